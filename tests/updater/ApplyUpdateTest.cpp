@@ -118,6 +118,8 @@ struct MoveAnswerCase {
     UpdateOutcome outcome;
 };
 
+void PrintTo(const MoveAnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class MoveAnswerTest : public ApplyUpdateTest, public ::testing::WithParamInterface<MoveAnswerCase> {};
 
 TEST_P(MoveAnswerTest, AnswerDecidesWhatHappensToTheFile)
@@ -194,6 +196,8 @@ struct MidwayFailureCase {
     const char* shownPath;  // the path the message starts with, if any
     const char16_t* text;
 };
+
+void PrintTo(const MidwayFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class MidwayFailureTest : public ApplyUpdateTest, public ::testing::WithParamInterface<MidwayFailureCase> {};
 
