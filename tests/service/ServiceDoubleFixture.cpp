@@ -21,6 +21,7 @@ ReplyPacket ParseReply(const Bytes& packet)
 
 void ServiceDoubleFixture::SetUp()
 {
+    viaGateway = UseGateway();
     ASSERT_TRUE(service.Start());
 }
 

@@ -27,6 +27,8 @@ ReplyPacket ParseReply(const Bytes& packet);
 class ServiceDoubleFixture : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Whether the raw clients go through the gateway; set before the fixture starts.
+    virtual bool UseGateway() const { return false; }
 
     // The client for a server: its own connection in direct mode, the one gateway connection otherwise.
     RawServiceClient& ClientFor(servicedouble::ServerKind kind);
@@ -54,9 +56,5 @@ private:
 // The same cases once directly and once through the gateway.
 class ServiceDoubleBothModes : public ServiceDoubleFixture, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override
-    {
-        viaGateway = GetParam();
-        ServiceDoubleFixture::SetUp();
-    }
+    bool UseGateway() const override { return GetParam(); }
 };

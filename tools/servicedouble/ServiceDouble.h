@@ -48,6 +48,7 @@ public:
     MisbehaviourPlan& Plan() { return m_plan; }
 
     // Replaces the default answer to one command code; the hook may call DefaultScript::Answer.
+    // It runs with the model locked: it uses the model it is given, never WithModel.
     void SetHook(uint16_t code, Hook hook);
     void ClearHooks();
 
