@@ -9,7 +9,7 @@ constexpr uint32_t kLogin = KindBit(ServerKind::Login);
 constexpr uint32_t kList = KindBit(ServerKind::List);
 constexpr uint32_t kContent = KindBit(ServerKind::Content);
 
-std::vector<CommandSpec> MakeTable()
+std::vector<CommandLayout> MakeTable()
 {
     return {
         {0x8001, "register", kLogin, true, 0x8002,
@@ -60,17 +60,17 @@ std::vector<CommandSpec> MakeTable()
 
 } // namespace
 
-const std::vector<CommandSpec>& CommandTable::All()
+const std::vector<CommandLayout>& CommandTable::All()
 {
-    static const std::vector<CommandSpec> table = MakeTable();
+    static const std::vector<CommandLayout> table = MakeTable();
     return table;
 }
 
-const CommandSpec* CommandTable::Find(uint16_t code)
+const CommandLayout* CommandTable::Find(uint16_t code)
 {
-    for (const auto& spec : All())
-        if (spec.code == code)
-            return &spec;
+    for (const auto& layout : All())
+        if (layout.code == code)
+            return &layout;
     return nullptr;
 }
 

@@ -22,24 +22,24 @@ enum class FieldType {
     Rest,          // the remaining bytes, raw
 };
 
-struct FieldSpec {
+struct FieldLayout {
     const char* name;
     FieldType type;
 };
 
-struct CommandSpec {
+struct CommandLayout {
     uint16_t code;
     const char* name;
     uint32_t servers;   // mask of KindBit() values
     bool freshKey;      // the 16-byte key travels in clear before the ciphertext
     uint16_t replyCode; // 0: the client awaits no reply
-    std::vector<FieldSpec> fields;
+    std::vector<FieldLayout> fields;
 };
 
 class CommandTable {
 public:
-    static const std::vector<CommandSpec>& All();
-    static const CommandSpec* Find(uint16_t code);
+    static const std::vector<CommandLayout>& All();
+    static const CommandLayout* Find(uint16_t code);
 };
 
 } // namespace servicedouble

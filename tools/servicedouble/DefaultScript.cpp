@@ -9,8 +9,8 @@ using RB = ReplyBuilder;
 
 Replies DefaultScript::Answer(const RequestRecord& request, ServiceModel& model)
 {
-    const CommandSpec* spec = CommandTable::Find(request.Code());
-    if (!spec)
+    const CommandLayout* layout = CommandTable::Find(request.Code());
+    if (!layout)
         return {};
     const DecodedFields& f = request.fields;
     Bytes body;
@@ -35,9 +35,9 @@ Replies DefaultScript::Answer(const RequestRecord& request, ServiceModel& model)
     case 0x8221: return {MagHeader(f, model)};
     default: body = RB::Status(RB::kOk); break; // keep-alive, choice, recommend: status only
     }
-    if (spec->replyCode == 0)
+    if (layout->replyCode == 0)
         return {};
-    return {Reply{spec->replyCode, std::move(body)}};
+    return {Reply{layout->replyCode, std::move(body)}};
 }
 
 Bytes DefaultScript::Register(const DecodedFields& f, ServiceModel& model)

@@ -39,16 +39,16 @@ bool RequestDecoder::Decode(const std::vector<uint8_t>& packet, ServerKind serve
     if (h.bodyLength != packet.size() - PacketHeader::kSize)
         return Refuse(record, "body length field " + std::to_string(h.bodyLength) + " but "
                                   + std::to_string(packet.size() - PacketHeader::kSize) + " bytes follow");
-    const CommandSpec* spec = CommandTable::Find(h.code);
-    if (!spec)
+    const CommandLayout* layout = CommandTable::Find(h.code);
+    if (!layout)
         return Refuse(record, "unknown command " + Hex(h.code));
-    if (!(spec->servers & KindBit(server)))
-        return Refuse(record, std::string(spec->name) + " sent to the " + KindName(server) + " server");
+    if (!(layout->servers & KindBit(server)))
+        return Refuse(record, std::string(layout->name) + " sent to the " + KindName(server) + " server");
 
     std::vector<uint8_t> body(packet.begin() + PacketHeader::kSize, packet.end());
-    if (!Decipher(body, spec->freshKey, record))
+    if (!Decipher(body, layout->freshKey, record))
         return false;
-    return DecodeFields(*spec, record);
+    return DecodeFields(*layout, record);
 }
 
 bool RequestDecoder::Decipher(const std::vector<uint8_t>& body, bool freshKey, RequestRecord& record) const
@@ -73,12 +73,12 @@ bool RequestDecoder::Decipher(const std::vector<uint8_t>& body, bool freshKey, R
     return true;
 }
 
-bool RequestDecoder::DecodeFields(const CommandSpec& spec, RequestRecord& record)
+bool RequestDecoder::DecodeFields(const CommandLayout& layout, RequestRecord& record)
 {
     ByteReader in(record.plain);
     DecodedFields& out = record.fields;
     uint32_t count = 0;
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldLayout& f : layout.fields) {
         switch (f.type) {
         case FieldType::U8: out.SetNumber(f.name, in.U8()); break;
         case FieldType::U16: out.SetNumber(f.name, in.U16()); break;
@@ -107,9 +107,9 @@ bool RequestDecoder::DecodeFields(const CommandSpec& spec, RequestRecord& record
             count = out.Number("count");
     }
     if (!in.Ok())
-        return Refuse(record, std::string(spec.name) + " body: " + in.Error());
+        return Refuse(record, std::string(layout.name) + " body: " + in.Error());
     if (in.Remaining() != 0)
-        return Refuse(record, std::string(spec.name) + " body: " + std::to_string(in.Remaining())
+        return Refuse(record, std::string(layout.name) + " body: " + std::to_string(in.Remaining())
                                   + " bytes left over");
     return true;
 }

@@ -11,7 +11,7 @@
 
 namespace servicedouble {
 
-struct CommandSpec;
+struct CommandLayout;
 
 class RequestDecoder {
 public:
@@ -25,7 +25,7 @@ public:
 private:
     static bool Refuse(RequestRecord& record, std::string why);
     bool Decipher(const std::vector<uint8_t>& body, bool freshKey, RequestRecord& record) const;
-    static bool DecodeFields(const CommandSpec& spec, RequestRecord& record);
+    static bool DecodeFields(const CommandLayout& layout, RequestRecord& record);
 
     SessionKeyLookup m_lookup;
 };
