@@ -48,8 +48,9 @@ TEST_F(PlatformFiles, OpenModesCreateTruncateAndGrantAccessAsNumbered)
             continue;
         EXPECT_EQ(file.GetSize(), c.sizeAfter);
         char buffer[3];
-        if (c.sizeAfter > 0)
+        if (c.sizeAfter > 0) {
             EXPECT_EQ(file.Read(buffer, 1), c.reads ? 1u : 0u);
+        }
         file.Seek(0, KVFile::kSeekBegin);
         EXPECT_EQ(file.Write("z", 1), c.writes ? 1u : 0u);
     }
@@ -92,8 +93,9 @@ TEST_F(PlatformFiles, ShareModesOfOpenHandlesDecideSecondOpens)
         EXPECT_EQ(second.Open(File("s.bin").c_str(), c.secondMode, c.secondShare), c.secondOpens ? 1 : 0);
         second.Close();
         first.Close();
-        if (!c.secondOpens)
+        if (!c.secondOpens) {
             EXPECT_EQ(m_dir.Read("prog/s.bin").size(), 4u);  // a refused open empties nothing
+        }
         KVFile again;
         EXPECT_EQ(again.Open(File("s.bin").c_str(), c.secondMode, c.secondShare), 1);
     }
