@@ -1,5 +1,6 @@
 #include "FoundationFixture.h"
 
+#include "MagazineInfo.h"
 #include "PageStateRecord.h"
 #include "StringHelpers.h"
 
@@ -175,4 +176,31 @@ TEST_F(AppControllerTest, PageStateNeedsAUser)
     AppController& app = AppController::Instance();
     EXPECT_EQ(app.LoadPageState(5, nullptr, 1), 0);
     EXPECT_EQ(app.SaveMagFlag(5, 1), 0);
+}
+
+TEST_F(AppControllerTest, MagazineInfoRecordsAreUpdatedInPlace)
+{
+    std::vector<uint8_t> file(3 * 288, 0);
+    Le32(file, 0, 11);
+    Le32(file, 288, 12);
+    Le32(file, 576, 13);
+    file.push_back(0xAB);  // a stray tail byte stays as it is
+    m_dir.Write("prog/42/system/maginfo.dat", file);
+
+    EXPECT_EQ(MarkMagazineOpened(12), 1);
+    EXPECT_EQ(StoreMagazineValue(13, 0x01020304), 1);
+    EXPECT_EQ(MarkMagazineOpened(99), 0) << "unknown ids change nothing";
+
+    auto after = m_dir.Read("prog/42/system/maginfo.dat");
+    ASSERT_EQ(after.size(), file.size());
+    EXPECT_EQ(after[288 + 132], 1);
+    EXPECT_EQ(after[576 + 140], 4);
+    EXPECT_EQ(after[576 + 143], 1);
+    after[288 + 132] = 0;
+    after[576 + 140] = after[576 + 141] = after[576 + 142] = after[576 + 143] = 0;
+    EXPECT_EQ(after, file) << "nothing else changed";
+
+    DataFolders::Instance().SetUserId(43);
+    EXPECT_EQ(MarkMagazineOpened(12), 0) << "another user has no file";
+    EXPECT_FALSE(m_dir.Exists("prog/43/system/maginfo.dat"));
 }
