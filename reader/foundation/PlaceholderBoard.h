@@ -1,0 +1,17 @@
+// A full-screen board that shows only the content frame and a label: what the screens
+// that are not built yet show in their place.
+#pragma once
+
+#include "UIBoard.h"
+
+#include <string>
+
+class PlaceholderBoard : public UIBoard {
+public:
+    PlaceholderBoard(uint32_t id, const char16_t* label);
+
+    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+
+private:
+    std::u16string m_label;
+};
