@@ -77,6 +77,12 @@ AppController& AppController::Instance()
 
 void AppController::ResetForTests()
 {
+    // Screens go first, while the controller they report to still exists.
+    if (AppController* app = Holder().get()) {
+        app->DeleteUserRegScreen();
+        app->DeleteMainScreen();
+        app->DeleteViewerScreen();
+    }
     Holder().reset();
 }
 
@@ -95,12 +101,7 @@ AppController::AppController()
     LoadAccessPoint();
 }
 
-AppController::~AppController()
-{
-    delete m_userReg;
-    delete m_main;
-    delete m_viewer;
-}
+AppController::~AppController() = default;
 
 void AppController::SetScreenSize(uint16_t width, uint16_t height)
 {

@@ -62,10 +62,20 @@ void UIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
             child->Draw(surface, originX + r.x, originY + r.y);
 }
 
-int UIBoard::HandleEvent(uint32_t code, int32_t, int32_t, uint32_t)
+int UIBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
-    if (code == kEventRedrawAll)
+    if (code == kEventRedrawAll) {
         RedrawAll();
+        return 1;
+    }
+    // Each child is offered the event in turn (a copy: a handler may switch screens).
+    const bool pen = code >= kEventPenDown && code <= kEventPenMove;
+    const std::vector<UIBase*> children = m_children;
+    for (UIBase* child : children) {
+        const Rect r = child->GetRect();
+        if (child->HandleEvent(code, pen ? p1 - r.x : p1, pen ? p2 - r.y : p2, tick))
+            break;
+    }
     return 1;
 }
 

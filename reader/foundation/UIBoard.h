@@ -1,7 +1,8 @@
 // Container control; the root board stands for the whole screen and receives every
 // input event from the event router.
 // Stand-in until the widget toolkit lands: children are kept and drawn on a full
-// redraw (event 0x100A), every other event is swallowed.
+// redraw (event 0x100A); every other event is offered to the children in order and
+// then counts as consumed.
 #pragma once
 
 #include "UIBase.h"
