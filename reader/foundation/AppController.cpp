@@ -36,9 +36,11 @@ constexpr uint32_t kMagazineHeadBytes = 5120;
 
 AppController::MagFileNamer g_magFileNamer = nullptr;
 
-std::unique_ptr<AppController>& Holder()
+// Lives to the end of the process and is never destroyed, so the screens it holds stay
+// reachable to the last.
+AppController*& Holder()
 {
-    static std::unique_ptr<AppController> holder;
+    static AppController* holder = nullptr;
     return holder;
 }
 
@@ -69,21 +71,22 @@ const char16_t AppController::kFallbackText[] = u"Get TextRes Error";
 
 AppController& AppController::Instance()
 {
-    std::unique_ptr<AppController>& holder = Holder();
+    AppController*& holder = Holder();
     if (!holder)
-        holder.reset(new AppController());
+        holder = new AppController();
     return *holder;
 }
 
 void AppController::ResetForTests()
 {
     // Screens go first, while the controller they report to still exists.
-    if (AppController* app = Holder().get()) {
+    if (AppController* app = Holder()) {
         app->DeleteUserRegScreen();
         app->DeleteMainScreen();
         app->DeleteViewerScreen();
     }
-    Holder().reset();
+    delete Holder();
+    Holder() = nullptr;
 }
 
 void AppController::SetMagFileNamer(MagFileNamer namer)

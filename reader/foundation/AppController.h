@@ -102,7 +102,6 @@ public:
 private:
     AppController();
     ~AppController();
-    friend struct std::default_delete<AppController>;
     // Clears the root board and the router's handler before a screen switch.
     void DetachScreens();
     void LoadControlSkin();
