@@ -14,7 +14,6 @@ public:
     ~KVUserReg() override;
 
     int HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t tick) override;
-    int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 1; }
     int GetMode() const { return m_mode; }
     int GetFlag() const { return m_flag; }
 

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "DrawHelpers.h"
+#include "EventCodes.h"
 #include "KVScreenImage.h"
 
 namespace {
@@ -37,4 +38,11 @@ void PlaceholderBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t ori
     TextStyle style;
     layout.GetTextStyle(&style, kLabelStyle);
     surface->DrawString(content.x + 8, 16, m_label.c_str(), &style);
+}
+
+int PlaceholderBoard::HandleEvent(uint32_t code, int32_t, int32_t, uint32_t)
+{
+    if (code == kEventKeyUp || code == kEventPenUp || code == kEventRedrawAll)
+        RedrawAll();
+    return 1;
 }
