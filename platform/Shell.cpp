@@ -126,16 +126,22 @@ int Shell::ParseAnswer(const std::string& word)
     return 0;
 }
 
-void Shell::SetScriptedAnswers(const std::string& list)
+std::deque<int> Shell::ParseAnswers(const std::string& list)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scriptRead = true;
-    m_answers.clear();
+    std::deque<int> answers;
     std::istringstream in(list);
     std::string word;
     while (std::getline(in, word, ','))
         if (int a = ParseAnswer(word))
-            m_answers.push_back(a);
+            answers.push_back(a);
+    return answers;
+}
+
+void Shell::SetScriptedAnswers(const std::string& list)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_scriptRead = true;
+    m_answers = ParseAnswers(list);
 }
 
 int Shell::MessageBox(const std::u16string& text, const std::u16string& caption, uint32_t style)
@@ -145,13 +151,8 @@ int Shell::MessageBox(const std::u16string& text, const std::u16string& caption,
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_scriptRead) {
             m_scriptRead = true;
-            if (const char* env = std::getenv("QUILLORA_MSGBOX")) {
-                std::istringstream in(env);
-                std::string word;
-                while (std::getline(in, word, ','))
-                    if (int a = ParseAnswer(word))
-                        m_answers.push_back(a);
-            }
+            if (const char* env = std::getenv("QUILLORA_MSGBOX"))
+                m_answers = ParseAnswers(env);
         }
         if (!m_answers.empty()) {
             answer = m_answers.front();
