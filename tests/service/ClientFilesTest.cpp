@@ -252,6 +252,8 @@ TEST_F(ClientFiles, LoadListRecordsRoundTripThroughTheFile)
     EXPECT_EQ(b->downloadState, 2);
     EXPECT_TRUE(ClientRecordFile::ListContainsId(back, 7));
     EXPECT_FALSE(ClientRecordFile::ListContainsId(back, 8));
+    list.RemoveAll();
+    back.RemoveAll();
 }
 
 TEST_F(ClientFiles, RecordFilesOfWrongSizeLeaveTheListAlone)
@@ -270,6 +272,7 @@ TEST_F(ClientFiles, RecordFilesOfWrongSizeLeaveTheListAlone)
         const std::u16string path = PathOf(DataFolders::kKindSystem, u"f.dat");
         EXPECT_EQ(ClientRecordFile::Load(path.c_str(), list, c.kind), c.loads ? 1 : 0) << c.size;
         EXPECT_EQ(list.GetCount(), c.loads ? c.size / ClientRecordFile::RecordSize(c.kind) : 1u) << c.size;
+        list.RemoveAll();
     }
     LockedPtrList list;
     list.Append(std::calloc(1, 336));
