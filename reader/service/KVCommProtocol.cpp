@@ -332,10 +332,12 @@ int KVCommProtocol::SendGateway(uint32_t packetLength)
     const int built = m_currentPort == kLoginPort && m_loginServer == 0
                           ? m_gateway->BuildHeadForHost(kConnectionHost, kLoginPort, packetLength)
                           : m_gateway->BuildHead(m_currentAddress, m_currentPort, packetLength);
-    const uint32_t headLength = built ? m_gateway->CopyHead(m_transfer, kTransferSize - packetLength) : 0;
-    if (!headLength)
+    const uint32_t headLength = built ? uint32_t(strlen(m_gateway->GetHead())) : 0;
+    if (!headLength || headLength > kTransferSize - packetLength)
         return 0;
+    // Head, header and body go out in one send.
     memmove(m_transfer + headLength, m_transfer, packetLength);
+    m_gateway->CopyHead(m_transfer, headLength);
     return m_gateway->SendAll(m_transfer, headLength + packetLength);
 }
 

@@ -22,6 +22,7 @@ constexpr uint32_t kMaxPageRecords = 2;
 constexpr uint32_t kMaxCoverRecords = 1;
 constexpr uint32_t kCoverJpegLengthAt = 21;
 constexpr uint32_t kCoverJpegAt = 29;
+constexpr uint32_t kCoverBlockPrefix = 4;
 constexpr uint32_t kPageIdEnd = 12;
 constexpr uint8_t kStatusNothingMore = 32;
 constexpr uint8_t kStatusRefused = 131;
@@ -523,13 +524,15 @@ int KVCommProtocol::ReadCoverReply(uint8_t* body, uint32_t size)
     if (!c.Ok() || !ReadRecordTable(c, size, kMaxCoverRecords, starts, ends, &count))
         return 0;
     for (uint32_t i = 0; i < count; ++i) {
-        // Each record: a u16, then the cover record with its JPEG length at 21-24.
+        // Each record: a u16, then the cover record. Its background block's length at
+        // 21-24 counts a u32 and the JPEG, which starts at 29.
         const uint8_t* record = body + starts[i] + 2;
         const uint32_t length = ends[i] - starts[i] >= 2 ? ends[i] - starts[i] - 2 : 0;
         if (length < kCoverJpegAt || !CheckSizeForKind(kDataRecordKind, length))
             return 0;
-        const uint32_t jpegLength = Le32(record + kCoverJpegLengthAt);
-        if (jpegLength > length - kCoverJpegAt)
+        const uint32_t blockLength = Le32(record + kCoverJpegLengthAt);
+        const uint32_t jpegLength = blockLength - kCoverBlockPrefix;
+        if (blockLength <= kCoverBlockPrefix || jpegLength > length - kCoverJpegAt)
             return 0;
         if (!m_store->SaveCover(magazineId, record, length, record + kCoverJpegAt, jpegLength))
             return 0;
