@@ -90,8 +90,8 @@ void ProtocolFixture::SetUp()
     KVCommProtocol::ResetForTests();
     plat::Endpoints::Clear();
     plat::Endpoints::RestrictToLoopback(true);
-    // 48 s become 120 ms, 10 s become 25 ms.
-    plat::Socket::SetWaitScale(1, 400);
+    // 48 s become 480 ms, 10 s become 100 ms: short, yet roomy for a loaded machine.
+    plat::Socket::SetWaitScale(1, 100);
     ASSERT_TRUE(service.Start());
     EndpointNames names;
     names.loginHostName = KVCommProtocol::kConnectionHost;

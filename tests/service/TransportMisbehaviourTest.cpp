@@ -8,6 +8,9 @@
 
 #include "servicedouble/ReplyBuilder.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace servicedouble;
 
 class TransportMisbehaviour : public ProtocolBothModes {
@@ -94,6 +97,15 @@ TEST_P(TransportMisbehaviour, KeptConnectionClosedByTheServerIsReplaced)
     // The whole reply goes out, then the server closes the kept connection.
     Misbehave(Fault::CutAfter, 100000);
     EXPECT_EQ(Exchange(), 1);
+    KVCMNETComm* kept = Gateway() ? Client().GetGatewayConnection()
+                                  : Client().GetDirectConnection(KVCommProtocol::kListServer);
+    ASSERT_NE(kept, nullptr);
+    // The server's close reaches us soon after its reply; from then on the kept
+    // connection no longer counts as usable.
+    for (int i = 0; i < 200 && kept->CanReceive(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(kept->CanSend(), 0);
+    EXPECT_EQ(kept->CanReceive(), 0);
     ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
     EXPECT_EQ(Exchange(), 1);
     EXPECT_EQ(store.lists.size(), 2u);
