@@ -1,0 +1,63 @@
+// An open file of the host, opened the way the phone opens files: seven open modes,
+// four share modes (kept within this process), three seek origins, file times as
+// local time.
+#pragma once
+
+#include "PlatformClock.h"
+
+#include <cstdint>
+
+namespace plat {
+
+// Open modes (creation, access).
+enum FileOpenMode : int {
+    kCreateAlwaysWrite = 1,
+    kOpenExistingRead = 2,
+    kOpenExistingWrite = 3,
+    kOpenExistingReadWrite = 4,
+    kOpenAlwaysRead = 5,
+    kOpenAlwaysWrite = 6,
+    kOpenAlwaysReadWrite = 7,
+};
+
+// What other opens of the same file may do while this one is open.
+enum FileShareMode : int {
+    kShareRead = 1,
+    kShareWrite = 2,
+    kShareReadWrite = 3,
+    kShareNone = 4,
+};
+
+enum class SeekFrom { Begin, Current, End };
+
+enum class FileTimeKind { Creation, LastAccess, LastWrite };
+
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    // False for an unknown mode or share mode (nothing touched), a missing file where
+    // the mode needs one, a folder, a conflict with another open's sharing, or a
+    // host failure. Closes nothing: the caller closes first.
+    bool Open(const char16_t* path, int mode, int share);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Transfer as much as asked unless the file ends (read) or the host fails.
+    bool Read(void* buffer, uint32_t count, uint32_t* done);
+    bool Write(const void* buffer, uint32_t count, uint32_t* done);
+    // Moves the position; a position before the start fails and leaves it unchanged.
+    bool Seek(int64_t offset, SeekFrom from, uint64_t* position);
+    bool GetSize(uint64_t* size) const;
+    bool Flush();
+    bool GetTime(FileTimeKind kind, LocalTime* out) const;
+
+private:
+    int m_fd = -1;
+    uint64_t m_ticket = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+// The file handle of every file access of the reader: fixed open modes, share modes
+// and seek origins, file times as DateStamp, and the age-based purge of cache folders.
+#pragma once
+
+#include "DateStamp.h"
+#include "platform/PlatformFile.h"
+
+#include <cstdint>
+
+// Longest path the reader builds, in UTF-16 units with the terminator.
+constexpr uint32_t kMaxPath = 260;
+
+class KVFile {
+public:
+    // Open modes (creation, access).
+    enum OpenMode {
+        kCreateAlwaysWrite = 1,
+        kOpenExistingRead = 2,
+        kOpenExistingWrite = 3,
+        kOpenExistingReadWrite = 4,
+        kOpenAlwaysRead = 5,
+        kOpenAlwaysWrite = 6,
+        kOpenAlwaysReadWrite = 7,
+    };
+    enum ShareMode { kShareRead = 1, kShareWrite = 2, kShareReadWrite = 3, kShareNone = 4 };
+    enum SeekOrigin { kSeekBegin = 0, kSeekEnd = 1, kSeekCurrent = 2 };
+    enum TimeKind { kTimeCreation = 0, kTimeLastAccess = 1, kTimeLastWrite = 2 };
+    enum FolderResult { kFolderFailed = 0, kFolderCreated = 1, kFolderExisted = 2 };
+
+    KVFile();
+    ~KVFile();
+    KVFile(const KVFile&) = delete;
+    KVFile& operator=(const KVFile&) = delete;
+
+    // 1 open. A NULL path answers 0 and keeps what is open; any other call closes the
+    // open file first, and an unknown mode or share mode then touches nothing more.
+    int Open(const char16_t* path, int mode, int share);
+    int Close();
+    int IsOpen() const { return m_file.IsOpen() ? 1 : 0; }
+    uint32_t Read(void* buffer, uint32_t n);
+    uint32_t Write(const void* buffer, uint32_t n);
+    uint32_t GetSize() const;
+    int Seek(int32_t offset, int origin);
+    uint32_t GetPosition();
+    int Flush();
+    int GetTime(DateStamp* out, int kind) const;
+    const char16_t* GetPath() const { return m_path; }
+
+    static void GetNow(DateStamp* out);
+    // Deletes the file when it is older than `days` by day of the month.
+    static int DeleteIfOlderThan(const char16_t* path, uint32_t days);
+    // Deletes what is old in a folder (every file when days is 0), then the folder;
+    // 0 when the folder still holds young files.
+    static int PurgeFolder(const char16_t* folder, uint32_t days);
+
+    static int MoveFile(const char16_t* from, const char16_t* to);
+    static int DeleteFile(const char16_t* path);
+    // kFolderCreated, kFolderExisted (no error) or kFolderFailed.
+    static int CreateFolder(const char16_t* path);
+    // 0 while the folder holds anything.
+    static int RemoveFolder(const char16_t* path);
+
+private:
+    plat::FileHandle m_file;
+    char16_t m_path[kMaxPath];
+};

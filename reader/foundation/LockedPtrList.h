@@ -1,0 +1,41 @@
+// Pointer list guarded by a critical section, for records shared by the UI thread and the
+// worker. The lock guards the chain and the count, not the records themselves.
+#pragma once
+
+#include "CriticalSection.h"
+
+#include <atomic>
+#include <cstdint>
+
+class LockedPtrList {
+public:
+    static constexpr uint16_t kNotFound = 0xFFFF;
+
+    LockedPtrList();
+    LockedPtrList(const LockedPtrList&) = delete;
+    LockedPtrList& operator=(const LockedPtrList&) = delete;
+    virtual ~LockedPtrList();
+
+    void Append(void* item);
+    void InsertAt(uint32_t index, void* item);
+    void* GetAt(uint32_t index);
+    uint16_t GetCount() const;
+    uint16_t IndexOf(const void* item);
+    void* Detach(uint32_t index);
+    // Frees node and item; items are plain records allocated with malloc.
+    void RemoveAt(uint32_t index);
+    void RemoveAll();
+    void Swap(uint32_t a, uint32_t b);
+
+private:
+    struct Node {
+        Node* next = nullptr;
+        void* item = nullptr;
+    };
+    Node* NodeAt(uint32_t index) const;
+    Node* Unlink(uint32_t index);
+
+    CriticalSection* m_lock;
+    Node* m_first = nullptr;
+    std::atomic<uint16_t> m_count{0};  // read without the lock by GetCount
+};

@@ -1,0 +1,110 @@
+#include "RectHelpers.h"
+
+#include <algorithm>
+
+void ClearRect(Rect* r)
+{
+    *r = Rect{};
+}
+
+void MakeRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    *out = Rect{x, y, w, h};
+}
+
+void MakeOffsetRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy)
+{
+    *out = Rect{x + dx, y + dy, w, h};
+}
+
+void InsetRect(Rect* out, const Rect& r, int32_t dx, int32_t dy)
+{
+    *out = Rect{r.x + dx, r.y + dy, r.w - 2 * dx, r.h - 2 * dy};
+}
+
+void GrowRect(Rect* out, Rect* r, int32_t dx, int32_t dy)
+{
+    r->x = std::max(r->x, dx);
+    r->y = std::max(r->y, dy);
+    *out = Rect{r->x - dx, r->y - dy, r->w + 2 * dx, r->h + 2 * dy};
+}
+
+void IntersectRect(Rect* out, const Rect& a, const Rect& b)
+{
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t top = std::max(a.y, b.y);
+    const int32_t right = std::min(a.x + a.w, b.x + b.w);
+    const int32_t bottom = std::min(a.y + a.h, b.y + b.h);
+    if (right <= left || bottom <= top) {
+        *out = Rect{};
+        return;
+    }
+    *out = Rect{left, top, right - left, bottom - top};
+}
+
+int RectsOverlap(const Rect& a, const Rect& b)
+{
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+int PointInRect(int32_t x, int32_t y, const Rect& r)
+{
+    return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+}
+
+int HitTestRect(int32_t x, int32_t y, const Rect& r)
+{
+    return PointInRect(x, y, r);
+}
+
+namespace {
+
+int32_t Scale(int32_t value, int32_t target, int32_t source)
+{
+    if (source == 0)
+        return 0;
+    return int32_t(int64_t(value) * target / source);
+}
+
+}  // namespace
+
+void ScaleRect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
+{
+    if (target.w == source.w && target.h == source.h) {
+        *out = r;
+        return;
+    }
+    *out = Rect{Scale(r.x, target.w, source.w), Scale(r.y, target.h, source.h), Scale(r.w, target.w, source.w),
+                Scale(r.h, target.h, source.h)};
+}
+
+void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t heightLimit)
+{
+    // Cut the left and top first, moving the source by the same amount.
+    if (destination->x < 0) {
+        source->x -= destination->x;
+        source->w += destination->x;
+        destination->w += destination->x;
+        destination->x = 0;
+    }
+    if (destination->y < 0) {
+        source->y -= destination->y;
+        source->h += destination->y;
+        destination->h += destination->y;
+        destination->y = 0;
+    }
+    const int32_t overRight = destination->x + destination->w - widthLimit;
+    if (overRight > 0) {
+        destination->w -= overRight;
+        source->w -= overRight;
+    }
+    const int32_t overBottom = destination->y + destination->h - heightLimit;
+    if (overBottom > 0) {
+        destination->h -= overBottom;
+        source->h -= overBottom;
+    }
+    if (destination->w <= 0 || destination->h <= 0 || source->w <= 0 || source->h <= 0) {
+        *source = Rect{};
+        *destination = Rect{};
+    }
+}

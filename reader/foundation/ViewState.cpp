@@ -1,0 +1,15 @@
+#include "ViewState.h"
+
+void ViewState::SetSelection(int mode, const int8_t rows[3], uint32_t value)
+{
+    if (mode < 0 || mode >= kModes)
+        return;
+    for (int i = 0; i < 3; ++i)
+        m_selections[mode].rows[i] = rows[i];
+    m_selections[mode].value = value;
+}
+
+void ViewState::GetSelection(int mode, ViewSelection* out) const
+{
+    *out = (mode >= 0 && mode < kModes) ? m_selections[mode] : ViewSelection{};
+}

@@ -1,0 +1,42 @@
+// The double's default behaviour: every request of the command table answered
+// correctly from the service model. Hooks may call Answer() and alter the result.
+#pragma once
+
+#include "Reply.h"
+#include "RequestRecord.h"
+#include "ServiceModel.h"
+
+namespace servicedouble {
+
+class DefaultScript {
+public:
+    // Status bytes the double uses where the service's own values are not known.
+    static constexpr uint8_t kUnknownUser = 2;
+    static constexpr uint8_t kWrongPassword = 3;
+    static constexpr uint8_t kNotAvailable = 2;
+
+    static Replies Answer(const RequestRecord& request, ServiceModel& model);
+
+private:
+    static Bytes Register(const DecodedFields& f, ServiceModel& model);
+    static Bytes Login(const DecodedFields& f, ServiceModel& model);
+    static Bytes MagList(const DecodedFields& f, ServiceModel& model);
+    static Bytes ListById(const DecodedFields& f, ServiceModel& model);
+    static Bytes Pictures(const DecodedFields& f, ServiceModel& model);
+    static Bytes Prices(const DecodedFields& f, ServiceModel& model);
+    static Bytes UpdateChunk(const DecodedFields& f, ServiceModel& model);
+    static Bytes AccountUpdate(const DecodedFields& f, ServiceModel& model);
+    static Bytes MagazineFlag(const DecodedFields& f, ServiceModel& model);
+    static Bytes MagInfo(const DecodedFields& f, ServiceModel& model);
+    static Bytes OpenMagazine(const DecodedFields& f, ServiceModel& model);
+    static Bytes CloseMagazine(const DecodedFields& f, ServiceModel& model);
+    static Reply MagHeader(const DecodedFields& f, ServiceModel& model);
+    static Bytes Pages(const DecodedFields& f, ServiceModel& model);
+    static Bytes Cover(const DecodedFields& f, ServiceModel& model);
+
+    // The magazine a content request names, when it exists (and, with a
+    // session, only when that session has it open).
+    static const MagazineBlobs* FindMagazine(const DecodedFields& f, const ServiceModel& model, bool needsSession);
+};
+
+} // namespace servicedouble

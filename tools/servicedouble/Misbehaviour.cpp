@@ -1,0 +1,15 @@
+#include "Misbehaviour.h"
+
+namespace servicedouble {
+
+std::string Misbehaviour::Describe() const
+{
+    static const char* const kNames[] = {"status",  "wrong-sequence", "byte-writes",     "bad-mark",  "oversize-length",
+                                         "silence", "close",          "http-status",     "split-http-head", "cut-after"};
+    std::string text = kNames[int(fault)];
+    if (value)
+        text += "=" + std::to_string(value);
+    return text;
+}
+
+} // namespace servicedouble

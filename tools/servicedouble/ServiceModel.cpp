@@ -1,0 +1,103 @@
+#include "ServiceModel.h"
+
+#include "ByteReader.h"
+
+namespace servicedouble {
+
+namespace {
+
+constexpr size_t kTableOffset = 36; // page table within the header blob (file offset 56)
+constexpr size_t kEntrySize = 9;
+
+} // namespace
+
+std::string DottedAddress(uint32_t a)
+{
+    return std::to_string(a & 0xFF) + "." + std::to_string(a >> 8 & 0xFF) + "." + std::to_string(a >> 16 & 0xFF)
+        + "." + std::to_string(a >> 24);
+}
+
+uint16_t MagazineBlobs::PageCount() const
+{
+    return header.size() >= 2 ? uint16_t(header[0] | header[1] << 8) : 0;
+}
+
+uint32_t MagazineBlobs::PageIdAt(size_t index) const
+{
+    size_t at = kTableOffset + index * kEntrySize + 4;
+    if (at + 4 > header.size())
+        return 0;
+    ByteReader in(header.data() + at, 4);
+    return in.U32();
+}
+
+std::optional<size_t> MagazineBlobs::IndexOfPageId(uint32_t pageId) const
+{
+    for (size_t i = 0; i < PageCount(); ++i)
+        if (PageIdAt(i) == pageId)
+            return i;
+    return std::nullopt;
+}
+
+Key16 ServiceModel::NextKeyBytes()
+{
+    Key16 key{};
+    for (auto& b : key) {
+        // xorshift: reproducible keys, never all zero
+        m_keyState ^= m_keyState << 13;
+        m_keyState ^= m_keyState >> 17;
+        m_keyState ^= m_keyState << 5;
+        b = uint8_t(m_keyState >> 11);
+    }
+    return key;
+}
+
+UserAccount& ServiceModel::RegisterUser(const std::string& deviceId, const std::string& password)
+{
+    UserAccount user;
+    user.id = m_nextUserId++;
+    user.password = password;
+    user.deviceId = deviceId;
+    user.name = u"读者" + std::u16string(1, char16_t(u'0' + user.id % 10));
+    user.token = NextKeyBytes();
+    return users[user.id] = user;
+}
+
+const UserAccount* ServiceModel::FindUser(uint32_t id) const
+{
+    auto it = users.find(id);
+    return it == users.end() ? nullptr : &it->second;
+}
+
+Key16 ServiceModel::StartSession(uint32_t userId)
+{
+    return m_sessionKeys[userId] = NextKeyBytes();
+}
+
+std::optional<Key16> ServiceModel::SessionKey(uint32_t userId) const
+{
+    auto it = m_sessionKeys.find(userId);
+    if (it == m_sessionKeys.end())
+        return std::nullopt;
+    return it->second;
+}
+
+uint32_t ServiceModel::OpenMagazine(uint32_t, uint32_t magazineId)
+{
+    uint32_t session = m_nextMagazineSession++;
+    m_openMagazines[session] = magazineId;
+    return session;
+}
+
+bool ServiceModel::IsOpenMagazine(uint32_t session, uint32_t magazineId) const
+{
+    auto it = m_openMagazines.find(session);
+    return it != m_openMagazines.end() && it->second == magazineId;
+}
+
+void ServiceModel::CloseMagazine(uint32_t session)
+{
+    m_openMagazines.erase(session);
+}
+
+} // namespace servicedouble

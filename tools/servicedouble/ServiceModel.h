@@ -1,0 +1,149 @@
+// The little world the double serves from: users and their sessions, the
+// lists, pictures, prices, account data, the update package, and magazines as
+// raw byte blobs (header and page table, information block, page records).
+#pragma once
+
+#include "ServerKind.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace servicedouble {
+
+using Bytes = std::vector<uint8_t>;
+using Key16 = std::array<uint8_t, 16>;
+
+// IPv4 address as the wire carries it: the octets in order, read as a little-endian u32.
+constexpr uint32_t Ipv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
+    return uint32_t(a) | uint32_t(b) << 8 | uint32_t(c) << 16 | uint32_t(d) << 24;
+}
+std::string DottedAddress(uint32_t wireAddress);
+
+struct UserAccount {
+    uint32_t id = 0;
+    std::string password;
+    std::u16string name;
+    Key16 token{};
+    std::string deviceId;
+};
+
+struct ServerEntry {
+    uint32_t address = 0; // wire order
+    uint32_t word = 0;
+};
+
+struct IssueEntry {
+    uint8_t screenClass = 5;
+    uint32_t magazineId = 0;
+    uint16_t value = 0;
+    std::vector<ServerEntry> servers;
+};
+
+struct TitleEntry {
+    uint16_t value = 0;
+    std::u16string title;
+    uint32_t titleId = 0;
+    uint8_t flag = 0;
+    std::u16string text2;
+    std::u16string text3;
+    std::vector<IssueEntry> issues;
+};
+
+struct CategoryEntry {
+    uint8_t value = 0;
+    std::u16string name;
+    std::vector<std::pair<uint16_t, std::u16string>> subItems;
+};
+
+struct DateStamp {
+    uint16_t year = 2007;
+    uint8_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+struct BookEntry {
+    uint32_t id = 0;
+    uint8_t value = 0;
+    uint16_t value2 = 0;
+    std::u16string title;
+    DateStamp first, second;
+};
+
+struct PriceEntry {
+    uint32_t magazineId = 0, a = 0, b = 0;
+    uint8_t c = 0, d = 0, e = 0;
+    uint32_t f = 0, g = 0, h = 0;
+};
+
+struct AccountData {
+    uint32_t a = 0, b = 0;
+    DateStamp date;
+    uint32_t c = 0;
+};
+
+struct UpdatePackage {
+    uint16_t newestVersion = 0;
+    Bytes bytes; // empty: no update on offer
+};
+
+// A magazine as the content server holds it. 'header' is the magazine file
+// from its page count on (file offset 20) through the page table; 'info' is
+// the three header texts; 'pages' are the page records, page 1 (the cover) first.
+struct MagazineBlobs {
+    Bytes header;
+    Bytes info;
+    std::vector<Bytes> pages;
+    bool answerWithPageBase = false; // answer header requests with 0x8222 instead of 0x8220
+
+    uint16_t PageCount() const;
+    uint32_t PageIdAt(size_t index) const;     // from the page table; 0 when outside it
+    std::optional<size_t> IndexOfPageId(uint32_t pageId) const;
+};
+
+class ServiceModel {
+public:
+    // The servers' addresses as the client learns them: the login server from
+    // its own settings ("CONIP: "), the others from the login reply and the catalog.
+    uint32_t loginServerAddress = Ipv4(127, 0, 8, 2);
+    uint32_t listServerAddress = Ipv4(127, 0, 8, 3);
+    uint32_t contentServerAddress = Ipv4(127, 0, 8, 1);
+
+    std::map<uint32_t, UserAccount> users;
+    std::map<uint8_t, std::vector<TitleEntry>> listsByKind;
+    std::map<uint16_t, std::vector<TitleEntry>> listsById;
+    std::vector<CategoryEntry> categories;
+    std::vector<BookEntry> books;
+    std::map<uint32_t, Bytes> pictures; // by title id
+    std::map<uint32_t, PriceEntry> prices;
+    AccountData account;
+    UpdatePackage update;
+    std::map<uint32_t, MagazineBlobs> magazines;
+    std::map<uint32_t, uint8_t> flagStatus; // status byte answering a flag request, by magazine id
+
+    UserAccount& RegisterUser(const std::string& deviceId, const std::string& password);
+    const UserAccount* FindUser(uint32_t id) const;
+
+    // A fresh session key for the user; requests after login are deciphered with it.
+    Key16 StartSession(uint32_t userId);
+    std::optional<Key16> SessionKey(uint32_t userId) const;
+
+    // Magazine sessions of the content server.
+    uint32_t OpenMagazine(uint32_t userId, uint32_t magazineId);
+    bool IsOpenMagazine(uint32_t session, uint32_t magazineId) const;
+    void CloseMagazine(uint32_t session);
+
+private:
+    Key16 NextKeyBytes();
+
+    uint32_t m_nextUserId = 20001;
+    uint32_t m_nextMagazineSession = 7001;
+    uint32_t m_keyState = 0x2545F491u;
+    std::map<uint32_t, Key16> m_sessionKeys;
+    std::map<uint32_t, uint32_t> m_openMagazines; // session -> magazine id
+};
+
+} // namespace servicedouble
