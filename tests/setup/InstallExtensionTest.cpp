@@ -146,8 +146,10 @@ TEST_F(SetupLibraryTest, MissingUpdaterUndoesTheInstallation)
 }
 
 // What the user sees and what is started, through the host the hooks are given.
-class RecordingHost : public renovix::StandInHost {
+class RecordingHost : public renovix::UpdaterHost {
 public:
+    renovix::WindowHandle FindWindowByTitle(const std::u16string&) override { return nullptr; }
+    bool DestroyWindow(renovix::WindowHandle) override { return true; }
     std::vector<fs::path> started;
     std::vector<std::pair<std::u16string, std::u16string>> boxes;
     bool StartProgram(const fs::path& program) override
