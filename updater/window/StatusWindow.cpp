@@ -30,12 +30,13 @@ StatusWindow::StatusWindow(UpdateJob& job, UpdaterHost& host, const UpdateInfo& 
 {
 }
 
+// After its loop the window goes quietly: nothing is left to end.
 StatusWindow::~StatusWindow()
 {
-    if (m_window && plat::IsWindow(m_window))
-        plat::DestroyWindow(m_window);
     if (s_current == this)
         s_current = nullptr;
+    if (m_window && plat::IsWindow(m_window))
+        plat::DestroyWindow(m_window);
 }
 
 StatusView StatusWindow::View() const
