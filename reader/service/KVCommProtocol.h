@@ -55,6 +55,13 @@ public:
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
+    // The current magazine list becomes these ids (at most 100); flag 1 also flags an id.
+    void RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
+
+    // The magazine file's name (at most 60 units with the terminator) from the download list
+    // (modes 1 and 2) or the catalog list (modes 0 and 2, when the download list has none).
+    // 1 when a record named it; 0 with "untitle.hmag" in out.
+    static int MagFileName(uint32_t magazineId, int mode, char16_t* out);
 
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
