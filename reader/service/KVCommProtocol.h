@@ -77,6 +77,7 @@ public:
     int SendPicturesRequest(uint8_t count, const uint32_t* ids);
     int SendCategoryRequest(uint8_t variant);
     int SendListByIdRequest(uint16_t listId, uint8_t mode);
+    int SendBookListRequest(uint8_t listArgument);
     int SendUpdateChunkRequest();
     int SendAccountDataRequest();
     int SendPriceRequest(uint8_t kind, uint8_t count, const uint32_t* ids);
@@ -174,12 +175,13 @@ private:
     int ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts, uint32_t* ends,
                         uint32_t* count);
     int StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered);
-    // Statuses 32 and 131 end a page reader early; answers 1 with its result then.
-    int EndsPageReply(ReplyCursor& c, uint8_t status, int* result);
+    // Reads a page reply's status and its leading u32 values, which are not used.
+    // Answers 1 when the records follow; else 0 with the reader's answer in *result:
+    // 1 for status 32 (nothing more to send), 0 for a refusal (131) or a failure.
+    int BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues, int* result);
     int BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size);
     void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds);
     void SaveLoginRecord(const char16_t* userName);
-    uint32_t ReadClientType() const;
     int ReadConfigAddress(const char* text, const char* label, uint32_t* address) const;
 
     KVCMNETComm* m_direct[3] = {};

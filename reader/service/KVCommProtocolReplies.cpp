@@ -397,20 +397,24 @@ int KVCommProtocol::ReadMagHeaderReply2(uint8_t* body, uint32_t size)
     return 1;
 }
 
-int KVCommProtocol::EndsPageReply(ReplyCursor& c, uint8_t status, int* result)
+int KVCommProtocol::BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues,
+                                   int* result)
 {
-    if (status == kStatusNothingMore) {
+    *result = 0;
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    if (body[0] == kStatusNothingMore) {
         *result = 1;
-        return 1;
+        return 0;
     }
-    if (status == kStatusRefused) {
+    if (body[0] == kStatusRefused) {
         const uint32_t refused = c.Dword();
         if (c.Ok())
             m_refusedMagazine = refused;
-        *result = 0;
-        return 1;
+        return 0;
     }
-    return 0;
+    c.Skip(leadingValues * 4);
+    return 1;
 }
 
 int KVCommProtocol::ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts,
@@ -467,12 +471,8 @@ int KVCommProtocol::ReadPagesReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 2, &result))
         return result;
-    c.Dword();
-    c.Dword();
     return StorePageRecords(c, body, size, true);
 }
 
@@ -480,11 +480,8 @@ int KVCommProtocol::ReadPageRecordReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 1, &result))
         return result;
-    c.Dword();
     return StorePageRecords(c, body, size, false);
 }
 
@@ -492,12 +489,8 @@ int KVCommProtocol::ReadPageReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 2, &result))
         return result;
-    c.Dword();
-    c.Dword();
     const uint16_t page = c.Word();
     const uint32_t length = c.Remaining();
     const uint8_t* record = c.Take(length);
