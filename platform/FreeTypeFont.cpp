@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace plat {
 
@@ -45,9 +44,6 @@ std::string FreeTypeFont::FindFontFile(const std::u16string& face, int* index)
 {
     if (!FcInit())
         return "";
-    // The configuration fontconfig loads lives until it is finished at exit.
-    static const bool finishAtExit = std::atexit([] { FcFini(); }) == 0;
-    (void)finishAtExit;
     std::string family = HostFamily(face);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -69,6 +65,8 @@ std::string FreeTypeFont::FindFontFile(const std::u16string& face, int* index)
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Looked up once per face: fontconfig's tables are not kept for the whole run.
+    FcFini();
     return path;
 }
 
