@@ -41,7 +41,7 @@ protected:
     std::string Text(const std::string& relative) const;
 
     // Starts the stand-in reader and waits until its window is registered.
-    void StartRunningReader(const std::string& title = "Quillora");
+    void StartRunningReader(const std::string& title = "\u7fbd\u9605");
     // Runs the updater and waits for it and for everything it started.
     ChildResult RunUpdater(const char* program, const std::map<std::string, std::string>& env = {});
     // Lines of reader.log: one per start of the reader.

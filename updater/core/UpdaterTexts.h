@@ -26,7 +26,9 @@ inline constexpr char16_t kLogoMissingCaption[] = u"Error";
 inline constexpr char16_t kAboutText[] = u"Renovix\n程序更新";
 inline constexpr char16_t kAboutCaption[] = u"关于";
 
-inline constexpr char16_t kDefaultTitle[] = u"Quillora";
+// The reader's window title: its product name, so that a reader left running is found even
+// without "update.txt".
+inline constexpr char16_t kDefaultTitle[] = u"\u7fbd\u9605";
 inline constexpr char16_t kDefaultExecutable[] = u"Quillora.exe";
 
 }  // namespace renovix::texts
