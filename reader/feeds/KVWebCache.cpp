@@ -87,8 +87,8 @@ int KVWebCache::UrlToCachePath(const char* text, KVPath* path, int create)
 int KVWebCache::SetIdFileName(KVPath* path, const char* id)
 {
     char16_t name[kMaxPath];
-    return WidenPart(id, uint32_t(std::strlen(id)), name) && IsSafeName(name) &&
-           WStrAppendBounded(name, u".xml", kMaxPath) && path->SetFileName(name);
+    return id[0] && WidenPart(id, uint32_t(std::strlen(id)), name) && WStrAppendBounded(name, u".xml", kMaxPath) &&
+           IsSafeName(name) && path->SetFileName(name);
 }
 
 int KVWebCache::CachePath(const char* text, int kind, int create, KVPath* path)

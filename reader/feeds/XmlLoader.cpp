@@ -38,6 +38,53 @@ char* ReadXmlFile(const char16_t* path)
     return buffer;
 }
 
+const char kCdataOpen[] = "<![CDATA[";
+const char kCdataClose[] = "]]>";
+
+const char* EscapeOf(char c)
+{
+    switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    default: return nullptr;
+    }
+}
+
+// The parser loses or refuses CDATA sections that hold multi-byte characters or are
+// followed by text, and article bodies are mostly such sections; as escaped character
+// data the same text parses to the same value. A new[] copy, or NULL when the text has
+// no section.
+char* EscapeCdataSections(const char* text)
+{
+    const char* section = std::strstr(text, kCdataOpen);
+    if (!section)
+        return nullptr;
+    const size_t length = std::strlen(text);
+    // Each byte grows to at most five ("&amp;").
+    char* out = new (std::nothrow) char[length * 5 + 1];
+    if (!out)
+        return nullptr;
+    char* w = out;
+    const char* p = text;
+    // An unterminated section stays as it is, for the parser to refuse.
+    const char* end;
+    while (section && (end = std::strstr(section + sizeof kCdataOpen - 1, kCdataClose)) != nullptr) {
+        std::memcpy(w, p, size_t(section - p));
+        w += section - p;
+        for (const char* c = section + sizeof kCdataOpen - 1; c < end; ++c) {
+            const char* escaped = EscapeOf(*c);
+            const size_t n = escaped ? std::strlen(escaped) : 1;
+            std::memcpy(w, escaped ? escaped : c, n);
+            w += n;
+        }
+        p = end + sizeof kCdataClose - 1;
+        section = std::strstr(p, kCdataOpen);
+    }
+    std::strcpy(w, p);
+    return out;
+}
+
 } // namespace
 
 uint32_t CountXmlElements(const char* text, uint32_t limit)
@@ -64,8 +111,11 @@ XmlDocument* ParseXmlText(const char* text)
 {
     if (!text || !*text || CountXmlElements(text, kMaxXmlElements) > kMaxXmlElements)
         return nullptr;
+    char* escaped = EscapeCdataSections(text);
     XmlDocument* document = nullptr;
-    if (ixmlParseBufferEx(text, &document) != IXML_SUCCESS) {
+    const int status = ixmlParseBufferEx(escaped ? escaped : text, &document);
+    delete[] escaped;
+    if (status != IXML_SUCCESS) {
         FreeXmlTree(document);
         return nullptr;
     }

@@ -175,3 +175,23 @@ TEST_F(FeedDocumentTest, DeepNestingWithinTheLimitIsMirroredAndFreed)
     EXPECT_EQ(doc.IsLoaded(), 1);
     EXPECT_EQ(Text(doc.GetContentTitle()), u"a");
 }
+
+TEST_F(FeedDocumentTest, CharacterDataSectionsKeepTheirWholeText)
+{
+    struct Case {
+        const char* text;
+        std::u16string expected;
+    } cases[] = {
+        {"<web><content><![CDATA[\xE6\x96\xB0 caf\xC3\xA9 <p>&amp;</p>]]></content></web>", u"\u65B0 caf\u00E9 <p>&amp;</p>"},
+        {"<web><content><![CDATA[a]]>caf\xC3\xA9<![CDATA[>]]></content></web>", u"acaf\u00E9>"},
+        {"<web><content><![CDATA[]]]]></content></web>", u"]]"},
+    };
+    for (const Case& c : cases) {
+        FeedDocument doc(c.text, FeedDocument::kLayoutContent);
+        EXPECT_EQ(Text(doc.GetContentText()), c.expected) << c.text;
+    }
+    for (const char* broken : {"<web><content><![CDATA[open</content></web>", "<web/><![CDATA[x", "<web/><![CDATA[x]]>"}) {
+        FeedDocument doc(broken, FeedDocument::kLayoutContent);
+        EXPECT_EQ(doc.IsLoaded(), 0) << broken;
+    }
+}

@@ -50,7 +50,9 @@ TEST_F(XmlLoaderTest, RefusesWhatCannotBeADocument)
     dir.WriteText("crossed.xml", "<a><b></a></b>");
     dir.WriteText("text.xml", "just words");
     dir.WriteText("short.xml", "<");
-    for (const char* name : {"empty.xml", "bom-only.xml", "open.xml", "crossed.xml", "text.xml", "short.xml", "missing.xml"})
+    dir.WriteText("trailing.xml", "<groups/>junk");
+    for (const char* name : {"empty.xml", "bom-only.xml", "open.xml", "crossed.xml", "text.xml", "short.xml",
+                             "trailing.xml", "missing.xml"})
         EXPECT_EQ(ParseXml(ProgramPath(name).c_str()), nullptr) << name;
     EXPECT_EQ(ParseXml(nullptr), nullptr);
     EXPECT_EQ(ParseXmlText(nullptr), nullptr);
