@@ -1,16 +1,12 @@
 #include "KVWebCache.h"
 
-#include "AppController.h"
+#include "KVCachedLists.h"
 #include "KVFile.h"
-#include "Settings.h"
 #include "StringHelpers.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace {
-
-std::atomic<KVWebCache::StampSource> g_loginStamp{nullptr};
 
 constexpr char kUrlMark[] = "http://";
 
@@ -36,17 +32,7 @@ int IsSafeName(const char16_t* name)
     return 1;
 }
 
-int SameDay(const DateStamp& a, const DateStamp& b)
-{
-    return a.year == b.year && a.month == b.month && a.day == b.day ? 1 : 0;
-}
-
 } // namespace
-
-void KVWebCache::SetLoginStampSource(StampSource source)
-{
-    g_loginStamp.store(source);
-}
 
 int KVWebCache::AddFolder(KVPath* path, const char16_t* name, int create)
 {
@@ -121,24 +107,6 @@ int KVWebCache::CachePath(const char* text, int kind, int create, KVPath* path)
     return ok;
 }
 
-int KVWebCache::IsFresh(const char16_t* path)
-{
-    KVFile file;
-    DateStamp written;
-    if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite) ||
-        !file.GetTime(&written, KVFile::kTimeLastWrite))
-        return 0;
-    if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline)
-        return 1;
-    const StampSource source = g_loginStamp.load();
-    const DateStamp login = source ? source() : DateStamp();
-    // Written since the last login, on the same day.
-    return SameDay(written, login) &&
-                   written.hour * 60 + written.minute >= login.hour * 60 + login.minute
-               ? 1
-               : 0;
-}
-
 int KVWebCache::CheckWebCache(const char* text, int kind)
 {
     KVPath path;
@@ -152,7 +120,7 @@ int KVWebCache::CheckWebCache(const char* text, int kind)
         return kCacheStale;
     if (kind >= 3 && kind <= 9)
         return kCacheFresh;
-    return IsFresh(path.GetFullPath()) ? kCacheFresh : kCacheStale;
+    return KVCachedLists::IsFresh(path.GetFullPath(), 0, 0) ? kCacheFresh : kCacheStale;
 }
 
 int KVWebCache::SaveWebReply(const char* text, const uint8_t* data, uint32_t length, int kind)

@@ -2,7 +2,6 @@
 // whether a posted query needs the network at all, and the saving of a reply.
 #pragma once
 
-#include "DateStamp.h"
 #include "KVPath.h"
 
 #include <cstdint>
@@ -18,18 +17,14 @@ public:
     static int UrlToCachePath(const char* text, KVPath* path, int create);
     // The cache file of a query of a kind, its folders made when create is set.
     static int CachePath(const char* text, int kind, int create, KVPath* path);
-    // kCacheNone (no file), kCacheFresh or kCacheStale (to be fetched again).
+    // kCacheNone (no file), kCacheFresh or kCacheStale (to be fetched again); freshness
+    // is that of the cached lists (KVCachedLists::IsFresh).
     static int CheckWebCache(const char* text, int kind);
     // 1 when the reply was written whole into its cache file; a reply that cannot be
     // written whole leaves no file behind.
     static int SaveWebReply(const char* text, const uint8_t* data, uint32_t length, int kind);
 
-    // Where the time of the last login comes from (the worker keeps it).
-    using StampSource = DateStamp (*)();
-    static void SetLoginStampSource(StampSource source);
-
 private:
-    static int IsFresh(const char16_t* path);
     static int WalkUrl(const char* url, KVPath* path, int create);
     static int AddFolder(KVPath* path, const char16_t* name, int create);
     static int SetIdFileName(KVPath* path, const char* id);

@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "DataFolders.h"
 #include "KVCommProtocol.h"
+#include "KVCachedLists.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
 #include "platform/PlatformEndpoints.h"
@@ -34,7 +35,7 @@ void FeedsTest::SetUp()
     DataFolders::ResetForTests();
     KVCommProtocol::ResetForTests();
     KVWebFetch::ResetForTests();
-    KVWebCache::SetLoginStampSource(nullptr);
+    KVCachedLists::SetLoginStampSource(nullptr);
     {
         std::lock_guard<std::mutex> guard(g_lock);
         g_notes.clear();
@@ -46,7 +47,7 @@ void FeedsTest::TearDown()
 {
     KVWebFetch::SetUiPoster(nullptr);
     KVWebFetch::ResetForTests();
-    KVWebCache::SetLoginStampSource(nullptr);
+    KVCachedLists::SetLoginStampSource(nullptr);
     KVCommProtocol::ResetForTests();
     AppController::ResetForTests();
     DataFolders::ResetForTests();

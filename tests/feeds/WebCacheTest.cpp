@@ -1,5 +1,6 @@
 #include "FeedsFixture.h"
 #include "KVFile.h"
+#include "KVCachedLists.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
 #include "AppController.h"
@@ -157,7 +158,7 @@ TEST_F(WebCacheTest, FreshnessFollowsTheLastLogin)
     DateStamp written;
     ASSERT_TRUE(file.GetTime(&written, KVFile::kTimeLastWrite));
     file.Close();
-    KVWebCache::SetLoginStampSource(&LoginStamp);
+    KVCachedLists::SetLoginStampSource(&LoginStamp);
 
     g_login = written; // logged in the same minute, before the file was written
     EXPECT_EQ(KVWebCache::CheckWebCache("MSGLIST", 11), KVWebCache::kCacheFresh);
