@@ -1,0 +1,7 @@
+// The Smartphone reader.
+#include "ReaderMain.h"
+
+int main(int argc, char** argv)
+{
+    return RunReader(BuildProfile::Smartphone, argc, argv);
+}
