@@ -18,9 +18,10 @@ function(quillora_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest program per test folder, every test labelled with the folder's name.
+# One GoogleTest program per test folder, every test labelled with the folder's name;
+# called from the folder's own CMakeLists.txt.
 function(quillora_tests label)
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${label}/*.cpp)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _sources)
     return()
   endif()

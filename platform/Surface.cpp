@@ -1,0 +1,178 @@
+#include "Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+Rect Rect::Intersect(const Rect& o) const
+{
+    int32_t left = std::max(x, o.x), top = std::max(y, o.y);
+    int32_t right = std::min(Right(), o.Right()), bottom = std::min(Bottom(), o.Bottom());
+    if (right <= left || bottom <= top)
+        return Rect{};
+    return Rect{left, top, right - left, bottom - top};
+}
+
+Surface::Surface(int32_t width, int32_t height, Color fill)
+{
+    Resize(width, height, fill);
+}
+
+void Surface::Resize(int32_t width, int32_t height, Color fill)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    m_pixels.assign(size_t(m_width) * size_t(m_height), fill.ToPixel());
+    ++m_generation;
+}
+
+uint32_t Surface::PixelAt(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    return Row(y)[x];
+}
+
+void Surface::SetPixel(int32_t x, int32_t y, Color c)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return;
+    Row(y)[x] = c.ToPixel();
+    ++m_generation;
+}
+
+void Surface::FillRect(const Rect& r, Color c)
+{
+    Rect clip = r.Intersect(Bounds());
+    uint32_t p = c.ToPixel();
+    for (int32_t y = clip.y; y < clip.Bottom(); ++y)
+        std::fill(Row(y) + clip.x, Row(y) + clip.Right(), p);
+    ++m_generation;
+}
+
+void Surface::Copy(int32_t x, int32_t y, const Surface& src, const Rect& srcRect)
+{
+    Blit(Rect{x, y, srcRect.width, srcRect.height}, src, srcRect, nullptr);
+}
+
+void Surface::StretchCopy(const Rect& dst, const Surface& src, const Rect& srcRect)
+{
+    Blit(dst, src, srcRect, nullptr);
+}
+
+void Surface::StretchCopyKeyed(const Rect& dst, const Surface& src, const Rect& srcRect, Color key)
+{
+    Blit(dst, src, srcRect, &key);
+}
+
+// Every destination pixel takes the source pixel its centre falls on; source
+// pixels outside the source surface leave the destination alone.
+void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, const Color* key)
+{
+    if (dst.IsEmpty() || srcRect.IsEmpty() || src.IsEmpty())
+        return;
+    Rect clip = dst.Intersect(Bounds());
+    uint32_t keyPixel = key ? key->ToPixel() : 0;
+    // A copy within one surface reads from a snapshot so overlapping areas stay sound.
+    Surface snapshot;
+    const Surface* from = &src;
+    if (&src == this) {
+        snapshot = src;
+        from = &snapshot;
+    }
+    for (int32_t y = clip.y; y < clip.Bottom(); ++y) {
+        int64_t sy = srcRect.y + (int64_t(y - dst.y) * srcRect.height) / dst.height;
+        if (sy < 0 || sy >= from->m_height)
+            continue;
+        const uint32_t* srow = from->Row(int32_t(sy));
+        uint32_t* drow = Row(y);
+        for (int32_t x = clip.x; x < clip.Right(); ++x) {
+            int64_t sx = srcRect.x + (int64_t(x - dst.x) * srcRect.width) / dst.width;
+            if (sx < 0 || sx >= from->m_width)
+                continue;
+            uint32_t p = srow[sx];
+            if (key && p == keyPixel)
+                continue;
+            drow[x] = p;
+        }
+    }
+    ++m_generation;
+}
+
+void Surface::DrawRectangle(const Rect& r, const Pen& pen, const Brush& brush)
+{
+    if (r.IsEmpty())
+        return;
+    DrawShape(r, std::vector<int32_t>(size_t(r.height), 0), pen, brush);
+}
+
+void Surface::DrawRoundRect(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight, const Pen& pen,
+                            const Brush& brush)
+{
+    if (r.IsEmpty())
+        return;
+    double rx = std::clamp(ellipseWidth, 0, r.width) / 2.0;
+    double ry = std::clamp(ellipseHeight, 0, r.height) / 2.0;
+    std::vector<int32_t> inset(size_t(r.height), 0);
+    if (rx > 0 && ry > 0) {
+        for (int32_t j = 0; j < r.height; ++j) {
+            double centre = j + 0.5;
+            double dy = 0;
+            if (centre < ry)
+                dy = ry - centre;
+            else if (centre > r.height - ry)
+                dy = centre - (r.height - ry);
+            double t = dy / ry;
+            double dx = rx * std::sqrt(std::max(0.0, 1.0 - t * t));
+            inset[size_t(j)] = int32_t(std::lround(rx - dx));
+        }
+    }
+    DrawShape(r, inset, pen, brush);
+}
+
+// A shape is one span per row, inset from both sides; the outline is every
+// pixel of the shape with a neighbour outside it.
+void Surface::DrawShape(const Rect& r, const std::vector<int32_t>& inset, const Pen& pen, const Brush& brush)
+{
+    auto inside = [&](int32_t j, int32_t i) {
+        if (j < 0 || j >= r.height)
+            return false;
+        int32_t in = inset[size_t(j)];
+        return i >= in && i < r.width - in;
+    };
+    for (int32_t j = 0; j < r.height; ++j) {
+        int32_t in = inset[size_t(j)];
+        for (int32_t i = in; i < r.width - in; ++i) {
+            bool edge = !inside(j - 1, i) || !inside(j + 1, i) || !inside(j, i - 1) || !inside(j, i + 1);
+            if (edge && !pen.null)
+                SetPixel(r.x + i, r.y + j, pen.color);
+            else if (!brush.hollow)
+                SetPixel(r.x + i, r.y + j, brush.color);
+        }
+    }
+}
+
+void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color c)
+{
+    int32_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int32_t err = dx + dy;
+    int32_t x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        SetPixel(x, y, c);
+        int32_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    ++m_generation;
+}
+
+}  // namespace plat

@@ -1,0 +1,320 @@
+#include "WindowRegistry.h"
+
+#include "PlatformText.h"
+#include "PlatformTicks.h"
+#include "WindowTable.h"
+#include "Windowing.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kCommandSize = 28;
+
+void PutU32(unsigned char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void PutU64(unsigned char* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+uint32_t GetU32(const unsigned char* p)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+uint64_t GetU64(const unsigned char* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* addr)
+{
+    std::memset(addr, 0, sizeof(*addr));
+    addr->sun_family = AF_UNIX;
+    if (path.size() >= sizeof(addr->sun_path))
+        return false;
+    std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool ReadEntry(const std::filesystem::path& file, RemoteWindow* out)
+{
+    std::ifstream in(file);
+    std::string pid, start, number, socketPath, cls, title;
+    if (!std::getline(in, pid) || !std::getline(in, start) || !std::getline(in, number) ||
+        !std::getline(in, socketPath) || !std::getline(in, cls) || !std::getline(in, title))
+        return false;
+    char* end = nullptr;
+    out->pid = static_cast<int>(std::strtol(pid.c_str(), &end, 10));
+    out->startTime = std::strtoull(start.c_str(), nullptr, 10);
+    out->number = static_cast<uint32_t>(std::strtoul(number.c_str(), nullptr, 10));
+    out->socketPath = socketPath;
+    out->className = Utf8ToUtf16(cls);
+    out->title = Utf8ToUtf16(title);
+    return out->pid > 0;
+}
+
+// Titles and class names are single lines in the entry file.
+std::string OneLine(const std::u16string& text)
+{
+    std::string s = Utf16ToUtf8(text);
+    for (char& c : s)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return s;
+}
+
+}  // namespace
+
+WindowRegistry& WindowRegistry::Instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+std::string WindowRegistry::Directory()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return std::string(runtime) + "/quillora/windows";
+    return "/tmp/quillora-" + std::to_string(getuid()) + "/windows";
+}
+
+uint64_t WindowRegistry::ProcessStartTime(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return 0;
+    // The command name may hold spaces and parentheses: fields start after the last ')'.
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X")
+        return 0;  // ended, not yet reaped
+    // Field 22 (start time); state was field 3.
+    for (int i = 4; i <= 22; ++i)
+        if (!(fields >> field))
+            return 0;
+    return std::strtoull(field.c_str(), nullptr, 10);
+}
+
+bool WindowRegistry::IsProcessAlive(int pid, uint64_t startTime)
+{
+    if (pid <= 0)
+        return false;
+    uint64_t now = ProcessStartTime(pid);
+    return now != 0 && now == startTime;
+}
+
+std::string WindowRegistry::EntryPath(const std::string& dir, Handle window) const
+{
+    return dir + "/" + std::to_string(getpid()) + "-" + std::to_string(WindowTable::ToNumber(window)) + ".win";
+}
+
+bool WindowRegistry::StartListener()
+{
+    if (m_socket >= 0)
+        return true;
+    std::string path = Directory() + "/" + std::to_string(getpid()) + ".sock";
+    sockaddr_un addr;
+    if (!FillAddress(path, &addr))
+        return false;
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return false;
+    }
+    m_socket = fd;
+    m_socketPath = path;
+    std::thread(Serve, fd).detach();
+    return true;
+}
+
+void WindowRegistry::Serve(int fd)
+{
+    unsigned char buf[64];
+    for (;;) {
+        ssize_t n = recv(fd, buf, sizeof(buf), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return;
+        if (static_cast<size_t>(n) != kCommandSize)
+            continue;  // not one of ours
+        uint32_t command = GetU32(buf);
+        Handle window = WindowTable::ToHandle(GetU32(buf + 4));
+        // Only windows that still exist answer.
+        if (!WindowTable::Instance().Exists(window))
+            continue;
+        if (command == CommandForeground)
+            WindowTable::Instance().SetForeground(window);
+        else if (command == CommandPost)
+            PostMessage(window, GetU32(buf + 8), static_cast<WParam>(GetU64(buf + 12)),
+                        static_cast<LParam>(GetU64(buf + 20)));
+    }
+}
+
+void WindowRegistry::Register(Handle window, const std::u16string& className, const std::u16string& title)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string dir = Directory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    chmod(dir.c_str(), 0700);
+    if (!StartListener())
+        return;
+    std::string file = EntryPath(dir, window);
+    std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << getpid() << '\n'
+            << ProcessStartTime(getpid()) << '\n'
+            << WindowTable::ToNumber(window) << '\n'
+            << m_socketPath << '\n'
+            << OneLine(className) << '\n'
+            << OneLine(title) << '\n';
+        if (!out)
+            return;
+    }
+    // Readers never see a half-written entry.
+    std::filesystem::rename(tmp, file, ec);
+    for (auto& e : m_entries)
+        if (e.first == window) {
+            if (e.second != file)
+                std::filesystem::remove(e.second, ec);
+            e.second = file;
+            return;
+        }
+    m_entries.emplace_back(window, file);
+}
+
+void WindowRegistry::Unregister(Handle window)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it->first == window) {
+            std::error_code ec;
+            std::filesystem::remove(it->second, ec);
+            m_entries.erase(it);
+            return;
+        }
+}
+
+std::vector<RemoteWindow> WindowRegistry::List()
+{
+    std::vector<RemoteWindow> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Directory(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const auto& path = it->path();
+        if (path.extension() != ".win")
+            continue;
+        RemoteWindow w;
+        if (!ReadEntry(path, &w))
+            continue;
+        if (w.pid == getpid())
+            continue;
+        if (!IsProcessAlive(w.pid, w.startTime)) {
+            std::error_code rm;
+            std::filesystem::remove(path, rm);
+            continue;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+bool WindowRegistry::Find(const std::u16string* className, const std::u16string* title, RemoteWindow* out)
+{
+    for (auto& w : List())
+        if ((!className || w.className == *className) && (!title || w.title == *title)) {
+            if (out)
+                *out = w;
+            return true;
+        }
+    return false;
+}
+
+bool WindowRegistry::SendCommand(const RemoteWindow& target, Command command, uint32_t msg, WParam wparam,
+                                 LParam lparam)
+{
+    if (!IsProcessAlive(target.pid, target.startTime))
+        return false;
+    sockaddr_un addr;
+    if (!FillAddress(target.socketPath, &addr))
+        return false;
+    unsigned char buf[kCommandSize];
+    PutU32(buf, command);
+    PutU32(buf + 4, target.number);
+    PutU32(buf + 8, msg);
+    PutU64(buf + 12, static_cast<uint64_t>(wparam));
+    PutU64(buf + 20, static_cast<uint64_t>(lparam));
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    ssize_t n = sendto(fd, buf, sizeof(buf), 0, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    close(fd);
+    return n == static_cast<ssize_t>(sizeof(buf));
+}
+
+bool WindowRegistry::Post(const RemoteWindow& target, uint32_t msg, WParam wparam, LParam lparam)
+{
+    return SendCommand(target, CommandPost, msg, wparam, lparam);
+}
+
+bool WindowRegistry::BringForward(const RemoteWindow& target)
+{
+    return SendCommand(target, CommandForeground, 0, 0, 0);
+}
+
+bool WindowRegistry::CloseAndWait(const RemoteWindow& target, uint32_t timeoutMs)
+{
+    if (!IsProcessAlive(target.pid, target.startTime))
+        return true;
+    if (!Post(target, MsgClose, 0, 0))
+        return !IsProcessAlive(target.pid, target.startTime);
+    // Real time: another process does not follow our virtual clock.
+    for (uint32_t waited = 0;; waited += 10) {
+        if (!IsProcessAlive(target.pid, target.startTime))
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace plat

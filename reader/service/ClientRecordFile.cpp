@@ -1,0 +1,98 @@
+#include "ClientRecordFile.h"
+
+#include "KVFile.h"
+#include "LoadListRecord.h"
+#include "PriceRecord.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+void* NewRecord(int kind, const uint8_t* bytes)
+{
+    if (kind == ClientRecordFile::kLoadList) {
+        void* p = std::malloc(sizeof(LoadListRecord));
+        if (p)
+            (new (p) LoadListRecord())->Read(bytes);
+        return p;
+    }
+    void* p = std::malloc(sizeof(PriceRecord));
+    if (p)
+        (new (p) PriceRecord())->Read(bytes);
+    return p;
+}
+
+void WriteRecord(int kind, const void* item, uint8_t* bytes)
+{
+    if (kind == ClientRecordFile::kLoadList)
+        static_cast<const LoadListRecord*>(item)->Write(bytes);
+    else
+        static_cast<const PriceRecord*>(item)->Write(bytes);
+}
+}  // namespace
+
+uint32_t ClientRecordFile::RecordSize(int kind)
+{
+    return kind == kLoadList ? LoadListRecord::kSize : kind == kPriceList ? PriceRecord::kSize : 0;
+}
+
+int ClientRecordFile::Save(const char16_t* path, LockedPtrList& list, int kind)
+{
+    const uint32_t size = RecordSize(kind);
+    KVFile file;
+    if (!size || !file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
+        return 0;
+    uint8_t bytes[LoadListRecord::kSize];
+    int ok = 1;
+    for (uint16_t i = 0; i < list.GetCount(); ++i) {
+        const void* item = list.GetAt(i);
+        if (!item)
+            continue;
+        WriteRecord(kind, item, bytes);
+        ok &= file.Write(bytes, size) == size;
+    }
+    file.Close();
+    return ok;
+}
+
+int ClientRecordFile::Load(const char16_t* path, LockedPtrList& list, int kind)
+{
+    KVFile file;
+    if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
+        list.RemoveAll();
+        return 0;
+    }
+    const uint32_t size = file.GetSize();
+    const uint32_t record = RecordSize(kind);
+    if (!record || size == 0 || size % record != 0)
+        return 0;
+    uint8_t* data = new (std::nothrow) uint8_t[size];
+    if (!data)
+        return 0;
+    int ok = file.Read(data, size) == size && LoadFromBytes(data, size, list, kind);
+    delete[] data;
+    return ok;
+}
+
+int ClientRecordFile::LoadFromBytes(const uint8_t* data, uint32_t size, LockedPtrList& list, int kind)
+{
+    const uint32_t record = RecordSize(kind);
+    if (!record || size == 0 || size % record != 0)
+        return 0;
+    list.RemoveAll();
+    for (uint32_t at = 0; at < size; at += record)
+        if (void* item = NewRecord(kind, data + at))
+            list.Append(item);
+    return 1;
+}
+
+int ClientRecordFile::ListContainsId(LockedPtrList& list, uint32_t id)
+{
+    for (uint16_t i = 0; i < list.GetCount(); ++i) {
+        // Both record kinds start with the magazine id.
+        const uint32_t* first = static_cast<const uint32_t*>(list.GetAt(i));
+        if (first && *first == id)
+            return 1;
+    }
+    return 0;
+}

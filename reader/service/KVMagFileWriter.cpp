@@ -1,0 +1,236 @@
+#include "KVMagFileWriter.h"
+
+#include "CheckSizeForKind.h"
+#include "KVMagFormat.h"
+#include "StringHelpers.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+using namespace KVMagFormat;
+
+namespace {
+constexpr uint32_t kHeaderReplyTable = kTableOffset - kOffPageCount;  // table inside the reply
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void PutU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+// Length of a {u16 count, units} text at offset inside data, or 0 when it runs past the end.
+uint32_t CountedTextSize(const uint8_t* data, uint32_t length, uint32_t offset)
+{
+    if (uint64_t(offset) + 2 > length)
+        return 0;
+    const uint64_t size = 2 + 2 * uint64_t(data[offset] | data[offset + 1] << 8);
+    return offset + size <= length ? uint32_t(size) : 0;
+}
+}  // namespace
+
+int KVMagFileWriter::OpenMagFile(const char16_t* path)
+{
+    m_file.Close();
+    return m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite);
+}
+
+int KVMagFileWriter::CloseMagFile()
+{
+    return m_file.Close();
+}
+
+int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
+{
+    return m_file.IsOpen() && offset <= 0x7FFFFFFF && m_file.Seek(int32_t(offset), KVFile::kSeekBegin) &&
+           m_file.Write(data, n) == n;
+}
+
+int KVMagFileWriter::Append(const uint8_t* data, uint32_t n, uint32_t* at)
+{
+    if (!m_file.IsOpen() || !CheckSizeForKind(3, n))
+        return 0;
+    *at = m_file.GetSize();
+    return WriteAt(*at, data, n);
+}
+
+int KVMagFileWriter::EnterRecord(uint32_t index, uint32_t at)
+{
+    uint8_t bytes[4];
+    PutU32(bytes, at);
+    return WriteAt(kTableOffset + kPageEntrySize * index, bytes, 4);
+}
+
+int KVMagFileWriter::WriteMagHeader()
+{
+    uint8_t bytes[kNewFileSize];
+    PutU32(bytes, kMagic);
+    std::memset(bytes + 4, 0xFF, kNewFileSize - 4);
+    return WriteAt(0, bytes, kNewFileSize);
+}
+
+int KVMagFileWriter::WriteHeaderReply(const uint8_t* data, uint32_t length)
+{
+    if (!data || length < kHeaderReplyTable)
+        return 0;
+    const uint16_t count = uint16_t(data[0] | data[1] << 8);
+    // Only entries the reply holds whole are written.
+    const uint32_t entries = (length - kHeaderReplyTable) / kPageEntrySize;
+    const uint32_t used = count < entries ? count : entries;
+    const uint32_t size = kHeaderReplyTable + used * kPageEntrySize;
+    uint8_t* copy = new (std::nothrow) uint8_t[size];
+    if (!copy)
+        return 0;
+    std::memcpy(copy, data, size);
+    m_flagged = 0;
+    for (uint32_t i = 0; i < used; ++i) {
+        uint8_t* entry = copy + kHeaderReplyTable + i * kPageEntrySize;
+        PutU32(entry, kPageMissing);
+        if (entry[8] == 1)
+            ++m_flagged;
+    }
+    m_pageCount = uint16_t(used);
+    const int ok = WriteAt(kOffPageCount, copy, size);
+    delete[] copy;
+    return ok;
+}
+
+int KVMagFileWriter::AppendInfo(uint32_t magazineId, const uint8_t* data, uint32_t length)
+{
+    const uint32_t first = CountedTextSize(data, length, 0);
+    const uint32_t second = first ? CountedTextSize(data, length, first) : 0;
+    if (!second)
+        return 0;
+    uint32_t at = 0;
+    if (!Append(data, length, &at))
+        return 0;
+    uint8_t header[16];
+    PutU32(header, magazineId);
+    PutU32(header + 4, at);
+    PutU32(header + 8, at + first);
+    PutU32(header + 12, at + first + second);
+    return WriteAt(kOffMagazineId, header, sizeof header);
+}
+
+int KVMagFileWriter::AppendPageByNumber(uint16_t page, const uint8_t* record, uint32_t length)
+{
+    // A page number from the wire names an entry only within the table.
+    if (page < 1 || page > m_pageCount)
+        return 0;
+    uint32_t at = 0;
+    return Append(record, length, &at) && EnterRecord(page - 1u, at);
+}
+
+int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
+{
+    if (!record || length < 12 || !m_file.IsOpen())
+        return 0;
+    const uint32_t pageId = GetU32(record + 8);
+    // The table is looked up in the first 3072 bytes after the first 20, as the writer keeps it.
+    uint8_t table[3072];
+    const uint32_t size = m_file.GetSize();
+    const uint32_t have = size > kTableOffset ? size - kTableOffset : 0;
+    const uint32_t limit = 3072 - (kTableOffset - kNewFileSize);
+    const uint32_t bytes = have < limit ? have : limit;
+    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(table, bytes) != bytes)
+        return 0;
+    uint32_t entries = bytes / kPageEntrySize;
+    if (m_pageCount && entries > m_pageCount)
+        entries = m_pageCount;
+    for (uint32_t i = 0; i < entries; ++i) {
+        if (GetU32(table + i * kPageEntrySize + 4) == pageId) {
+            uint32_t at = 0;
+            return Append(record, length, &at) && EnterRecord(i, at);
+        }
+    }
+    return 0;
+}
+
+int KVMagFileWriter::AppendCover(const char16_t* coverRecordPath)
+{
+    uint8_t first[4];
+    if (!m_file.IsOpen() || !m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(first, 4) != 4)
+        return 0;
+    if (GetU32(first) != kPageMissing)
+        return 1;  // the cover is in the file already
+    KVFile cover;
+    if (!cover.Open(coverRecordPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 0;
+    const uint32_t size = cover.GetSize();
+    if (!size || !CheckSizeForKind(3, size))
+        return 0;
+    uint8_t* data = new (std::nothrow) uint8_t[size];
+    int ok = data && cover.Read(data, size) == size;
+    cover.Close();
+    uint32_t at = 0;
+    ok = ok && Append(data, size, &at) && EnterRecord(0, at);
+    delete[] data;
+    if (ok)
+        KVFile::DeleteFile(coverRecordPath);
+    return ok;
+}
+
+int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, const char16_t* jpegPath)
+{
+    KVFile probe;
+    if (probe.Open(jpegPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 1;
+    KVFile mag;
+    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 0;
+    const uint32_t size = mag.GetSize();
+    uint8_t header[kTableOffset + 4];
+    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header || GetU32(header) != kMagic)
+        return 0;
+    if (GetU32(header + kOffMagazineId) != magazineId)
+        return 0;
+    const uint32_t at = GetU32(header + kTableOffset);
+    // No cover record yet: report it missing rather than present.
+    if (at == kPageMissing || at >= size)
+        return 0;
+    const uint32_t room = size - at;
+    const uint32_t n = room < kCoverLimit ? room : kCoverLimit;
+    if (n < 29)
+        return 0;
+    uint8_t* record = new (std::nothrow) uint8_t[n];
+    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n;
+    const uint32_t jpeg = ok ? GetU32(record + 21) : 0;
+    ok = ok && jpeg > 0 && jpeg <= n - 29;
+    KVFile out;
+    ok = ok && out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&
+         out.Write(record + 29, jpeg) == jpeg;
+    delete[] record;
+    return ok;
+}
+
+void KVMagFileWriter::MagFileName(const char16_t* title, const char16_t* issue, int otherLayout, char16_t* out)
+{
+    static const char16_t kSuffix[] = u".hmag";
+    const uint32_t room = kNameUnits - 1 - 5 - (otherLayout == 1 ? 1 : 0);
+    uint32_t n = 0;
+    for (const char16_t* part : {title, issue})
+        for (uint32_t i = 0; part && part[i] && n < room; ++i) {
+            const char16_t c = part[i];
+            // Server texts become one plain name: no folder separators, drive or device marks.
+            const bool bad = c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
+                             c == u'"' || c == u'<' || c == u'>' || c == u'|';
+            out[n++] = bad ? u'_' : c;
+        }
+    // A name of dots alone would name a folder.
+    bool dots = true;
+    for (uint32_t i = 0; i < n; ++i)
+        dots = dots && out[i] == u'.';
+    if (n == 0 || dots) {
+        WStrCopy(out, u"untitle.hmag");
+        return;
+    }
+    if (otherLayout == 1)
+        out[n++] = u'L';
+    out[n] = 0;
+    WStrAppend(out, kSuffix);
+}

@@ -1,0 +1,50 @@
+// Writes a magazine file as the service's replies arrive: the new file, the header and page
+// table, the information block with the header texts, the cover and the page records.
+// KVCommProtocol owns one and calls it from its reply readers.
+#pragma once
+
+#include "KVFile.h"
+
+#include <cstdint>
+
+class KVMagFileWriter {
+public:
+    static constexpr uint32_t kNameUnits = 60;
+    static constexpr uint32_t kCoverLimit = 102400;
+
+    // Opens or creates the file (never truncated), closing any file open before.
+    int OpenMagFile(const char16_t* path);
+    int CloseMagFile();
+    int IsOpen() const { return m_file.IsOpen(); }
+    // The magic and 16 bytes 0xFF at offset 0.
+    int WriteMagHeader();
+    // The header and page table from the page count on, written at offset 20 with every
+    // record offset set to "not yet downloaded". Counts the entries whose flag byte is 1.
+    int WriteHeaderReply(const uint8_t* data, uint32_t length);
+    // Appends the information block and points the header at its three texts.
+    int AppendInfo(uint32_t magazineId, const uint8_t* data, uint32_t length);
+    // Appends a page record and enters it for page number `page` (1 = the first entry).
+    int AppendPageByNumber(uint16_t page, const uint8_t* record, uint32_t length);
+    // Appends a page record and enters it at the entry whose page id the record names.
+    int AppendPageById(const uint8_t* record, uint32_t length);
+    // Appends the cover record file (and deletes it) while the first entry is still missing.
+    int AppendCover(const char16_t* coverRecordPath);
+
+    uint16_t GetPageCount() const { return m_pageCount; }
+    uint8_t GetFlaggedCount() const { return m_flagged; }
+
+    // The cover picture from a magazine file's first record into jpegPath (kept when there).
+    static int ExtractCover(uint32_t magazineId, const char16_t* magPath, const char16_t* jpegPath);
+    // title + issue (+ "L") + ".hmag", with characters a file name cannot hold replaced, cut so
+    // that the name fits kNameUnits. An empty title gives "untitle.hmag".
+    static void MagFileName(const char16_t* title, const char16_t* issue, int otherLayout, char16_t* out);
+
+private:
+    int WriteAt(uint32_t offset, const void* data, uint32_t n);
+    int Append(const uint8_t* data, uint32_t n, uint32_t* at);
+    int EnterRecord(uint32_t index, uint32_t at);
+
+    KVFile m_file;
+    uint16_t m_pageCount = 0;
+    uint8_t m_flagged = 0;
+};

@@ -1,0 +1,206 @@
+#include "FoundationFixture.h"
+
+#include "MagazineInfo.h"
+#include "PageStateRecord.h"
+#include "StringHelpers.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Table(const std::vector<std::u16string>& texts)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& t : texts) {
+        const uint16_t length = uint16_t((t.size() + 1) * 2);
+        bytes.push_back(uint8_t(length));
+        bytes.push_back(uint8_t(length >> 8));
+        for (char16_t c : t) {
+            bytes.push_back(uint8_t(c));
+            bytes.push_back(uint8_t(c >> 8));
+        }
+        bytes.push_back(0);
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+void Le32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// Magazine head as the page-state code reads it: page count at 20, 9-byte entries from 60.
+std::vector<uint8_t> MagazineHead(const std::vector<uint32_t>& keys)
+{
+    std::vector<uint8_t> b(60 + 9 * keys.size(), 0);
+    b[20] = uint8_t(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        Le32(b, 60 + 9 * i, keys[i]);
+    return b;
+}
+
+int NameMagazine(uint32_t id, char16_t* out)
+{
+    UIntToWStr(id, out, 10);
+    WStrAppend(out, u".hmag");
+    return 1;
+}
+
+class AppControllerTest : public FoundationTest {
+protected:
+    void SetUp() override
+    {
+        FoundationTest::SetUp();
+        AppController::SetMagFileNamer(&NameMagazine);
+        DataFolders::Instance().SetUserId(42);
+    }
+    void TearDown() override
+    {
+        AppController::SetMagFileNamer(nullptr);
+        FoundationTest::TearDown();
+    }
+    std::string UserMag(const std::string& name) const { return "prog/42/mag/" + name; }
+};
+
+}  // namespace
+
+TEST_F(AppControllerTest, TextTablesFromTheIconFolder)
+{
+    m_dir.Write("prog/icon/textres.dat", Table({u"first", u"second"}));
+    m_dir.Write("prog/icon/tip.txt", Table({u"tip"}));
+    AppController& app = AppController::Instance();
+    EXPECT_EQ(std::u16string(app.GetUiText(0)), u"first");
+    EXPECT_EQ(std::u16string(app.GetUiText(1)), u"second");
+    EXPECT_EQ(std::u16string(app.GetUiText(2)), u"Get TextRes Error");
+    EXPECT_EQ(std::u16string(app.GetTipText(5)), u"Get TextRes Error");
+    EXPECT_EQ(app.GetHelpText(0), nullptr) << "no help table";
+}
+
+TEST_F(AppControllerTest, SmallRecordFiles)
+{
+    m_dir.Write("prog/system/IAPID.dat", {0xFE, 7});
+    m_dir.Write("prog/icon/clienttype.dat", {1, 2, 0, 0});
+    AppController& app = AppController::Instance();
+    EXPECT_EQ(app.GetAccessPointId(), -2);
+    EXPECT_EQ(app.ReadClientType(), 0x201u);
+    m_dir.Write("prog/icon/clienttype.dat", {1, 2, 0, 0, 0});
+    EXPECT_EQ(app.ReadClientType(), 0u) << "only exactly four bytes count";
+
+    EXPECT_EQ(app.LoadMagFlag(7), 0);
+    EXPECT_EQ(app.SaveMagFlag(7, 5), 1);
+    EXPECT_EQ(m_dir.Read(UserMag("7.dat")), std::vector<uint8_t>{1});
+    EXPECT_EQ(app.LoadMagFlag(7), 1);
+}
+
+TEST_F(AppControllerTest, ImeiReadAtConstruction)
+{
+    plat::Device::ScriptImei(u"356938035643809");
+    EXPECT_STREQ(AppController::Instance().GetImei(), "356938035643809");
+}
+
+TEST_F(AppControllerTest, PageStateCreatedFromTheMagazineFile)
+{
+    m_dir.Write("prog/save/mag/9.hmag", MagazineHead({100, 200, 300}));
+    AppController& app = AppController::Instance();
+    EXPECT_EQ(app.CreatePageState(9, nullptr), 3);
+    EXPECT_EQ(app.GetPageKey(2, nullptr), 300u);
+    const auto bytes = m_dir.Read(UserMag("9.ini"));
+    ASSERT_EQ(bytes.size(), 24u) << "(count + 1) x 6 bytes";
+    EXPECT_EQ(bytes[0], 9);
+    EXPECT_EQ(bytes[4], 3);
+    EXPECT_EQ(bytes[6], 100);
+    EXPECT_EQ(app.CreatePageState(9, nullptr), 0) << "an existing record is not made again";
+    EXPECT_EQ(app.CreatePageState(10, nullptr), 0) << "no magazine file";
+}
+
+TEST_F(AppControllerTest, PageStateModes)
+{
+    m_dir.Write("prog/save/mag/9.hmag", MagazineHead({1, 2, 3}));
+    AppController& app = AppController::Instance();
+    ASSERT_EQ(app.CreatePageState(9, nullptr), 3);
+
+    // The worker marks page 1 received in its own copy and stores it.
+    PageStateRecord worker;
+    ASSERT_EQ(app.LoadPageState(9, &worker, 1), 3);
+    worker.entries[1].received = 1;
+    ASSERT_EQ(app.SavePageState(9, &worker, 0), 3);
+
+    // The viewer wants page 2 and saves with mode 1, which keeps the stored received flags.
+    app.SetPageWanted(2, 1, nullptr);
+    app.SetPageWanted(7, 1, nullptr);  // out of range: ignored
+    ASSERT_EQ(app.SavePageState(9, nullptr, 1), 3);
+    PageStateRecord check;
+    ASSERT_EQ(app.LoadPageState(9, &check, 1), 3);
+    EXPECT_EQ(check.entries[1].received, 1);
+    EXPECT_EQ(check.entries[2].wanted, 1);
+
+    // Mode 2 takes the stored wanted flags back into the record.
+    PageStateRecord stale = check;
+    stale.entries[2].wanted = 0;
+    ASSERT_EQ(app.SavePageState(9, &stale, 2), 3);
+    EXPECT_EQ(stale.entries[2].wanted, 1);
+
+    EXPECT_EQ(app.GetPageEntry(3, nullptr), nullptr);
+    EXPECT_EQ(app.GetPageWanted(99, nullptr), 0);
+    EXPECT_EQ(app.DeletePageState(9), 1);
+    EXPECT_EQ(app.DeletePageState(9), 0);
+}
+
+TEST_F(AppControllerTest, PageStateLoadCasesAndDamagedFiles)
+{
+    AppController& app = AppController::Instance();
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 0), 0) << "no file";
+
+    m_dir.Write(UserMag("5.ini"), {});
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 0), 0);
+    EXPECT_FALSE(m_dir.Exists(UserMag("5.ini"))) << "an empty record file is deleted";
+
+    // A count that claims more entries than the file holds gives only the entries present.
+    std::vector<uint8_t> shortFile = {5, 0, 0, 0, 200, 0, 11, 0, 0, 0, 1, 0};
+    m_dir.Write(UserMag("5.ini"), shortFile);
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 0), 1);
+    EXPECT_EQ(app.GetPageKey(0, nullptr), 11u);
+    EXPECT_EQ(app.GetPageWanted(0, nullptr), 1);
+
+    // The cached record answers without reading unless forced.
+    m_dir.Write(UserMag("5.ini"), {5, 0, 0, 0, 0, 0});
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 0), 1);
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 1), 0);
+}
+
+TEST_F(AppControllerTest, PageStateNeedsAUser)
+{
+    DataFolders::Instance().SetUserId(0);
+    AppController& app = AppController::Instance();
+    EXPECT_EQ(app.LoadPageState(5, nullptr, 1), 0);
+    EXPECT_EQ(app.SaveMagFlag(5, 1), 0);
+}
+
+TEST_F(AppControllerTest, MagazineInfoRecordsAreUpdatedInPlace)
+{
+    std::vector<uint8_t> file(3 * 288, 0);
+    Le32(file, 0, 11);
+    Le32(file, 288, 12);
+    Le32(file, 576, 13);
+    file.push_back(0xAB);  // a stray tail byte stays as it is
+    m_dir.Write("prog/42/system/maginfo.dat", file);
+
+    EXPECT_EQ(MarkMagazineOpened(12), 1);
+    EXPECT_EQ(StoreMagazineValue(13, 0x01020304), 1);
+    EXPECT_EQ(MarkMagazineOpened(99), 0) << "unknown ids change nothing";
+
+    auto after = m_dir.Read("prog/42/system/maginfo.dat");
+    ASSERT_EQ(after.size(), file.size());
+    EXPECT_EQ(after[288 + 132], 1);
+    EXPECT_EQ(after[576 + 140], 4);
+    EXPECT_EQ(after[576 + 143], 1);
+    after[288 + 132] = 0;
+    after[576 + 140] = after[576 + 141] = after[576 + 142] = after[576 + 143] = 0;
+    EXPECT_EQ(after, file) << "nothing else changed";
+
+    DataFolders::Instance().SetUserId(43);
+    EXPECT_EQ(MarkMagazineOpened(12), 0) << "another user has no file";
+    EXPECT_FALSE(m_dir.Exists("prog/43/system/maginfo.dat"));
+}

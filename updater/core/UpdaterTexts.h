@@ -1,0 +1,24 @@
+// The updater's own texts, as the user sees them.
+#pragma once
+
+namespace renovix::texts {
+
+inline constexpr char16_t kUnpackFailed[] = u"解压数据失败！";
+inline constexpr char16_t kReadFailed[] = u"读取数据失败！";
+inline constexpr char16_t kUpdateFailed[] = u"更新失败！";
+// Shown after the target path when an old file could not be put back; its backup is kept
+// and put back at the next run.
+inline constexpr char16_t kRestoreFailed[] = u"恢复失败！";
+inline constexpr char16_t kStartPrefix[] = u"启动";
+inline constexpr char16_t kStartSuffix[] = u"失败!";
+
+inline constexpr char16_t kPhaseUnpacking[] = u"正在解压文件...";
+inline constexpr char16_t kPhaseUpdating[] = u"正在更新程序...";
+inline constexpr char16_t kPhaseFinishing[] = u"完成更新...";
+inline constexpr char16_t kPhaseRestoring[] = u"恢复更新...";
+inline constexpr char16_t kPhaseDeleting[] = u"删除备份文件...";
+
+inline constexpr char16_t kDefaultTitle[] = u"Quillora";
+inline constexpr char16_t kDefaultExecutable[] = u"Quillora.exe";
+
+}  // namespace renovix::texts
