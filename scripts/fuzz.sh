@@ -8,7 +8,7 @@ build=build/fuzz
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLORA_FUZZ=ON -DQUILLORA_TESTS=ON -DQUILLORA_SANITIZE=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" --target fuzz_all -j"$(nproc)"
 
 seeds="$build/fuzz-seeds"
 mkdir -p "$seeds/magazine" "$seeds/clientfiles"

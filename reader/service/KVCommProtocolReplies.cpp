@@ -1,0 +1,541 @@
+// The reply readers: each checks the status byte, then reads its layout whole through
+// a bounded cursor before it stores anything.
+#include "KVCommProtocol.h"
+
+#include "AppController.h"
+#include "CheckSizeForKind.h"
+#include "DataFolders.h"
+#include "KVFile.h"
+#include "KVReplyStore.h"
+#include "ReplyCursor.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMaxListEntries = 100;
+constexpr uint32_t kUserNameUnits = 64;
+constexpr uint32_t kMagHeaderSize = 36;  // page count up to the page table
+constexpr uint32_t kPageEntrySize = 9;
+constexpr uint32_t kPriceRecordSize = 28;
+constexpr uint32_t kMaxPageRecords = 2;
+constexpr uint32_t kMaxCoverRecords = 1;
+constexpr uint32_t kCoverJpegLengthAt = 21;
+constexpr uint32_t kCoverJpegAt = 29;
+constexpr uint32_t kCoverBlockPrefix = 4;
+constexpr uint32_t kPageIdEnd = 12;
+constexpr uint8_t kStatusNothingMore = 32;
+constexpr uint8_t kStatusRefused = 131;
+constexpr uint8_t kStatusNoAccount = 128;
+constexpr int kDataRecordKind = 3;
+
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t Le16(const uint8_t* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+}  // namespace
+
+int KVCommProtocol::BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size)
+{
+    const uint8_t status = c.Byte();
+    return c.Ok() && CheckStatus(status, body, size) ? 1 : 0;
+}
+
+void KVCommProtocol::SaveLoginRecord(const char16_t* userName)
+{
+    DataFolders& folders = DataFolders::Instance();
+    folders.SetUserId(m_userId);
+    folders.SetPassword(m_password);
+    folders.SetUserName(userName);
+    folders.SaveLogin();
+}
+
+int KVCommProtocol::ReadRegisterReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    const uint32_t userId = c.Dword();
+    uint8_t token[kKeySize];
+    c.Bytes(token, kKeySize);
+    char16_t name[kUserNameUnits] = {};
+    c.WString(name, kUserNameUnits);
+    if (!c.Ok())
+        return 0;
+    m_userId = userId;
+    memcpy(m_token, token, kKeySize);
+    SaveLoginRecord(name);
+    return 1;
+}
+
+int KVCommProtocol::ReadLoginReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    uint8_t key[kKeySize];
+    c.Bytes(key, kKeySize);
+    uint8_t servers[8];
+    c.Bytes(servers, sizeof servers);
+    c.Word();
+    const uint8_t updateState = c.Byte();
+    uint16_t newest = 0;
+    uint32_t packageSize = 0;
+    if (updateState == 0 || updateState == 1) {
+        c.Skip(10);
+        c.SkipWString();
+    } else if (updateState == 2) {
+        newest = c.Word();
+        packageSize = c.Dword();
+        c.Skip(4);
+        c.SkipWString();
+    }
+    char16_t name[kUserNameUnits] = {};
+    c.WString(name, kUserNameUnits);
+    if (!c.Ok())
+        return 0;
+    memcpy(m_sessionKey, key, kKeySize);
+    m_listServer = Le32(servers);
+    Settings& s = AppController::Instance().GetSettings();
+    if (updateState == 0 || updateState == 1) {
+        s.updateReady = 0;
+    } else if (updateState == 2) {
+        s.newestVersion = newest;
+        s.updatePackageSize = packageSize;
+    }
+    SaveLoginRecord(name);
+    return 1;
+}
+
+int KVCommProtocol::ReadStatusReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    return BeginReply(c, body, size);
+}
+
+int KVCommProtocol::ReadListEntries(ReplyCursor& c, uint8_t count, uint32_t* ids, uint8_t* flags)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        c.Word();
+        c.SkipWString();
+        ids[i] = c.Dword();
+        flags[i] = c.Byte();
+        c.SkipWString();
+        c.SkipWString();
+        const uint8_t issues = c.Byte();
+        for (uint32_t k = 0; k < issues && c.Ok(); ++k) {
+            c.Skip(1 + 4 + 2);
+            c.Skip(uint32_t(c.Byte()) * 8);
+        }
+    }
+    return c.Ok();
+}
+
+void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds)
+{
+    m_listCount = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (keepIds)
+            m_listIds[m_listCount++] = ids[i];
+        if (flags[i] == 1)
+            AddFlaggedId(ids[i]);
+    }
+}
+
+int KVCommProtocol::ReadMagListReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint8_t variant = c.Byte();
+    const uint8_t kind = c.Byte();
+    const uint8_t count = c.Byte();
+    uint32_t ids[kMaxListEntries];
+    uint8_t flags[kMaxListEntries];
+    if (!c.Ok() || count > kMaxListEntries || !ReadListEntries(c, count, ids, flags))
+        return 0;
+    ReplaceListedIds(ids, flags, count, kind != 3);
+    return m_store->SaveListReply(kind, variant, body, size);
+}
+
+int KVCommProtocol::ReadListByIdReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    c.Byte();
+    const uint16_t listId = c.Word();
+    const uint8_t count = c.Byte();
+    uint32_t ids[kMaxListEntries];
+    uint8_t flags[kMaxListEntries];
+    if (!c.Ok() || count > kMaxListEntries || !ReadListEntries(c, count, ids, flags))
+        return 0;
+    ReplaceListedIds(ids, flags, count, true);
+    return m_store->SaveListByIdReply(listId, body, size);
+}
+
+int KVCommProtocol::ReadCategoryReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint8_t variant = c.Byte();
+    const uint8_t count = c.Byte();
+    if (!c.Ok() || count > kMaxListEntries)
+        return 0;
+    return m_store->SaveListReply(4, variant, body, size);
+}
+
+int KVCommProtocol::ReadBookListReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint8_t variant = c.Byte();
+    c.Word();
+    c.Byte();
+    return c.Ok() && m_store->SaveListReply(5, variant, body, size) ? 1 : 0;
+}
+
+int KVCommProtocol::ReadTextListReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    c.Byte();
+    const uint8_t count = c.Byte();
+    for (uint32_t i = 0; i < count && c.Ok(); ++i)
+        c.SkipWString();
+    return c.Ok();
+}
+
+int KVCommProtocol::ReadPicturesReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint8_t count = c.Byte();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t id = c.Dword();
+        const uint32_t length = c.Dword();
+        const uint8_t* jpeg = c.Take(length);
+        if (!jpeg || !CheckSizeForKind(kDataRecordKind, length) || !m_store->SavePicture(id, jpeg, length))
+            return 0;
+    }
+    return c.Ok();
+}
+
+int KVCommProtocol::ReadAccountBlock(ReplyCursor& c)
+{
+    AccountStatus status;
+    status.first = c.Dword();
+    status.second = c.Dword();
+    status.date.year = c.Word();
+    status.date.month = c.Byte();
+    status.date.day = c.Byte();
+    status.date.hour = c.Byte();
+    status.date.minute = c.Byte();
+    status.date.second = c.Byte();
+    status.last = int32_t(c.Dword());
+    if (!c.Ok())
+        return 0;
+    DataFolders::Instance().SetAccountStatus(status);
+    return 1;
+}
+
+int KVCommProtocol::ReadAccountStatusReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    if (body[0] == kStatusNoAccount)
+        return 1;
+    return ReadAccountBlock(c);
+}
+
+int KVCommProtocol::ReadAccountDataReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    return BeginReply(c, body, size) && ReadAccountBlock(c) ? 1 : 0;
+}
+
+int KVCommProtocol::ReadPriceReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    c.Byte();
+    const uint8_t count = c.Byte();
+    const uint8_t* records = c.Take(uint32_t(count) * kPriceRecordSize);
+    if (!c.Ok())
+        return 0;
+    ReplyCursor r(records, uint32_t(count) * kPriceRecordSize);
+    for (uint32_t i = 0; i < count; ++i) {
+        KVReplyStore::PriceFields f;
+        f.magazineId = r.Dword();
+        f.value1 = r.Dword();
+        f.value2 = r.Dword();
+        f.byte1 = r.Byte();
+        f.byte2 = r.Byte();
+        f.byte3 = r.Byte();
+        r.Skip(1);  // keeps the record at 28 bytes, as the price file has it
+        f.value3 = r.Dword();
+        f.value4 = r.Dword();
+        f.value5 = r.Dword();
+        if (f.magazineId != 0 && !m_store->AddPriceRecord(f))
+            return 0;
+    }
+    return 1;
+}
+
+int KVCommProtocol::ReadUpdateChunkReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    c.Skip(6);
+    const uint32_t offset = c.Dword();
+    const uint32_t length = c.Dword();
+    const uint32_t remaining = c.Dword();
+    const uint8_t* data = c.Take(length);
+    if (!c.Ok())
+        return 0;
+    DataFolders& folders = DataFolders::Instance();
+    char16_t partPath[kMaxPath] = {};
+    char16_t readyPath[kMaxPath] = {};
+    KVFile file;
+    if (!folders.BuildPath(1, DataFolders::kKindInstall, u"_update.pkg", partPath) ||
+        !folders.BuildPath(1, DataFolders::kKindInstall, u"update.pkg", readyPath) ||
+        !file.Open(partPath, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
+        return 0;
+    // A chunk may overlap what is there but never leave a gap.
+    if (offset > file.GetSize() || !file.Seek(int32_t(offset), KVFile::kSeekBegin) ||
+        (length && file.Write(data, length) != length))
+        return 0;
+    file.Close();
+    if (remaining == 0) {
+        KVFile::DeleteFile(readyPath);
+        if (!KVFile::MoveFile(partPath, readyPath))
+            return 0;
+        AppController::Instance().GetSettings().updateReady = 1;
+    }
+    return 1;
+}
+
+int KVCommProtocol::ReadMagInfoReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint32_t magazineId = c.Dword();
+    const uint32_t length = c.Remaining();
+    const uint8_t* block = c.Take(length);
+    return c.Ok() && CheckSizeForKind(kDataRecordKind, length) && m_store->AppendMagInfo(magazineId, block, length)
+               ? 1
+               : 0;
+}
+
+int KVCommProtocol::ReadOpenMagazineReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    const uint32_t session = c.Dword();
+    c.Byte();
+    if (!c.Ok())
+        return 0;
+    m_magazineSession = session;
+    return 1;
+}
+
+int KVCommProtocol::StoreMagTable(uint8_t* table, uint32_t size)
+{
+    if (!m_store || size < kMagHeaderSize)
+        return 0;
+    const uint16_t pages = Le16(table);
+    if (kMagHeaderSize + uint32_t(pages) * kPageEntrySize > size)
+        return 0;
+    // Nothing of the magazine is in the file yet: every page starts absent.
+    uint32_t flagged = 0;
+    for (uint32_t i = 0; i < pages; ++i) {
+        uint8_t* entry = table + kMagHeaderSize + i * kPageEntrySize;
+        memset(entry, 0xFF, 4);
+        if (entry[8] == 1)
+            ++flagged;
+    }
+    m_pageCount = pages;
+    m_flaggedPageCount = uint8_t(flagged > 255 ? 255 : flagged);
+    return m_store->WriteMagTable(table, size);
+}
+
+int KVCommProtocol::ReadMagHeaderReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    c.Dword();
+    c.Word();
+    // The header and page table follow, starting with their own page count.
+    const uint32_t offset = c.Offset();
+    return c.Ok() && StoreMagTable(body + offset, size - offset) ? 1 : 0;
+}
+
+int KVCommProtocol::ReadMagHeaderReply2(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!BeginReply(c, body, size))
+        return 0;
+    c.Dword();
+    c.Dword();
+    const uint32_t offset = c.Offset();
+    if (!c.Ok() || size - offset < kMagHeaderSize)
+        return 0;
+    const uint8_t pageBase = body[offset + 6];
+    if (!StoreMagTable(body + offset, size - offset))
+        return 0;
+    m_pageBase = pageBase;
+    return 1;
+}
+
+int KVCommProtocol::EndsPageReply(ReplyCursor& c, uint8_t status, int* result)
+{
+    if (status == kStatusNothingMore) {
+        *result = 1;
+        return 1;
+    }
+    if (status == kStatusRefused) {
+        const uint32_t refused = c.Dword();
+        if (c.Ok())
+            m_refusedMagazine = refused;
+        *result = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int KVCommProtocol::ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts,
+                                    uint32_t* ends, uint32_t* count)
+{
+    *count = c.Byte();
+    if (!c.Ok() || *count > maxCount)
+        return 0;
+    for (uint32_t i = 0; i < *count; ++i)
+        starts[i] = c.Word();
+    if (!c.Ok())
+        return 0;
+    // Records lie after the table, in order, without overlapping, inside the body.
+    uint32_t floor = c.Offset();
+    for (uint32_t i = 0; i < *count; ++i) {
+        ends[i] = i + 1 < *count ? starts[i + 1] : size;
+        if (starts[i] < floor || starts[i] >= ends[i] || ends[i] > size)
+            return 0;
+        floor = ends[i];
+    }
+    return 1;
+}
+
+int KVCommProtocol::StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered)
+{
+    uint32_t starts[kMaxPageRecords];
+    uint32_t ends[kMaxPageRecords];
+    uint32_t count = 0;
+    if (!ReadRecordTable(c, size, kMaxPageRecords, starts, ends, &count))
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* record = body + starts[i];
+        uint32_t length = ends[i] - starts[i];
+        uint16_t page = 0;
+        if (numbered) {
+            if (length <= 2 || (page = Le16(record)) == 0)
+                return 0;
+            record += 2;
+            length -= 2;
+        } else if (length < kPageIdEnd) {
+            return 0;  // the page id at bytes 8-11 locates it
+        }
+        if (!CheckSizeForKind(kDataRecordKind, length))
+            return 0;
+        const int stored = numbered ? m_store->AppendPageByNumber(page, record, length)
+                                    : m_store->AppendPageById(record, length);
+        if (!stored)
+            return 0;
+    }
+    return 1;
+}
+
+int KVCommProtocol::ReadPagesReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    int result = 0;
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    if (EndsPageReply(c, body[0], &result))
+        return result;
+    c.Dword();
+    c.Dword();
+    return StorePageRecords(c, body, size, true);
+}
+
+int KVCommProtocol::ReadPageRecordReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    int result = 0;
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    if (EndsPageReply(c, body[0], &result))
+        return result;
+    c.Dword();
+    return StorePageRecords(c, body, size, false);
+}
+
+int KVCommProtocol::ReadPageReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    int result = 0;
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    if (EndsPageReply(c, body[0], &result))
+        return result;
+    c.Dword();
+    c.Dword();
+    const uint16_t page = c.Word();
+    const uint32_t length = c.Remaining();
+    const uint8_t* record = c.Take(length);
+    if (!c.Ok() || page == 0 || length == 0 || !CheckSizeForKind(kDataRecordKind, length))
+        return 0;
+    return m_store->AppendPageByNumber(page, record, length);
+}
+
+int KVCommProtocol::ReadCoverReply(uint8_t* body, uint32_t size)
+{
+    ReplyCursor c(body, size);
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    const uint32_t magazineId = c.Dword();
+    uint32_t starts[kMaxCoverRecords];
+    uint32_t ends[kMaxCoverRecords];
+    uint32_t count = 0;
+    if (!c.Ok() || !ReadRecordTable(c, size, kMaxCoverRecords, starts, ends, &count))
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        // Each record: a u16, then the cover record. Its background block's length at
+        // 21-24 counts a u32 and the JPEG, which starts at 29.
+        const uint8_t* record = body + starts[i] + 2;
+        const uint32_t length = ends[i] - starts[i] >= 2 ? ends[i] - starts[i] - 2 : 0;
+        if (length < kCoverJpegAt || !CheckSizeForKind(kDataRecordKind, length))
+            return 0;
+        const uint32_t blockLength = Le32(record + kCoverJpegLengthAt);
+        const uint32_t jpegLength = blockLength - kCoverBlockPrefix;
+        if (blockLength <= kCoverBlockPrefix || jpegLength > length - kCoverJpegAt)
+            return 0;
+        if (!m_store->SaveCover(magazineId, record, length, record + kCoverJpegAt, jpegLength))
+            return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,73 @@
+#include "ReplyCursor.h"
+
+#include <cstring>
+
+bool ReplyCursor::Need(uint32_t n)
+{
+    if (m_ok && m_packet.Remaining() < n)
+        m_ok = false;
+    return m_ok;
+}
+
+uint8_t ReplyCursor::Byte()
+{
+    uint8_t v = 0;
+    if (Need(1))
+        m_packet.ReadByte(&v);
+    return v;
+}
+
+uint16_t ReplyCursor::Word()
+{
+    uint16_t v = 0;
+    if (Need(2))
+        m_packet.ReadWord(&v);
+    return v;
+}
+
+uint32_t ReplyCursor::Dword()
+{
+    uint32_t v = 0;
+    if (Need(4))
+        m_packet.ReadDword(&v);
+    return v;
+}
+
+void ReplyCursor::Bytes(void* out, uint32_t n)
+{
+    if (Need(n))
+        m_packet.ReadBytes(out, n);
+    else
+        memset(out, 0, n);
+}
+
+void ReplyCursor::Skip(uint32_t n)
+{
+    if (Need(n))
+        m_packet.Skip(n);
+}
+
+const uint8_t* ReplyCursor::Take(uint32_t n)
+{
+    if (!Need(n))
+        return nullptr;
+    const uint8_t* at = m_packet.GetCursor();
+    m_packet.Skip(n);
+    return at;
+}
+
+int ReplyCursor::WString(char16_t* out, uint32_t capacity)
+{
+    const uint16_t count = Word();
+    const uint8_t* units = Take(uint32_t(count) * 2);
+    if (!units || count == 0 || count > capacity || units[2 * count - 2] || units[2 * count - 1])
+        return 0;
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = char16_t(units[2 * i] | units[2 * i + 1] << 8);
+    return 1;
+}
+
+void ReplyCursor::SkipWString()
+{
+    Skip(uint32_t(Word()) * 2);
+}

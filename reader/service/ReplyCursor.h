@@ -1,0 +1,35 @@
+// A reading cursor over a reply body that remembers the first read that did not fit:
+// a reader reads its whole layout and then asks Ok() once, so no length, count or
+// offset from the wire is used before it has been checked against the body.
+#pragma once
+
+#include "CRecvPacket.h"
+
+#include <cstdint>
+
+class ReplyCursor {
+public:
+    ReplyCursor(const uint8_t* body, uint32_t size) : m_packet(body, size) {}
+
+    uint8_t Byte();
+    uint16_t Word();
+    uint32_t Dword();
+    void Bytes(void* out, uint32_t n);
+    void Skip(uint32_t n);
+    // The next n bytes in place, skipped; NULL when they are not all there.
+    const uint8_t* Take(uint32_t n);
+    // A UTF-16 wire string, consumed whole. Copied (terminator included) only when it
+    // ends with a zero unit and fits capacity units; answers 1 then.
+    int WString(char16_t* out, uint32_t capacity);
+    void SkipWString();
+
+    int Ok() const { return m_ok ? 1 : 0; }
+    uint32_t Offset() const { return m_packet.GetOffset(); }
+    uint32_t Remaining() const { return m_packet.Remaining(); }
+
+private:
+    bool Need(uint32_t n);
+
+    CRecvPacket m_packet;
+    bool m_ok = true;
+};

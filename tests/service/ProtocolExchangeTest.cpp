@@ -1,0 +1,339 @@
+// Every request as the double decodes it and every reply as the readers take it,
+// directly and through the gateway.
+#include "ProtocolFixture.h"
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "LastError.h"
+
+#include "servicedouble/ReplyBuilder.h"
+
+using namespace servicedouble;
+using RB = ReplyBuilder;
+
+TEST_P(ProtocolBothModes, RegistrationSendsDeviceAndPasswordUnderAFreshKey)
+{
+    dir.Write("icon/clienttype.dat", {7, 0, 0, 0});
+    Client().RequestLogin(2, 555, "pass1234", nullptr);
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kLoginServer), 1);
+    ASSERT_EQ(Client().SendRegisterRequest(), 1);
+
+    const RequestRecord r = LastRequest();
+    EXPECT_EQ(r.Code(), 0x8001);
+    EXPECT_FALSE(r.refused) << r.error;
+    EXPECT_TRUE(r.freshKey);
+    EXPECT_EQ(r.UserId(), 0u);
+    EXPECT_EQ(r.viaGateway, Gateway());
+    EXPECT_EQ(r.fields.Text("deviceId"), "356938035643809");
+    EXPECT_EQ(r.fields.Number("clientType"), 7u);
+    EXPECT_EQ(r.fields.Text("password"), "pass1234");
+    EXPECT_EQ(r.fields.Number("clientWord"), 1u);
+
+    // The new user's id and token are kept and the login record saved.
+    const uint32_t id = Client().GetUserId();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(DataFolders::Instance().GetUserId(), id);
+    EXPECT_STREQ(DataFolders::Instance().GetPassword(), "pass1234");
+
+    ASSERT_EQ(Client().SendLoginRequest(), 1);
+    const RequestRecord login = LastRequest();
+    EXPECT_FALSE(login.refused) << login.error;
+    EXPECT_EQ(login.fields.Number("userId"), id);
+    EXPECT_EQ(login.fields.Bytes("token"), Bytes(Client().GetRegistrationToken(), Client().GetRegistrationToken() + 16));
+}
+
+TEST_P(ProtocolBothModes, LoginKeepsSessionKeyListServerAndUser)
+{
+    LogIn();
+    const RequestRecord r = LastRequest();
+    EXPECT_EQ(r.Code(), 0x8003);
+    EXPECT_TRUE(r.freshKey);
+    EXPECT_EQ(r.UserId(), SampleData::kUserId);
+    EXPECT_EQ(r.fields.Number("installedVersion"), 258u);
+    EXPECT_EQ(r.fields.Number("screenClass"), 5u);
+    EXPECT_EQ(r.fields.Number("connectionMode"), GetParam());
+    EXPECT_EQ(r.fields.Text("password"), SampleData::kPassword);
+    EXPECT_EQ(Client().GetListServer(), service.WithModel([](ServiceModel& m) { return m.listServerAddress; }));
+    EXPECT_EQ(DataFolders::Instance().GetUserId(), SampleData::kUserId);
+    EXPECT_GT(AppController::Instance().GetSettings().trafficCounter, 0u);
+
+    // The keep-alive goes under the session key, which the double deciphers.
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kLoginServer), 1);
+    ASSERT_EQ(Client().SendKeepAliveRequest(), 1);
+    const RequestRecord k = LastRequest();
+    EXPECT_EQ(k.Code(), 0x8007);
+    EXPECT_FALSE(k.refused) << k.error;
+    EXPECT_FALSE(k.freshKey);
+    EXPECT_EQ(k.key, Bytes(Client().GetSessionKey(), Client().GetSessionKey() + 16));
+    EXPECT_EQ(k.fields.Number("userId"), SampleData::kUserId);
+}
+
+TEST_P(ProtocolBothModes, LoginUpdateStates)
+{
+    struct Case {
+        uint8_t state;
+        uint16_t newest;
+        uint32_t size;
+        uint8_t ready;
+    };
+    const Case cases[] = {{0, 258, 0, 0}, {1, 258, 0, 0}, {2, 300, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        Settings& s = AppController::Instance().GetSettings();
+        s.updateReady = 1;
+        s.newestVersion = 258;
+        s.updatePackageSize = 0;
+        service.SetHook(0x8003, [&](const RequestRecord&, ServiceModel& m) {
+            UpdatePackage update{300, Bytes(4, 9)};
+            return Replies{{0x8004, RB::Login(m.StartSession(SampleData::kUserId), m.listServerAddress, c.state,
+                                              update, u"Reader")}};
+        });
+        LogIn();
+        EXPECT_EQ(s.newestVersion, c.newest);
+        EXPECT_EQ(s.updatePackageSize, c.size);
+        EXPECT_EQ(s.updateReady, c.ready);
+        EXPECT_EQ(DataFolders::Instance().GetUserName(), std::u16string(u"Reader"));
+    }
+}
+
+TEST_P(ProtocolBothModes, ListRequestsAndReaders)
+{
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+
+    ASSERT_EQ(Client().SendMagListRequest(1, 2), 1);
+    RequestRecord r = LastRequest();
+    EXPECT_EQ(r.Code(), 0x8101);
+    EXPECT_EQ(r.server, ServerKind::List);
+    EXPECT_EQ(r.fields.Number("userId"), SampleData::kUserId);
+    EXPECT_EQ(r.fields.Number("listKind"), 1u);
+    EXPECT_EQ(r.fields.Number("variant"), 2u);
+    ASSERT_EQ(store.lists.size(), 1u);
+    EXPECT_EQ(store.lists[0].kind, 1);
+    EXPECT_EQ(store.lists[0].variant, 2);
+    EXPECT_EQ(store.lists[0].bytes[0], 0);
+    // The entries' ids (the titles' picture ids) make the current list.
+    ASSERT_GE(Client().GetListCount(), 1u);
+    EXPECT_EQ(Client().GetListIds()[0], SampleData::kTitleId);
+
+    ASSERT_EQ(Client().SendListByIdRequest(SampleData::kListId, 3), 1);
+    r = LastRequest();
+    EXPECT_EQ(r.fields.Number("mode"), 3u);
+    EXPECT_EQ(r.fields.Number("listId"), SampleData::kListId);
+    ASSERT_EQ(store.listsById.size(), 1u);
+    EXPECT_EQ(store.listsById[0].id, SampleData::kListId);
+
+    ASSERT_EQ(Client().SendCategoryRequest(3), 1);
+    EXPECT_EQ(LastRequest().fields.Number("variant"), 3u);
+    ASSERT_EQ(store.lists.size(), 2u);
+    EXPECT_EQ(store.lists[1].kind, 4);
+    EXPECT_EQ(store.lists[1].variant, 3);
+
+    const uint32_t ids[] = {SampleData::kTitleId};
+    ASSERT_EQ(Client().SendPicturesRequest(1, ids), 1);
+    EXPECT_EQ(LastRequest().fields.Numbers("magazineIds"), std::vector<uint32_t>{SampleData::kTitleId});
+    ASSERT_EQ(store.pictures.size(), 1u);
+    EXPECT_EQ(store.pictures[0].bytes, SampleData::Jpeg());
+
+    const uint32_t priced[] = {SampleData::kMagazineId, 4242};
+    ASSERT_EQ(Client().SendPriceRequest(1, 2, priced), 1);
+    r = LastRequest();
+    EXPECT_EQ(r.fields.Number("kind"), 1u);
+    EXPECT_EQ(r.fields.Numbers("magazineIds"), (std::vector<uint32_t>{SampleData::kMagazineId, 4242}));
+    ASSERT_EQ(store.prices.size(), 1u);
+    const PriceEntry expected = service.WithModel([](ServiceModel& m) { return m.prices.begin()->second; });
+    EXPECT_EQ(store.prices[0].magazineId, expected.magazineId);
+    EXPECT_EQ(store.prices[0].byte3, expected.e);
+    EXPECT_EQ(store.prices[0].value5, expected.h);
+
+    ASSERT_EQ(Client().SendAccountDataRequest(), 1);
+    AccountStatus account;
+    DataFolders::Instance().GetAccountStatus(&account);
+    const AccountData data = service.WithModel([](ServiceModel& m) { return m.account; });
+    EXPECT_EQ(account.first, data.a);
+    EXPECT_EQ(account.date.year, data.date.year);
+    EXPECT_EQ(uint32_t(account.last), data.c);
+
+    ASSERT_EQ(Client().SendMagazineFlagRequest(SampleData::kMagazineId), 1);
+    EXPECT_EQ(LastRequest().fields.Number("magazineId"), SampleData::kMagazineId);
+    EXPECT_EQ(Client().GetServerState(), 1);
+
+    ASSERT_EQ(Client().SendAccountUpdateRequest("nick", "newpass", u"Name"), 1);
+    r = LastRequest();
+    EXPECT_EQ(r.fields.Text("field1"), "nick");
+    EXPECT_EQ(r.fields.Text("field2"), "newpass");
+    EXPECT_EQ(r.fields.WideText("field3"), u"Name");
+
+    char phones[4 * 17] = "13800000001";
+    strcpy(phones + 17, "13800000002");
+    strcpy(phones + 34, "13800000003");
+    strcpy(phones + 51, "13800000004");
+    ASSERT_EQ(Client().SendRecommendRequest(u"Li", 4, phones), 1);
+    r = LastRequest();
+    EXPECT_EQ(r.fields.WideText("senderName"), u"Li");
+    EXPECT_EQ(r.fields.Number("count"), 4u);
+    EXPECT_EQ(r.fields.Texts("phoneNumbers"),
+              (std::vector<std::string>{"13800000001", "13800000002", "13800000003"}));
+}
+
+TEST_P(ProtocolBothModes, UpdateChunksCompleteThePackage)
+{
+    service.WithModel([](ServiceModel& m) {
+        m.update.newestVersion = 300;
+        m.update.bytes = Bytes(30000, 0x5A);
+        return 0;
+    });
+    LogIn();
+    AppController::Instance().GetSettings().newestVersion = 300;
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    ASSERT_EQ(Client().SendUpdateChunkRequest(), 1);
+    EXPECT_EQ(LastRequest().fields.Number("offset"), 0u);
+    EXPECT_EQ(LastRequest().fields.Number("chunkLength"), 20480u);
+    EXPECT_EQ(LastRequest().fields.Number("newestVersion"), 300u);
+    EXPECT_EQ(AppController::Instance().GetSettings().updateReady, 0);
+    ASSERT_EQ(Client().SendUpdateChunkRequest(), 1);
+    EXPECT_EQ(LastRequest().fields.Number("offset"), 20480u);
+    EXPECT_EQ(AppController::Instance().GetSettings().updateReady, 1);
+    EXPECT_EQ(dir.Read("install/update.pkg"), Bytes(30000, 0x5A));
+    EXPECT_FALSE(dir.Exists("install/_update.pkg"));
+}
+
+TEST_P(ProtocolBothModes, ContentRequestsAndReaders)
+{
+    LogIn();
+    OpenSampleMagazine();
+    RequestRecord r = LastRequest();
+    EXPECT_EQ(r.Code(), 0x8211);
+    EXPECT_EQ(r.server, ServerKind::Content);
+    EXPECT_EQ(r.fields.Number("magazineId"), SampleData::kMagazineId);
+    EXPECT_EQ(r.fields.Number("flag"), 1u);
+    const uint32_t session = Client().GetMagazineSession();
+    EXPECT_NE(session, 0u);
+
+    ASSERT_EQ(Client().SendMagHeaderRequest(SampleData::kMagazineId), 1);
+    EXPECT_EQ(LastRequest().fields.Number("session"), session);
+    const MagazineBlobs blobs =
+        service.WithModel([](ServiceModel& m) { return m.magazines.at(SampleData::kMagazineId); });
+    ASSERT_EQ(store.tables.size(), 1u);
+    ASSERT_EQ(store.tables[0].bytes.size(), blobs.header.size());
+    EXPECT_EQ(Client().GetPageCount(), blobs.PageCount());
+    for (uint32_t i = 0; i < blobs.PageCount(); ++i) {
+        const uint8_t* entry = store.tables[0].bytes.data() + 36 + 9 * i;
+        EXPECT_EQ(Bytes(entry, entry + 4), Bytes(4, 0xFF));
+        EXPECT_EQ(Bytes(entry + 4, entry + 9), Bytes(blobs.header.begin() + 36 + 9 * i + 4, blobs.header.begin() + 36 + 9 * i + 9));
+    }
+
+    ASSERT_EQ(Client().SendMagInfoRequest(SampleData::kMagazineId), 1);
+    ASSERT_EQ(store.infos.size(), 1u);
+    EXPECT_EQ(store.infos[0].id, SampleData::kMagazineId);
+    EXPECT_EQ(store.infos[0].bytes, blobs.info);
+
+    const uint16_t pages[] = {2, 3};
+    ASSERT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 2, pages), 1);
+    r = LastRequest();
+    EXPECT_EQ(r.fields.Numbers("pages"), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(r.fields.Number("session"), session);
+    ASSERT_EQ(store.pages.size(), 2u);
+    EXPECT_EQ(store.pages[0].id, 2u);
+    EXPECT_EQ(store.pages[0].bytes, blobs.pages[1]);
+    EXPECT_EQ(store.pages[1].bytes, blobs.pages[2]);
+
+    const uint16_t cover[] = {1};
+    ASSERT_EQ(Client().SendCoverRequest(SampleData::kMagazineId, 1, cover), 1);
+    ASSERT_EQ(store.covers.size(), 1u);
+    EXPECT_EQ(store.covers[0].bytes, blobs.pages[0]);
+    EXPECT_EQ(store.covers[0].extra, SampleData::Jpeg());
+
+    const size_t before = service.Log().Count();
+    ASSERT_EQ(Client().SendCloseMagazine(), 1);
+    ASSERT_TRUE(service.Log().WaitForCount(before + 1, 5000));
+    EXPECT_EQ(LastRequest().Code(), 0x8213);
+    EXPECT_EQ(LastRequest().fields.Number("session"), session);
+    EXPECT_EQ(Client().GetMagazineSession(), 0u);
+    // Nothing of the close request's answer is left to be taken for the next reply.
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    ASSERT_EQ(Client().SendMagazineFlagRequest(1), 1);
+}
+
+TEST_P(ProtocolBothModes, EmptyRequestsFollowTheirRules)
+{
+    LogIn();
+    const size_t before = service.Log().Count();
+    EXPECT_EQ(Client().SendPicturesRequest(0, nullptr), 1);
+    EXPECT_EQ(Client().SendPagesRequest(1, 0, nullptr), 0);
+    EXPECT_EQ(Client().SendCoverRequest(1, 0, nullptr), 0);
+    EXPECT_EQ(Client().SendCloseMagazine(), 0);  // no session open
+    EXPECT_EQ(service.Log().Count(), before);
+}
+
+TEST_P(ProtocolBothModes, SecondaryReplyLayouts)
+{
+    LogIn();
+    OpenSampleMagazine();
+    const MagazineBlobs blobs =
+        service.WithModel([](ServiceModel& m) { return m.magazines.at(SampleData::kMagazineId); });
+    // Header with a page base (0x8222), single page (0x8210), page by id (0x8206).
+    service.SetHook(0x8221, [&](const RequestRecord&, ServiceModel&) {
+        MagazineBlobs withBase = blobs;
+        withBase.header[6] = 4;
+        return Replies{{0x8222, RB::MagHeaderWithBase(SampleData::kMagazineId, withBase)}};
+    });
+    ASSERT_EQ(Client().SendMagHeaderRequest(SampleData::kMagazineId), 1);
+    EXPECT_EQ(Client().GetPageBase(), 4);
+    ASSERT_EQ(store.tables.size(), 1u);
+    EXPECT_EQ(store.tables[0].bytes.size(), blobs.header.size());
+
+    service.SetHook(0x8207, [&](const RequestRecord&, ServiceModel&) {
+        return Replies{{0x8210, RB::Page(SampleData::kMagazineId, 1, 3, blobs.pages[2])},
+                       {0x8206, RB::PagesById(SampleData::kMagazineId, {&blobs.pages[1]})}};
+    });
+    const uint16_t page[] = {3};
+    // Two replies with the request's sequence: the first is taken, the second stays.
+    ASSERT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 1);
+    ASSERT_EQ(store.pages.size(), 1u);
+    EXPECT_EQ(store.pages[0].id, 3u);
+    EXPECT_EQ(store.pages[0].bytes, blobs.pages[2]);
+    ASSERT_EQ(Client().ReceiveAndDispatch(), 1);
+    ASSERT_EQ(store.pagesById.size(), 1u);
+    EXPECT_EQ(store.pagesById[0].bytes, blobs.pages[1]);
+}
+
+TEST_P(ProtocolBothModes, PageStatusesNothingMoreAndRefusal)
+{
+    LogIn();
+    OpenSampleMagazine();
+    const uint16_t page[] = {2};
+    service.SetHook(0x8207, [](const RequestRecord&, ServiceModel&) {
+        return Replies{{0x8208, RB::Status(RB::kNothingMore)}};
+    });
+    EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 1);
+    EXPECT_EQ(GetLastErrorCode(), 32u);
+    EXPECT_TRUE(store.pages.empty());
+
+    service.SetHook(0x8207, [](const RequestRecord&, ServiceModel&) {
+        Bytes body = RB::Status(RB::kRefusedMagazine);
+        body.insert(body.end(), {0x39, 0x30, 0, 0});
+        return Replies{{0x8208, body}};
+    });
+    EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 0);
+    EXPECT_EQ(GetLastErrorCode(), 131u);
+    EXPECT_EQ(Client().GetRefusedMagazine(), 0x3039u);
+}
+
+TEST_P(ProtocolBothModes, RedirectMovesTheListServer)
+{
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    const uint32_t moved = Ipv4(127, 0, 9, 9);
+    service.SetHook(0x8121, [&](const RequestRecord&, ServiceModel&) {
+        return Replies{{0x8122, RB::Redirect(1, moved)}};
+    });
+    SetLastErrorCode(240);
+    EXPECT_EQ(Client().SendAccountDataRequest(), 0);
+    EXPECT_EQ(Client().GetListServer(), moved);
+    EXPECT_EQ(GetLastErrorCode(), 240u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProtocolBothModes,
+                         ::testing::Values(uint8_t(KVCommProtocol::kModeDirect), uint8_t(KVCommProtocol::kModeGateway)),
+                         ModeName);
