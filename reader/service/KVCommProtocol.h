@@ -55,6 +55,7 @@ public:
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
+    void ClearFlaggedIds() { m_flaggedCount = 0; }
 
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);

@@ -4,6 +4,8 @@
 #include "DataFolders.h"
 #include "IdleMinutes.h"
 #include "KVClientFiles.h"
+#include "KVCommProtocol.h"
+#include "KVServiceFiles.h"
 #include "KVFile.h"
 #include "SharedByte.h"
 #include "WorkerCodes.h"
@@ -50,6 +52,12 @@ KVClientFiles* Files()
     return g_files.load();
 }
 
+// The protocol posts the login request through the worker.
+int PostFromProtocol(uint16_t code, uint32_t a, uint32_t b, int priority)
+{
+    return KVCommTransaction::Instance().PostRequest(code, a, b, uint32_t(priority));
+}
+
 }  // namespace
 
 KVCommTransaction& KVCommTransaction::Instance()
@@ -84,6 +92,9 @@ void KVCommTransaction::ResetForTests()
         return;
     }
     CloseThreadHandle(&holder->m_thread);
+    KVCommProtocol::SetRequestPoster(nullptr);
+    if (holder->m_defaultFiles)
+        g_files.store(nullptr);
     holder.reset();
 }
 
@@ -105,8 +116,18 @@ void KVCommTransaction::SetTransactionHook(TransactionHook hook)
 KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCapacity)
 {
     m_running = WaitingRecord();
-    if (KVClientFiles* files = Files())
-        files->LoadDownloadList();
+    KVCommProtocol::SetRequestPoster(&PostFromProtocol);
+    if (!Files()) {
+        // The device's own files, which the protocol's replies are stored into as well.
+        KVServiceFiles& files = KVServiceFiles::Instance();
+        KVCommProtocol::Instance().SetReplyStore(&files);
+        g_files.store(&files);
+        m_defaultFiles = true;
+    }
+    Files()->LoadDownloadList();
+    // A package downloaded in an earlier run waits for the updater.
+    if (KVServiceFiles::UpdatePackageReady())
+        StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
     StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
 }
 

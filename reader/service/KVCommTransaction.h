@@ -61,6 +61,38 @@ public:
     void SetReadingPage(uint16_t page) { m_readingPage.store(page); }
     uint16_t GetReadingPage() const { return m_readingPage.load(); }
 
+    // UI-side helpers that store what a request sends and post it.
+    // name: UTF-16, at most 25 characters; numbers: count consecutive 17-byte ASCII fields.
+    int RequestRecommend(const char16_t* name, uint32_t count, const char* numbers);
+    // Each missing text is replaced by the stored one; 0 when all three are missing.
+    int RequestAccountUpdate(const char* field1, const char* field2, const char16_t* field3);
+
+    // Download-list controls shared by the screens and the transactions.
+    void AddToDownloadList(uint32_t magazineId, int mode);
+    void PauseDownload(uint32_t magazineId);
+    void DeleteMagazine(uint32_t magazineId);
+    // The next list check of 0x400F fetches anyway.
+    void ForceBookListFetch() { m_forceBookList.store(1); }
+
+    // Transactions (worker side); each answers 1 or 0.
+    int Login(int mode);
+    int SendKeepAlive();
+    int FetchMagList(uint32_t listKind, uint32_t variant);
+    int FetchCategories(uint32_t variant);
+    int FetchListById(uint32_t listId, uint32_t mode);
+    int FetchCover(uint32_t magazineId);
+    int FetchMissingCovers(uint32_t a, uint32_t b);
+    int FetchMissingPrices(uint8_t kind);
+    int FetchPrice(uint32_t magazineId, uint32_t kind);
+    int DownloadMagazine(uint32_t magazineId);
+    int DownloadForReading(uint32_t magazineId, uint32_t titleId);
+    int ContinueDownload(uint32_t magazineId, uint32_t titleId);
+    int DownloadUpdate();
+    int FetchAccountData();
+    int RequestMagazineFlag(uint32_t magazineId);
+    int UpdateAccount();
+    int SendRecommend();
+
     // The text a request's handle stands for; NULL when unknown.
     const char* GetRequestText(uint32_t handle) const;
 
@@ -106,6 +138,17 @@ private:
     int CheckCachedList(int listKind, int variant, int requireComplete);
     uint32_t IdleMinutesNow() const;
     static bool IsTextCode(uint32_t code);
+    // Transaction helpers.
+    int EnsureLogin();
+    void ReportError(uint32_t requestCode);
+    int ConnectOrReport(int kind, uint32_t requestCode);
+    int OpenOnServer(uint32_t magazineId, uint32_t value, uint32_t requestCode);
+    int StartNewFile(uint32_t magazineId);
+    int DownloadPages(uint32_t magazineId, uint32_t titleId, bool reading);
+    int FetchPage(uint32_t magazineId, uint16_t page);
+    int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);
+    void CloseOnServer();
+    int EndDownload(uint32_t magazineId, class PageStateRecord& records, bool reading, int result);
     void HoldText(const RequestRecord& record);
     void ReleaseText(const RequestRecord& record);
 
@@ -131,6 +174,20 @@ private:
     bool m_idle = false;
     bool m_stopping = false;
     std::atomic<uint32_t> m_workerId{0};
+
+    // Worker only: the magazine open on the content server (0 = none).
+    uint32_t m_openMagazine = 0;
+    bool m_coverExtracted = false;
+    bool m_defaultFiles = false;
+    std::atomic<uint32_t> m_deleteMark{0};
+
+    // Stored by the UI helpers for the account update and recommendation.
+    char m_accountField1[17] = {};
+    char m_accountField2[33] = {};
+    char16_t m_accountField3[33] = {};
+    char16_t m_recommendName[26] = {};
+    uint8_t m_recommendCount = 0;
+    char m_recommendNumbers[3][17] = {};
 
     // The clock timer's minute seen at the previous tick (UI thread only).
     int m_tickMinute = -1;

@@ -40,6 +40,7 @@ public:
     static void MagFileName(const char16_t* title, const char16_t* issue, int otherLayout, char16_t* out);
 
 private:
+    void ReadTableState();
     int WriteAt(uint32_t offset, const void* data, uint32_t n);
     int Append(const uint8_t* data, uint32_t n, uint32_t* at);
     int EnterRecord(uint32_t index, uint32_t at);

@@ -21,8 +21,9 @@ TEST_P(TransactionIdleTest, KeepAliveAnswersByIdleTime)
         Worker().MarkActivity(c.activity);
     EXPECT_EQ(c.expected, Worker().KeepAlive());
     EXPECT_EQ(c.exchanges ? 1u : 0u, Runs().size());
-    if (c.exchanges)
+    if (c.exchanges) {
         EXPECT_EQ(request::kKeepAlive, Runs()[0].code);
+    }
 }
 
 #define AT(y, mo, d, h, mi) Stamp(y, mo, d, h, mi)

@@ -1,0 +1,285 @@
+// The three magazine downloads (opened online, for reading, in the background) with
+// their resume from what the file already holds, and the download-list controls.
+#include "KVCommTransaction.h"
+
+#include "AppController.h"
+#include "KVCommProtocol.h"
+#include "KVServiceFiles.h"
+#include "LastError.h"
+#include "PageStateRecord.h"
+#include "WorkerCodes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kRefusedStatus = 131;
+
+KVCommProtocol& Protocol()
+{
+    return KVCommProtocol::Instance();
+}
+
+KVServiceFiles& ServiceFiles()
+{
+    return KVServiceFiles::Instance();
+}
+
+}  // namespace
+
+int KVCommTransaction::OpenOnServer(uint32_t magazineId, uint32_t value, uint32_t requestCode)
+{
+    if (m_openMagazine == magazineId)
+        return 1;
+    if (!Protocol().SendOpenMagazineRequest(magazineId, value, 1)) {
+        ServiceFiles().CloseMagFile();
+        ReportError(requestCode);
+        return 0;
+    }
+    m_openMagazine = magazineId;
+    return 1;
+}
+
+void KVCommTransaction::CloseOnServer()
+{
+    Protocol().SendCloseMagazine();
+    m_openMagazine = 0;
+}
+
+int KVCommTransaction::StartNewFile(uint32_t magazineId)
+{
+    PageStateRecord records;
+    // The file is written in the order a reader of it expects: magic, header and table,
+    // then the information block; a file cut before the block is found unusable later.
+    return ServiceFiles().WriteMagHeader() && Protocol().SendMagHeaderRequest(magazineId) &&
+           Protocol().SendMagInfoRequest(magazineId) && ServiceFiles().LoadPageRecords(magazineId, &records) &&
+           ServiceFiles().SavePageRecords(magazineId, &records);
+}
+
+int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecord& records)
+{
+    for (const PageStateEntry& e : records.entries)
+        if (e.wanted && !e.received)
+            return 0;
+    ServiceFiles().SetDownloadComplete(magazineId, 1);
+    return 1;
+}
+
+int KVCommTransaction::FetchPage(uint32_t magazineId, uint16_t page)
+{
+    if (page == 1 && ServiceFiles().HasCoverRecord(magazineId) && ServiceFiles().AppendCover(magazineId))
+        return 1;
+    return Protocol().SendPagesRequest(magazineId, 1, &page);
+}
+
+int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
+{
+    if (!EnsureLogin())
+        return 0;
+    KVServiceFiles& files = ServiceFiles();
+    const int scan = files.ScanMagFile(magazineId, 1);
+    if (scan == KVClientFiles::kScanFlaggedPresent || scan == KVClientFiles::kScanComplete) {
+        Notify(notify::kOpenedOnline, magazineId, 0);
+        return 1;
+    }
+    if (!Protocol().FindContentServer(magazineId) || !Protocol().Connect(KVCommProtocol::kContentServer) ||
+        !files.OpenMagFile(magazineId)) {
+        ReportError(request::kOpenOnline);
+        return 0;
+    }
+    if (!OpenOnServer(magazineId, 0, request::kOpenOnline))
+        return 0;
+    PageStateRecord records;
+    if ((scan == KVClientFiles::kScanNoFile && !StartNewFile(magazineId)) ||
+        !files.LoadPageRecords(magazineId, &records)) {
+        files.CloseMagFile();
+        ReportError(request::kOpenOnline);
+        return 0;
+    }
+    if (!records.entries[0].received) {
+        if (!files.AppendCover(magazineId)) {
+            const uint16_t cover = 1;
+            if (!Protocol().SendCoverRequest(magazineId, 1, &cover)) {
+                files.CloseMagFile();
+                ReportError(request::kOpenOnline);
+                return 0;
+            }
+            Notify(notify::kCoverReady, magazineId, 0);
+            files.AppendCover(magazineId);
+        }
+        records.entries[0].received = 1;
+    }
+    const uint32_t base = Protocol().GetPageBase();
+    const uint32_t first = std::min<uint32_t>(base + 1, 10);
+    const uint32_t last = std::min<uint32_t>(base + Protocol().GetFlaggedPageCount(), 20);
+    for (uint32_t p = first; p <= last && p <= records.GetCount(); ++p) {
+        if (records.entries[p - 1].received)
+            continue;
+        const uint16_t page = uint16_t(p);
+        if (!Protocol().SendPagesRequest(magazineId, 1, &page)) {
+            files.SavePageRecords(magazineId, &records);
+            files.CloseMagFile();
+            ReportError(request::kOpenOnline);
+            return 0;
+        }
+        records.entries[p - 1].received = 1;
+    }
+    files.SavePageRecords(magazineId, &records);
+    files.CloseMagFile();
+    Notify(notify::kOpenedOnline, magazineId, 0);
+    return 1;
+}
+
+int KVCommTransaction::DownloadForReading(uint32_t magazineId, uint32_t titleId)
+{
+    return DownloadPages(magazineId, titleId, true);
+}
+
+int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
+{
+    const int result = DownloadPages(magazineId, titleId, false);
+    if (m_deleteMark.exchange(0) == magazineId && magazineId) {
+        ServiceFiles().CloseMagFile();
+        ServiceFiles().DeleteMagazineFiles(magazineId);
+    }
+    return result;
+}
+
+int KVCommTransaction::EndDownload(uint32_t magazineId, PageStateRecord& records, bool reading, int result)
+{
+    if (reading)
+        m_readingPage.store(0);
+    ServiceFiles().CloseMagFile();
+    if (records.GetCount())
+        ServiceFiles().SavePageRecords(magazineId, &records);
+    return result;
+}
+
+int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool reading)
+{
+    const uint32_t code = reading ? request::kReadingDownload : request::kBackgroundDownload;
+    const uint32_t startedNote = reading ? notify::kReadingStarted : notify::kBackgroundStarted;
+    const uint32_t pageNote = reading ? notify::kReadingPage : notify::kBackgroundPage;
+    const uint32_t completeNote = reading ? notify::kReadingComplete : notify::kBackgroundComplete;
+    KVServiceFiles& files = ServiceFiles();
+    if (!EnsureLogin())
+        return 0;
+    const int scan = files.ScanMagFile(magazineId, 1);
+    if (scan == KVClientFiles::kScanComplete) {
+        Notify(completeNote, magazineId, reading ? 0 : code);
+        return 1;
+    }
+    if (!Protocol().FindContentServer(magazineId))
+        return 0;
+    // Listed before the file is named, so that the name always comes from the record.
+    AddToDownloadList(magazineId, 1);
+    if (!Protocol().Connect(KVCommProtocol::kContentServer) || !files.OpenMagFile(magazineId)) {
+        ReportError(code);
+        return 0;
+    }
+    if (!OpenOnServer(magazineId, titleId, code))
+        return 0;
+    PageStateRecord records;
+    if (scan == KVClientFiles::kScanNoFile && !StartNewFile(magazineId)) {
+        files.CloseMagFile();
+        ReportError(code);
+        return 0;
+    }
+    files.LoadPageRecords(magazineId, &records);
+    uint32_t count = records.GetCount() ? records.GetCount() : Protocol().GetPageCount();
+    count = std::min<uint32_t>(count, KVServiceFiles::kMaxPages);
+    if (count == 0 || records.GetCount() < count)
+        return EndDownload(magazineId, records, reading, 1);
+
+    Notify(startedNote, magazineId, count);
+    uint16_t seenReadingPage = m_readingPage.load();
+    for (uint32_t p = 1; p <= count; ++p) {
+        PageStateEntry& entry = records.entries[p - 1];
+        if (!entry.wanted || entry.received) {
+            if (p < count)
+                continue;
+            if (AllPagesPresent(magazineId, records)) {
+                CloseOnServer();
+                Notify(completeNote, magazineId, 0);
+            }
+            break;
+        }
+        if (!FetchPage(magazineId, uint16_t(p))) {
+            if (GetLastErrorCode() == kRefusedStatus) {
+                CloseOnServer();
+                if (reading)
+                    Notify(notify::kMagazineRefused, Protocol().GetRefusedMagazine(), titleId);
+                else
+                    PauseDownload(magazineId);
+            }
+            return EndDownload(magazineId, records, reading, 0);
+        }
+        if (!m_coverExtracted) {
+            m_coverExtracted = true;
+            files.ExtractCover(magazineId);
+        }
+        entry.received = 1;
+        LoadListRecord listed;
+        const uint8_t mark = reading ? 1 : (files.GetDownload(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
+        files.NoteDownloadProgress(magazineId, uint16_t(p), uint16_t(count), mark);
+        Notify(pageNote, magazineId, p);
+        const uint32_t fetched = p;
+        if (reading) {
+            const uint16_t readingPage = m_readingPage.load();
+            if (p == readingPage && p >= 3)
+                Notify(notify::kWaitedPageArrived, magazineId, p);
+            if (readingPage != seenReadingPage) {
+                seenReadingPage = readingPage;
+                // The viewer moved: the page it shows comes next.
+                if (readingPage >= 1 && readingPage <= count)
+                    p = readingPage - 1u;
+            }
+        }
+        if (fetched == count && AllPagesPresent(magazineId, records)) {
+            CloseOnServer();
+            Notify(completeNote, magazineId, 0);
+            break;
+        }
+        if (m_cancel.exchange(0))
+            return EndDownload(magazineId, records, reading, 0);
+    }
+    return EndDownload(magazineId, records, reading, 1);
+}
+
+// ---- the download list -----------------------------------------------------------------
+
+void KVCommTransaction::AddToDownloadList(uint32_t magazineId, int mode)
+{
+    const int result = ServiceFiles().AddToDownloadList(magazineId, mode);
+    if (mode == 1 && result == KVServiceFiles::kListedOther)
+        return;
+    if (mode == 2) {
+        switch (result) {
+        case KVServiceFiles::kAdded:
+        case KVServiceFiles::kRequeued: Notify(notify::kDownloadListResult, 0, 0); break;
+        case KVServiceFiles::kAlreadyQueued: Notify(notify::kDownloadListResult, 1, 0); break;
+        case KVServiceFiles::kAlreadyComplete: Notify(notify::kDownloadListResult, 2, 0); break;
+        default: break;
+        }
+    }
+    PostRequest(request::kWakeUp, 0, 0, 4);
+}
+
+void KVCommTransaction::PauseDownload(uint32_t magazineId)
+{
+    ServiceFiles().SetDownloadState(magazineId, 1);
+    m_cancel.store(1);
+}
+
+void KVCommTransaction::DeleteMagazine(uint32_t magazineId)
+{
+    const RequestRecord running = GetRunningRequest();
+    uint32_t index = 0;
+    KVServiceFiles& files = ServiceFiles();
+    const bool first = files.FindQueuedDownloadById(magazineId, &index) && index == 0;
+    if (running.code == request::kBackgroundDownload && running.arg1 == magazineId && first)
+        m_deleteMark.store(magazineId);
+    else
+        files.DeleteMagazineFiles(magazineId);
+    files.RemoveDownload(magazineId);
+}
