@@ -115,6 +115,13 @@ int KVServiceFiles::UpdatePackageReady()
     return BuildPath(KVPath::kBaseProgram, DataFolders::kKindInstall, u"update.pkg", path) && FileExists(path);
 }
 
+KVServiceFiles::~KVServiceFiles()
+{
+    // The lists own their records.
+    m_downloads.RemoveAll();
+    m_prices.RemoveAll();
+}
+
 void KVServiceFiles::SetLoginTime(const DateStamp& login)
 {
     std::lock_guard<std::mutex> guard(m_lock);

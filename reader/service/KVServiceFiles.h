@@ -27,6 +27,7 @@ public:
 
     static KVServiceFiles& Instance();
     static void ResetForTests();
+    ~KVServiceFiles() override;
 
     // 1 when "update.pkg" waits in the "install" folder.
     static int UpdatePackageReady();
