@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -148,7 +149,6 @@ double ReaderDownloadSeconds(const std::string& endpoints, uint64_t* fileBytes)
         return -1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     worker.WaitUntilIdle(60000);
-    const std::string path = dir.Str() + "/save/mag/BenchNo. 1.hmag";
     *fileBytes = dir.Exists("save/mag/BenchNo. 1.hmag") ? dir.Read("save/mag/BenchNo. 1.hmag").size() : 0;
     KVCommTransaction::ResetForTests();
     plat::SetProgramFolder("");
@@ -183,7 +183,12 @@ int main()
 
     uint64_t rawBytes = 0;
     uint64_t fileBytes = 0;
-    const double raw = RawTransferSeconds(rawPort, &rawBytes);
+    // The raw transfer takes milliseconds: the median of five runs steadies it.
+    std::vector<double> raws;
+    for (int i = 0; i < 5; ++i)
+        raws.push_back(RawTransferSeconds(rawPort, &rawBytes));
+    std::sort(raws.begin(), raws.end());
+    const double raw = raws[2];
     const double reader = ReaderDownloadSeconds(endpoints, &fileBytes);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -195,7 +200,7 @@ int main()
     getrusage(RUSAGE_SELF, &usage);
     std::printf("magazine pages: %llu bytes; magazine file written: %llu bytes\n",
                 static_cast<unsigned long long>(rawBytes), static_cast<unsigned long long>(fileBytes));
-    std::printf("raw TCP transfer: %.3f s\n", raw);
+    std::printf("raw TCP transfer: %.4f s (median of 5)\n", raw);
     std::printf("reader download:  %.3f s\n", reader);
     std::printf("ratio reader/raw: %.1f\n", reader / raw);
     std::printf("reader peak resident memory: %ld KB\n", usage.ru_maxrss);
