@@ -65,6 +65,8 @@ std::string FreeTypeFont::FindFontFile(const std::u16string& face, int* index)
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Looked up once per face: fontconfig's tables are not kept for the whole run.
+    FcFini();
     return path;
 }
 

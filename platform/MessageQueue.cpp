@@ -29,8 +29,12 @@ struct QueueHolder {
     {
         if (!queue)
             return;
-        std::lock_guard<std::mutex> lock(g_queuesMutex);
-        g_queues.erase(queue->ThreadId());
+        {
+            std::lock_guard<std::mutex> lock(g_queuesMutex);
+            g_queues.erase(queue->ThreadId());
+        }
+        // Windows may still hold the queue; senders must not wait for a thread that is gone.
+        queue->Shutdown();
     }
 };
 
@@ -183,6 +187,11 @@ void MessageQueue::HandleSentMessages()
         }
         CompleteSend(*item, WindowTable::Instance().Call(item->msg));
     }
+}
+
+void MessageQueue::Shutdown()
+{
+    FailPendingSends();
 }
 
 void MessageQueue::FailPendingSends()

@@ -34,6 +34,8 @@ public:
     static void WakeAll();
 
     uint32_t ThreadId() const { return m_threadId; }
+    // The thread has ended: nothing more is taken, waiting senders get 0.
+    void Shutdown();
 
     bool Post(const Message& msg);
     bool PostInput(const Message& msg);

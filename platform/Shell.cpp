@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "Backend.h"
+#include "PlatformText.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -126,16 +128,22 @@ int Shell::ParseAnswer(const std::string& word)
     return 0;
 }
 
-void Shell::SetScriptedAnswers(const std::string& list)
+std::deque<int> Shell::ParseAnswers(const std::string& list)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scriptRead = true;
-    m_answers.clear();
+    std::deque<int> answers;
     std::istringstream in(list);
     std::string word;
     while (std::getline(in, word, ','))
         if (int a = ParseAnswer(word))
-            m_answers.push_back(a);
+            answers.push_back(a);
+    return answers;
+}
+
+void Shell::SetScriptedAnswers(const std::string& list)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_scriptRead = true;
+    m_answers = ParseAnswers(list);
 }
 
 int Shell::MessageBox(const std::u16string& text, const std::u16string& caption, uint32_t style)
@@ -145,13 +153,8 @@ int Shell::MessageBox(const std::u16string& text, const std::u16string& caption,
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_scriptRead) {
             m_scriptRead = true;
-            if (const char* env = std::getenv("QUILLORA_MSGBOX")) {
-                std::istringstream in(env);
-                std::string word;
-                while (std::getline(in, word, ','))
-                    if (int a = ParseAnswer(word))
-                        m_answers.push_back(a);
-            }
+            if (const char* env = std::getenv("QUILLORA_MSGBOX"))
+                m_answers = ParseAnswers(env);
         }
         if (!m_answers.empty()) {
             answer = m_answers.front();
@@ -163,6 +166,10 @@ int Shell::MessageBox(const std::u16string& text, const std::u16string& caption,
     }
     if (!answer)
         answer = GetBackend().ShowMessageBox(text, caption, style);
+    // Nobody sees the boxes of a headless run; its error output says what they said.
+    if (GetBackend().Name() == "headless")
+        std::fprintf(stderr, "message box [%s] %s (style %u): answer %d\n", Utf16ToUtf8(caption).c_str(),
+                     Utf16ToUtf8(text).c_str(), style, answer);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_shown.push_back(ShownMessageBox{text, caption, style, answer});
     return answer;

@@ -66,6 +66,7 @@ public:
     // Abort where offered, else the first button.
     static int DefaultAnswer(uint32_t style);
     static int ParseAnswer(const std::string& word);  // 0 when unknown
+    static std::deque<int> ParseAnswers(const std::string& list);
 
     // Starts the program with no arguments, detached from this process.
     static bool StartProcess(const std::string& path);

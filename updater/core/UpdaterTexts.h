@@ -18,6 +18,14 @@ inline constexpr char16_t kPhaseFinishing[] = u"完成更新...";
 inline constexpr char16_t kPhaseRestoring[] = u"恢复更新...";
 inline constexpr char16_t kPhaseDeleting[] = u"删除备份文件...";
 
+// The status window's string table: its title (string 1) and class name (string 2).
+inline constexpr char16_t kStatusTitle[] = u"Renovix";
+inline constexpr char16_t kStatusClass[] = u"RenovixStatus";
+inline constexpr char16_t kLogoMissing[] = u"icon\\logo.jpg no exist";
+inline constexpr char16_t kLogoMissingCaption[] = u"Error";
+inline constexpr char16_t kAboutText[] = u"Renovix\n程序更新";
+inline constexpr char16_t kAboutCaption[] = u"关于";
+
 inline constexpr char16_t kDefaultTitle[] = u"Quillora";
 inline constexpr char16_t kDefaultExecutable[] = u"Quillora.exe";
 

@@ -1,0 +1,164 @@
+#include "PlatformTestFixture.h"
+
+#include "platform/WindowRegistry.h"
+
+#include "TempDir.h"
+
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+using namespace plat;
+
+// Runs in a child process started by the tests below: one window, a message loop
+// that answers the activate message by writing a file and ends on close.
+namespace {
+
+Result ChildProc(Handle w, uint32_t msg, WParam wp, LParam lp)
+{
+    if (msg == MsgActivate) {
+        std::ofstream(std::string(std::getenv("QUILLORA_TEST_ACTIVATED"))) << "1";
+        return 0;
+    }
+    if (msg == MsgDestroy) {
+        PostQuitMessage(3);
+        return 0;
+    }
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+[[noreturn]] void RunChildWindow()
+{
+    // Real time here: the parent waits on this process in real time.
+    UseRealTicks();
+    RegisterWindowClass(u"ReaderClass", ChildProc);
+    CreateWindow(u"ReaderClass", u"阅读器", StyleVisible);
+    std::ofstream(std::string(std::getenv("QUILLORA_TEST_READY"))) << "1";
+    Message m;
+    while (GetMessage(&m))
+        DispatchMessage(m);
+    _exit(int(m.wparam));
+}
+
+bool WaitForFile(const std::string& path, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (std::ifstream(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class PlatformRegistry : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        m_savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+        setenv("XDG_RUNTIME_DIR", m_dir.Str().c_str(), 1);
+        setenv("QUILLORA_TEST_READY", (m_dir.Str() + "/ready").c_str(), 1);
+        setenv("QUILLORA_TEST_ACTIVATED", (m_dir.Str() + "/activated").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_child > 0) {
+            kill(m_child, SIGKILL);
+            waitpid(m_child, nullptr, 0);
+        }
+        if (m_savedRuntime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        PlatformTest::TearDown();
+    }
+
+    // A fresh process that runs RunChildWindow (exec, so no thread of ours is copied half-way).
+    void StartChild()
+    {
+        m_child = fork();
+        ASSERT_GE(m_child, 0);
+        if (m_child == 0) {
+            setenv("QUILLORA_TEST_CHILD_WINDOW", "1", 1);
+            freopen("/dev/null", "w", stdout);
+            execl("/proc/self/exe", "child", "--gtest_filter=PlatformRegistryChild.Window", nullptr);
+            _exit(126);
+        }
+        ASSERT_TRUE(WaitForFile(m_dir.Str() + "/ready", 10000));
+    }
+
+    // Reaps the child in the background so that its end is visible to the registry.
+    int ReapChild()
+    {
+        int status = 0;
+        waitpid(m_child, &status, 0);
+        m_child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    TempDir m_dir;
+    std::string m_savedRuntime;
+    pid_t m_child = -1;
+};
+
+}  // namespace
+
+TEST(PlatformRegistryChild, Window)
+{
+    if (!std::getenv("QUILLORA_TEST_CHILD_WINDOW"))
+        GTEST_SKIP() << "only runs as the child of the registry tests";
+    SelectBackend("headless");
+    RunChildWindow();
+}
+
+TEST_F(PlatformRegistry, SecondProcessFindsTheWindowAndBringsItForward)
+{
+    StartChild();
+    std::u16string cls = u"ReaderClass", title = u"阅读器", other = u"其他";
+    Handle found = FindWindow(&cls, &title);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(FindWindow(&cls, &other), nullptr);
+    EXPECT_EQ(FindWindow(nullptr, &title), found);
+    EXPECT_FALSE(IsWindow(found));  // not one of ours
+    EXPECT_TRUE(SetForegroundWindow(found));
+    EXPECT_TRUE(WaitForFile(m_dir.Str() + "/activated", 5000));
+}
+
+TEST_F(PlatformRegistry, CloseAndWaitEndsTheOwningProcess)
+{
+    StartChild();
+    std::u16string title = u"阅读器";
+    Handle found = FindWindow(nullptr, &title);
+    ASSERT_NE(found, nullptr);
+    int code = -1;
+    std::thread reaper([&] { code = ReapChild(); });
+    EXPECT_TRUE(CloseWindowAndWait(found, 10000));
+    reaper.join();
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(FindWindow(nullptr, &title), nullptr);
+}
+
+TEST_F(PlatformRegistry, EntriesOfDeadProcessesAreIgnoredAndRemoved)
+{
+    StartChild();
+    kill(m_child, SIGKILL);
+    ReapChild();
+    std::u16string title = u"阅读器";
+    EXPECT_EQ(FindWindow(nullptr, &title), nullptr);
+    // A process that is gone needs no waiting.
+    RemoteWindow gone;
+    gone.pid = 0x3FFFFFF0;
+    EXPECT_TRUE(WindowRegistry::Instance().CloseAndWait(gone, 0));
+}
+
+TEST_F(PlatformRegistry, OwnWindowsAreFoundLocallyNotThroughTheRegistry)
+{
+    Handle w = MakeWindow(u"ReaderClass", u"阅读器");
+    EXPECT_TRUE(WindowRegistry::Instance().List().empty());
+    std::u16string title = u"阅读器";
+    EXPECT_EQ(FindWindow(nullptr, &title), w);
+}

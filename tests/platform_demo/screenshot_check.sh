@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs the demo with the sdl backend on a virtual X display, takes a screenshot
+# of the whole screen and fails when it is blank. Exit 77 = skipped.
+set -u
+demo="$1"
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
+command -v import >/dev/null || { echo "import (imagemagick) missing: skipped"; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/inner.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+QUILLORA_BACKEND=sdl QUILLORA_SCALE=2 "$1" 6000 &
+pid=$!
+sleep 2
+import -window root "$2"
+shot=$?
+wait "$pid"
+demo=$?
+[ "$shot" -eq 0 ] && [ "$demo" -eq 0 ]
+INNER
+xvfb-run -a -s "-screen 0 640x800x24" bash "$work/inner.sh" "$demo" "$work/shot.png" || { echo "demo or screenshot failed"; exit 1; }
+colours="$(identify -format '%k' "$work/shot.png")"
+echo "screenshot has $colours colours"
+[ "$colours" -gt 2 ]
