@@ -107,7 +107,8 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
             Notify(notify::kCoverReady, magazineId, 0);
             files.AppendCover(magazineId);
         }
-        records.entries[0].received = 1;
+        // Only what the file holds counts as received.
+        records.entries[0].received = uint8_t(files.HasPageInFile(1));
     }
     const uint32_t base = Protocol().GetPageBase();
     const uint32_t first = std::min<uint32_t>(base + 1, 10);
@@ -122,7 +123,7 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
             ReportError(request::kOpenOnline);
             return 0;
         }
-        records.entries[p - 1].received = 1;
+        records.entries[p - 1].received = uint8_t(files.HasPageInFile(page));
     }
     files.SavePageRecords(magazineId, &records);
     files.CloseMagFile();
@@ -218,7 +219,8 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
             m_coverExtracted = true;
             files.ExtractCover(magazineId);
         }
-        entry.received = 1;
+        // A reply may answer without the page (status 32): it then stays missing.
+        entry.received = uint8_t(files.HasPageInFile(uint16_t(p)));
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (files.GetDownload(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
         files.NoteDownloadProgress(magazineId, uint16_t(p), uint16_t(count), mark);

@@ -45,6 +45,15 @@ int KVMagFileWriter::OpenMagFile(const char16_t* path)
     return 1;
 }
 
+uint32_t KVMagFileWriter::GetPageOffset(uint32_t index)
+{
+    uint8_t bytes[4];
+    if (index >= m_pageCount || !m_file.Seek(int32_t(kTableOffset + index * kPageEntrySize), KVFile::kSeekBegin) ||
+        m_file.Read(bytes, 4) != 4)
+        return kPageMissing;
+    return GetU32(bytes);
+}
+
 void KVMagFileWriter::ReadTableState()
 {
     // A file being resumed already holds its table: later pages are entered by number

@@ -31,6 +31,8 @@ public:
     int AppendCover(const char16_t* coverRecordPath);
 
     uint16_t GetPageCount() const { return m_pageCount; }
+    // The record offset the table holds for entry index; kPageMissing when there is none.
+    uint32_t GetPageOffset(uint32_t index);
     uint8_t GetFlaggedCount() const { return m_flagged; }
 
     // The cover picture from a magazine file's first record into jpegPath (kept when there).

@@ -623,6 +623,11 @@ int KVServiceFiles::AppendCover(uint32_t magazineId)
     return IdPath(DataFolders::kKindCover, magazineId, u".cov", path) && m_writer.AppendCover(path);
 }
 
+int KVServiceFiles::HasPageInFile(uint16_t page)
+{
+    return page >= 1 && m_writer.GetPageOffset(page - 1u) < 0xFFFFFFFEu;
+}
+
 int KVServiceFiles::ExtractCover(uint32_t magazineId)
 {
     char16_t magPath[kMaxPath];

@@ -87,6 +87,8 @@ public:
     void CloseMagFile() { m_writer.CloseMagFile(); }
     int WriteMagHeader() { return m_writer.WriteMagHeader(); }
     int AppendCover(uint32_t magazineId);
+    // 1 when the table of the open magazine file holds the page (1 = the first entry).
+    int HasPageInFile(uint16_t page);
     int HasCoverRecord(uint32_t magazineId);
     int ExtractCover(uint32_t magazineId);
     // Deletes the magazine file in both bases and its page-state and edition records.

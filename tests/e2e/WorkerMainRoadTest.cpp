@@ -286,3 +286,46 @@ TEST_F(WorkerE2E, UpdatePackageArrivesInChunksAndIsRenamedWhenComplete)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(3u, service.Log().WithCode(0x8115).size());
 }
+
+TEST_F(WorkerE2E, MagazineOpenedOnlineFetchesTheCoverAndTheFlaggedPages)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    ASSERT_EQ(1, Worker().PostRequest(request::kOpenOnline, kMagazineId, 0, 2));
+    ASSERT_TRUE(WaitNote(notify::kOpenedOnline));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kCoverReady, kMagazineId, 0}, {notify::kOpenedOnline, kMagazineId, 0}}),
+              NotesOf({notify::kCoverReady, notify::kOpenedOnline, notify::kError}));
+    EXPECT_EQ(1u, service.Log().WithCode(0x8217).size());
+    EXPECT_EQ(Range(2, 4), PagesRequested());  // page base 1, three pages of flag 1
+    EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Files().ScanMagFile(kMagazineId, 0));
+
+    // Opened again: what the device holds is enough.
+    service.Log().Clear();
+    ASSERT_EQ(1, Worker().PostRequest(request::kOpenOnline, kMagazineId, 0, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(service.Log().WithCode(0x8207).empty());
+    EXPECT_EQ(2u, NotesOf({notify::kOpenedOnline}).size());
+}
+
+TEST_F(WorkerE2E, PageReplyWithoutThePageLeavesTheMagazineIncomplete)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{12})
+            return Replies{{0x8208, {32}}};
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(NotesOf({notify::kReadingComplete}).empty());
+    LoadListRecord listed;
+    ASSERT_TRUE(Files().GetDownload(kMagazineId, &listed));
+    EXPECT_EQ(0, listed.complete);
+    EXPECT_EQ(0xFFFFFFFFu, TableOffset(MagazineBytes(kMagazineId), 12));
+}
