@@ -265,12 +265,6 @@ bool KVCommTransaction::IsTextCode(uint32_t code)
     return code == request::kWebContent || code == request::kWebContentQuiet;
 }
 
-void KVCommTransaction::HoldText(const RequestRecord& record)
-{
-    if (IsTextCode(record.code))
-        m_texts.AddHolder(record.arg1);
-}
-
 void KVCommTransaction::ReleaseText(const RequestRecord& record)
 {
     if (IsTextCode(record.code))

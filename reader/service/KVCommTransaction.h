@@ -149,7 +149,6 @@ private:
     int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);
     void CloseOnServer();
     int EndDownload(uint32_t magazineId, class PageStateRecord& records, bool reading, int result);
-    void HoldText(const RequestRecord& record);
     void ReleaseText(const RequestRecord& record);
 
     RequestQueue m_queue;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 using namespace KVMagFormat;
 
@@ -65,14 +66,13 @@ void KVMagFileWriter::ReadTableState()
     const uint32_t entries = (size - kTableOffset) / kPageEntrySize;
     const uint32_t wanted = uint32_t(count[0] | count[1] << 8);
     const uint32_t used = wanted < entries ? wanted : entries;
-    uint8_t entry[kPageEntrySize];
-    for (uint32_t i = 0; i < used; ++i) {
-        if (!m_file.Seek(int32_t(kTableOffset + i * kPageEntrySize), KVFile::kSeekBegin) ||
-            m_file.Read(entry, kPageEntrySize) != kPageEntrySize)
-            return;
-        if (entry[8] == 1)
+    std::vector<uint8_t> table(size_t(used) * kPageEntrySize);
+    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) ||
+        m_file.Read(table.data(), uint32_t(table.size())) != table.size())
+        return;
+    for (uint32_t i = 0; i < used; ++i)
+        if (table[i * kPageEntrySize + 8] == 1)
             ++m_flagged;
-    }
     m_pageCount = uint16_t(used);
 }
 
