@@ -3,10 +3,13 @@
 #include "AppController.h"
 #include "DataFolders.h"
 #include "IdleMinutes.h"
+#include "KVCachedLists.h"
 #include "KVClientFiles.h"
 #include "KVCommProtocol.h"
-#include "KVServiceFiles.h"
+#include "KVDownloadList.h"
 #include "KVFile.h"
+#include "KVReplyFiles.h"
+#include "KVServiceFiles.h"
 #include "SharedByte.h"
 #include "WorkerCodes.h"
 #include "platform/PlatformSync.h"
@@ -22,6 +25,8 @@ constexpr uint32_t kStopWaitMs = 10000;
 std::atomic<KVCommTransaction::UiPoster> g_poster{nullptr};
 std::atomic<KVClientFiles*> g_files{nullptr};
 KVCommTransaction::TransactionHook g_hook;
+// The running worker, for the hooks of the file classes (NULL while there is none).
+std::atomic<KVCommTransaction*> g_worker{nullptr};
 
 std::unique_ptr<KVCommTransaction>& Holder()
 {
@@ -52,10 +57,39 @@ KVClientFiles* Files()
     return g_files.load();
 }
 
-// The protocol posts the login request through the worker.
+// The protocol and the download list post their requests through the worker.
 int PostFromProtocol(uint16_t code, uint32_t a, uint32_t b, int priority)
 {
-    return KVCommTransaction::Instance().PostRequest(code, a, b, uint32_t(priority));
+    KVCommTransaction* worker = g_worker.load();
+    return worker ? worker->PostRequest(code, a, b, uint32_t(priority)) : 0;
+}
+
+void NotifyFromList(uint32_t message, uint32_t wParam, uint32_t lParam)
+{
+    if (KVCommTransaction::UiPoster poster = g_poster.load())
+        poster(message, wParam, lParam);
+}
+
+void CancelFromList()
+{
+    if (KVCommTransaction* worker = g_worker.load())
+        worker->RequestCancel();
+}
+
+int IsBackgroundRunning(uint32_t magazineId)
+{
+    KVCommTransaction* worker = g_worker.load();
+    if (!worker)
+        return 0;
+    const RequestRecord running = worker->GetRunningRequest();
+    return running.code == request::kBackgroundDownload && running.arg1 == magazineId;
+}
+
+// Cached lists are fresh when written since the last login.
+DateStamp LoginStamp()
+{
+    KVCommTransaction* worker = g_worker.load();
+    return worker ? worker->GetLoginStamp() : DateStamp{};
 }
 
 }  // namespace
@@ -92,7 +126,10 @@ void KVCommTransaction::ResetForTests()
         return;
     }
     CloseThreadHandle(&holder->m_thread);
+    g_worker.store(nullptr);
     KVCommProtocol::SetRequestPoster(nullptr);
+    KVDownloadList::SetHooks(nullptr, nullptr, nullptr, nullptr);
+    KVCachedLists::SetLoginStampSource(nullptr);
     if (holder->m_defaultFiles)
         g_files.store(nullptr);
     holder.reset();
@@ -116,12 +153,14 @@ void KVCommTransaction::SetTransactionHook(TransactionHook hook)
 KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCapacity)
 {
     m_running = WaitingRecord();
+    g_worker.store(this);
     KVCommProtocol::SetRequestPoster(&PostFromProtocol);
+    KVDownloadList::SetHooks(&NotifyFromList, &PostFromProtocol, &CancelFromList, &IsBackgroundRunning);
+    KVCachedLists::SetLoginStampSource(&LoginStamp);
     if (!Files()) {
         // The device's own files, which the protocol's replies are stored into as well.
-        KVServiceFiles& files = KVServiceFiles::Instance();
-        KVCommProtocol::Instance().SetReplyStore(&files);
-        g_files.store(&files);
+        KVReplyFiles::Install();
+        g_files.store(&KVServiceFiles::Instance());
         m_defaultFiles = true;
     }
     Files()->LoadDownloadList();

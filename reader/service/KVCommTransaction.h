@@ -178,7 +178,6 @@ private:
     uint32_t m_openMagazine = 0;
     bool m_coverExtracted = false;
     bool m_defaultFiles = false;
-    std::atomic<uint32_t> m_deleteMark{0};
 
     // Stored by the UI helpers for the account update and recommendation.
     char m_accountField1[17] = {};

@@ -4,6 +4,8 @@
 
 #include "AppController.h"
 #include "KVCommProtocol.h"
+#include "KVDownloadList.h"
+#include "KVReplyFiles.h"
 #include "KVServiceFiles.h"
 #include "LastError.h"
 #include "PageStateRecord.h"
@@ -20,6 +22,12 @@ KVCommProtocol& Protocol()
     return KVCommProtocol::Instance();
 }
 
+// The magazine file being written; the protocol's reply readers write into the same one.
+KVReplyFiles& MagFiles()
+{
+    return KVReplyFiles::Instance();
+}
+
 KVServiceFiles& ServiceFiles()
 {
     return KVServiceFiles::Instance();
@@ -32,7 +40,7 @@ int KVCommTransaction::OpenOnServer(uint32_t magazineId, uint32_t value, uint32_
     if (m_openMagazine == magazineId)
         return 1;
     if (!Protocol().SendOpenMagazineRequest(magazineId, value, 1)) {
-        ServiceFiles().CloseMagFile();
+        MagFiles().CloseMagFile();
         ReportError(requestCode);
         return 0;
     }
@@ -51,9 +59,9 @@ int KVCommTransaction::StartNewFile(uint32_t magazineId)
     PageStateRecord records;
     // The file is written in the order a reader of it expects: magic, header and table,
     // then the information block; a file cut before the block is found unusable later.
-    return ServiceFiles().WriteMagHeader() && Protocol().SendMagHeaderRequest(magazineId) &&
-           Protocol().SendMagInfoRequest(magazineId) && ServiceFiles().LoadPageRecords(magazineId, &records) &&
-           ServiceFiles().SavePageRecords(magazineId, &records);
+    return MagFiles().WriteMagHeader() && Protocol().SendMagHeaderRequest(magazineId) &&
+           Protocol().SendMagInfoRequest(magazineId) && KVServiceFiles::LoadPageRecords(magazineId, &records) &&
+           KVServiceFiles::SavePageRecords(magazineId, &records);
 }
 
 int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecord& records)
@@ -61,13 +69,14 @@ int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecor
     for (const PageStateEntry& e : records.entries)
         if (e.wanted && !e.received)
             return 0;
-    ServiceFiles().SetDownloadComplete(magazineId, 1);
+    KVDownloadList::SetDownloadComplete(magazineId, 1);
     return 1;
 }
 
 int KVCommTransaction::FetchPage(uint32_t magazineId, uint16_t page)
 {
-    if (page == 1 && ServiceFiles().HasCoverRecord(magazineId) && ServiceFiles().AppendCover(magazineId))
+    // AppendCover answers 0 when no cover record waits in "cover".
+    if (page == 1 && MagFiles().AppendCover(magazineId))
         return 1;
     return Protocol().SendPagesRequest(magazineId, 1, &page);
 }
@@ -76,8 +85,8 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
 {
     if (!EnsureLogin())
         return 0;
-    KVServiceFiles& files = ServiceFiles();
-    const int scan = files.ScanMagFile(magazineId, 1);
+    KVReplyFiles& files = MagFiles();
+    const int scan = ServiceFiles().ScanMagFile(magazineId, 1);
     if (scan == KVClientFiles::kScanFlaggedPresent || scan == KVClientFiles::kScanComplete) {
         Notify(notify::kOpenedOnline, magazineId, 0);
         return 1;
@@ -91,7 +100,7 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
         return 0;
     PageStateRecord records;
     if ((scan == KVClientFiles::kScanNoFile && !StartNewFile(magazineId)) ||
-        !files.LoadPageRecords(magazineId, &records)) {
+        !KVServiceFiles::LoadPageRecords(magazineId, &records)) {
         files.CloseMagFile();
         ReportError(request::kOpenOnline);
         return 0;
@@ -118,14 +127,14 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
             continue;
         const uint16_t page = uint16_t(p);
         if (!Protocol().SendPagesRequest(magazineId, 1, &page)) {
-            files.SavePageRecords(magazineId, &records);
+            KVServiceFiles::SavePageRecords(magazineId, &records);
             files.CloseMagFile();
             ReportError(request::kOpenOnline);
             return 0;
         }
         records.entries[p - 1].received = uint8_t(files.HasPageInFile(page));
     }
-    files.SavePageRecords(magazineId, &records);
+    KVServiceFiles::SavePageRecords(magazineId, &records);
     files.CloseMagFile();
     Notify(notify::kOpenedOnline, magazineId, 0);
     return 1;
@@ -139,9 +148,10 @@ int KVCommTransaction::DownloadForReading(uint32_t magazineId, uint32_t titleId)
 int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
 {
     const int result = DownloadPages(magazineId, titleId, false);
-    if (m_deleteMark.exchange(0) == magazineId && magazineId) {
-        ServiceFiles().CloseMagFile();
-        ServiceFiles().DeleteMagazineFiles(magazineId);
+    // The magazine was deleted while it downloaded: its files go now that they are closed.
+    if (magazineId && KVDownloadList::GetDeleteMark() == magazineId) {
+        MagFiles().CloseMagFile();
+        KVDownloadList::DeleteMarkedMagazine();
     }
     return result;
 }
@@ -150,9 +160,9 @@ int KVCommTransaction::EndDownload(uint32_t magazineId, PageStateRecord& records
 {
     if (reading)
         m_readingPage.store(0);
-    ServiceFiles().CloseMagFile();
+    MagFiles().CloseMagFile();
     if (records.GetCount())
-        ServiceFiles().SavePageRecords(magazineId, &records);
+        KVServiceFiles::SavePageRecords(magazineId, &records);
     return result;
 }
 
@@ -162,10 +172,10 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     const uint32_t startedNote = reading ? notify::kReadingStarted : notify::kBackgroundStarted;
     const uint32_t pageNote = reading ? notify::kReadingPage : notify::kBackgroundPage;
     const uint32_t completeNote = reading ? notify::kReadingComplete : notify::kBackgroundComplete;
-    KVServiceFiles& files = ServiceFiles();
+    KVReplyFiles& files = MagFiles();
     if (!EnsureLogin())
         return 0;
-    const int scan = files.ScanMagFile(magazineId, 1);
+    const int scan = ServiceFiles().ScanMagFile(magazineId, 1);
     if (scan == KVClientFiles::kScanComplete) {
         Notify(completeNote, magazineId, reading ? 0 : code);
         return 1;
@@ -186,7 +196,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         ReportError(code);
         return 0;
     }
-    files.LoadPageRecords(magazineId, &records);
+    KVServiceFiles::LoadPageRecords(magazineId, &records);
     uint32_t count = records.GetCount() ? records.GetCount() : Protocol().GetPageCount();
     count = std::min<uint32_t>(count, KVServiceFiles::kMaxPages);
     if (count == 0 || records.GetCount() < count)
@@ -217,13 +227,13 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         }
         if (!m_coverExtracted) {
             m_coverExtracted = true;
-            files.ExtractCover(magazineId);
+            KVReplyFiles::ExtractCover(magazineId);
         }
         // A reply may answer without the page (status 32): it then stays missing.
         entry.received = uint8_t(files.HasPageInFile(uint16_t(p)));
         LoadListRecord listed;
-        const uint8_t mark = reading ? 1 : (files.GetDownload(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
-        files.NoteDownloadProgress(magazineId, uint16_t(p), uint16_t(count), mark);
+        const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
+        KVDownloadList::NoteProgress(magazineId, uint16_t(p), uint16_t(count), mark);
         Notify(pageNote, magazineId, p);
         const uint32_t fetched = p;
         if (reading) {
@@ -252,36 +262,16 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
 
 void KVCommTransaction::AddToDownloadList(uint32_t magazineId, int mode)
 {
-    const int result = ServiceFiles().AddToDownloadList(magazineId, mode);
-    if (mode == 1 && result == KVServiceFiles::kListedOther)
-        return;
-    if (mode == 2) {
-        switch (result) {
-        case KVServiceFiles::kAdded:
-        case KVServiceFiles::kRequeued: Notify(notify::kDownloadListResult, 0, 0); break;
-        case KVServiceFiles::kAlreadyQueued: Notify(notify::kDownloadListResult, 1, 0); break;
-        case KVServiceFiles::kAlreadyComplete: Notify(notify::kDownloadListResult, 2, 0); break;
-        default: break;
-        }
-    }
-    PostRequest(request::kWakeUp, 0, 0, 4);
+    // The list posts 0x300E and the wake-up 0x4010 through the worker's hooks.
+    KVDownloadList::AddToDownloadList(magazineId, mode);
 }
 
 void KVCommTransaction::PauseDownload(uint32_t magazineId)
 {
-    ServiceFiles().SetDownloadState(magazineId, 1);
-    m_cancel.store(1);
+    KVDownloadList::PauseDownload(magazineId);
 }
 
 void KVCommTransaction::DeleteMagazine(uint32_t magazineId)
 {
-    const RequestRecord running = GetRunningRequest();
-    uint32_t index = 0;
-    KVServiceFiles& files = ServiceFiles();
-    const bool first = files.FindQueuedDownloadById(magazineId, &index) && index == 0;
-    if (running.code == request::kBackgroundDownload && running.arg1 == magazineId && first)
-        m_deleteMark.store(magazineId);
-    else
-        files.DeleteMagazineFiles(magazineId);
-    files.RemoveDownload(magazineId);
+    KVDownloadList::DeleteMagazine(magazineId);
 }

@@ -5,9 +5,11 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "KVCachedLists.h"
 #include "KVCommProtocol.h"
+#include "KVDownloadList.h"
 #include "KVFile.h"
-#include "KVServiceFiles.h"
+#include "KVReplyFiles.h"
 #include "LastError.h"
 #include "SharedByte.h"
 #include "StringHelpers.h"
@@ -24,9 +26,15 @@ KVCommProtocol& Protocol()
     return KVCommProtocol::Instance();
 }
 
-KVServiceFiles& ServiceFiles()
+// The ids of the protocol's current magazine list that the device lacks (has answers 0).
+uint32_t ListedIdsWithout(int (*has)(uint32_t), uint32_t* ids)
 {
-    return KVServiceFiles::Instance();
+    KVCommProtocol& protocol = KVCommProtocol::Instance();
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < protocol.GetListCount() && count < KVCommProtocol::kMaxListedIds; ++i)
+        if (!has(protocol.GetListIds()[i]))
+            ids[count++] = protocol.GetListIds()[i];
+    return count;
 }
 
 DateStamp Now()
@@ -109,11 +117,10 @@ int KVCommTransaction::Login(int mode)
     StoreShared(settings.onlineState, uint8_t(Settings::kOnlineLoggedIn));
     protocol.Disconnect(KVCommProtocol::kLoginServer);
     // The user's folder may have changed with the user id.
-    ServiceFiles().LoadDownloadList();
+    KVDownloadList::Load();
     protocol.ClearFlaggedIds();
     const DateStamp now = Now();
     MarkLogin(now);
-    ServiceFiles().SetLoginTime(now);
     const uint8_t mode2 = protocol.GetMode();
     StoreShared(settings.connectionType, mode2);
     const uint8_t preference = LoadShared(settings.connectionPreference);
@@ -154,10 +161,10 @@ int KVCommTransaction::FetchMagList(uint32_t listKind, uint32_t variant)
     if (variant == 2) {
         // A reply cached since the last login serves again; reading it anew also refills
         // the protocol's current list.
-        if (ServiceFiles().LoadCachedList(int(listKind), 2) == KVClientFiles::kCacheFresh) {
-            std::vector<uint8_t> body = ServiceFiles().CachedListBody(int(listKind), 2);
-            ok = !body.empty() && protocol.ReadMagListReply(body.data(), uint32_t(body.size()));
-        }
+        char16_t path[kMaxPath] = {};
+        std::vector<uint8_t> body;
+        ok = KVCachedLists::CachePath(int(listKind), 2, path) && KVCachedLists::IsFresh(path, 0, 0) &&
+             KVCachedLists::ReadBody(path, &body) && protocol.ReadMagListReply(body.data(), uint32_t(body.size()));
     }
     if (!ok && !protocol.SendMagListRequest(uint8_t(listKind), uint8_t(variant))) {
         ReportError(request::kMagList);
@@ -202,10 +209,7 @@ int KVCommTransaction::FetchMissingCovers(uint32_t a, uint32_t b)
 {
     KVCommProtocol& protocol = Protocol();
     uint32_t ids[KVCommProtocol::kMaxListedIds];
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < protocol.GetListCount() && count < KVCommProtocol::kMaxListedIds; ++i)
-        if (!ServiceFiles().HasPicture(protocol.GetListIds()[i]))
-            ids[count++] = protocol.GetListIds()[i];
+    const uint32_t count = ListedIdsWithout(&KVReplyFiles::HasPicture, ids);
     if (count == 0)
         return 1;
     if (!EnsureLogin() || !ConnectOrReport(KVCommProtocol::kListServer, request::kMissingCovers))
@@ -218,15 +222,11 @@ int KVCommTransaction::FetchMissingCovers(uint32_t a, uint32_t b)
 
 int KVCommTransaction::FetchMissingPrices(uint8_t kind)
 {
-    KVCommProtocol& protocol = Protocol();
     uint32_t ids[KVCommProtocol::kMaxListedIds];
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < protocol.GetListCount() && count < KVCommProtocol::kMaxListedIds; ++i)
-        if (!ServiceFiles().HasPriceRecord(protocol.GetListIds()[i]))
-            ids[count++] = protocol.GetListIds()[i];
+    const uint32_t count = ListedIdsWithout(&KVReplyFiles::HasPriceRecord, ids);
     if (count == 0)
         return 1;
-    return protocol.SendPriceRequest(kind, uint8_t(count), ids);
+    return Protocol().SendPriceRequest(kind, uint8_t(count), ids);
 }
 
 int KVCommTransaction::FetchPrice(uint32_t magazineId, uint32_t kind)
@@ -247,7 +247,7 @@ int KVCommTransaction::FetchCover(uint32_t magazineId)
         return 0;
     if (!ConnectOrReport(KVCommProtocol::kContentServer, request::kCover))
         return 0;
-    if (!ServiceFiles().ExtractCover(magazineId)) {
+    if (!KVReplyFiles::ExtractCover(magazineId)) {
         const uint16_t cover = 1;
         if (!Protocol().SendCoverRequest(magazineId, 1, &cover)) {
             ReportError(request::kCover);

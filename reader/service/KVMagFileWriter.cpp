@@ -1,6 +1,7 @@
 #include "KVMagFileWriter.h"
 
 #include "CheckSizeForKind.h"
+#include "KVCoverRecord.h"
 #include "KVMagFormat.h"
 #include "StringHelpers.h"
 
@@ -221,7 +222,8 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
         return 0;
     const uint32_t size = mag.GetSize();
     uint8_t header[kTableOffset + 4];
-    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header || GetU32(header) != kMagic)
+    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header ||
+        (GetU32(header) != kMagic && GetU32(header) != kMagicAlt))
         return 0;
     if (GetU32(header + kOffMagazineId) != magazineId)
         return 0;
@@ -231,15 +233,18 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
         return 0;
     const uint32_t room = size - at;
     const uint32_t n = room < kCoverLimit ? room : kCoverLimit;
-    if (n < 29)
-        return 0;
     uint8_t* record = new (std::nothrow) uint8_t[n];
-    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n;
-    const uint32_t jpeg = ok ? GetU32(record + 21) : 0;
-    ok = ok && jpeg > 0 && jpeg <= n - 29;
-    KVFile out;
-    ok = ok && out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&
-         out.Write(record + 29, jpeg) == jpeg;
+    uint32_t jpeg = 0;
+    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n &&
+             KVCoverRecord::LocatePicture(record, n, &jpeg);
+    if (ok) {
+        KVFile out;
+        ok = out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&
+             out.Write(record + KVCoverRecord::kPictureAt, jpeg) == jpeg;
+        out.Close();
+        if (!ok)
+            KVFile::DeleteFile(jpegPath);  // a cut picture must not pass for the cover later
+    }
     delete[] record;
     return ok;
 }

@@ -1,6 +1,9 @@
 #include "WorkerE2EFixture.h"
 
+#include "ClientLists.h"
 #include "DataFolders.h"
+#include "KVDownloadList.h"
+#include "KVReplyFiles.h"
 #include "KVFile.h"
 #include "KVPath.h"
 #include "LastError.h"
@@ -22,7 +25,9 @@ void ResetAll()
 {
     KVCommTransaction::ResetForTests();
     KVCommProtocol::ResetForTests();
-    KVServiceFiles::ResetForTests();
+    KVReplyFiles::ResetForTests();
+    KVDownloadList::ResetForTests();
+    ClientLists::ResetForTests();
     AppController::ResetForTests();
     DataFolders::ResetForTests();
     KVPath::ResetCardTest();
@@ -106,7 +111,7 @@ std::vector<unsigned char> WorkerE2E::MagazineBytes(uint32_t id)
 {
     char16_t name[kMaxPath];
     char16_t path[kMaxPath];
-    Files().MagFileName(id, name);
+    KVCommProtocol::MagFileName(id, 2, name);
     if (!DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path))
         return {};
     KVFile file;

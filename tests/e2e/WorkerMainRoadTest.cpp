@@ -4,6 +4,7 @@
 #include "WorkerE2EFixture.h"
 
 #include "DataFolders.h"
+#include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVPath.h"
 
@@ -144,7 +145,7 @@ TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
     // Complete on the device: the posting is refused and the record marked.
     EXPECT_EQ(0, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
     LoadListRecord listed;
-    ASSERT_TRUE(Files().GetDownload(kMagazineId, &listed));
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_EQ(1, listed.complete);
     EXPECT_EQ(1, listed.viewMark);
 }
@@ -197,7 +198,7 @@ TEST_F(WorkerE2E, QueuedDownloadContinuesInTheBackgroundWhenIdle)
     expected.push_back({notify::kBackgroundComplete, kMagazineId, 0});
     EXPECT_EQ(expected, NoteRecorder::Get().Notes());
     LoadListRecord listed;
-    ASSERT_TRUE(Files().GetDownload(kMagazineId, &listed));
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_EQ(1, listed.complete);
     EXPECT_EQ(2, listed.viewMark);
     EXPECT_EQ(KVClientFiles::kScanComplete, Files().ScanMagFile(kMagazineId, 0));
@@ -325,7 +326,7 @@ TEST_F(WorkerE2E, PageReplyWithoutThePageLeavesTheMagazineIncomplete)
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(NotesOf({notify::kReadingComplete}).empty());
     LoadListRecord listed;
-    ASSERT_TRUE(Files().GetDownload(kMagazineId, &listed));
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_EQ(0, listed.complete);
     EXPECT_EQ(0xFFFFFFFFu, TableOffset(MagazineBytes(kMagazineId), 12));
 }

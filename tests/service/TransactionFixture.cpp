@@ -1,5 +1,8 @@
 #include "TransactionFixture.h"
 
+#include "ClientLists.h"
+#include "KVDownloadList.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -138,6 +141,8 @@ void TransactionTest::TearDown()
     KVCommTransaction::SetTransactionHook(nullptr);
     KVCommTransaction::SetClientFiles(nullptr);
     KVCommTransaction::SetUiPoster(nullptr);
+    KVDownloadList::ResetForTests();  // the delete mark
+    ClientLists::ResetForTests();
     DataFolders::ResetForTests();
     AppController::ResetForTests();
     plat::Clock::UseReal();

@@ -2,10 +2,17 @@
 // the cancel flag, the repeat rule, the idle steps and a worker that never waits on
 // its own queue.
 #include "TransactionFixture.h"
+
+#include "ClientLists.h"
+#include "KVDownloadList.h"
+#include "LoadListRecord.h"
+#include "StringHelpers.h"
 #include "WorkerCodes.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 namespace {
@@ -371,4 +378,42 @@ TEST_F(TransactionTest, HasLocalDataMapsListNotificationsToTheirRequests)
     EXPECT_EQ(1, Worker().HasLocalData(notify::kListReady, 0, 5));
     EXPECT_EQ(1, Worker().HasLocalData(notify::kListByIdReady, 9, 0));
     EXPECT_EQ(0, Worker().HasLocalData(notify::kCoverReady, 9, 0));
+}
+
+// The download list reaches the worker through its hooks: what runs, cancelling, posting.
+TEST_F(TransactionTest, DownloadListControlsGoThroughTheWorker)
+{
+    for (uint32_t id : {10u, 20u}) {
+        auto* r = new (std::malloc(sizeof(LoadListRecord))) LoadListRecord();
+        r->magazineId = id;
+        r->downloadState = 2;
+        WStrCopy(r->title, id == 10 ? u"Ten" : u"Twenty");
+        ClientLists::Downloads().Append(r);
+    }
+    Hold(request::kBackgroundDownload);
+    ASSERT_EQ(1, Worker().PostRequest(request::kBackgroundDownload, 10, 100, 4));
+    ASSERT_TRUE(WaitForRuns(request::kBackgroundDownload, 1));
+
+    // The running magazine is only marked; another one goes at once.
+    Worker().DeleteMagazine(10);
+    EXPECT_EQ(10u, KVDownloadList::GetDeleteMark());
+    Worker().DeleteMagazine(20);
+    EXPECT_EQ(10u, KVDownloadList::GetDeleteMark());
+    EXPECT_EQ(0, ClientLists::Downloads().GetCount());
+
+    Worker().ClearCancel();
+    auto* r = new (std::malloc(sizeof(LoadListRecord))) LoadListRecord();
+    r->magazineId = 30;
+    r->downloadState = 2;
+    ClientLists::Downloads().Append(r);
+    Worker().PauseDownload(30);
+    EXPECT_EQ(1, Worker().IsCancelRequested());
+    EXPECT_EQ(1, KVDownloadList::FindRecord(30)->downloadState);
+
+    NoteRecorder::Get().Clear();
+    Worker().AddToDownloadList(30, 2);  // stopped -> queued
+    EXPECT_EQ((std::vector<Note>{{notify::kDownloadListResult, 0, 0}}), NoteRecorder::Get().Notes());
+    Release(request::kBackgroundDownload);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(request::kWakeUp, RunCodes().back());
 }

@@ -1,6 +1,7 @@
 // The resume scan of magazine files: which files are usable, which pages count as present,
 // and what the download may resume from.
 #include "AppController.h"
+#include "ClientLists.h"
 #include "DataFolders.h"
 #include "KVPath.h"
 #include "KVServiceFiles.h"
@@ -66,7 +67,7 @@ protected:
     }
     static void Reset()
     {
-        KVServiceFiles::ResetForTests();
+        ClientLists::ResetForTests();
         AppController::ResetForTests();
         DataFolders::ResetForTests();
         KVPath::ResetCardTest();

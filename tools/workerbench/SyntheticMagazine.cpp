@@ -9,8 +9,9 @@ using servicedouble::Bytes;
 
 namespace {
 
-// A page record: a tag, its length, the page id at bytes 8-11; page 1 carries a picture
-// length at bytes 21-24 and the picture from byte 29, as a cover does.
+// A page record: a tag, its length, the page id at bytes 8-11, then a background block
+// ("BLAC" at 17, its length at 21) whose picture runs from byte 29 to the end, so that
+// page 1 serves as a cover record.
 Bytes PageRecord(uint32_t pageId, uint32_t index, uint32_t size)
 {
     Bytes record(size < 40 ? 40 : size, 0);
@@ -20,9 +21,12 @@ Bytes PageRecord(uint32_t pageId, uint32_t index, uint32_t size)
     std::copy(h.begin(), h.end(), record.begin());
     for (size_t i = 12; i < record.size(); ++i)
         record[i] = uint8_t((i * 31 + index * 7 + 3) & 0xFF);
-    const uint32_t picture = uint32_t(record.size() - 29);
-    for (int b = 0; b < 4; ++b)
-        record[21 + b] = uint8_t(picture >> (8 * b));
+    const uint32_t block = uint32_t(record.size() - 25);  // the u32 before the picture, and the picture
+    const char tag[] = "BLAC";
+    for (int b = 0; b < 4; ++b) {
+        record[17 + b] = uint8_t(tag[b]);
+        record[21 + b] = uint8_t(block >> (8 * b));
+    }
     return record;
 }
 
