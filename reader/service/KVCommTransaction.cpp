@@ -25,6 +25,8 @@ constexpr uint32_t kStopWaitMs = 10000;
 std::atomic<KVCommTransaction::UiPoster> g_poster{nullptr};
 std::atomic<KVClientFiles*> g_files{nullptr};
 KVCommTransaction::TransactionHook g_hook;
+std::atomic<KVCommTransaction::WebCacheCheck> g_webCheck{nullptr};
+std::atomic<KVCommTransaction::WebFetch> g_webFetch{nullptr};
 // The running worker, for the hooks of the file classes (NULL while there is none).
 std::atomic<KVCommTransaction*> g_worker{nullptr};
 
@@ -138,6 +140,22 @@ void KVCommTransaction::ResetForTests()
 void KVCommTransaction::SetUiPoster(UiPoster poster)
 {
     g_poster.store(poster);
+}
+
+void KVCommTransaction::SetWebHandlers(WebCacheCheck check, WebFetch fetch)
+{
+    g_webCheck.store(check);
+    g_webFetch.store(fetch);
+}
+
+KVCommTransaction::WebCacheCheck KVCommTransaction::GetWebCacheCheck()
+{
+    return g_webCheck.load();
+}
+
+KVCommTransaction::WebFetch KVCommTransaction::GetWebFetch()
+{
+    return g_webFetch.load();
 }
 
 void KVCommTransaction::SetClientFiles(KVClientFiles* files)

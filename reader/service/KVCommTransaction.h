@@ -29,6 +29,10 @@ public:
     using UiPoster = void (*)(uint32_t message, uint32_t wParam, uint32_t lParam);
     // Runs the transaction of a record in place of the built-in ones (tests).
     using TransactionHook = std::function<int(const RequestRecord&)>;
+    // The web fetches belong to the feeds, which the reduced build leaves out: when they are
+    // linked they hand in their cache check (0 none, 1 fresh, 2 stale) and their fetch.
+    using WebCacheCheck = int (*)(const char* text, int kind);
+    using WebFetch = int (*)(const char* text, int kind, int tag);
 
     static KVCommTransaction& Instance();
     // Tests: stop the worker (it must not be inside a transaction that waits for the
@@ -38,6 +42,9 @@ public:
     static void SetUiPoster(UiPoster poster);
     static void SetClientFiles(KVClientFiles* files);
     static void SetTransactionHook(TransactionHook hook);
+    static void SetWebHandlers(WebCacheCheck check, WebFetch fetch);
+    static WebCacheCheck GetWebCacheCheck();
+    static WebFetch GetWebFetch();
 
     virtual ~KVCommTransaction();
     KVCommTransaction(const KVCommTransaction&) = delete;
@@ -129,6 +136,7 @@ private:
     int RunTransaction(const RequestRecord& record);
     // The transaction of each request code; codes without one do nothing.
     int RunBuiltIn(const RequestRecord& record);
+    int FetchWeb(const RequestRecord& record);
     void RunIdleSteps();
     void CheckForUpdate();
     void StartNextQueuedDownload();

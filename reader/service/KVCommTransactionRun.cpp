@@ -46,6 +46,16 @@ DateStamp Now()
 
 }  // namespace
 
+int KVCommTransaction::FetchWeb(const RequestRecord& r)
+{
+    // Without the feeds linked in there is nothing to fetch web content with.
+    const WebFetch fetch = GetWebFetch();
+    const char* text = GetRequestText(r.arg1);
+    if (!fetch || !text)
+        return 1;
+    return fetch(text, int((r.arg2 >> 16) & 0xFF), int(r.arg2 & 0xFF));
+}
+
 int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
 {
     switch (r.code) {
@@ -65,7 +75,9 @@ int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
     case request::kOpenOnline: return DownloadMagazine(r.arg1);
     case request::kMissingCovers: return FetchMissingCovers(r.arg1, r.arg2);
     case request::kRecommend: return SendRecommend();
-    default: return 1;  // 0x400C, 0x400F, 0x4010 and the web fetches have no transaction here
+    case request::kWebContent:
+    case request::kWebContentQuiet: return FetchWeb(r);
+    default: return 1;  // 0x400C, 0x400F and 0x4010 have no transaction here
     }
 }
 

@@ -1,5 +1,7 @@
 #include "KVServiceFiles.h"
 
+#include "KVCommTransaction.h"
+
 #include "AppController.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
@@ -117,10 +119,11 @@ int KVServiceFiles::HasCoverFile(uint32_t magazineId)
     return KVReplyFiles::HasCoverFile(magazineId);
 }
 
-int KVServiceFiles::CheckWebCache(const char*, int)
+int KVServiceFiles::CheckWebCache(const char* text, int kind)
 {
-    // The web cache belongs to the web fetch; until it keeps one, every fetch goes out.
-    return kCacheNone;
+    // The web cache belongs to the web fetch; without it every fetch goes out.
+    const KVCommTransaction::WebCacheCheck check = KVCommTransaction::GetWebCacheCheck();
+    return check ? check(text, kind) : kCacheNone;
 }
 
 // ---- the download list -----------------------------------------------------------------
