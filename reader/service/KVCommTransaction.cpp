@@ -32,8 +32,10 @@ std::atomic<KVCommTransaction*> g_worker{nullptr};
 
 std::unique_ptr<KVCommTransaction>& Holder()
 {
-    static std::unique_ptr<KVCommTransaction> holder;
-    return holder;
+    // Never destroyed at exit: the worker may still wait on the queue when the process ends,
+    // and tearing the queue down under it would hang the exit.
+    static auto* holder = new std::unique_ptr<KVCommTransaction>();
+    return *holder;
 }
 
 std::mutex& HolderLock()
