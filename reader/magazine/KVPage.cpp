@@ -1,0 +1,123 @@
+#include "KVPage.h"
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "DrawHelpers.h"
+#include "KVMag.h"
+#include "KVScreenImage.h"
+#include "KVStringArea.h"
+#include "SkinLoader.h"
+
+namespace {
+constexpr uint32_t kNoBackgroundLight = MakeColour(208, 208, 208);
+constexpr uint32_t kNoBackgroundRim = MakeColour(48, 192, 208);
+constexpr uint8_t kMaxTextStep = 2;
+}  // namespace
+
+KVPage::KVPage(KVMag* mag) : m_mag(mag) {}
+
+KVPage::~KVPage() = default;
+
+int KVPage::Load(uint8_t* buffer, uint32_t length)
+{
+    m_hasBackground = 1;
+    m_header = KVRecordHeader{};
+    m_background.reset();
+    m_record = length ? buffer : nullptr;
+    m_recordLength = m_record ? length : 0;
+    m_reader.SetBuffer(m_record, m_recordLength);
+    m_count = 0;
+    m_selected = -1;
+    ResetStringArea();
+    return 1;
+}
+
+void KVPage::SetViewMode(uint32_t mode)
+{
+    if (mode == kTextView && m_viewMode != kTextView) {
+        m_listRect = Rect{0, 0, m_pageRect.w, m_pageRect.h};
+        m_scrollRect = Rect{m_pageRect.w - 10, 21, 10, m_pageRect.h - 42};
+    }
+    m_viewMode = mode;
+}
+
+void KVPage::SetScreenSize(int32_t width, int32_t height)
+{
+    m_pageRect = Rect{0, 0, width, height};
+    m_listRect = m_pageRect;
+}
+
+void KVPage::SetScrollState(int32_t x, int32_t y, int32_t viewX, int32_t viewY)
+{
+    m_scroll[0] = x;
+    m_scroll[1] = y;
+    m_scroll[2] = viewX;
+    m_scroll[3] = viewY;
+}
+
+int KVPage::ReadHeader(uint32_t wantedTag)
+{
+    if (!m_record || !m_header.Parse(m_reader) || m_header.tag != wantedTag)
+        return 0;
+    if (!m_header.background)
+        return 1;
+    m_background = std::make_unique<KVImage>();
+    // A picture that does not decode is dropped; the default background is drawn instead.
+    if (!m_background->LoadMemory(m_header.background, m_header.backgroundLength))
+        m_background.reset();
+    return 1;
+}
+
+int KVPage::DrawBackground(KVScreenImage* surface)
+{
+    if (!surface)
+        return 0;
+    if (HasBackgroundPicture() && !HidesBackgroundPicture()) {
+        if (!m_originalSize)
+            return surface->DrawImage(m_background.get(), &m_pageRect, nullptr);
+        const Rect window{m_scroll[0], m_scroll[1], m_pageRect.w, m_pageRect.h};
+        return surface->DrawImage(m_background.get(), &m_pageRect, &window);
+    }
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    if (const ImageCell* cell = skin ? skin->GetImage(kDefaultBackground) : nullptr)
+        return surface->DrawSpriteStretched(cell, m_pageRect, nullptr);
+    DrawRoundedBox(surface, m_pageRect.x, m_pageRect.y, m_pageRect.w, m_pageRect.h, kNoBackgroundLight,
+                   kNoBackgroundRim, 0);
+    return 1;
+}
+
+void KVPage::ResetStringArea()
+{
+    uint8_t* buffer = m_mag ? m_mag->GetWorkBuffer() : nullptr;
+    m_strings.SetBuffer(buffer, buffer ? m_mag->GetWorkBufferSize() : 0);
+}
+
+int KVPage::EnsureStringArea(uint32_t bytes)
+{
+    if (bytes > m_strings.GetSize() && m_mag)
+        m_mag->EnsureBuffer(KVMag::kWorkBuffer, RoundUpToPage(bytes));
+    ResetStringArea();
+    return m_strings.GetBase() != nullptr;
+}
+
+Rect KVPage::DesignRect() const
+{
+    uint16_t w = 0, h = 0;
+    if (m_mag)
+        m_mag->GetDesignSize(&w, &h);
+    return Rect{0, 0, w, h};
+}
+
+void KVPage::DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y) const
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    if (const ImageCell* cell = skin ? skin->GetImage(index) : nullptr)
+        surface->DrawSprite(cell, x, y, nullptr);
+}
+
+uint8_t KVPage::TextSizeStep()
+{
+    const PrivateSettings* settings = DataFolders::Instance().GetPrivateSettings();
+    const uint8_t step = settings ? settings->textSize : 0;
+    return step > kMaxTextStep ? kMaxTextStep : step;
+}

@@ -1,0 +1,105 @@
+// A fresh program folder per test, magazines built from descriptions and written there, the
+// built-in test font, and a recorder in place of the worker for page requests.
+#pragma once
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "KVMag.h"
+#include "KVMagRequests.h"
+#include "MagBuilder.h"
+#include "MagDescription.h"
+#include "TempDir.h"
+#include "platform/PlatformPaths.h"
+#include "platform/PlatformText.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct PageRequest {
+    uint32_t magazineId = 0;
+    std::vector<uint32_t> ids;
+};
+
+class MagazineTest : public ::testing::Test {
+protected:
+    static inline std::vector<PageRequest> s_requests;
+    static inline std::vector<uint16_t> s_readingPages;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_dir.Str() + "/prog");
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        DataFolders::ResetForTests();
+        AppController::ResetForTests();
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        s_requests.clear();
+        s_readingPages.clear();
+        KVMagRequests::SetPageRequester([](uint32_t id, const uint32_t* ids, uint32_t count) {
+            s_requests.push_back(PageRequest{id, std::vector<uint32_t>(ids, ids + count)});
+        });
+        KVMagRequests::SetReadingPageSetter([](uint16_t page) { s_readingPages.push_back(page); });
+    }
+
+    void TearDown() override
+    {
+        KVMagRequests::SetPageRequester(nullptr);
+        KVMagRequests::SetReadingPageSetter(nullptr);
+        DataFolders::ResetForTests();
+        AppController::ResetForTests();
+        plat::SetProgramFolder("");
+    }
+
+    static mag::Magazine Describe(const std::string& text)
+    {
+        mag::Magazine m;
+        std::string error;
+        EXPECT_TRUE(mag::ParseDescription(text, &m, &error)) << error;
+        return m;
+    }
+
+    std::string HostPath() const { return m_dir.Str() + "/prog/test.hmag"; }
+
+    void WriteFile(const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream out(HostPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // Overwrites bytes of the written file in place, as the worker does with the page table.
+    void PatchFile(uint64_t offset, uint32_t value, uint32_t size) const
+    {
+        std::fstream f(HostPath(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(std::streamoff(offset));
+        for (uint32_t i = 0; i < size; ++i)
+            f.put(char(value >> (8 * i)));
+    }
+
+    std::u16string WidePath() const
+    {
+        std::u16string wide;
+        plat::Utf8ToUtf16(HostPath(), &wide);
+        for (char16_t& c : wide)
+            if (c == u'/')
+                c = u'\\';
+        return wide;
+    }
+
+    std::unique_ptr<KVMag> Open(const mag::Built& built, int mayBeIncomplete = 1, uint32_t viewMode = 0)
+    {
+        WriteFile(built.bytes);
+        return std::make_unique<KVMag>(WidePath().c_str(), 240, 320, mayBeIncomplete, viewMode);
+    }
+
+    std::unique_ptr<KVMag> Open(const std::string& description, int mayBeIncomplete = 1, uint32_t viewMode = 0)
+    {
+        return Open(mag::Build(Describe(description)), mayBeIncomplete, viewMode);
+    }
+
+    TempDir m_dir;
+};
