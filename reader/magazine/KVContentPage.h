@@ -1,12 +1,21 @@
 // The content page ("PAGE"): a designed page, a background picture with areas laid over it.
+// In the picture view the user moves a selection from area to area and opens one; in the
+// text view the areas' contents run one after another, screen by screen.
 #pragma once
 
+#include "KVArea.h"
+#include "KVContentBlocks.h"
+#include "KVMagFormat.h"
 #include "KVPage.h"
+#include "KVPageGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVContentPage : public KVPage {
 public:
+    static constexpr uint16_t kNoScreen = 0xFFFF;
+
     explicit KVContentPage(KVMag* mag);
     ~KVContentPage() override;
 
@@ -21,9 +30,55 @@ public:
     int Load(uint8_t* buffer, uint32_t length) override;
     void SetViewMode(uint32_t mode) override;
 
+    // With flag 1 every area paints its selection frame.
     int DrawAreaFrames(KVScreenImage* surface, int flag);
     int HasOpenedArea() const;
+    // At original size: selects the first area under the view point; answers it or -1.
+    int32_t SelectAreaAtView(int32_t offsetX, int32_t offsetY);
+
+    const KVArea* GetArea(uint16_t i) const { return i < m_count ? m_areas[i].area : nullptr; }
+    const char16_t* GetDescription() const { return m_description.data(); }
+    const KVContentBlocks& GetBlocks() const { return m_blocks; }
+    uint16_t GetScreenCount() const { return uint16_t(m_screens.size()); }
+    uint16_t GetCurrentScreen() const { return m_currentScreen; }
+    int HasReachedEnd() const { return m_reachedEnd; }
+    Rect TextViewRect() const;
 
 protected:
     int HidesBackgroundPicture() const override;
+
+private:
+    struct AreaSlot {
+        Rect rect;  // on the page
+        KVArea* area = nullptr;
+        uint16_t order = 0;
+        Rect design;
+    };
+    // Where a text-view screen starts: an area and a position in its text.
+    struct ScreenStart {
+        uint16_t area = 0;
+        uint32_t position = 0;
+    };
+
+    void Clear();
+    void ReadAreas();
+    int CopyTexts();
+    KVArea* Selected() const { return m_selected >= 0 && m_selected < m_count ? m_areas[m_selected].area : nullptr; }
+    void Deselect();
+    // The next (step 1) or previous (step -1) area after from that is not a decoration.
+    int32_t NextArea(int32_t from, int step) const;
+    int MoveSelection(int step);
+    int StepScreen(int step);
+    void ShowTextView(KVScreenImage* surface);
+    // Lays out one text-view screen from start; answers where the next one starts, and
+    // whether everything was placed.
+    ScreenStart LayOutScreen(KVScreenImage* surface, const ScreenStart& start, int* finished);
+
+    KVContentBlocks m_blocks;
+    std::vector<char16_t> m_description;
+    AreaSlot m_areas[KVMagFormat::kMaxAreas];
+    KVPageGeometry m_geometry;
+    std::vector<ScreenStart> m_screens;
+    uint16_t m_currentScreen = kNoScreen;
+    int m_reachedEnd = 0;
 };

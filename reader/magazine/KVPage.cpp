@@ -108,7 +108,7 @@ Rect KVPage::DesignRect() const
     return Rect{0, 0, w, h};
 }
 
-void KVPage::DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y) const
+void KVPage::DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (const ImageCell* cell = skin ? skin->GetImage(index) : nullptr)

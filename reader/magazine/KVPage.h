@@ -45,6 +45,11 @@ public:
     void SetScrollState(int32_t x, int32_t y, int32_t viewX, int32_t viewY);
     int DrawBackground(KVScreenImage* surface);
 
+    // Skin image index drawn at (x, y), when the skin has it.
+    static void DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y);
+    // The user's text-size step, 0 to 2.
+    static uint8_t TextSizeStep();
+
     uint32_t GetViewMode() const { return m_viewMode; }
     uint32_t GetPageId() const { return m_header.pageId; }
     uint8_t GetRecordType() const { return m_header.type; }
@@ -69,9 +74,6 @@ protected:
     int EnsureStringArea(uint32_t bytes);
     // The design size as a rectangle at the origin.
     Rect DesignRect() const;
-    // Skin image index drawn at (x, y), when the skin has it.
-    void DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y) const;
-    static uint8_t TextSizeStep();
 
     uint32_t m_pageFlag = 0;
     std::unique_ptr<KVImage> m_background;

@@ -1,0 +1,323 @@
+#include "KVArea.h"
+#include "KVContentPage.h"
+#include "KVResource.h"
+#include "KVScreenImage.h"
+#include "MagazineFixture.h"
+
+namespace {
+
+const char* const kHead = "magazine id=8 design=240x320 catalog=-1 title=\"T\"\n";
+
+KVContentPage* PageOf(KVMag& m, int32_t index = 0)
+{
+    return dynamic_cast<KVContentPage*>(m.GetPage(index, KVMag::kForwards));
+}
+
+int Count(KVScreenImage& s, plat::Color c, Rect r)
+{
+    int n = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            n += s.GetSurface()->ColorAt(x, y) == c;
+    return n;
+}
+
+// Rows of the text rectangle that hold ink of colour c.
+int InkRows(KVScreenImage& s, plat::Color c, Rect r)
+{
+    int rows = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        rows += Count(s, c, Rect{r.x, y, r.w, 1}) > 0;
+    return rows;
+}
+
+const char* const kFrameAction = "action number=0 kind=1 rect=0,0,0,0 colors=0,0,0;0,0,0;0,0,0\n";
+
+}  // namespace
+
+TEST_F(MagazineTest, ContentPageReadsAreasAndReadingOrder)
+{
+    auto m = Open(std::string(kHead) + R"(page id=1 type=content background=png:8x8
+desc text="about"
+area rect=0,0,100,100 order=5
+text rect=0,0,100,100
+run size=9 text="a"
+run size=11 text="b"
+run size=20 text="c"
+run size=24 text="d"
+area rect=0,100,100,200 order=2
+picture rect=0,100,100,200 image=png:4x4
+area rect=0,200,100,300 order=7
+fill rect=0,200,100,300 color=1,2,3
+empty rect=0,200,100,300
+goods a=1 b=2 value=3
+)");
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(std::u16string(page->GetDescription()), u"about");
+    ASSERT_EQ(page->GetCount(), 3);
+    EXPECT_EQ(page->GetArea(0)->GetKind(), KVArea::kText);
+    EXPECT_EQ(page->GetArea(1)->GetKind(), KVArea::kPicture);
+    EXPECT_EQ(page->GetArea(2)->GetKind(), KVArea::kDecoration);
+    const KVResource* text = page->GetArea(0)->GetKindElement();
+    ASSERT_EQ(text->GetRunCount(), 4);
+    const uint8_t sizes[] = {12, 13, 22, 16};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(text->GetRuns()[i].fontSize, sizes[i]);
+    EXPECT_EQ(std::u16string(text->GetRuns()[3].text), u"d");
+    EXPECT_EQ(page->GetBlocks().goodsCount, 1);
+    EXPECT_EQ(m->GetViewMode(), 0u);
+}
+
+TEST_F(MagazineTest, KeysMoveOverDecorationsAndPageAnOpenedText)
+{
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                  "area rect=10,10,110,50\ntext rect=10,10,110,50\nrun size=12 text=\"aaaa bbbb cccc\"\n" +
+                  kFrameAction + "area rect=10,60,110,100\nempty rect=10,60,110,100\n" +
+                  "area rect=10,110,110,150\ntext rect=10,110,110,150\nrun size=12 text=\"x\"\n" + kFrameAction);
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    KVScreenImage surface(240, 320);
+    EXPECT_EQ(m->MoveDown(0), 1);
+    EXPECT_EQ(page->GetSelected(), 0);
+    m->MoveDown(0);
+    EXPECT_EQ(page->GetSelected(), 2);  // the decoration is passed over
+    m->MoveUp(0);
+    EXPECT_EQ(page->GetSelected(), 0);
+
+    EXPECT_EQ(m->Activate(), 1);
+    EXPECT_TRUE(page->HasOpenedArea());
+    m->Show(&surface);
+    const KVResource* text = page->GetArea(0)->GetKindElement();
+    EXPECT_EQ(text->GetArrows(), KVResource::kDownShown);
+    EXPECT_EQ(m->MoveDown(0), 1);
+    EXPECT_EQ(text->GetCurrentPage(), 1);
+    m->Show(&surface);
+    EXPECT_EQ(text->GetPageCount(), 2);
+    EXPECT_EQ(text->GetArrows(), KVResource::kUpShown);
+    m->MoveDown(0);  // no third page: the text closes and the next area opens
+    EXPECT_EQ(text->GetCurrentPage(), -1);
+    EXPECT_EQ(page->GetSelected(), 2);
+    EXPECT_EQ(page->GetArea(2)->GetState(), KVArea::kOpened);
+    EXPECT_EQ(m->MoveDown(0), 0);
+    EXPECT_EQ(page->GetSelected(), -1);
+}
+
+TEST_F(MagazineTest, SelectionFrameOfBlackColoursIsWhiteAndGrey)
+{
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                  "area rect=40,40,140,100\ntext rect=40,40,140,100\nrun size=12 text=\"x\"\n" + kFrameAction);
+    ASSERT_NE(PageOf(*m), nullptr);
+    KVScreenImage surface(240, 320);
+    m->MoveDown(0);
+    ASSERT_TRUE(m->Show(&surface));
+    const plat::Surface& s = *surface.GetSurface();
+    // The frame lies one pixel outside the area, 2 thick: from 37 to 142 across.
+    EXPECT_EQ(s.ColorAt(90, 37), (plat::Color{255, 255, 255}));
+    EXPECT_EQ(s.ColorAt(90, 38), (plat::Color{255, 255, 255}));
+    EXPECT_EQ(s.ColorAt(37, 70), (plat::Color{255, 255, 255}));
+    EXPECT_EQ(s.ColorAt(142, 37), (plat::Color{192, 192, 192}));  // corner segment
+    EXPECT_EQ(s.ColorAt(38, 38), (plat::Color{192, 192, 192}));
+    EXPECT_NE(s.ColorAt(90, 39), (plat::Color{255, 255, 255}));
+
+    // Frames of every area on request, whatever their state.
+    KVScreenImage all(240, 320);
+    m->MoveUp(0);
+    EXPECT_EQ(m->DrawAreas(&all, 1), 1);
+    EXPECT_EQ(all.GetSurface()->ColorAt(90, 37), (plat::Color{255, 255, 255}));
+    EXPECT_EQ(m->DrawAreas(&all, 0), 0);
+}
+
+TEST_F(MagazineTest, TapsOpenAreasAndPageTheirText)
+{
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                  "area rect=10,10,110,50\ntext rect=10,10,110,50\nrun size=12 text=\"aaaa bbbb cccc\"\n" +
+                  kFrameAction + "area rect=10,60,110,100\nempty rect=10,60,110,100\n");
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HitTest(50, 30), 0);
+    EXPECT_EQ(page->HitTest(200, 300), -1);
+    EXPECT_EQ(m->HandleTap(50, 80), 0);  // a decoration counts as no area
+    EXPECT_EQ(m->HandleTap(50, 30), 1);
+    EXPECT_EQ(page->GetArea(0)->GetState(), KVArea::kOpened);
+    KVScreenImage surface(240, 320);
+    m->Show(&surface);
+    const Rect down = page->GetArea(0)->GetKindElement()->GetDownArrow();
+    EXPECT_EQ(m->HandleTap(down.x, down.y), 1);
+    EXPECT_EQ(page->GetArea(0)->GetKindElement()->GetCurrentPage(), 1);
+    EXPECT_EQ(m->HandleTap(30, 20), 1);  // inside, not on an arrow: deselected
+    EXPECT_EQ(page->GetSelected(), -1);
+    EXPECT_EQ(page->GetArea(0)->GetState(), KVArea::kNormal);
+}
+
+TEST_F(MagazineTest, TextSizeStepEnlargesRunsAndCountsAtMostTwo)
+{
+    const std::string text = std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                             "area rect=0,0,240,200\ntext rect=0,0,240,200 \nrun size=14 color=0,255,0 text=\"H\"\n" +
+                             kFrameAction;
+    struct Case {
+        uint8_t step;
+        int rows;
+    };
+    for (const Case& c : {Case{0, 16}, Case{2, 20}, Case{9, 20}}) {
+        SCOPED_TRACE(int(c.step));
+        DataFolders::Instance().GetPrivateSettings()->textSize = c.step;
+        auto m = Open(text);
+        ASSERT_NE(PageOf(*m), nullptr);
+        m->Activate();  // nothing selected: tries the original size
+        m->MoveDown(0);
+        m->Activate();
+        KVScreenImage surface(240, 320);
+        m->Show(&surface);
+        EXPECT_EQ(InkRows(surface, plat::Color{0, 255, 0}, Rect{0, 0, 240, 200}), c.rows);
+    }
+}
+
+TEST_F(MagazineTest, OpenedAreaDrawsItsBoxFillAndPicture)
+{
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                  "area rect=20,20,220,220\nfill rect=30,30,60,60 color=0,0,250\n" +
+                  "picture rect=100,100,140,140 image=png:4x4 color=250,0,0\n" +
+                  "action number=2 kind=2 rect=20,20,220,220 colors=0,0,0;0,200,0;0,200,0\n" + kFrameAction);
+    ASSERT_NE(PageOf(*m), nullptr);
+    KVScreenImage surface(240, 320);
+    m->MoveDown(0);
+    m->Show(&surface);
+    EXPECT_EQ(Count(surface, plat::Color{0, 0, 250}, Rect{30, 30, 30, 30}), 0);  // only selected
+    m->Activate();
+    m->Show(&surface);
+    EXPECT_EQ(surface.GetSurface()->ColorAt(120, 80), (plat::Color{0, 200, 0}));
+    EXPECT_EQ(Count(surface, plat::Color{0, 0, 250}, Rect{30, 30, 30, 30}), 900);
+    EXPECT_GT(Count(surface, plat::Color{250, 0, 0}, Rect{100, 100, 40, 40}), 0);
+}
+
+TEST_F(MagazineTest, OriginalSizeOnlyForPicturesLargerThanThePage)
+{
+    auto fits = Open(std::string(kHead) + "page id=1 type=content background=png:240x320\narea rect=0,0,10,10\n");
+    ASSERT_NE(PageOf(*fits), nullptr);
+    EXPECT_EQ(fits->GetCurrentPage()->ToggleOriginalSize(0), 0);
+    EXPECT_EQ(fits->GetCurrentPage()->GetOriginalSize(), 0);
+
+    auto large = Open(R"(magazine id=8 design=480x640 catalog=-1
+page id=1 type=content background=png:480x640
+area rect=200,300,300,400
+text rect=200,300,300,400
+run size=12 text="x"
+)");
+    KVContentPage* page = PageOf(*large);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetArea(0)->GetRect(), (Rect{100, 150, 50, 50}));
+    EXPECT_EQ(large->Activate(), 0);  // nothing selected: toggles
+    EXPECT_EQ(large->GetOriginalSize(), 1);
+    EXPECT_EQ(page->GetArea(0)->GetRect(), (Rect{200, 300, 100, 100}));
+    large->SetScrollState(150, 250, 60, 60);
+    EXPECT_EQ(page->HitTest(60, 60), 0);
+    EXPECT_EQ(page->SelectAreaAtView(150, 250), 0);
+    EXPECT_EQ(page->GetArea(0)->GetRect(), (Rect{50, 50, 100, 100}));
+    EXPECT_EQ(page->ToggleOriginalSize(0), 0);
+    EXPECT_EQ(page->GetArea(0)->GetRect(), (Rect{100, 150, 50, 50}));
+}
+
+TEST_F(MagazineTest, TextViewScreensStepAndStopAtTheEnd)
+{
+    std::string text = std::string(kHead) + "page id=1 type=content background=png:8x8\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string rect = "0," + std::to_string(i * 100) + ",240," + std::to_string(i * 100 + 100);
+        text += "area rect=" + rect + " order=" + std::to_string(2 - i) + "\ntext rect=" + rect +
+                " color=0,0,255\nrun size=20 color=255,0,0 text=\"";
+        for (int w = 0; w < 40; ++w)
+            text += "word ";
+        text += "\"\n";
+    }
+    auto m = Open(text, 1, KVPage::kTextView);
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    KVScreenImage surface(240, 320);
+    EXPECT_EQ(m->MoveDown(0), 0);  // nothing laid out yet
+    int screens = 1;
+    for (m->Show(&surface); m->MoveDown(0); m->Show(&surface))
+        ++screens;
+    EXPECT_GT(screens, 2);
+    EXPECT_TRUE(page->HasReachedEnd());
+    EXPECT_EQ(page->GetScreenCount(), screens);
+    // The element colour replaces the runs' own in the text view.
+    EXPECT_GT(Count(surface, plat::Color{0, 0, 255}, page->TextViewRect()), 0);
+    EXPECT_EQ(Count(surface, plat::Color{255, 0, 0}, page->TextViewRect()), 0);
+    EXPECT_EQ(m->MoveDown(0), 0);
+    const Rect s = page->GetScrollRect();
+    EXPECT_EQ(m->HandleTap(s.x - 5, s.y), 1);
+    EXPECT_EQ(page->GetCurrentScreen(), screens - 2);
+}
+
+TEST_F(MagazineTest, APageWithoutBackgroundTurnsToTheTextView)
+{
+    auto m = Open(std::string(kHead) + "page id=1 type=content\narea rect=0,0,100,100\npicture rect=0,0,100,100 "
+                                       "image=png:50x20 color=0,250,0\n");
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m->GetViewMode(), 1u);
+    EXPECT_EQ(page->GetViewMode(), 1u);
+    KVScreenImage surface(240, 320);
+    ASSERT_TRUE(m->Show(&surface));
+    // The picture is drawn scaled to the text width: 234 x 93 from (3, 16).
+    EXPECT_GT(Count(surface, plat::Color{0, 250, 0}, Rect{3, 16, 234, 93}), 0);
+    EXPECT_EQ(Count(surface, plat::Color{0, 250, 0}, Rect{0, 110, 240, 200}), 0);
+    EXPECT_TRUE(page->HasReachedEnd());
+    EXPECT_EQ(m->SetViewMode(0), 1u);
+}
+
+TEST_F(MagazineTest, DamagedContentRecordsDrawWhatCanBeRead)
+{
+    const std::string text = std::string(kHead) + R"(page id=1 type=content background=png:8x8
+desc text="about"
+area rect=10,10,110,50
+text rect=10,10,110,50
+run size=12 text="aaaa bbbb cccc"
+picture rect=0,0,10,10 image=png:4x4
+fill rect=0,0,10,10 color=1,1,1
+action number=0 kind=1 rect=0,0,0,0 colors=0,0,0;0,0,0;0,0,0
+action number=2 kind=2 rect=1,1,20,20 colors=0,0,0;0,0,0;0,0,0
+action number=3 kind=3 text="note"
+page id=2 type=content background=png:8x8
+)";
+    const struct {
+        const char* field;
+        uint64_t value;
+    } cases[] = {
+        {"page[0].area[0].element[0].body.length", 0xFFFFFF00},
+        {"page[0].area[0].element[0].run[0].length", 0xFFFFFF00},
+        {"page[0].area[0].element[0].runCount", 0xFFFF},
+        {"page[0].area[0].element[1].body.length", 0},
+        {"page[0].area[0].element[1].type", 9},
+        {"page[0].area[0].elementCount", 0xFFFF},
+        {"page[0].area[0].elementOffset[0]", 0xFFFFFF00},
+        {"page[0].area[0].length", 0xFFFFFF00},
+        {"page[0].areaOffset[0]", 0xFFFFFF00},
+        {"page[0].areas.count", 0xFFFF},
+        {"page[0].area[0].actions.length", 0xFFFFFF00},
+        {"page[0].area[0].actions.action[2].kind", 7},
+        {"page[0].description.textLength", 0xFFFFFF00},
+        {"page[0].tag", 0x45474150 + 1},
+        {"page[0].background.length", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        mag::Built built = mag::Build(Describe(text));
+        ASSERT_TRUE(built.Break(c.field, c.value));
+        for (uint32_t mode : {0u, 1u}) {
+            auto m = Open(built, 1, mode);
+            ASSERT_FALSE(m->HasFailed());
+            m->GetPage(0, KVMag::kForwards);
+            KVScreenImage surface(240, 320);
+            m->Show(&surface);
+            m->MoveDown(0);
+            m->Activate();
+            m->Show(&surface);
+            m->MoveDown(0);
+            m->Show(&surface);
+            m->HandleTap(50, 30);
+            m->DrawAreas(&surface, 1);
+            m->MoveUp(0);
+        }
+    }
+}
