@@ -2,9 +2,11 @@
 // code. Each input is read as it came and once more with the mark and length made to
 // fit, so that mutations reach the readers and not only the header check. Replies are
 // stored in memory; the files the readers write themselves go to a scratch folder.
+// The same bytes also go through the gateway's reply-head parsers.
 #include "AppController.h"
 #include "DataFolders.h"
 #include "FuzzScratch.h"
+#include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
 #include "KVReplyStore.h"
 #include "platform/PlatformPaths.h"
@@ -12,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +71,19 @@ void Dispatch(std::vector<uint8_t> packet)
     client.DispatchPacket(packet.data(), uint32_t(packet.size()));
 }
 
+void ReadAsReplyHead(const uint8_t* data, size_t size)
+{
+    if (size > KVCMWAPComm::kMaxReplyHead)
+        return;
+    const std::vector<char> head(data, data + size);
+    uint32_t bodyOffset = 0;
+    if (KVCMNETComm::FindHttpBody(head.data(), uint32_t(size), &bodyOffset) && bodyOffset > size)
+        __builtin_trap();
+    KVCMNETComm::ParseContentLength(head.data(), uint32_t(size));
+    const std::string text(head.begin(), head.end());
+    KVCMNETComm::ParseAddress(text.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -90,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         header.Write(packet.data());
         Dispatch(packet);
     }
+    ReadAsReplyHead(data, size);
     FuzzScratch::Instance().Empty();
     return 0;
 }

@@ -6,10 +6,13 @@
 #include "PrivateSettings.h"
 #include "Settings.h"
 #include "TextTable.h"
+#include "TextTableCompiler.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,25 @@ void LookUpEveryEntry(const uint8_t* data, size_t size)
     }
 }
 
+// A table the compiler's own reader accepts reads the same in the reader, each text up to
+// its first zero unit.
+void CompareWithCompiler(const uint8_t* data, size_t size)
+{
+    std::vector<std::u16string> entries;
+    std::string error;
+    TextTable table;
+    table.Load(data, uint32_t(size));
+    if (!table.IsLoaded() || !TextTableCompiler::ParseTable(std::vector<uint8_t>(data, data + size), &entries, &error))
+        return;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::u16string expected = entries[i].substr(0, entries[i].find(u'\0'));
+        if (expected != table.Get(int(i), kFallback))
+            __builtin_trap();
+    }
+    if (table.Get(int(entries.size()), kFallback) != kFallback)
+        __builtin_trap();
+}
+
 void ReadPageState(const uint8_t* data, size_t size)
 {
     PageStateRecord record;
@@ -66,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     LookUpEveryEntry(data, size);
+    CompareWithCompiler(data, size);
     ReadPageState(data, size);
 
     LoginRecord login;
