@@ -1,6 +1,7 @@
 #include "PlatformClock.h"
 
 #include <ctime>
+#include <functional>
 #include <mutex>
 
 namespace plat {
@@ -70,6 +71,21 @@ VirtualState& State()
     return state;
 }
 
+std::mutex g_listenerMutex;
+std::function<void()> g_listener;
+
+// Whoever waits for time to pass (the message queues) looks again.
+void NotifyListener()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(g_listenerMutex);
+        listener = g_listener;
+    }
+    if (listener)
+        listener();
+}
+
 }  // namespace
 
 uint32_t Clock::TickCount()
@@ -101,32 +117,50 @@ LocalTime Clock::Now()
 void Clock::UseVirtual(uint32_t startTick, const LocalTime& start)
 {
     VirtualState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.active = true;
-    s.tick = startTick;
-    s.civilMs = CivilMs(start);
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.active = true;
+        s.tick = startTick;
+        s.civilMs = CivilMs(start);
+    }
+    NotifyListener();
 }
 
 void Clock::Advance(uint32_t ms)
 {
     VirtualState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.tick += ms;
-    s.civilMs += ms;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.tick += ms;
+        s.civilMs += ms;
+    }
+    NotifyListener();
 }
 
 void Clock::SetLocalTime(const LocalTime& time)
 {
     VirtualState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.civilMs = CivilMs(time);
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.civilMs = CivilMs(time);
+    }
+    NotifyListener();
 }
 
 void Clock::UseReal()
 {
     VirtualState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.active = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.active = false;
+    }
+    NotifyListener();
+}
+
+void Clock::SetChangeListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(g_listenerMutex);
+    g_listener = std::move(listener);
 }
 
 bool Clock::IsVirtual()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -31,6 +32,8 @@ public:
     static void SetLocalTime(const LocalTime& time);
     static void UseReal();
     static bool IsVirtual();
+    // Called after every change of the virtual clock (the message queues listen here).
+    static void SetChangeListener(std::function<void()> listener);
 };
 
 // Host seconds since the epoch as local time (used for file times).

@@ -1,5 +1,6 @@
-// The tick count every timer and event reads. Real time by default; the headless
-// backend and tests switch to a virtual clock that only moves when advanced.
+// The tick count every timer and event reads, as the message layer names it: the
+// tick side of the one clock (PlatformClock.h). Switching to virtual ticks switches
+// the whole clock, so the local time stands still with the ticks.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace plat {
 // Milliseconds since an arbitrary start, wrapping like a 32-bit counter.
 uint32_t TickCount();
 
-// Virtual time: the tick count stands still at start until advanced.
+// Virtual time: the clock stands still at start (local time: now) until advanced.
 void UseVirtualTicks(uint32_t start);
 void UseRealTicks();
 bool IsVirtualTicks();

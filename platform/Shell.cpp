@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "Backend.h"
+#include "PlatformText.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -164,6 +166,10 @@ int Shell::MessageBox(const std::u16string& text, const std::u16string& caption,
     }
     if (!answer)
         answer = GetBackend().ShowMessageBox(text, caption, style);
+    // Nobody sees the boxes of a headless run; its error output says what they said.
+    if (GetBackend().Name() == "headless")
+        std::fprintf(stderr, "message box [%s] %s (style %u): answer %d\n", Utf16ToUtf8(caption).c_str(),
+                     Utf16ToUtf8(text).c_str(), style, answer);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_shown.push_back(ShownMessageBox{text, caption, style, answer});
     return answer;

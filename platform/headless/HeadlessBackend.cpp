@@ -195,6 +195,10 @@ bool HeadlessBackend::Step(MessageQueue& queue)
         if (!DumpFrame(step.text))
             std::fprintf(stderr, "QUILLORA_SCRIPT: frame not written (QUILLORA_FRAMES unset or not writable)\n");
         break;
+    case Kind::Post:
+        if (Handle w = GetForegroundWindow())
+            PostMessage(w, step.message, step.wparam, LParam(step.lparam));
+        break;
     case Kind::Quit:
         if (Handle w = GetForegroundWindow())
             PostMessage(w, MsgClose, 0, 0);

@@ -100,6 +100,15 @@ bool ParseLine(const std::string& line, ScriptStep* step, std::string* why)
                 return (*why = "frame names use letters, digits, '-', '_' and '.'"), false;
         if (step->text.find("..") != std::string::npos)
             return (*why = "frame names use letters, digits, '-', '_' and '.'"), false;
+    } else if (verb == "post") {
+        step->kind = ScriptStep::Kind::Post;
+        in >> a;
+        if (!ParseNumber(a, &step->message))
+            return (*why = "post needs a message number"), false;
+        if (in >> b && !ParseNumber(b, &step->wparam))
+            return (*why = "post values are numbers"), false;
+        if (in >> c && !ParseNumber(c, &step->lparam))
+            return (*why = "post values are numbers"), false;
     } else if (verb == "quit") {
         step->kind = ScriptStep::Kind::Quit;
     } else {

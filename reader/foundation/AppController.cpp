@@ -1,12 +1,24 @@
 #include "AppController.h"
 
+#include "AppShell.h"
 #include "DataFolders.h"
 #include "DeviceId.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
 #include "KVFile.h"
+#include "KVMagShow.h"
+#include "KVMain.h"
 #include "KVMemReader.h"
+#include "KVScreenImage.h"
+#include "KVUserReg.h"
+#include "MagazineInfo.h"
+#include "ServiceHooks.h"
+#include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "UIBoard.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,9 +36,11 @@ constexpr uint32_t kMagazineHeadBytes = 5120;
 
 AppController::MagFileNamer g_magFileNamer = nullptr;
 
-std::unique_ptr<AppController>& Holder()
+// Lives to the end of the process and is never destroyed, so the screens it holds stay
+// reachable to the last.
+AppController*& Holder()
 {
-    static std::unique_ptr<AppController> holder;
+    static AppController* holder = nullptr;
     return holder;
 }
 
@@ -57,15 +71,22 @@ const char16_t AppController::kFallbackText[] = u"Get TextRes Error";
 
 AppController& AppController::Instance()
 {
-    std::unique_ptr<AppController>& holder = Holder();
+    AppController*& holder = Holder();
     if (!holder)
-        holder.reset(new AppController());
+        holder = new AppController();
     return *holder;
 }
 
 void AppController::ResetForTests()
 {
-    Holder().reset();
+    // Screens go first, while the controller they report to still exists.
+    if (AppController* app = Holder()) {
+        app->DeleteUserRegScreen();
+        app->DeleteMainScreen();
+        app->DeleteViewerScreen();
+    }
+    delete Holder();
+    Holder() = nullptr;
 }
 
 void AppController::SetMagFileNamer(MagFileNamer namer)
@@ -78,14 +99,140 @@ AppController::AppController()
     ReadDeviceId(m_imei);
     LoadTextTables();
     LoadSettings();
+    m_skin = std::make_unique<SkinLoader>();
     m_lock.Init();
     LoadAccessPoint();
 }
+
+AppController::~AppController() = default;
 
 void AppController::SetScreenSize(uint16_t width, uint16_t height)
 {
     m_screenWidth = width;
     m_screenHeight = height;
+    m_backBuffer = KVScreenImage::GetBackBuffer();
+    m_screen = KVScreenImage::GetScreen();
+}
+
+void AppController::FlushRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    plat::Surface* from = m_backBuffer ? m_backBuffer->GetSurface() : nullptr;
+    plat::Surface* to = m_screen ? m_screen->GetSurface() : nullptr;
+    if (!from || !to)
+        return;
+    to->StretchCopy(plat::Rect{x, y, width, height}, *from, plat::Rect{x, y, width, height});
+}
+
+void AppController::FlushAll()
+{
+    FlushRect(0, 0, m_screenWidth, m_screenHeight);
+}
+
+void AppController::LoadViewerSkin()
+{
+    m_skin->LoadParseSet();
+}
+
+void AppController::FreeViewerSkin()
+{
+    m_skin->ReleaseParseSet();
+}
+
+void AppController::LoadControlSkin()
+{
+    if (m_skinLoaded)
+        return;
+    m_skin->LoadControlSet();
+    m_skinLoaded = 1;
+}
+
+void AppController::DetachScreens()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    root->ClearChildren();
+    root->SetListener(nullptr);
+    EventRouter::Instance().SetHandler(nullptr);
+}
+
+void AppController::ShowUserRegScreen(int mode, int flag)
+{
+    DetachScreens();
+    LoadControlSkin();
+    if (m_viewer)
+        PostUiMessage(kEventDeleteViewer, 0, 0);
+    if (m_main)
+        PostUiMessage(kEventDeleteMain, 0, 0);
+    m_userReg = new KVUserReg(mode, flag);
+}
+
+void AppController::ShowMainScreen(const char16_t* name, uint32_t magazineId, uint16_t value, int startArgument)
+{
+    // A longer name is cut to the field rather than written past it.
+    uint32_t n = 0;
+    if (name && magazineId)
+        for (; n + 1 < kMagNameUnits && name[n]; ++n)
+            m_magName[n] = name[n];
+    m_magName[n] = 0;
+    m_magId = magazineId;
+    m_magValue = value;
+    if (magazineId)
+        StoreMagazineValue(magazineId, value);
+    DetachScreens();
+    if (m_viewer)
+        PostUiMessage(kEventDeleteViewer, 0, 0);
+    if (m_userReg)
+        PostUiMessage(kEventDeleteUserReg, 0, 0);
+    LoadControlSkin();
+    m_main = new KVMain();
+    m_main->Init(startArgument);
+}
+
+void AppController::OpenMagazine(const char16_t* path, int a, int b, int)
+{
+    if (!path || !path[0])
+        return;
+    const std::u16string copy(path);
+    DetachScreens();
+    if (m_main)
+        PostUiMessage(kEventDeleteMain, 0, 0);
+    if (m_userReg)
+        PostUiMessage(kEventDeleteUserReg, 0, 0);
+    if (m_skinLoaded) {
+        m_skin->FreeImages100To199();
+        m_skinLoaded = 0;
+    }
+    m_viewer = new KVMagShow(copy.c_str(), a, b);
+    if (!m_viewer->IsOpen()) {
+        EventRouter::Instance().SetHandler(nullptr);
+        PostUiMessage(kEventBackToMain, 0, 0);
+    } else {
+        m_viewer->CreateControls();
+    }
+}
+
+void AppController::DeleteUserRegScreen()
+{
+    delete m_userReg;
+    m_userReg = nullptr;
+}
+
+void AppController::DeleteMainScreen()
+{
+    delete m_main;
+    m_main = nullptr;
+}
+
+void AppController::DeleteViewerScreen()
+{
+    delete m_viewer;
+    m_viewer = nullptr;
+}
+
+void AppController::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
+{
+    if (m_main)
+        m_main->DispatchTick(code, minute, hour, c);
+    ServiceHooks::NotifyTimerTick();
 }
 
 void AppController::GetScreenSize(uint16_t* width, uint16_t* height) const

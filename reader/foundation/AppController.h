@@ -13,6 +13,12 @@
 #include <cstdint>
 #include <memory>
 
+class KVMagShow;
+class KVMain;
+class KVScreenImage;
+class KVUserReg;
+class SkinLoader;
+
 class AppController {
 public:
     static AppController& Instance();
@@ -24,8 +30,14 @@ public:
     using MagFileNamer = int (*)(uint32_t magazineId, char16_t* out);
     static void SetMagFileNamer(MagFileNamer namer);
 
+    // Keeps the size and takes the back buffer and the window surface.
     void SetScreenSize(uint16_t width, uint16_t height);
     void GetScreenSize(uint16_t* width, uint16_t* height) const;
+    KVScreenImage* GetBackBuffer() const { return m_backBuffer; }
+    KVScreenImage* GetScreenImage() const { return m_screen; }
+    // Copies that part (or all) of the back buffer to the window; nothing without both.
+    void FlushRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void FlushAll();
 
     Settings& GetSettings() { return m_settings; }
     // 1 written, 0 when "mainini.dat" cannot be opened.
@@ -37,6 +49,9 @@ public:
     const char16_t* GetTipText(int index) const { return m_tipTexts.Get(index, kFallbackText); }
     const char16_t* GetHelpText(int index) const { return m_helpTexts.Get(index, kFallbackText); }
 
+    SkinLoader* GetSkinImages() { return m_skin.get(); }
+    void LoadViewerSkin();
+    void FreeViewerSkin();
     const LayoutTable& GetLayoutTable() const { return m_layout; }
     ViewState& GetViewState() { return m_viewState; }
     const char* GetImei() const { return m_imei; }
@@ -63,10 +78,33 @@ public:
     PageStateRecord* GetCachedPageState() { return m_pageCache.get(); }
     CriticalSection& GetLock() { return m_lock; }
 
+    // The three top screens: at most one is live for long; the old one is deleted by a
+    // posted event once the handler that switched has returned.
+    void ShowUserRegScreen(int mode, int flag);
+    void ShowMainScreen(const char16_t* name, uint32_t magazineId, uint16_t value, int startArgument);
+    void OpenMagazine(const char16_t* path, int a, int b, int c);
+    void DeleteUserRegScreen();
+    void DeleteMainScreen();
+    void DeleteViewerScreen();
+    KVUserReg* GetUserRegScreen() const { return m_userReg; }
+    KVMain* GetMainScreen() const { return m_main; }
+    KVMagShow* GetViewerScreen() const { return m_viewer; }
+    const char16_t* GetMagazineName() const { return m_magName; }
+    uint32_t GetMagazineId() const { return m_magId; }
+    uint16_t GetMagazineValue() const { return m_magValue; }
+
+    // The 5-second clock tick: the main screens, then the worker's keep-alive check.
+    void HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c);
+
     static const char16_t kFallbackText[];
+    static constexpr uint32_t kMagNameUnits = 100;
 
 private:
     AppController();
+    ~AppController();
+    // Clears the root board and the router's handler before a screen switch.
+    void DetachScreens();
+    void LoadControlSkin();
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
@@ -92,4 +130,14 @@ private:
     ViewState m_viewState;
     CriticalSection m_lock;
     int8_t m_accessPoint = 0;
+    std::unique_ptr<SkinLoader> m_skin;
+    int m_skinLoaded = 0;
+    KVScreenImage* m_backBuffer = nullptr;
+    KVScreenImage* m_screen = nullptr;
+    KVUserReg* m_userReg = nullptr;
+    KVMain* m_main = nullptr;
+    KVMagShow* m_viewer = nullptr;
+    char16_t m_magName[kMagNameUnits] = {};
+    uint32_t m_magId = 0;
+    uint16_t m_magValue = 0;
 };

@@ -55,6 +55,14 @@ public:
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
+    void ClearFlaggedIds() { m_flaggedCount = 0; }
+    // The current magazine list becomes these ids (at most 100); flag 1 also flags an id.
+    void RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
+
+    // The magazine file's name (at most 60 units with the terminator) from the download list
+    // (modes 1 and 2) or the catalog list (modes 0 and 2, when the download list has none).
+    // 1 when a record named it; 0 with "untitle.hmag" in out.
+    static int MagFileName(uint32_t magazineId, int mode, char16_t* out);
 
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
@@ -73,6 +81,7 @@ public:
     int SendPicturesRequest(uint8_t count, const uint32_t* ids);
     int SendCategoryRequest(uint8_t variant);
     int SendListByIdRequest(uint16_t listId, uint8_t mode);
+    int SendBookListRequest(uint8_t listArgument);
     int SendUpdateChunkRequest();
     int SendAccountDataRequest();
     int SendPriceRequest(uint8_t kind, uint8_t count, const uint32_t* ids);
@@ -173,12 +182,13 @@ private:
     int ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts, uint32_t* ends,
                         uint32_t* count);
     int StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered);
-    // Statuses 32 and 131 end a page reader early; answers 1 with its result then.
-    int EndsPageReply(ReplyCursor& c, uint8_t status, int* result);
+    // Reads a page reply's status and its leading u32 values, which are not used.
+    // Answers 1 when the records follow; else 0 with the reader's answer in *result:
+    // 1 for status 32 (nothing more to send), 0 for a refusal (131) or a failure.
+    int BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues, int* result);
     int BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size);
     void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds);
     void SaveLoginRecord(const char16_t* userName);
-    uint32_t ReadClientType() const;
     int ReadConfigAddress(const char* text, const char* label, uint32_t* address) const;
 
     KVCMNETComm* m_direct[3] = {};

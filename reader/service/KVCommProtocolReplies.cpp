@@ -3,8 +3,10 @@
 #include "KVCommProtocol.h"
 
 #include "AppController.h"
+#include "CatalogRecord.h"
 #include "CheckSizeForKind.h"
 #include "DataFolders.h"
+#include "KVCoverRecord.h"
 #include "KVFile.h"
 #include "KVReplyStore.h"
 #include "ReplyCursor.h"
@@ -20,9 +22,6 @@ constexpr uint32_t kPageEntrySize = 9;
 constexpr uint32_t kPriceRecordSize = 28;
 constexpr uint32_t kMaxPageRecords = 2;
 constexpr uint32_t kMaxCoverRecords = 1;
-constexpr uint32_t kCoverJpegLengthAt = 21;
-constexpr uint32_t kCoverJpegAt = 29;
-constexpr uint32_t kCoverBlockPrefix = 4;
 constexpr uint32_t kPageIdEnd = 12;
 constexpr uint8_t kStatusNothingMore = 32;
 constexpr uint8_t kStatusRefused = 131;
@@ -121,20 +120,20 @@ int KVCommProtocol::ReadStatusReply(uint8_t* body, uint32_t size)
 
 int KVCommProtocol::ReadListEntries(ReplyCursor& c, uint8_t count, uint32_t* ids, uint8_t* flags)
 {
+    // The entries are read as the list screens will read them from the cached file.
+    CatalogRecord entry;
     for (uint32_t i = 0; i < count; ++i) {
-        c.Word();
-        c.SkipWString();
-        ids[i] = c.Dword();
-        flags[i] = c.Byte();
-        c.SkipWString();
-        c.SkipWString();
-        const uint8_t issues = c.Byte();
-        for (uint32_t k = 0; k < issues && c.Ok(); ++k) {
-            c.Skip(1 + 4 + 2);
-            c.Skip(uint32_t(c.Byte()) * 8);
-        }
+        if (!CatalogRecord::Read(c, &entry))
+            return 0;
+        ids[i] = entry.titleId;
+        flags[i] = entry.flag;
     }
     return c.Ok();
+}
+
+void KVCommProtocol::RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count)
+{
+    ReplaceListedIds(ids, flags, count < kMaxListedIds ? count : kMaxListedIds, true);
 }
 
 void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds)
@@ -236,12 +235,7 @@ int KVCommProtocol::ReadAccountBlock(ReplyCursor& c)
     AccountStatus status;
     status.first = c.Dword();
     status.second = c.Dword();
-    status.date.year = c.Word();
-    status.date.month = c.Byte();
-    status.date.day = c.Byte();
-    status.date.hour = c.Byte();
-    status.date.minute = c.Byte();
-    status.date.second = c.Byte();
+    c.Date(&status.date);
     status.last = int32_t(c.Dword());
     if (!c.Ok())
         return 0;
@@ -403,20 +397,24 @@ int KVCommProtocol::ReadMagHeaderReply2(uint8_t* body, uint32_t size)
     return 1;
 }
 
-int KVCommProtocol::EndsPageReply(ReplyCursor& c, uint8_t status, int* result)
+int KVCommProtocol::BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues,
+                                   int* result)
 {
-    if (status == kStatusNothingMore) {
+    *result = 0;
+    if (!m_store || !BeginReply(c, body, size))
+        return 0;
+    if (body[0] == kStatusNothingMore) {
         *result = 1;
-        return 1;
+        return 0;
     }
-    if (status == kStatusRefused) {
+    if (body[0] == kStatusRefused) {
         const uint32_t refused = c.Dword();
         if (c.Ok())
             m_refusedMagazine = refused;
-        *result = 0;
-        return 1;
+        return 0;
     }
-    return 0;
+    c.Skip(leadingValues * 4);
+    return 1;
 }
 
 int KVCommProtocol::ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts,
@@ -473,12 +471,8 @@ int KVCommProtocol::ReadPagesReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 2, &result))
         return result;
-    c.Dword();
-    c.Dword();
     return StorePageRecords(c, body, size, true);
 }
 
@@ -486,11 +480,8 @@ int KVCommProtocol::ReadPageRecordReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 1, &result))
         return result;
-    c.Dword();
     return StorePageRecords(c, body, size, false);
 }
 
@@ -498,12 +489,8 @@ int KVCommProtocol::ReadPageReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);
     int result = 0;
-    if (!m_store || !BeginReply(c, body, size))
-        return 0;
-    if (EndsPageReply(c, body[0], &result))
+    if (!BeginPageReply(c, body, size, 2, &result))
         return result;
-    c.Dword();
-    c.Dword();
     const uint16_t page = c.Word();
     const uint32_t length = c.Remaining();
     const uint8_t* record = c.Take(length);
@@ -524,17 +511,13 @@ int KVCommProtocol::ReadCoverReply(uint8_t* body, uint32_t size)
     if (!c.Ok() || !ReadRecordTable(c, size, kMaxCoverRecords, starts, ends, &count))
         return 0;
     for (uint32_t i = 0; i < count; ++i) {
-        // Each record: a u16, then the cover record. Its background block's length at
-        // 21-24 counts a u32 and the JPEG, which starts at 29.
+        // Each record: a u16, then the cover record with its picture in the background block.
         const uint8_t* record = body + starts[i] + 2;
         const uint32_t length = ends[i] - starts[i] >= 2 ? ends[i] - starts[i] - 2 : 0;
-        if (length < kCoverJpegAt || !CheckSizeForKind(kDataRecordKind, length))
+        uint32_t jpegLength = 0;
+        if (!CheckSizeForKind(kDataRecordKind, length) || !KVCoverRecord::LocatePicture(record, length, &jpegLength))
             return 0;
-        const uint32_t blockLength = Le32(record + kCoverJpegLengthAt);
-        const uint32_t jpegLength = blockLength - kCoverBlockPrefix;
-        if (blockLength <= kCoverBlockPrefix || jpegLength > length - kCoverJpegAt)
-            return 0;
-        if (!m_store->SaveCover(magazineId, record, length, record + kCoverJpegAt, jpegLength))
+        if (!m_store->SaveCover(magazineId, record, length, record + KVCoverRecord::kPictureAt, jpegLength))
             return 0;
     }
     return 1;

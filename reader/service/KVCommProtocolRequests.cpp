@@ -14,6 +14,7 @@ constexpr uint32_t kPhoneFieldSize = 17;
 constexpr uint32_t kMaxPhoneNumbers = 3;
 constexpr uint32_t kField1Size = 16;
 constexpr uint32_t kField2Size = 32;
+constexpr uint8_t kBookListLastByte = 10;  // fixed value that closes the kind-5 list request
 
 Settings& CurrentSettings()
 {
@@ -22,24 +23,12 @@ Settings& CurrentSettings()
 
 }  // namespace
 
-uint32_t KVCommProtocol::ReadClientType() const
-{
-    char16_t path[kMaxPath] = {};
-    uint8_t raw[4] = {};
-    KVFile file;
-    if (!DataFolders::Instance().BuildPath(1, DataFolders::kKindIcon, u"clienttype.dat", path) ||
-        !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareRead) || file.GetSize() != 4 ||
-        file.Read(raw, 4) != 4)
-        return 0;
-    return uint32_t(raw[0]) | uint32_t(raw[1]) << 8 | uint32_t(raw[2]) << 16 | uint32_t(raw[3]) << 24;
-}
-
 int KVCommProtocol::SendRegisterRequest()
 {
     const Settings& s = CurrentSettings();
     RequestBody b(m_plain, kPlainSize);
     b.String(s.deviceId, Settings::kDeviceIdSize);
-    b.Dword(ReadClientType());
+    b.Dword(AppController::Instance().ReadClientType());
     b.String(m_password, kPasswordSize);
     b.Word(s.clientWord);
     return Exchange(0x8001, b.Length(), true, true);
@@ -95,6 +84,17 @@ int KVCommProtocol::SendCategoryRequest(uint8_t variant)
     b.Dword(m_userId);
     b.Byte(variant);
     return Exchange(0x810D, b.Length(), false, true);
+}
+
+// Served by the reduced build only: the list of kind 5.
+int KVCommProtocol::SendBookListRequest(uint8_t listArgument)
+{
+    RequestBody b(m_plain, kPlainSize);
+    b.Dword(m_userId);
+    b.Byte(listArgument);
+    b.Word(0);
+    b.Byte(kBookListLastByte);
+    return Exchange(0x8117, b.Length(), false, true);
 }
 
 int KVCommProtocol::SendListByIdRequest(uint16_t listId, uint8_t mode)

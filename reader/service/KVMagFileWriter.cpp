@@ -1,12 +1,14 @@
 #include "KVMagFileWriter.h"
 
 #include "CheckSizeForKind.h"
+#include "KVCoverRecord.h"
 #include "KVMagFormat.h"
 #include "StringHelpers.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 using namespace KVMagFormat;
 
@@ -37,7 +39,42 @@ uint32_t CountedTextSize(const uint8_t* data, uint32_t length, uint32_t offset)
 int KVMagFileWriter::OpenMagFile(const char16_t* path)
 {
     m_file.Close();
-    return m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite);
+    m_pageCount = 0;
+    m_flagged = 0;
+    if (!m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
+        return 0;
+    ReadTableState();
+    return 1;
+}
+
+uint32_t KVMagFileWriter::GetPageOffset(uint32_t index)
+{
+    uint8_t bytes[4];
+    if (index >= m_pageCount || !m_file.Seek(int32_t(kTableOffset + index * kPageEntrySize), KVFile::kSeekBegin) ||
+        m_file.Read(bytes, 4) != 4)
+        return kPageMissing;
+    return GetU32(bytes);
+}
+
+void KVMagFileWriter::ReadTableState()
+{
+    // A file being resumed already holds its table: later pages are entered by number
+    // within it without a new header reply.
+    uint8_t count[2];
+    const uint32_t size = m_file.GetSize();
+    if (size < kTableOffset || !m_file.Seek(int32_t(kOffPageCount), KVFile::kSeekBegin) || m_file.Read(count, 2) != 2)
+        return;
+    const uint32_t entries = (size - kTableOffset) / kPageEntrySize;
+    const uint32_t wanted = uint32_t(count[0] | count[1] << 8);
+    const uint32_t used = wanted < entries ? wanted : entries;
+    std::vector<uint8_t> table(size_t(used) * kPageEntrySize);
+    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) ||
+        m_file.Read(table.data(), uint32_t(table.size())) != table.size())
+        return;
+    for (uint32_t i = 0; i < used; ++i)
+        if (table[i * kPageEntrySize + 8] == 1)
+            ++m_flagged;
+    m_pageCount = uint16_t(used);
 }
 
 int KVMagFileWriter::CloseMagFile()
@@ -185,7 +222,8 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
         return 0;
     const uint32_t size = mag.GetSize();
     uint8_t header[kTableOffset + 4];
-    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header || GetU32(header) != kMagic)
+    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header ||
+        (GetU32(header) != kMagic && GetU32(header) != kMagicAlt))
         return 0;
     if (GetU32(header + kOffMagazineId) != magazineId)
         return 0;
@@ -195,15 +233,18 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
         return 0;
     const uint32_t room = size - at;
     const uint32_t n = room < kCoverLimit ? room : kCoverLimit;
-    if (n < 29)
-        return 0;
     uint8_t* record = new (std::nothrow) uint8_t[n];
-    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n;
-    const uint32_t jpeg = ok ? GetU32(record + 21) : 0;
-    ok = ok && jpeg > 0 && jpeg <= n - 29;
-    KVFile out;
-    ok = ok && out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&
-         out.Write(record + 29, jpeg) == jpeg;
+    uint32_t jpeg = 0;
+    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n &&
+             KVCoverRecord::LocatePicture(record, n, &jpeg);
+    if (ok) {
+        KVFile out;
+        ok = out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&
+             out.Write(record + KVCoverRecord::kPictureAt, jpeg) == jpeg;
+        out.Close();
+        if (!ok)
+            KVFile::DeleteFile(jpegPath);  // a cut picture must not pass for the cover later
+    }
     delete[] record;
     return ok;
 }

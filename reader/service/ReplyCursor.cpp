@@ -1,5 +1,7 @@
 #include "ReplyCursor.h"
 
+#include "DateStamp.h"
+
 #include <cstring>
 
 bool ReplyCursor::Need(uint32_t n)
@@ -70,4 +72,29 @@ int ReplyCursor::WString(char16_t* out, uint32_t capacity)
 void ReplyCursor::SkipWString()
 {
     Skip(uint32_t(Word()) * 2);
+}
+
+void ReplyCursor::WStringCut(char16_t* out, uint32_t capacity)
+{
+    const uint16_t count = Word();
+    const uint8_t* units = Take(uint32_t(count) * 2);
+    uint32_t n = 0;
+    for (; units && n < count && n + 1 < capacity; ++n) {
+        const char16_t u = char16_t(units[2 * n] | units[2 * n + 1] << 8);
+        if (u == 0)
+            break;
+        out[n] = u;
+    }
+    if (capacity)
+        out[n] = 0;
+}
+
+void ReplyCursor::Date(DateStamp* out)
+{
+    out->year = Word();
+    out->month = Byte();
+    out->day = Byte();
+    out->hour = Byte();
+    out->minute = Byte();
+    out->second = Byte();
 }

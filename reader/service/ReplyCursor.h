@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct DateStamp;
+
 class ReplyCursor {
 public:
     ReplyCursor(const uint8_t* body, uint32_t size) : m_packet(body, size) {}
@@ -22,6 +24,11 @@ public:
     // ends with a zero unit and fits capacity units; answers 1 then.
     int WString(char16_t* out, uint32_t capacity);
     void SkipWString();
+    // A UTF-16 wire string, consumed whole; its first units up to the first zero are copied,
+    // cut to capacity - 1, and always terminated (an unreadable string leaves out empty).
+    void WStringCut(char16_t* out, uint32_t capacity);
+    // A 7-byte date: u16 year, then month, day, hour, minute, second.
+    void Date(DateStamp* out);
 
     int Ok() const { return m_ok ? 1 : 0; }
     uint32_t Offset() const { return m_packet.GetOffset(); }

@@ -3,8 +3,9 @@
 #include <filesystem>
 
 #include "DecodeLzmaFile.h"
-#include "TextCodec.h"
+#include "PlatformUpdaterHost.h"
 #include "UpdateWindow.h"
+#include "platform/PlatformText.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ renovix::UpdaterHost* g_host = nullptr;
 bool ToHostFolder(const std::u16string& folder, fs::path& out)
 {
     std::string utf8;
-    if (folder.empty() || !renovix::Utf16ToUtf8(folder, utf8))
+    if (folder.empty() || folder.find(u'\0') != std::u16string::npos || !plat::Utf16ToUtf8(folder.c_str(), &utf8))
         return false;
     for (auto& c : utf8)
         if (c == '\\')
@@ -57,8 +58,7 @@ bool ReplaceShipped(const fs::path& shipped, const fs::path& decoded)
 
 renovix::UpdaterHost& SetupHost()
 {
-    static renovix::StandInHost standIn;
-    return g_host ? *g_host : standIn;
+    return g_host ? *g_host : renovix::PlatformUpdaterHost::Instance();
 }
 
 void SetSetupHost(renovix::UpdaterHost* host)

@@ -13,7 +13,7 @@ enum InstallExitCode { kInstallDone = 0, kInstallUndo = 1 };
 // The folder comes as the installer gives it ('\' or '/' separated, a trailing one allowed).
 int RunInstallExit(renovix::WindowHandle parent, const std::u16string& installFolder, renovix::UpdaterHost& host);
 
-// The host the exported hooks use: the stand-in until the window layer provides one.
+// The host the exported hooks use: the platform's, unless a test gives its own.
 renovix::UpdaterHost& SetupHost();
 void SetSetupHost(renovix::UpdaterHost* host);
 

@@ -1,5 +1,10 @@
-// Any bytes as the service client's record files: "LoadList.dat" and "PriceList.dat".
+// Any bytes as the service client's record files ("LoadList.dat", "PriceList.dat") and as
+// every cached list reply (lists, lists by id, categories, book lists).
+#include "CatalogRecord.h"
+#include "ClientLists.h"
 #include "ClientRecordFile.h"
+#include "KVCachedLists.h"
+#include "KVCoverRecord.h"
 #include "LoadListRecord.h"
 
 #include <cstddef>
@@ -21,5 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ClientRecordFile::ListContainsId(list, 1);
         list.RemoveAll();  // the list hands its records back only through RemoveAll
     }
+    for (int shape : {KVCachedLists::kShapeList, KVCachedLists::kShapeById, KVCachedLists::kShapeCategories,
+                      KVCachedLists::kShapeBooks}) {
+        KVCachedLists::ParseCachedBody(shape, data, uint32_t(size));
+        LockedPtrList& catalog = ClientLists::Catalog();
+        for (uint16_t i = 0; i < catalog.GetCount(); ++i)
+            if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i)))
+                r->FindIssue(1);
+    }
+    ClientLists::ResetForTests();
+    uint32_t length = 0;
+    KVCoverRecord::LocatePicture(data, uint32_t(size), &length);
     return 0;
 }

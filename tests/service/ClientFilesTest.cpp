@@ -173,9 +173,11 @@ TEST_F(ClientFiles, CoverIsExtractedOnlyWhenItIsThere)
     const std::u16string mag = PathOf(DataFolders::kKindMag, u"c.hmag");
     const std::u16string jpg = PathOf(DataFolders::kKindCover, u"42.jpg");
     m_dir.Write("save/mag/c.hmag", built.bytes);
-    const uint32_t jpegLength = cover[21] | cover[22] << 8 | cover[23] << 16 | uint32_t(cover[24]) << 24;
+    // The block length at 21 counts the u32 at 25 and the picture from 29.
+    const uint32_t blockLength = cover[21] | cover[22] << 8 | cover[23] << 16 | uint32_t(cover[24]) << 24;
+    ASSERT_EQ(blockLength - 4, m.pages[0].background.size());
     ASSERT_TRUE(KVMagFileWriter::ExtractCover(42, mag.c_str(), jpg.c_str()));
-    EXPECT_EQ(std::filesystem::file_size(Host("save/cover/42.jpg")), jpegLength);
+    EXPECT_EQ(m_dir.Read("save/cover/42.jpg"), m.pages[0].background);
     EXPECT_TRUE(KVMagFileWriter::ExtractCover(42, mag.c_str(), jpg.c_str()));  // kept
 
     std::filesystem::remove(Host("save/cover/42.jpg"));

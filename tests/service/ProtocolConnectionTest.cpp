@@ -6,9 +6,11 @@
 #include "KVCMNETComm.h"
 #include "KVCMWAPComm.h"
 #include "LastError.h"
+#include "StalledListener.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformEndpoints.h"
 
+#include <chrono>
 #include <cstring>
 
 using namespace servicedouble;
@@ -89,6 +91,40 @@ TEST_F(ProtocolConnection, LaterConnectionErrors240And242)
     EXPECT_EQ(GetLastErrorCode(), 240u);
     EXPECT_EQ(Client().Connect(7), 0);
 }
+
+class ProtocolConnectionBothModes : public ProtocolBothModes {};
+
+TEST_P(ProtocolConnectionBothModes, ConnectWithoutAnswerTimesOutWith241)
+{
+    StalledListener stalled;
+    ASSERT_TRUE(stalled.Start());
+    LogIn();
+    const uint32_t listServer = Client().GetListServer();
+    if (Gateway()) {
+        // The kept gateway connection would be reused; the next connect must dial.
+        Client().GetGatewayConnection()->Close();
+        plat::Endpoints::SetGateway("127.0.0.2");
+        plat::Endpoints::Add("127.0.0.2", KVCMWAPComm::kGatewayPort, "127.0.0.1", stalled.Port());
+    } else {
+        Client().SetListServer(Addr("127.0.0.4"));
+        plat::Endpoints::Add("127.0.0.4", KVCommProtocol::kListPort, "127.0.0.1", stalled.Port());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Client().Connect(KVCommProtocol::kListServer), 0);
+    EXPECT_EQ(GetLastErrorCode(), 241u);
+    // Two attempts of the scaled 10 s wait: the peer's silence never holds the worker.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    // With the server back in reach the next connect goes through.
+    plat::Endpoints::SetGateway("127.0.0.1");
+    Client().SetListServer(listServer);
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    EXPECT_EQ(Client().SendAccountDataRequest(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProtocolConnectionBothModes,
+                         ::testing::Values(uint8_t(KVCommProtocol::kModeDirect), uint8_t(KVCommProtocol::kModeGateway)),
+                         ModeName);
 
 TEST_F(ProtocolConnection, ConfigFileAddresses)
 {

@@ -303,21 +303,114 @@ TEST_P(ProtocolBothModes, PageStatusesNothingMoreAndRefusal)
     LogIn();
     OpenSampleMagazine();
     const uint16_t page[] = {2};
-    service.SetHook(0x8207, [](const RequestRecord&, ServiceModel&) {
-        return Replies{{0x8208, RB::Status(RB::kNothingMore)}};
-    });
-    EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 1);
-    EXPECT_EQ(GetLastErrorCode(), 32u);
-    EXPECT_TRUE(store.pages.empty());
+    // Every page reply layout ends early on these statuses.
+    for (uint16_t code : {0x8208, 0x8206, 0x8210}) {
+        SCOPED_TRACE(code);
+        service.SetHook(0x8207, [code](const RequestRecord&, ServiceModel&) {
+            return Replies{{code, RB::Status(RB::kNothingMore)}};
+        });
+        EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 1);
+        EXPECT_EQ(GetLastErrorCode(), 32u);
 
-    service.SetHook(0x8207, [](const RequestRecord&, ServiceModel&) {
-        Bytes body = RB::Status(RB::kRefusedMagazine);
-        body.insert(body.end(), {0x39, 0x30, 0, 0});
-        return Replies{{0x8208, body}};
-    });
-    EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 0);
-    EXPECT_EQ(GetLastErrorCode(), 131u);
-    EXPECT_EQ(Client().GetRefusedMagazine(), 0x3039u);
+        service.SetHook(0x8207, [code](const RequestRecord&, ServiceModel&) {
+            Bytes body = RB::Status(RB::kRefusedMagazine);
+            body.insert(body.end(), {uint8_t(code), 0x30, 0, 0});
+            return Replies{{code, body}};
+        });
+        EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), 0);
+        EXPECT_EQ(GetLastErrorCode(), 131u);
+        EXPECT_EQ(Client().GetRefusedMagazine(), 0x3000u | (code & 0xFF));
+    }
+    EXPECT_TRUE(store.pages.empty());
+    EXPECT_TRUE(store.pagesById.empty());
+}
+
+TEST_P(ProtocolBothModes, BookListOfTheReducedBuild)
+{
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    ASSERT_EQ(Client().SendBookListRequest(1), 1);
+    const RequestRecord r = LastRequest();
+    EXPECT_EQ(r.Code(), 0x8117);
+    EXPECT_FALSE(r.refused) << r.error;
+    EXPECT_EQ(r.server, ServerKind::List);
+    EXPECT_EQ(r.viaGateway, Gateway());
+    EXPECT_EQ(r.plain.size(), 8u);
+    EXPECT_EQ(r.fields.Number("userId"), SampleData::kUserId);
+    EXPECT_EQ(r.fields.Number("listArgument"), 1u);
+    EXPECT_EQ(r.fields.Number("zero"), 0u);
+    EXPECT_EQ(r.fields.Number("ten"), 10u);
+    // The whole reply becomes the cached list of kind 5 under the variant it names.
+    const Bytes reply = service.WithModel([](ServiceModel& m) { return RB::BookList(1, m.books); });
+    ASSERT_EQ(store.lists.size(), 1u);
+    EXPECT_EQ(store.lists[0].kind, 5);
+    EXPECT_EQ(store.lists[0].variant, 1);
+    EXPECT_EQ(store.lists[0].bytes, reply);
+
+    struct Case {
+        const char* name;
+        Bytes body;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {"cut before its fixed fields end", {0, 1, 0, 0}, 0},
+        {"failing status", RB::Status(4), 4},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        service.SetHook(0x8117, [&](const RequestRecord&, ServiceModel&) { return Replies{{0x8118, c.body}}; });
+        SetLastErrorCode(0);
+        EXPECT_EQ(Client().SendBookListRequest(2), 0);
+        EXPECT_EQ(GetLastErrorCode(), c.error);
+        EXPECT_EQ(store.lists.size(), 1u);
+    }
+}
+
+// No request of the reader asks for 0x8204 or 0x8114, yet the service may send either
+// in answer to a request: the reader of the reply's own code takes it.
+TEST_P(ProtocolBothModes, StatusAndTextListRepliesTakenByTheirCode)
+{
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    const Bytes texts = RB::TextList({u"\u516c\u544a", u"", u"second"});
+    Bytes cutString = texts;
+    cutString.resize(cutString.size() - 3);
+    Bytes countBeyondBody = RB::TextList({u"one"});
+    countBeyondBody[2] = 2;
+    struct Case {
+        const char* name;
+        uint16_t code;
+        Bytes body;
+        int result;
+        uint32_t error;
+        int state;  // server state afterwards; -1: not looked at
+    };
+    const Case cases[] = {
+        {"status 0", 0x8204, RB::Status(0), 1, 0, 1},
+        {"status 129", 0x8204, RB::Status(129), 1, 0, 2},
+        {"status 5", 0x8204, RB::Status(5), 0, 5, -1},
+        {"unknown status", 0x8204, RB::Status(200), 0, 241, -1},
+        {"empty body", 0x8204, {}, 0, 0, -1},
+        {"texts", 0x8114, texts, 1, 0, 1},
+        {"no texts", 0x8114, RB::TextList({}), 1, 0, 1},
+        {"string cut short", 0x8114, cutString, 0, 0, -1},
+        {"count beyond the body", 0x8114, countBeyondBody, 0, 0, -1},
+        {"failing status", 0x8114, RB::Status(3), 0, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.SetHook(0x8201, [&](const RequestRecord&, ServiceModel&) { return Replies{{c.code, c.body}}; });
+        SetLastErrorCode(0);
+        EXPECT_EQ(Client().SendMagInfoRequest(SampleData::kMagazineId), c.result);
+        EXPECT_EQ(LastRequest().Code(), 0x8201);
+        EXPECT_EQ(GetLastErrorCode(), c.error);
+        if (c.state >= 0) {
+            EXPECT_EQ(Client().GetServerState(), c.state);
+        }
+    }
+    // Both are status-only as far as the reader is concerned: nothing is stored.
+    EXPECT_TRUE(store.infos.empty());
+    EXPECT_TRUE(store.lists.empty());
 }
 
 TEST_P(ProtocolBothModes, RedirectMovesTheListServer)

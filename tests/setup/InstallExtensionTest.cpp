@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcesses.h"
 #include "InstallExtension.h"
 #include "TempDir.h"
 #include "UpdatePackageBuilder.h"
@@ -36,6 +37,8 @@ class SetupLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Message boxes of the library are the platform's; no test may wait for a person.
+        setenv("QUILLORA_BACKEND", "headless", 1);
         m_library = dlopen(SETUP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_library, nullptr) << dlerror();
         m_installInit = reinterpret_cast<InitFn>(dlsym(m_library, "Install_Init"));
@@ -104,6 +107,22 @@ TEST_F(SetupLibraryTest, AcceptsATrailingSeparator)
     EXPECT_EQ(m_dir.Read("Renovix.exe"), Updater());
 }
 
+// With the platform's host the unpacked updater really runs, once, from the install folder.
+TEST_F(SetupLibraryTest, StartsTheUnpackedUpdaterOnce)
+{
+    ChildProcesses::BecomeSubreaper();
+    const std::string script = "#!/bin/sh\necho started >> \"$(dirname \"$0\")/started.log\"\n";
+    std::vector<uint8_t> shipped;
+    ASSERT_TRUE(updatepkg::CompressLzmaAlone(std::vector<uint8_t>(script.begin(), script.end()), shipped));
+    ShipUpdater(shipped);
+
+    EXPECT_EQ(InstallExit(Wide(m_dir.Path())), 0);
+    ChildProcesses::WaitForAll();
+
+    EXPECT_EQ(m_dir.Read("started.log"), std::vector<uint8_t>({'s', 't', 'a', 'r', 't', 'e', 'd', '\n'}));
+    EXPECT_FALSE(m_dir.Exists("Renovix.exe~"));
+}
+
 struct BrokenCase {
     const char* name;
     std::function<std::vector<uint8_t>(const std::vector<uint8_t>&)> damage;
@@ -146,8 +165,10 @@ TEST_F(SetupLibraryTest, MissingUpdaterUndoesTheInstallation)
 }
 
 // What the user sees and what is started, through the host the hooks are given.
-class RecordingHost : public renovix::StandInHost {
+class RecordingHost : public renovix::UpdaterHost {
 public:
+    renovix::WindowHandle FindWindowByTitle(const std::u16string&) override { return nullptr; }
+    bool DestroyWindow(renovix::WindowHandle) override { return true; }
     std::vector<fs::path> started;
     std::vector<std::pair<std::u16string, std::u16string>> boxes;
     bool StartProgram(const fs::path& program) override

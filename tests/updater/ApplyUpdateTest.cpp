@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TextCodec.h"
+#include "platform/PlatformText.h"
 #include "UpdaterFixture.h"
 #include "UpdaterTexts.h"
 
@@ -15,7 +15,7 @@ constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
 
 std::u16string Message(const fs::path& path, const char16_t* text)
 {
-    return renovix::Utf8ToUtf16Lossy(path.string()) + text;
+    return plat::Utf8ToUtf16(path.string()) + text;
 }
 
 class ApplyUpdateTest : public ProgramFolderTest {

@@ -1,6 +1,5 @@
 #include "UpdaterFixture.h"
 
-#include "TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -13,8 +12,6 @@ std::vector<uint8_t> Bytes(const std::string& text)
 
 int ScriptedWindow::ShowMessage(uint32_t style, const std::u16string& text)
 {
-    std::string utf8;
-    renovix::Utf16ToUtf8(text, utf8);
     log.push_back("message " + std::to_string(style));
     messages.push_back(text);
     if (answers.empty())

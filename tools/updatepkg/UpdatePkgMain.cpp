@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "TextCodec.h"
+#include "platform/PlatformText.h"
 #include "UpdatePackageBuilder.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // Arguments are UTF-8; package names use '\' between parts.
 bool Widen(const char* utf8, std::u16string& out)
 {
-    if (!renovix::Utf8ToUtf16(utf8, out))
+    if (!plat::Utf8ToUtf16(utf8, &out))
         return false;
     for (auto& c : out)
         if (c == u'/')

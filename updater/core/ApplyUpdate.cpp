@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "DecodeLzmaFile.h"
-#include "TextCodec.h"
 #include "UpdateFileSystem.h"
+#include "platform/PlatformText.h"
 #include "UpdateJob.h"
 #include "UpdateWindow.h"
 #include "UpdaterTexts.h"
@@ -173,7 +173,7 @@ int UpdateApplier::ReplaceEntry(uint32_t index, const ContainerEntry& entry)
     }
     const auto target = m_job.ProgramFolder() / entry.relative;
     m_job.SetProgress(m_job.Total(), index);
-    m_job.Window().ShowFile(index, Utf8ToUtf16Lossy(target.string()));
+    m_job.Window().ShowFile(index, plat::Utf8ToUtf16(target.string()));
 
     const fs::perms perms = files.Permissions(target);
     if (files.Kind(target) == FileKind::kNone) {
@@ -259,7 +259,7 @@ void UpdateApplier::CleanUp(bool restored)
 
 int UpdateApplier::Report(uint32_t style, const fs::path& path, const char16_t* text)
 {
-    return m_job.Window().ShowMessage(style, Utf8ToUtf16Lossy(path.string()) + text);
+    return m_job.Window().ShowMessage(style, plat::Utf8ToUtf16(path.string()) + text);
 }
 
 }  // namespace renovix

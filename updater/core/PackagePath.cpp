@@ -1,6 +1,6 @@
 #include "PackagePath.h"
 
-#include "TextCodec.h"
+#include "platform/PlatformText.h"
 
 namespace renovix {
 
@@ -11,10 +11,16 @@ bool IsSeparator(char16_t c)
     return c == u'\\' || c == u'/';
 }
 
-// One folder or file name part: no colon (drive prefixes and alternate streams) and not "..".
+// One folder or file name part: no colon (drive prefixes and alternate streams), no NUL
+// (the host would cut the name there) and not "..".
 bool IsSafePart(const std::u16string& part)
 {
-    return part.find(u':') == std::u16string::npos && part != u"..";
+    return part.find_first_of(std::u16string_view(u":\0", 2)) == std::u16string::npos && part != u"..";
+}
+
+bool ToHostName(const std::u16string& part, std::string& out)
+{
+    return plat::Utf16ToUtf8(part.c_str(), &out);
 }
 
 bool AppendPart(const std::u16string& part, std::filesystem::path& out)
@@ -22,7 +28,7 @@ bool AppendPart(const std::u16string& part, std::filesystem::path& out)
     if (part.empty() || part == u".")
         return true;
     std::string utf8;
-    if (!IsSafePart(part) || !Utf16ToUtf8(part, utf8))
+    if (!IsSafePart(part) || !ToHostName(part, utf8))
         return false;
     out /= utf8;
     return true;
@@ -57,7 +63,7 @@ bool MakePackageFileName(const std::u16string& name, std::filesystem::path& out)
         if (IsSeparator(c))
             return false;
     std::string utf8;
-    if (!Utf16ToUtf8(name, utf8))
+    if (!ToHostName(name, utf8))
         return false;
     out = utf8;
     return true;

@@ -1,11 +1,11 @@
 #include "ReaderControl.h"
 
-#include "TextCodec.h"
 #include "UpdateFileSystem.h"
 #include "UpdateJob.h"
 #include "UpdateWindow.h"
 #include "UpdaterHost.h"
 #include "UpdaterTexts.h"
+#include "platform/PlatformText.h"
 
 namespace renovix {
 
@@ -35,8 +35,8 @@ int CloseRunningReader(UpdateJob& job, UpdaterHost& host, const UpdateInfo& info
 std::filesystem::path GetReaderExePath(const UpdateJob& job, const UpdateInfo& info)
 {
     std::string name;
-    if (!Utf16ToUtf8(info.executable, name))
-        Utf16ToUtf8(texts::kDefaultExecutable, name);
+    if (!plat::Utf16ToUtf8(info.executable.c_str(), &name) || name.empty())
+        plat::Utf16ToUtf8(texts::kDefaultExecutable, &name);
     return job.ProgramFolder() / name;
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PackagePath.h"
-#include "TextCodec.h"
 #include "UpdaterTexts.h"
+#include "platform/PlatformText.h"
 
 namespace renovix {
 
@@ -27,8 +27,11 @@ bool ReadSmallFile(const std::filesystem::path& path, std::string& bytes)
     return !in.bad() && bytes.size() <= kMaxSize;
 }
 
+// A NUL is no part of a text file: such a file counts as damaged.
 bool DecodeText(const std::string& bytes, std::u16string& text)
 {
+    if (bytes.find('\0') != std::string::npos && !(bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE'))
+        return false;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {
         if (bytes.size() % 2 != 0)
@@ -38,10 +41,10 @@ bool DecodeText(const std::string& bytes, std::u16string& text)
             text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                           (static_cast<unsigned char>(bytes[i + 1]) << 8));
         std::string check;
-        return Utf16ToUtf8(text, check);
+        return text.find(u'\0') == std::u16string::npos && plat::Utf16ToUtf8(text.c_str(), &check);
     }
     const bool utf8Bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    return Utf8ToUtf16(utf8Bom ? bytes.substr(3) : bytes, text);
+    return plat::Utf8ToUtf16(utf8Bom ? bytes.substr(3) : bytes, &text);
 }
 
 bool IsSpace(char16_t c)

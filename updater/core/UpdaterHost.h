@@ -25,14 +25,4 @@ public:
                                const std::u16string& caption) = 0;
 };
 
-// Stand-in until the window layer provides the real services: finds no window, starts
-// nothing, shows nothing and answers as a headless run does (OK, or abort where offered).
-class StandInHost : public UpdaterHost {
-public:
-    WindowHandle FindWindowByTitle(const std::u16string&) override { return nullptr; }
-    bool DestroyWindow(WindowHandle) override { return true; }
-    bool StartProgram(const std::filesystem::path&) override { return false; }
-    int ShowMessageBox(WindowHandle, uint32_t style, const std::u16string&, const std::u16string&) override;
-};
-
 }  // namespace renovix

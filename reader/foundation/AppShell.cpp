@@ -1,0 +1,420 @@
+#include "AppShell.h"
+
+#include "AppController.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVEditor.h"
+#include "KVFile.h"
+#include "KVImage.h"
+#include "KVPath.h"
+#include "KVScreenImage.h"
+#include "StringHelpers.h"
+#include "UIBoard.h"
+#include "platform/AcceleratorTable.h"
+#include "platform/Backend.h"
+#include "platform/PlatformTicks.h"
+#include "platform/Shell.h"
+#include "platform/Windowing.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The product name, as window title and window class.
+const char16_t kProductName[] = u"羽阅";
+const char16_t kSplashFolder[] = u"icon";
+const char16_t kSplashFile[] = u"logo.png";
+constexpr uint32_t kPurgeRssDays = 10;
+constexpr uint32_t kPurgeSaveDays = 20;
+constexpr uint32_t kActivationRecordSize = 12;
+
+struct ActivationRecord {
+    uint32_t size = 0;
+    plat::Handle lastFocus = nullptr;
+    uint32_t flags = 0;
+};
+
+struct ShellState {
+    plat::Handle mainWindow = nullptr;
+    plat::Surface* screenDc = nullptr;
+    const AppInstance* instance = nullptr;
+    uint32_t uiTimerId = 0;
+    InputMethodRecord* inputMethods = nullptr;
+    ActivationRecord activation;
+    plat::Handle* slot = nullptr;
+};
+
+ShellState g;
+
+void Route(uint32_t code, uint32_t first, uint32_t second, uint32_t tick)
+{
+    EventRouter::Instance().Route(code, first, second, tick);
+}
+
+void ApplyFullScreen()
+{
+    plat::Shell::Instance().SetFullScreen(true);
+    const plat::Size screen = plat::ScreenSize();
+    plat::MoveWindow(g.mainWindow, plat::Rect{0, 0, screen.cx, screen.cy});
+}
+
+void ShowSplash()
+{
+    KVPath path(KVPath::kBaseProgram, kSplashFolder, kSplashFile);
+    KVImage splash;
+    // A missing splash leaves the image empty; nothing is drawn and the start goes on.
+    splash.LoadFile(path.GetFullPath());
+    AppController& app = AppController::Instance();
+    if (KVScreenImage* back = app.GetBackBuffer())
+        back->DrawImageAt(&splash, 0, 0, nullptr);
+    app.FlushAll();
+}
+
+void AppendInputMethod(const plat::InputMethod& method)
+{
+    auto* record = new InputMethodRecord();
+    std::memset(record, 0, sizeof(*record));
+    const size_t n = std::min<size_t>(method.name.size(), InputMethodRecord::kNameUnits - 1);
+    std::memcpy(record->name, method.name.data(), n * sizeof(char16_t));
+    std::memcpy(record->classId, method.classId.data(), sizeof(record->classId));
+    InputMethodRecord** tail = &g.inputMethods;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = record;
+}
+
+void FreeInputMethods()
+{
+    while (InputMethodRecord* head = g.inputMethods) {
+        g.inputMethods = head->next;
+        delete head;
+    }
+}
+
+uint32_t Tick()
+{
+    return plat::TickCount();
+}
+
+void OnUiTimerMessage(plat::WParam id, plat::LParam interval)
+{
+    const bool wasRunning = g.uiTimerId != 0;
+    if (wasRunning) {
+        plat::KillTimer(g.mainWindow, g.uiTimerId);
+        g.uiTimerId = 0;
+    }
+    if (interval == 0 && wasRunning)
+        return;
+    g.uiTimerId = uint32_t(id);
+    plat::SetTimer(g.mainWindow, id, uint32_t(interval));
+}
+
+void OnUiTimerExpired()
+{
+    const uint32_t id = g.uiTimerId;
+    PostUiMessage(kMsgUiTimerExpired, id, 0);
+    plat::KillTimer(g.mainWindow, id);
+    g.uiTimerId = 0;
+}
+
+plat::Result OnCommand(plat::Handle window, uint32_t msg, plat::WParam wparam, plat::LParam lparam)
+{
+    const uint16_t notification = uint16_t(wparam >> 16);
+    uint32_t value;
+    if (notification == plat::NotifySetFocus) {
+        KVEditor::GetInstance().SetFocusByWindow(reinterpret_cast<plat::Handle>(lparam));
+        value = kEditFocusIn;
+    } else if (notification == plat::NotifyKillFocus) {
+        KVEditor::GetInstance().SetFocusIndex(-1);
+        value = kEditFocusOut;
+    } else {
+        return plat::DefWindowProc(window, msg, wparam, lparam);
+    }
+    Route(kEventEditFocus, value, uint32_t(lparam), Tick());
+    return 0;
+}
+
+plat::Result OnKey(uint32_t msg, plat::WParam wparam)
+{
+    const uint32_t tick = Tick();
+    if (const uint32_t key = MapVirtualKey(uint32_t(wparam)))
+        Route(msg == plat::MsgKeyDown ? kEventKeyDown : kEventKeyUp, key, 0, tick);
+    return 0;
+}
+
+plat::Result OnPen(uint32_t msg, plat::LParam lparam)
+{
+    const uint32_t tick = Tick();
+    const uint32_t code = msg == plat::MsgMouseMove ? kEventPenMove
+                          : msg == plat::MsgLButtonDown ? kEventPenDown
+                                                        : kEventPenUp;
+    Route(code, uint32_t(plat::LowSigned(lparam)), uint32_t(plat::HighSigned(lparam)), tick);
+    return 0;
+}
+
+void ClockProc(plat::Handle, uint32_t, uintptr_t, uint32_t)
+{
+    DateStamp now;
+    KVFile::GetNow(&now);
+    AppController::Instance().HandleClockTick(kMsgClockTick, now.minute, now.hour, 0);
+}
+
+void PurgeProgramFolder(const char16_t* first, const char16_t* second, uint32_t days)
+{
+    KVPath path(KVPath::kBaseProgram, first, nullptr);
+    if (second)
+        path.AddFolder(second);
+    if (path.GetFullPath()[0])
+        KVFile::PurgeFolder(path.GetFullPath(), days);
+}
+
+// Keys the edit-box hook takes from the box for the screens.
+bool IsScreenKey(uint32_t virtualKey)
+{
+    return virtualKey == plat::KeyReturn || virtualKey == plat::KeyUp || virtualKey == plat::KeyDown ||
+           virtualKey == plat::KeyF1 || virtualKey == plat::KeyF2;
+}
+
+}  // namespace
+
+uint32_t MapVirtualKey(uint32_t virtualKey)
+{
+    switch (virtualKey) {
+    case plat::KeyUp: return kKeyUp;
+    case plat::KeyDown: return kKeyDown;
+    case plat::KeyLeft: return kKeyLeft;
+    case plat::KeyRight: return kKeyRight;
+    case plat::KeyReturn: return kKeyEnter;
+    case plat::KeyF1: return kKeySoftLeft;
+    case plat::KeyF2: return kKeySoftRight;
+    default: return 0;
+    }
+}
+
+const char16_t* LoadResourceString(int id)
+{
+    return id == 1 || id == 2 ? kProductName : nullptr;
+}
+
+void SetMainWindowSlot(plat::Handle* slot)
+{
+    g.slot = slot;
+}
+
+plat::Handle* GetMainWindowSlot()
+{
+    return g.slot;
+}
+
+plat::Handle GetMainWindow()
+{
+    return g.mainWindow;
+}
+
+plat::Surface* GetMainWindowSurface()
+{
+    return g.mainWindow ? plat::GetWindowSurface(g.mainWindow) : nullptr;
+}
+
+const AppInstance* GetAppInstance()
+{
+    return g.instance;
+}
+
+InputMethodRecord* GetInputMethodList()
+{
+    return g.inputMethods;
+}
+
+uint32_t GetUiTimerId()
+{
+    return g.uiTimerId;
+}
+
+void SetInputPanelPreference(int up)
+{
+    plat::Shell::Instance().SetInputPanel(up != 0);
+}
+
+void PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam)
+{
+    plat::PostMessage(g.mainWindow, msg, wParam, plat::LParam(lParam));
+}
+
+uintptr_t StartClockTimer(uint32_t id, uint32_t intervalMs)
+{
+    return plat::SetTimer(nullptr, id, intervalMs, &ClockProc);
+}
+
+void StopClockTimer(uintptr_t id)
+{
+    plat::KillTimer(nullptr, id);
+}
+
+void PurgeCaches()
+{
+    PurgeProgramFolder(u"rss", nullptr, kPurgeRssDays);
+    PurgeProgramFolder(u"save", u"cover", kPurgeSaveDays);
+    PurgeProgramFolder(u"save", u"pic", kPurgeSaveDays);
+    plat::PostMessage(g.mainWindow, plat::MsgQuit, 0, 0);
+}
+
+void ResetShellForTests()
+{
+    FreeInputMethods();
+    g = ShellState();
+}
+
+int InitInstance(const AppInstance* instance, const char16_t* commandLine, int showMode)
+{
+    g.instance = instance;
+    const std::u16string title = LoadResourceString(1);
+    const std::u16string className = LoadResourceString(2);
+    if (plat::Handle running = plat::FindWindow(&className, &title)) {
+        // The low bit also brings the running reader's own windows forward.
+        plat::SetForegroundWindow(reinterpret_cast<plat::Handle>(reinterpret_cast<uintptr_t>(running) | 1));
+        return 0;
+    }
+    if (!plat::RegisterWindowClass(className, &MainWndProc))
+        return 0;
+    plat::Handle window = plat::CreateWindow(className, title, plat::StyleVisible);
+    if (!window)
+        return 0;
+    if (plat::Handle found = plat::FindWindow(&title, nullptr))
+        plat::ShowWindow(found, false);
+    g.mainWindow = window;
+    g.screenDc = plat::GetWindowSurface(window);
+    if (g.slot)
+        *g.slot = window;
+    ApplyFullScreen();
+    plat::ShowWindow(window, showMode != 0);
+    plat::InvalidateWindow(window);
+    const plat::Size screen = plat::ScreenSize();
+    AppController::Instance().SetScreenSize(uint16_t(screen.cx), uint16_t(screen.cy));
+    ShowSplash();
+    for (const plat::InputMethod& method : plat::Shell::Instance().InputMethods())
+        AppendInputMethod(method);
+    EventRouter::Instance().StartApplication(commandLine && commandLine[0] ? commandLine : nullptr);
+    return 1;
+}
+
+int WinMain(const AppInstance* instance, const AppInstance*, const char16_t* commandLine, int showMode)
+{
+    plat::Handle mainWindow = nullptr;
+    SetMainWindowSlot(&mainWindow);
+    if (!InitInstance(instance, commandLine, showMode))
+        return 0;
+    // Accelerator table 2 of the reader binds no key.
+    const plat::AcceleratorTable accelerators;
+    plat::Message msg;
+    while (plat::GetMessage(&msg)) {
+        if (accelerators.Translate(msg.window, msg))
+            continue;
+        PreTranslateEditMessage(msg);
+        plat::DispatchMessage(msg);
+    }
+    FreeInputMethods();
+    SetMainWindowSlot(nullptr);
+    return int(msg.wparam);
+}
+
+plat::Result MainWndProc(plat::Handle window, uint32_t msg, plat::WParam wparam, plat::LParam lparam)
+{
+    switch (msg) {
+    case plat::MsgCreate:
+        g.activation = ActivationRecord();
+        g.activation.size = kActivationRecordSize;
+        return 0;
+    case plat::MsgDestroy:
+        // The platform is destroying the window already; destroying it again from here
+        // would only come back to this message.
+        if (g.uiTimerId) {
+            plat::KillTimer(window, g.uiTimerId);
+            g.uiTimerId = 0;
+        }
+        plat::PostQuitMessage(0);
+        return 0;
+    case plat::MsgActivate:
+        if (wparam)
+            g.activation.lastFocus = plat::GetFocus();
+        return 0;
+    case plat::MsgPaint:
+        plat::BeginPaint(window);
+        AppController::Instance().FlushAll();
+        plat::EndPaint(window);
+        return 0;
+    case plat::MsgEraseBackground:
+        return 0;
+    case plat::MsgSettingChange:
+        // The input panel may be up for an edit box; the screen stays as it is.
+        if (KVEditor::GetInstance().GetBoxCount() > 0)
+            return 0;
+        ApplyFullScreen();
+        AppController::Instance().FlushAll();
+        return 0;
+    case plat::MsgKeyDown:
+    case plat::MsgKeyUp:
+        return OnKey(msg, wparam);
+    case plat::MsgCommand:
+        return OnCommand(window, msg, wparam, lparam);
+    case plat::MsgTimer:
+        OnUiTimerExpired();
+        return 0;
+    case plat::MsgMouseMove:
+    case plat::MsgLButtonDown:
+    case plat::MsgLButtonUp:
+        return OnPen(msg, lparam);
+    default:
+        break;
+    }
+    if (msg < kMsgUserFirst || msg > kMsgUserLast)
+        return plat::DefWindowProc(window, msg, wparam, lparam);
+    switch (msg) {
+    case kMsgPurgeAndQuit:
+        PurgeCaches();
+        return 0;
+    case kMsgInputPanel:
+        SetInputPanelPreference(wparam != 0);
+        UIBoard::GetRoot()->RedrawAll();
+        return 0;
+    case kMsgUiTimer:
+        OnUiTimerMessage(wparam, lparam);
+        return 0;
+    default:
+        Route(msg, uint32_t(wparam), uint32_t(lparam), Tick());
+        return 0;
+    }
+}
+
+int PreTranslateEditMessage(const plat::Message& msg)
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    if (editor.GetBoxCount() == 0)
+        return plat::TranslateMessage(msg);
+    if (msg.msg == plat::MsgLButtonUp) {
+        // Every slot is looked at: boxes need not be made in index order.
+        for (int i = 0; i < KVEditor::kBoxes; ++i) {
+            plat::Handle box = editor.GetBoxWindow(i);
+            if (!box || box != msg.window)
+                continue;
+            editor.FocusBox(i, 1);
+            Rect r;
+            editor.GetBoxRect(&r, box);
+            Route(kEventPenUp, uint32_t(plat::LowSigned(msg.lparam) + r.x), uint32_t(plat::HighSigned(msg.lparam) + r.y),
+                  0);
+            break;
+        }
+        editor.UpdateInputPanel();
+        return plat::TranslateMessage(msg);
+    }
+    if (msg.msg == plat::MsgKeyUp && IsScreenKey(uint32_t(msg.wparam))) {
+        const plat::Handle focus = plat::GetFocus();
+        for (int i = 0; focus && i < KVEditor::kBoxes; ++i)
+            if (editor.GetBoxWindow(i) == focus) {
+                Route(kEventKeyUp, MapVirtualKey(uint32_t(msg.wparam)), 0, Tick());
+                return 1;
+            }
+    }
+    return plat::TranslateMessage(msg);
+}

@@ -1,0 +1,145 @@
+#include "DrawHelpers.h"
+
+#include "AppController.h"
+#include "KVImage.h"
+#include "KVScreenImage.h"
+#include "RectHelpers.h"
+
+namespace {
+
+constexpr uint32_t kFrameLine = MakeColour(36, 60, 113);
+constexpr int kFrameStripColour = 6;
+constexpr int kBottomBarRect = 5;
+constexpr int kBottomCapRect = 6;
+constexpr int kBottomStripRect = 7;
+constexpr int32_t kDecorationStripWidth = 10;
+constexpr int32_t kDecorationStripLift = 4;
+
+uint32_t LayoutColourRef(int index)
+{
+    LayoutColour c;
+    AppController::Instance().GetLayoutTable().GetColour(&c, index);
+    return MakeColour(c.r, c.g, c.b);
+}
+
+Rect LayoutRect(int index)
+{
+    Rect r;
+    AppController::Instance().GetLayoutTable().GetRect(&r, index);
+    return r;
+}
+
+uint32_t AverageColour(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF)) / 2) << shift;
+    return out;
+}
+
+Rect Moved(const Rect& r, const LayoutPoint& by)
+{
+    return Rect{r.x + by.x, r.y + by.y, r.w, r.h};
+}
+
+void DrawDecoration(KVScreenImage* surface, const FrameDecoration* d, const LayoutPoint& origin, const Rect* clip)
+{
+    if (!d || !d->image)
+        return;
+    Rect area = d->destination;
+    if (clip) {
+        IntersectRect(&area, d->destination, *clip);
+        if (area.w <= 0 || area.h <= 0)
+            return;
+    }
+    const Rect source{0, area.y + origin.y - kDecorationStripLift, kDecorationStripWidth, area.h};
+    const Rect target = clip ? area : d->destination;
+    surface->DrawImage(d->image, &target, &source);
+}
+
+}  // namespace
+
+const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
+                            const LayoutPoint& point, int32_t maxWidth, const Rect& clip)
+{
+    if (!text)
+        return nullptr;
+    int32_t x = point.x;
+    int32_t total = 0;
+    const char16_t* p = text;
+    for (; *p; ++p) {
+        plat::Size size;
+        if (!surface || !surface->MeasureChar(*p, font, &size))
+            break;
+        if (total + size.cx > maxWidth || x + size.cx > clip.x + clip.w)
+            break;
+        surface->DrawText(x, point.y, p, 0, 1, font);
+        x += size.cx;
+        total += size.cx;
+    }
+    return p;
+}
+
+void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
+                    uint32_t colour2, int32_t border)
+{
+    if (!surface)
+        return;
+    const int32_t cornerW = h < 12 ? 4 : 8;
+    const int32_t cornerH = h < 12 ? 3 : 8;
+    Rect box{x, y, w, h};
+    if (border > 1) {
+        Rect outer;
+        GrowRect(&outer, &box, border, border);
+        surface->FillRoundRect(outer, cornerW, cornerH, colour2);
+        Rect rim;
+        GrowRect(&rim, &box, 1, 1);
+        surface->DrawRoundRect(rim, cornerW, cornerH, AverageColour(colour1, colour2));
+    }
+    surface->FillRoundRect(box, cornerW, cornerH, colour1);
+}
+
+void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
+                     const LayoutPoint& origin, const Rect* clip)
+{
+    if (!surface)
+        return;
+    DrawDecoration(surface, first, origin, clip);
+    DrawDecoration(surface, second, origin, clip);
+    const uint32_t strip = LayoutColourRef(kFrameStripColour);
+    surface->FillRect(Rect{0, 0, 5, 300}, strip);
+    surface->FillRect(Rect{235, 0, 5, 300}, strip);
+    surface->FillRect(Rect{0, 0, 240, 5}, strip);
+    static const int32_t lines[][4] = {{5, 9, 5, 299},     {9, 5, 231, 5},     {7, 6, 9, 6},
+                                       {6, 7, 6, 9},       {5, 299, 234, 299}, {234, 299, 234, 8},
+                                       {231, 6, 233, 6},   {233, 7, 233, 9}};
+    for (const auto& l : lines)
+        surface->DrawLine(l[0], l[1], l[2], l[3], kFrameLine);
+}
+
+void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
+                   const LayoutPoint& origin, const Rect& clip)
+{
+    if (!surface)
+        return;
+    const Rect bar = LayoutRect(kBottomBarRect);
+    const Rect cap = LayoutRect(kBottomCapRect);
+    const Rect strip = LayoutRect(kBottomStripRect);
+    const Rect leftArea{bar.x, bar.y, cap.w, cap.h};
+    const Rect rightArea{bar.x + bar.w - cap.w, bar.y, cap.w, cap.h};
+    if (leftCap && RectsOverlap(clip, leftArea))
+        surface->DrawImageAt(leftCap, leftArea.x + origin.x, leftArea.y + origin.y, nullptr);
+    if (rightCap && RectsOverlap(clip, rightArea))
+        surface->DrawImageAt(rightCap, rightArea.x + origin.x, rightArea.y + origin.y, nullptr);
+    if (!middle)
+        return;
+    const Rect middleArea{bar.x + cap.w, bar.y, bar.w - 2 * cap.w, bar.h};
+    Rect part;
+    IntersectRect(&part, middleArea, clip);
+    if (part.w <= 0 || part.h <= 0)
+        return;
+    // The piece sits one pixel low; a 20-pixel part is drawn 21 high to close the gap.
+    Rect target = Moved(Rect{part.x, part.y + 1, part.w, part.h == 20 ? 21 : part.h}, origin);
+    const Rect source{strip.x, part.y - (bar.y - 1), strip.w, part.h};
+    surface->DrawImage(middle, &target, &source);
+}

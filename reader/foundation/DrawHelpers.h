@@ -1,0 +1,40 @@
+// Small painters every board uses: text cut to a width, the rounded box of buttons and
+// fields, the content frame of the 240 x 320 layout and its bottom bar.
+#pragma once
+
+#include "LayoutTable.h"
+#include "Rect.h"
+#include "TextStyle.h"
+
+#include <cstdint>
+
+class KVImage;
+class KVScreenImage;
+
+// Draws text one character at a time from point while the total stays within maxWidth
+// and each character's right edge within the clip's; answers the first character not
+// drawn (text itself when empty, NULL for NULL).
+const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
+                            const LayoutPoint& point, int32_t maxWidth, const Rect& clip);
+
+// Box filled with colour1; with a border above 1 also a rim of colour2 around it and a
+// line of the two colours' average between.
+void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
+                    uint32_t colour2, int32_t border);
+
+// One decoration picture of the frame and where it goes.
+struct FrameDecoration {
+    const KVImage* image = nullptr;
+    Rect destination;
+};
+
+// The content frame: up to two decorations (a 10-pixel strip of each image stretched
+// over its destination, or the part of it inside clip), the light side and top strips
+// and the dark outline with rounded top corners.
+void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
+                     const LayoutPoint& origin, const Rect* clip);
+
+// The bottom bar: the caps at natural size where clip touches them, the middle piece
+// stretched over the part of the bar inside clip.
+void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
+                   const LayoutPoint& origin, const Rect& clip);

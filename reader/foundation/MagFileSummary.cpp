@@ -1,0 +1,112 @@
+#include "MagFileSummary.h"
+
+#include "DataFolders.h"
+#include "KVFile.h"
+#include "KVImage.h"
+#include "StringHelpers.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kIdOffset = 4;
+constexpr uint32_t kTitleOffset = 8;
+constexpr uint32_t kSubtitleOffset = 12;
+constexpr uint32_t kCoverOffset = 56;
+constexpr uint32_t kCoverTagAt = 17;
+constexpr uint32_t kCoverLengthAt = 21;
+constexpr uint32_t kCoverPictureAt = 29;
+constexpr uint32_t kCoverLengthSlack = 4;  // the stored length counts 4 bytes before the picture
+const char kCoverTag[4] = {'B', 'L', 'A', 'C'};
+
+// Reads n bytes at offset; false when any of them lies outside the file.
+bool ReadAt(KVFile& file, uint32_t offset, void* out, uint32_t n)
+{
+    const uint64_t size = file.GetSize();
+    if (uint64_t(offset) + n > size || offset > 0x7FFFFFFFu || !file.Seek(int32_t(offset), KVFile::kSeekBegin))
+        return false;
+    return file.Read(out, n) == n;
+}
+
+bool ReadU32(KVFile& file, uint32_t offset, uint32_t* out)
+{
+    uint8_t b[4];
+    if (!ReadAt(file, offset, b, 4))
+        return false;
+    *out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return true;
+}
+
+// A counted text (u16 count, then UTF-16 units), cut to capacity; empty when it does not
+// lie within the file.
+void ReadCountedText(KVFile& file, uint32_t offset, char16_t* out, uint32_t capacity)
+{
+    if (!out || capacity == 0)
+        return;
+    out[0] = 0;
+    uint8_t b[2];
+    if (!ReadAt(file, offset, b, 2))
+        return;
+    const uint32_t count = uint32_t(b[0]) | uint32_t(b[1]) << 8;
+    std::vector<uint8_t> bytes(count * 2);
+    if (count && !ReadAt(file, offset + 2, bytes.data(), count * 2))
+        return;
+    const uint32_t n = count < capacity - 1 ? count : capacity - 1;
+    for (uint32_t i = 0; i < n; ++i)
+        out[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    out[n] = 0;
+}
+
+bool OpenMagFile(const char16_t* fileName, KVFile* file, char16_t* found)
+{
+    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram}) {
+        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, fileName, found) || !found[0])
+            continue;
+        if (file->Open(found, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int BuildPicturePath(uint32_t id, char16_t* out)
+{
+    char16_t name[24];
+    UIntToWStr(id, name, 10);
+    WStrAppend(name, u".jpg");
+    return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindPic, name, out);
+}
+
+int ReadMagFileSummary(const char16_t* fileName, KVImage* cover, char16_t* title, uint32_t titleCapacity,
+                       char16_t* subtitle, uint32_t subtitleCapacity, uint32_t* magazineId, char16_t* path)
+{
+    if (!fileName)
+        return 0;
+    KVFile file;
+    char16_t found[kMaxPath];
+    if (!OpenMagFile(fileName, &file, found))
+        return 0;
+    if (path)
+        WStrCopy(path, found);
+    uint32_t id = 0, titleAt = 0, subtitleAt = 0, coverAt = 0;
+    ReadU32(file, kIdOffset, &id);
+    if (magazineId)
+        *magazineId = id;
+    if (!ReadU32(file, kTitleOffset, &titleAt) || !ReadU32(file, kSubtitleOffset, &subtitleAt) ||
+        !ReadU32(file, kCoverOffset, &coverAt) || coverAt == 0 || coverAt == 0xFFFFFFFFu)
+        return 0;
+    ReadCountedText(file, titleAt, title, titleCapacity);
+    ReadCountedText(file, subtitleAt, subtitle, subtitleCapacity);
+    char tag[4];
+    uint32_t length = 0;
+    if (uint64_t(coverAt) + kCoverPictureAt > file.GetSize() || !ReadAt(file, coverAt + kCoverTagAt, tag, 4) ||
+        tag[0] != kCoverTag[0] || tag[1] != kCoverTag[1] || tag[2] != kCoverTag[2] || tag[3] != kCoverTag[3] ||
+        !ReadU32(file, coverAt + kCoverLengthAt, &length) || length <= kCoverLengthSlack ||
+        uint64_t(coverAt) + kCoverPictureAt + (length - kCoverLengthSlack) > file.GetSize())
+        return 0;
+    std::vector<uint8_t> picture(length - kCoverLengthSlack);
+    if (!ReadAt(file, coverAt + kCoverPictureAt, picture.data(), uint32_t(picture.size())))
+        return 0;
+    return cover && cover->LoadMemory(picture.data(), uint32_t(picture.size())) ? 1 : 0;
+}

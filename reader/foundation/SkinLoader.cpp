@@ -1,0 +1,6 @@
+#include "SkinLoader.h"
+
+const ImageCell* SkinLoader::GetImage(uint32_t) const
+{
+    return nullptr;
+}

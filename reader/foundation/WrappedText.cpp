@@ -1,0 +1,248 @@
+#include "WrappedText.h"
+
+#include "AppController.h"
+#include "KVScreenImage.h"
+#include "StringHelpers.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kWideSampleText = 2;  // UI text whose first character sets the width of wide characters
+
+bool IsWide(char16_t c)
+{
+    return c > 0x80;
+}
+
+class TextWrapper {
+public:
+    TextWrapper(KVScreenImage* surface, const Rect& rect, const TextStyle* font, const char16_t* text, bool draw)
+        : m_surface(surface), m_rect(rect), m_font(font ? *font : surface->GetFont()), m_text(text), m_draw(draw)
+    {
+        m_lineHeight = KVScreenImage::FontFor(m_font).height;
+    }
+
+    LayoutPoint Run(uint32_t start, uint32_t count, int32_t spacing, int32_t startX, int32_t startY,
+                    uint32_t* consumed, uint32_t* lineCount);
+
+private:
+    int32_t Width(const char16_t* p, uint32_t n)
+    {
+        plat::Size size;
+        return n && m_surface->MeasureText(p, 0, n, &m_font, &size) ? size.cx : 0;
+    }
+    int32_t WideWidth();
+    bool LineFits() const { return m_y + m_lineHeight <= m_rect.h; }
+    bool Done() const { return m_stop || m_consumed >= m_count || !m_text[m_pos]; }
+    void DrawSegment(uint32_t end);
+    // Draws the pending segment up to end and starts the next line at next; false when
+    // the new line does not fit.
+    bool NewLine(uint32_t end, uint32_t next);
+    void Take(uint32_t n, int32_t width)
+    {
+        m_pos += n;
+        m_consumed += n;
+        m_x += width;
+    }
+    void StepBreak();
+    void StepBlank();
+    void StepSymbol();
+    void StepWord();
+    // Places what fits of an overlong word, then breaks the line.
+    void SplitWord(uint32_t length, uint32_t keep);
+
+    KVScreenImage* m_surface;
+    Rect m_rect;
+    TextStyle m_font;
+    const char16_t* m_text;
+    bool m_draw;
+    int32_t m_lineHeight = 0;
+    int32_t m_spacing = 0;
+    uint32_t m_count = 0;
+    uint32_t m_pos = 0;
+    uint32_t m_consumed = 0;
+    uint32_t m_lines = 1;
+    uint32_t m_segment = 0;
+    int32_t m_lineX = 0;  // where the pending segment starts
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    bool m_stop = false;
+};
+
+int32_t TextWrapper::WideWidth()
+{
+    const char16_t* sample = AppController::Instance().GetUiText(kWideSampleText);
+    return sample && sample[0] ? Width(sample, 1) : 0;
+}
+
+void TextWrapper::DrawSegment(uint32_t end)
+{
+    if (!m_draw || end <= m_segment)
+        return;
+    // Tabs and line feeds show as spaces; the copy keeps the caller's text as it is.
+    std::u16string line(m_text + m_segment, m_text + end);
+    std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\t' || c == u'\n'; }, u' ');
+    m_surface->DrawText(m_rect.x + m_lineX, m_rect.y + m_y, line.c_str(), 0, uint32_t(line.size()), &m_font);
+}
+
+bool TextWrapper::NewLine(uint32_t end, uint32_t next)
+{
+    DrawSegment(end);
+    ++m_lines;
+    m_y += m_lineHeight + m_spacing;
+    m_x = 0;
+    m_lineX = 0;
+    m_segment = next;
+    if (!LineFits())
+        m_stop = true;
+    return !m_stop;
+}
+
+void TextWrapper::StepBreak()
+{
+    const uint32_t at = m_pos;
+    Take(2, 0);
+    NewLine(at, m_pos);
+}
+
+void TextWrapper::StepBlank()
+{
+    const int32_t w = Width(u" ", 1);
+    // A line too narrow for even one space still takes it, so the walk goes on.
+    if (m_x + w > m_rect.w && m_x > 0) {
+        NewLine(m_pos, m_pos);
+        return;
+    }
+    Take(1, w);
+}
+
+void TextWrapper::StepSymbol()
+{
+    const char16_t c = m_text[m_pos];
+    int32_t w = Width(&c, 1);
+    if (m_x + w > m_rect.w && m_x > 0 && !NewLine(m_pos, m_pos))
+        return;
+    if (!IsWide(c)) {
+        Take(1, w);
+        return;
+    }
+    const int32_t wide = WideWidth();
+    if (w < wide - 1)
+        w = wide;
+    Take(1, w);
+    while (!Done() && IsWide(m_text[m_pos])) {
+        if (m_x + w > m_rect.w && !NewLine(m_pos, m_pos))
+            return;
+        Take(1, w);
+    }
+}
+
+void TextWrapper::SplitWord(uint32_t length, uint32_t keep)
+{
+    const int32_t keptWidth = Width(m_text + m_pos, keep);
+    const int32_t dashX = m_x + keptWidth;
+    Take(keep, keptWidth);
+    const uint32_t end = m_pos;
+    if (m_draw && keep > 0 && keep < length) {
+        DrawSegment(end);
+        m_segment = end;
+        m_surface->DrawText(m_rect.x + dashX, m_rect.y + m_y, u"-", 0, 1, &m_font);
+    }
+    NewLine(end, end);
+}
+
+void TextWrapper::StepWord()
+{
+    uint32_t length = 0;
+    while (m_text[m_pos + length] && IsNameChar(m_text[m_pos + length]) && m_consumed + length < m_count)
+        ++length;
+    const int32_t wordWidth = Width(m_text + m_pos, length);
+    const int32_t first = std::max(1, Width(m_text + m_pos, 1));
+    if (m_x == 0) {
+        ++m_lines;
+        if (wordWidth <= m_rect.w) {
+            Take(length, wordWidth);
+            return;
+        }
+        const int32_t q = (wordWidth - m_rect.w) / first;
+        const uint32_t cut = q == 0 ? 0 : uint32_t(q) + 1;
+        // At least one character per line, so a very narrow rectangle cannot stall the walk.
+        const uint32_t keep = std::max<uint32_t>(length > cut ? length - cut : 0, 1);
+        SplitWord(length, keep);
+        return;
+    }
+    if (m_x + wordWidth <= m_rect.w) {
+        Take(length, wordWidth);
+        return;
+    }
+    const int32_t overflow = m_x + wordWidth - m_rect.w;
+    const uint32_t cut = uint32_t((overflow + first - 1) / first);
+    SplitWord(length, length > cut ? length - cut : 0);
+}
+
+LayoutPoint TextWrapper::Run(uint32_t start, uint32_t count, int32_t spacing, int32_t startX, int32_t startY,
+                             uint32_t* consumed, uint32_t* lineCount)
+{
+    m_spacing = spacing == -1 ? (2 * m_font.size) / 5 : spacing;
+    m_count = count ? count : WStrLen(m_text + start);
+    m_pos = m_segment = start;
+    m_x = m_lineX = startX;
+    m_y = startY;
+    while (!Done() && LineFits()) {
+        const char16_t c = m_text[m_pos];
+        if (c == u'\r' && m_text[m_pos + 1] == u'\n' && m_consumed + 1 < m_count)
+            StepBreak();
+        else if (c == u'\t' || c == u'\n')
+            StepBlank();
+        else if (!IsNameChar(c))
+            StepSymbol();
+        else
+            StepWord();
+    }
+    if (!m_stop && LineFits())
+        DrawSegment(m_pos);
+    if (consumed)
+        *consumed = m_consumed;
+    if (lineCount)
+        *lineCount = m_lines;
+    return LayoutPoint{m_x, m_y};
+}
+
+LayoutPoint Wrap(bool draw, LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+                 const TextStyle* font, const char16_t* text, uint32_t* consumed, uint32_t start, uint32_t count,
+                 int32_t lineSpacing, int32_t startX, int32_t startY, uint32_t* lineCount)
+{
+    LayoutPoint position{startX, startY};
+    if (consumed)
+        *consumed = 0;
+    if (lineCount)
+        *lineCount = 1;
+    if (surface && text)
+        position = TextWrapper(surface, rect, font, text, draw)
+                       .Run(start, count, lineSpacing, startX, startY, consumed, lineCount);
+    if (outPosition)
+        *outPosition = position;
+    return position;
+}
+
+}  // namespace
+
+LayoutPoint DrawWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+                            const TextStyle* font, int32_t, const char16_t* text, uint32_t* consumed,
+                            uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
+                            uint32_t* lineCount)
+{
+    return Wrap(true, outPosition, surface, rect, font, text, consumed, start, count, lineSpacing, startX, startY,
+                lineCount);
+}
+
+LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+                               const TextStyle* font, int32_t, const char16_t* text, uint32_t* consumed,
+                               uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
+                               uint32_t* lineCount)
+{
+    return Wrap(false, outPosition, surface, rect, font, text, consumed, start, count, lineSpacing, startX, startY,
+                lineCount);
+}

@@ -1,0 +1,26 @@
+// Word-wrapped text inside a rectangle: lines break at CR LF, at the rectangle's
+// right edge between words and wide characters, and inside words too long for a
+// line (with a "-"). TAB and a lone LF are drawn as spaces; the caller's text is
+// never written to. Positions are relative to the rectangle.
+#pragma once
+
+#include "LayoutTable.h"
+#include "Rect.h"
+#include "TextStyle.h"
+
+#include <cstdint>
+
+class KVScreenImage;
+
+
+// Answers where the next text would start; consumed and lineCount (each may be NULL)
+// receive the characters taken and the lines used. The value argument is not used.
+LayoutPoint DrawWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+                            const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
+                            uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
+                            uint32_t* lineCount);
+// The same breaking without drawing.
+LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+                               const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
+                               uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
+                               uint32_t* lineCount);

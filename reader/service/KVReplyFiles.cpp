@@ -1,0 +1,244 @@
+#include "KVReplyFiles.h"
+
+#include "AppController.h"
+#include "CatalogRecord.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "IdFilePath.h"
+#include "KVCachedLists.h"
+#include "KVCommProtocol.h"
+#include "KVDownloadList.h"
+#include "KVFile.h"
+#include "KVMagFormat.h"
+#include "KVPath.h"
+#include "LoadListRecord.h"
+#include "SharedByte.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+int Exists(const char16_t* path)
+{
+    KVFile file;
+    return file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
+}
+
+// Writes data as a new file; a file that could not be written whole is removed, so that a cut
+// picture never passes for one that arrived.
+int WriteWhole(const char16_t* path, const uint8_t* data, uint32_t size)
+{
+    KVFile file;
+    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
+        return 0;
+    const int ok = file.Write(data, size) == size;
+    file.Close();
+    if (!ok)
+        KVFile::DeleteFile(path);
+    return ok;
+}
+
+// A picture already on the device is kept.
+int WriteUnlessPresent(const char16_t* path, const uint8_t* data, uint32_t size)
+{
+    return Exists(path) || WriteWhole(path, data, size);
+}
+
+int NameMagazineFile(uint32_t magazineId, char16_t* out)
+{
+    return KVCommProtocol::MagFileName(magazineId, 2, out);
+}
+
+KVReplyFiles* g_files = nullptr;
+
+}  // namespace
+
+KVReplyFiles& KVReplyFiles::Instance()
+{
+    if (!g_files)
+        g_files = new KVReplyFiles();
+    return *g_files;
+}
+
+void KVReplyFiles::Install()
+{
+    KVCommProtocol::Instance().SetReplyStore(&Instance());
+    AppController::SetMagFileNamer(&NameMagazineFile);
+}
+
+void KVReplyFiles::ResetForTests()
+{
+    if (g_files)
+        g_files->CloseMagFile();
+}
+
+int KVReplyFiles::SaveListReply(int listKind, int variant, const uint8_t* body, uint32_t size)
+{
+    char16_t path[kMaxPath] = {};
+    // A list the device keeps no file for is read and not kept.
+    if (!KVCachedLists::CachePath(listKind, variant, path))
+        return 1;
+    return KVCachedLists::SaveBody(path, body, size);
+}
+
+int KVReplyFiles::SaveListByIdReply(uint16_t listId, const uint8_t* body, uint32_t size)
+{
+    char16_t path[kMaxPath] = {};
+    return KVCachedLists::CachePathById(listId, path) && KVCachedLists::SaveBody(path, body, size);
+}
+
+int KVReplyFiles::SavePicture(uint32_t magazineId, const uint8_t* jpeg, uint32_t size)
+{
+    char16_t path[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, magazineId, u".jpg", path) &&
+           WriteUnlessPresent(path, jpeg, size);
+}
+
+int KVReplyFiles::SaveCover(uint32_t magazineId, const uint8_t* record, uint32_t size, const uint8_t* jpeg,
+                            uint32_t jpegSize)
+{
+    char16_t recordPath[kMaxPath] = {};
+    char16_t picturePath[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".cov", recordPath) &&
+           BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".jpg", picturePath) &&
+           WriteWhole(recordPath, record, size) && WriteUnlessPresent(picturePath, jpeg, jpegSize);
+}
+
+int KVReplyFiles::AddPriceRecord(const PriceFields& f)
+{
+    // A newer price of a magazine replaces the older one, so a lookup never finds a stale value.
+    PriceRecord* r = FindPriceRecord(f.magazineId);
+    const bool fresh = r == nullptr;
+    if (fresh) {
+        void* p = std::malloc(sizeof(PriceRecord));
+        if (!p)
+            return 0;
+        r = new (p) PriceRecord();
+    }
+    r->magazineId = f.magazineId;
+    r->value4 = f.value1;
+    r->value8 = f.value2;
+    r->value12 = f.byte1;
+    r->value13 = f.byte2;
+    r->value14 = f.byte3;
+    r->value16 = f.value3;
+    r->value20 = f.value4;
+    r->value24 = f.value5;
+    if (fresh)
+        ClientLists::Prices().Append(r);
+    return 1;
+}
+
+int KVReplyFiles::WriteMagTable(const uint8_t* table, uint32_t size)
+{
+    return m_writer.WriteHeaderReply(table, size);
+}
+
+int KVReplyFiles::AppendMagInfo(uint32_t magazineId, const uint8_t* block, uint32_t size)
+{
+    return m_writer.AppendInfo(magazineId, block, size);
+}
+
+int KVReplyFiles::AppendPageByNumber(uint16_t page, const uint8_t* record, uint32_t size)
+{
+    return m_writer.AppendPageByNumber(page, record, size);
+}
+
+int KVReplyFiles::AppendPageById(const uint8_t* record, uint32_t size)
+{
+    return m_writer.AppendPageById(record, size);
+}
+
+int KVReplyFiles::FindContentServer(uint32_t magazineId, uint32_t* address)
+{
+    LockedPtrList& catalog = ClientLists::Catalog();
+    for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
+        const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
+        const CatalogIssue* issue = r ? r->FindIssue(magazineId) : nullptr;
+        if (issue && issue->serverCount > 0 && issue->servers[0].address) {
+            *address = issue->servers[0].address;
+            return 1;
+        }
+    }
+    LoadListRecord listed;
+    if (!KVDownloadList::CopyRecord(magazineId, &listed) || !listed.serverAddress)
+        return 0;
+    *address = listed.serverAddress;
+    return 1;
+}
+
+int KVReplyFiles::OpenMagFile(uint32_t magazineId)
+{
+    const int base = LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram
+                         ? KVPath::kBaseProgram
+                         : KVPath::kBaseCard;
+    char16_t path[kMaxPath] = {};
+    m_writer.CloseMagFile();
+    return MagFilePath(magazineId, base, path) && m_writer.OpenMagFile(path);
+}
+
+int KVReplyFiles::AppendCover(uint32_t magazineId)
+{
+    char16_t path[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".cov", path) &&
+           m_writer.AppendCover(path);
+}
+
+int KVReplyFiles::ExtractCover(uint32_t magazineId)
+{
+    char16_t picture[kMaxPath] = {};
+    if (!BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".jpg", picture))
+        return 0;
+    if (Exists(picture))
+        return 1;
+    char16_t mag[kMaxPath] = {};
+    int onCard = 0;
+    return FindMagFile(magazineId, mag, &onCard) && KVMagFileWriter::ExtractCover(magazineId, mag, picture);
+}
+
+int KVReplyFiles::MagFilePath(uint32_t magazineId, int base, char16_t* out)
+{
+    char16_t name[KVMagFileWriter::kNameUnits] = {};
+    KVCommProtocol::MagFileName(magazineId, 2, name);
+    return DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, out) && out[0];
+}
+
+int KVReplyFiles::FindMagFile(uint32_t magazineId, char16_t* out, int* onCard)
+{
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
+        if (MagFilePath(magazineId, base, out) && Exists(out)) {
+            *onCard = base == KVPath::kBaseCard;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int KVReplyFiles::HasPageInFile(uint16_t page)
+{
+    return page >= 1 && m_writer.GetPageOffset(page - 1u) < KVMagFormat::kPageMissingAlt;
+}
+
+int KVReplyFiles::HasPicture(uint32_t titleId)
+{
+    char16_t path[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, titleId, u".jpg", path) && Exists(path);
+}
+
+int KVReplyFiles::HasCoverFile(uint32_t magazineId)
+{
+    char16_t path[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".jpg", path) && Exists(path);
+}
+
+PriceRecord* KVReplyFiles::FindPriceRecord(uint32_t magazineId)
+{
+    LockedPtrList& prices = ClientLists::Prices();
+    for (uint16_t i = 0; i < prices.GetCount(); ++i) {
+        auto* r = static_cast<PriceRecord*>(prices.GetAt(i));
+        if (r && r->magazineId == magazineId)
+            return r;
+    }
+    return nullptr;
+}

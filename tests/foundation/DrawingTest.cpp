@@ -1,0 +1,443 @@
+#include "FoundationFixture.h"
+
+#include "CVOImage.h"
+#include "DrawHelpers.h"
+#include "KVImage.h"
+#include "KVScreenImage.h"
+#include "MagFileSummary.h"
+#include "WrappedText.h"
+#include "platform/ImageCodec.h"
+#include "platform/TextRenderer.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const plat::Color kPaper{255, 255, 255};
+
+std::vector<uint8_t> Png(const plat::Surface& s)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(plat::ImageCodec::EncodePng(s, &bytes));
+    return bytes;
+}
+
+// Column x has red x * 10, so a pixel tells which column of the picture it came from.
+plat::Surface Columns(int32_t w, int32_t h)
+{
+    plat::Surface s(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            s.SetPixel(x, y, plat::Color{uint8_t(x * 10), 0, 100});
+    return s;
+}
+
+class DrawingTest : public FoundationTest {
+protected:
+    void SetUp() override
+    {
+        FoundationTest::SetUp();
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
+    }
+
+    plat::Color At(int32_t x, int32_t y) { return m_surface.GetSurface()->ColorAt(x, y); }
+    bool Ink(int32_t x, int32_t y) { return At(x, y) != kPaper; }
+    // Any ink in the columns [x0, x1) of the rows [y0, y1).
+    bool InkIn(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+    {
+        for (int32_t y = y0; y < y1; ++y)
+            for (int32_t x = x0; x < x1; ++x)
+                if (Ink(x, y))
+                    return true;
+        return false;
+    }
+
+    KVScreenImage m_surface{320, 330};
+    TextStyle m_font{12, 0, 0, 0, 0, 0};
+};
+
+TEST_F(DrawingTest, SmallFontsDrawAtTwelvePixels)
+{
+    TextStyle small{8, 0, 0, 0, 0, 0};
+    plat::Size size;
+    ASSERT_EQ(m_surface.MeasureText(u"A", 0, 1, &small, &size), 1);
+    EXPECT_EQ(size, (plat::Size{6, 12}));
+    m_surface.DrawString(0, 0, u"A", &small);
+    EXPECT_TRUE(Ink(0, 11));
+    EXPECT_FALSE(Ink(0, 12));
+    TextStyle eleven{11, 0, 0, 0, 0, 0};
+    m_surface.MeasureText(u"A", 0, 1, &eleven, &size);
+    EXPECT_EQ(size.cy, 11);
+}
+
+TEST_F(DrawingTest, TextIsClippedAtColumn240)
+{
+    m_surface.DrawString(200, 0, u"AAAAAAAAAAAA", &m_font);
+    EXPECT_TRUE(Ink(200, 0));
+    EXPECT_TRUE(Ink(234, 0));  // the seventh box starts at 236 - 2
+    EXPECT_FALSE(InkIn(240, 320, 0, 30));
+}
+
+TEST_F(DrawingTest, TextDrawsPartOfTheString)
+{
+    m_surface.DrawText(0, 0, u"ABCDE", 3, 2, &m_font);
+    EXPECT_TRUE(Ink(0, 0));
+    EXPECT_TRUE(Ink(6, 0));
+    EXPECT_FALSE(InkIn(12, 40, 0, 12));
+}
+
+TEST_F(DrawingTest, DrawingWithoutASurfaceAnswersZero)
+{
+    KVScreenImage none(0, 0);
+    EXPECT_EQ(none.FillRect(Rect{0, 0, 4, 4}, 0), 0);
+    EXPECT_EQ(none.DrawString(0, 0, u"A", nullptr), 0);
+    EXPECT_EQ(none.DrawLine(0, 0, 4, 4, 0), 0);
+    KVScreenImage window([]() -> plat::Surface* { return nullptr; }, 240, 320);
+    EXPECT_EQ(window.DrawRect(Rect{0, 0, 4, 4}, 0), 0);
+}
+
+TEST_F(DrawingTest, SpriteClippedLeftStartsInsideItsCell)
+{
+    KVImage sheet;
+    const std::vector<uint8_t> png = Png(Columns(20, 10));
+    ASSERT_EQ(sheet.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    const ImageCell cell{&sheet, 4, 0, 12, 10};
+    const Rect clip{-5, 0, 12, 10};
+    m_surface.DrawSprite(&cell, 50, 20, &clip);
+    EXPECT_EQ(At(49 + 5, 20), kPaper);
+    EXPECT_EQ(At(50 + 5, 20).r, (4 + 5) * 10);  // five columns into the cell
+    EXPECT_EQ(At(50 + 11, 29).r, (4 + 11) * 10);
+    EXPECT_EQ(At(50 + 12, 20), kPaper);
+
+    const ImageCell whole{&sheet, 0, 0, 0, 0};
+    m_surface.DrawSprite(&whole, 0, 100, nullptr);
+    EXPECT_EQ(At(19, 109).r, 190);
+    const Rect allGone{-20, 0, 0, 0};
+    EXPECT_EQ(m_surface.DrawSprite(&whole, 0, 200, &allGone), 1);
+    EXPECT_EQ(At(0, 200), kPaper);
+}
+
+TEST_F(DrawingTest, MaskedDrawingLeavesOutBlack)
+{
+    plat::Surface picture(4, 1);
+    picture.SetPixel(1, 0, plat::Color{9, 9, 9});
+    picture.SetPixel(3, 0, plat::Color{9, 9, 9});
+    KVImage image;
+    const std::vector<uint8_t> png = Png(picture);
+    ASSERT_EQ(image.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    m_surface.DrawImageMaskedAt(&image, nullptr, 10, 10);
+    EXPECT_EQ(At(10, 10), kPaper);
+    EXPECT_EQ(At(11, 10), (plat::Color{9, 9, 9}));
+    EXPECT_EQ(At(12, 10), kPaper);
+}
+
+TEST_F(DrawingTest, CornerKeyStandsForTheTopLeftPixel)
+{
+    plat::Surface picture(3, 1, plat::Color{0, 200, 0});
+    picture.SetPixel(1, 0, plat::Color{200, 0, 0});
+    CVOImage image;
+    const std::vector<uint8_t> png = Png(picture);
+    ASSERT_EQ(image.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    image.DrawTransparent(m_surface.GetSurface(), 0, 0, -1, -1, CVOImage::kCornerKey, 0, 0, -1, -1);
+    EXPECT_EQ(At(0, 0), kPaper);
+    EXPECT_EQ(At(1, 0), (plat::Color{200, 0, 0}));
+    EXPECT_EQ(At(2, 0), kPaper);
+}
+
+TEST_F(DrawingTest, ImageFilesMasksAndFailures)
+{
+    m_dir.Write("pic.png", Png(Columns(8, 4)));
+    m_dir.Write("bad.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    KVImage image;
+    const std::u16string good = Wide(m_dir.Str() + "/pic.png");
+    ASSERT_EQ(image.LoadFile(good.c_str()), 1);
+    EXPECT_EQ(image.GetWidth(), 8);
+    const CVOImage* decoded = image.GetDecoded();
+    EXPECT_EQ(image.LoadFile(good.c_str()), 1);
+    EXPECT_EQ(image.GetDecoded(), decoded);  // the same path is not decoded again
+
+    EXPECT_EQ(image.LoadFile(Wide(m_dir.Str() + "/bad.png").c_str()), 0);
+    EXPECT_EQ(image.GetDecoded(), nullptr);
+    EXPECT_EQ(image.GetWidth(), 0);
+    EXPECT_EQ(image.LoadFile(Wide(m_dir.Str() + "/none.png").c_str()), 0);
+    EXPECT_EQ(image.LoadMemory(nullptr, 4), 0);
+
+    KVImage mask;
+    EXPECT_EQ(mask.LoadFile(Wide(m_dir.Str() + "/global-mask.png").c_str()), 1);  // taken without decoding
+    EXPECT_EQ(mask.GetDecoded(), nullptr);
+    EXPECT_EQ(m_surface.DrawImageAt(&mask, 0, 0, nullptr), 1);
+    EXPECT_FALSE(InkIn(0, 8, 0, 4));
+}
+
+TEST_F(DrawingTest, WordWiderThanTheRectIsSplitWithADash)
+{
+    const Rect rect{10, 20, 40, 200};
+    uint32_t consumed = 0, lines = 0;
+    const LayoutPoint end = DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"abcdefghij", &consumed, 0, 0,
+                                            -1, 0, 0, &lines);
+    // Six characters fit (36 of 40 pixels), then the dash; the last four start the next line.
+    EXPECT_TRUE(Ink(10, 20));
+    EXPECT_TRUE(Ink(10 + 30, 20));
+    EXPECT_TRUE(Ink(10 + 36, 20));  // the dash
+    EXPECT_FALSE(InkIn(10 + 42, 10 + 60, 20, 32));
+    const int32_t second = 20 + 12 + 4;  // line height and two fifths of the font size
+    EXPECT_TRUE(Ink(10, second));
+    EXPECT_TRUE(Ink(10 + 18, second));
+    EXPECT_FALSE(InkIn(10 + 24, 10 + 40, second, second + 12));
+    EXPECT_EQ(consumed, 10u);
+    EXPECT_EQ(end.x, 24);
+    EXPECT_EQ(end.y, 16);
+    EXPECT_EQ(lines, 4u);  // two breaks and two words that began a line
+
+    uint32_t measuredLines = 0, measuredConsumed = 0;
+    KVScreenImage blank(320, 330);
+    const LayoutPoint measured = MeasureWrappedText(nullptr, &blank, rect, &m_font, 0, u"abcdefghij",
+                                                    &measuredConsumed, 0, 0, -1, 0, 0, &measuredLines);
+    EXPECT_EQ(measured, end);
+    EXPECT_EQ(measuredLines, lines);
+    EXPECT_EQ(measuredConsumed, consumed);
+}
+
+TEST_F(DrawingTest, TabsAndLineFeedsShowAsSpacesAndTheTextStaysAsItWas)
+{
+    const char16_t text[] = u"a\tb\nc";
+    const std::u16string before(text);
+    const Rect rect{0, 0, 200, 100};
+    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, text, nullptr, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(std::u16string(text), before);
+    EXPECT_TRUE(Ink(0, 0));
+    EXPECT_FALSE(InkIn(6, 12, 0, 12));  // the tab
+    EXPECT_TRUE(Ink(12, 0));
+    EXPECT_FALSE(InkIn(18, 24, 0, 12));  // the line feed
+    EXPECT_TRUE(Ink(24, 0));
+}
+
+TEST_F(DrawingTest, CarriageReturnLineFeedBreaksTheLine)
+{
+    const Rect rect{0, 0, 200, 100};
+    uint32_t consumed = 0;
+    const LayoutPoint end =
+        DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"ab\r\ncd", &consumed, 0, 0, 2, 0, 0, nullptr);
+    EXPECT_FALSE(InkIn(12, 40, 0, 12));
+    EXPECT_TRUE(Ink(0, 14));
+    EXPECT_EQ(consumed, 6u);
+    EXPECT_EQ(end, (LayoutPoint{12, 14}));
+}
+
+TEST_F(DrawingTest, WideCharactersWrapOneByOne)
+{
+    const Rect rect{0, 0, 30, 100};
+    uint32_t consumed = 0;
+    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"中文字", &consumed, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(Ink(12, 0));
+    EXPECT_FALSE(InkIn(24, 40, 0, 12));
+    EXPECT_TRUE(Ink(0, 12));
+    EXPECT_EQ(consumed, 3u);
+}
+
+TEST_F(DrawingTest, WalkStopsAtTheBottomAndAtTheCount)
+{
+    const Rect rect{0, 0, 12, 20};  // room for one line only
+    uint32_t consumed = 0;
+    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"ab cd ef", &consumed, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_LT(consumed, 8u);
+    EXPECT_FALSE(InkIn(0, 40, 12, 40));
+    DrawWrappedText(nullptr, &m_surface, Rect{0, 50, 200, 20}, &m_font, 0, u"abcdef", &consumed, 1, 2, 0, 0, 0,
+                    nullptr);
+    EXPECT_EQ(consumed, 2u);
+    EXPECT_FALSE(InkIn(12, 60, 50, 62));
+    EXPECT_EQ(DrawWrappedText(nullptr, nullptr, rect, &m_font, 0, u"x", &consumed, 0, 0, 0, 3, 4, nullptr),
+              (LayoutPoint{3, 4}));
+    EXPECT_EQ(consumed, 0u);
+}
+
+TEST_F(DrawingTest, TextFitStopsAtTheWidthOrTheClip)
+{
+    const char16_t text[] = u"AAAAA";
+    const Rect wide{0, 0, 320, 20};
+    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, text, LayoutPoint{0, 0}, 20, wide), text + 3);
+    EXPECT_FALSE(InkIn(18, 40, 0, 12));
+    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, text, LayoutPoint{0, 40}, 100, Rect{0, 0, 10, 20}), text + 1);
+    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, u"", LayoutPoint{0, 0}, 100, wide)[0], 0);
+    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, nullptr, LayoutPoint{0, 0}, 100, wide), nullptr);
+}
+
+TEST_F(DrawingTest, RoundedBoxWithRim)
+{
+    const uint32_t red = MakeColour(200, 0, 0), blue = MakeColour(0, 0, 100);
+    DrawRoundedBox(&m_surface, 40, 40, 40, 30, red, blue, 3);
+    EXPECT_EQ(At(60, 55), (plat::Color{200, 0, 0}));
+    EXPECT_EQ(At(39, 55), (plat::Color{100, 0, 50}));  // the line between: both colours averaged
+    EXPECT_EQ(At(38, 55), (plat::Color{0, 0, 100}));
+    EXPECT_EQ(At(36, 55), kPaper);
+    EXPECT_EQ(At(37, 37), kPaper);  // the rim's rounded corner
+
+    DrawRoundedBox(&m_surface, 100, 100, 20, 8, red, blue, 1);  // no rim
+    EXPECT_EQ(At(110, 104), (plat::Color{200, 0, 0}));
+    EXPECT_EQ(At(99, 104), kPaper);
+}
+
+TEST_F(DrawingTest, ScreenFrameStripsAndOutline)
+{
+    DrawScreenFrame(&m_surface, nullptr, nullptr, LayoutPoint{}, nullptr);
+    const plat::Color strip{204, 236, 251}, line{36, 60, 113};
+    EXPECT_EQ(At(2, 100), strip);
+    EXPECT_EQ(At(237, 100), strip);
+    EXPECT_EQ(At(120, 2), strip);
+    EXPECT_EQ(At(5, 100), line);
+    EXPECT_EQ(At(120, 5), line);
+    EXPECT_EQ(At(234, 100), line);
+    EXPECT_EQ(At(120, 299), line);
+    EXPECT_EQ(At(5, 6), kPaper);  // the rounded corner leaves these out
+    EXPECT_EQ(At(6, 7), line);
+}
+
+TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
+{
+    KVImage cap, middle;
+    const std::vector<uint8_t> capPng = Png(plat::Surface(6, 21, plat::Color{0, 0, 200}));
+    const std::vector<uint8_t> middlePng = Png(plat::Surface(4, 21, plat::Color{0, 150, 0}));
+    ASSERT_TRUE(cap.LoadMemory(capPng.data(), uint32_t(capPng.size())));
+    ASSERT_TRUE(middle.LoadMemory(middlePng.data(), uint32_t(middlePng.size())));
+    DrawBottomBar(&cap, &cap, &middle, &m_surface, LayoutPoint{}, Rect{100, 299, 10, 21});
+    EXPECT_EQ(At(3, 305), kPaper);
+    EXPECT_EQ(At(236, 305), kPaper);
+    EXPECT_EQ(At(105, 305), (plat::Color{0, 150, 0}));
+    EXPECT_EQ(At(95, 305), kPaper);
+    EXPECT_EQ(At(105, 299), kPaper);  // the middle sits one pixel low
+    DrawBottomBar(&cap, &cap, &middle, &m_surface, LayoutPoint{}, Rect{0, 299, 240, 21});
+    EXPECT_EQ(At(3, 305), (plat::Color{0, 0, 200}));
+    EXPECT_EQ(At(236, 305), (plat::Color{0, 0, 200}));
+}
+
+// A magazine file as far as the summary reads it.
+class MagazineFile {
+public:
+    MagazineFile() : m_bytes(60, 0) {}
+    void U32(size_t at, uint32_t v)
+    {
+        Grow(at + 4);
+        for (int i = 0; i < 4; ++i)
+            m_bytes[at + i] = uint8_t(v >> (8 * i));
+    }
+    void Text(size_t at, const std::u16string& t)
+    {
+        Grow(at + 2 + 2 * t.size());
+        m_bytes[at] = uint8_t(t.size());
+        m_bytes[at + 1] = uint8_t(t.size() >> 8);
+        for (size_t i = 0; i < t.size(); ++i) {
+            m_bytes[at + 2 + 2 * i] = uint8_t(t[i]);
+            m_bytes[at + 3 + 2 * i] = uint8_t(t[i] >> 8);
+        }
+    }
+    void Cover(size_t at, const std::vector<uint8_t>& picture, uint32_t storedLength = 0)
+    {
+        Grow(at + 29 + picture.size());
+        std::memcpy(&m_bytes[at + 17], "BLAC", 4);
+        U32(at + 21, storedLength ? storedLength : uint32_t(picture.size() + 4));
+        std::memcpy(&m_bytes[at + 29], picture.data(), picture.size());
+    }
+    void Grow(size_t n)
+    {
+        if (m_bytes.size() < n)
+            m_bytes.resize(n, 0);
+    }
+    std::vector<uint8_t> m_bytes;
+};
+
+class MagSummaryTest : public DrawingTest {
+protected:
+    MagazineFile Sample()
+    {
+        MagazineFile f;
+        f.U32(4, 9001);
+        f.U32(8, 100);
+        f.Text(100, u"Weekly");
+        f.U32(12, 130);
+        f.Text(130, u"No. 7");
+        f.U32(56, 200);
+        f.Cover(200, Png(Columns(5, 7)));
+        return f;
+    }
+    int Read(const MagazineFile& f, uint32_t titleCapacity = 40)
+    {
+        m_dir.Write("prog/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
+        return ReadMagFileSummary(u"9001.hmag", &m_cover, m_title, titleCapacity, m_subtitle, 40, &m_id, m_path);
+    }
+    KVImage m_cover;
+    char16_t m_title[40] = {};
+    char16_t m_subtitle[40] = {};
+    char16_t m_path[kMaxPath] = {};
+    uint32_t m_id = 0;
+};
+
+TEST_F(MagSummaryTest, ReadsIdTitlesAndCover)
+{
+    ASSERT_EQ(Read(Sample()), 1);
+    EXPECT_EQ(m_id, 9001u);
+    EXPECT_EQ(std::u16string(m_title), u"Weekly");
+    EXPECT_EQ(std::u16string(m_subtitle), u"No. 7");
+    EXPECT_EQ(m_cover.GetWidth(), 5);
+    EXPECT_EQ(std::u16string(m_path), ProgramPath("save/mag/9001.hmag"));
+    EXPECT_EQ(Read(Sample(), 4), 1);
+    EXPECT_EQ(std::u16string(m_title), u"Wee");  // cut to the caller's buffer
+}
+
+TEST_F(MagSummaryTest, StorageCardIsLookedAtFirst)
+{
+    InsertCard();
+    MagazineFile f = Sample();
+    m_dir.Write("sdcard/Quillora/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
+    f.U32(4, 1);
+    ASSERT_EQ(Read(f), 1);
+    EXPECT_EQ(m_id, 9001u);
+}
+
+TEST_F(MagSummaryTest, DamagedFilesAnswerZeroWithoutReadingOutside)
+{
+    EXPECT_EQ(ReadMagFileSummary(u"none.hmag", &m_cover, m_title, 40, m_subtitle, 40, &m_id, nullptr), 0);
+
+    MagazineFile noCover = Sample();
+    noCover.U32(56, 0xFFFFFFFFu);
+    EXPECT_EQ(Read(noCover), 0);
+
+    MagazineFile longCover = Sample();
+    longCover.U32(200 + 21, 0x7FFFFFF0u);  // a picture far longer than the file
+    EXPECT_EQ(Read(longCover), 0);
+
+    MagazineFile shortLength = Sample();
+    shortLength.U32(200 + 21, 3);
+    EXPECT_EQ(Read(shortLength), 0);
+
+    MagazineFile coverOutside = Sample();
+    coverOutside.U32(56, 0xFFFFFF00u);
+    EXPECT_EQ(Read(coverOutside), 0);
+
+    MagazineFile badTag = Sample();
+    badTag.m_bytes[217] = 'X';
+    EXPECT_EQ(Read(badTag), 0);
+
+    MagazineFile titleOutside = Sample();
+    titleOutside.U32(8, 0xFFFFFFF0u);
+    titleOutside.Text(130, std::u16string());
+    titleOutside.m_bytes[130] = 0xFF;  // a count far past the end
+    titleOutside.m_bytes[131] = 0xFF;
+    EXPECT_EQ(Read(titleOutside), 1);
+    EXPECT_EQ(m_title[0], 0);
+    EXPECT_EQ(m_subtitle[0], 0);
+
+    MagazineFile truncated = Sample();
+    truncated.m_bytes.resize(40);
+    EXPECT_EQ(Read(truncated), 0);
+}
+
+TEST_F(DrawingTest, PicturePathIsInTheSavedPictures)
+{
+    char16_t path[kMaxPath];
+    ASSERT_EQ(BuildPicturePath(1234, path), 1);
+    EXPECT_EQ(std::u16string(path), ProgramPath("save/pic/1234.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// Replies of the service double stored through the files the service client keeps, then read
+// back from the device by the magazine reader.
+#include "ProtocolFixture.h"
+
+#include "AppController.h"
+#include "CVOString.h"
+#include "CatalogRecord.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "KVCachedLists.h"
+#include "KVCoverRecord.h"
+#include "KVDownloadList.h"
+#include "KVFileReader.h"
+#include "KVMagHeader.h"
+#include "KVPageRecord.h"
+#include "KVPageTable.h"
+#include "KVPath.h"
+#include "KVReplyFiles.h"
+#include "StringHelpers.h"
+
+#include "servicedouble/ReplyBuilder.h"
+
+#include <filesystem>
+
+using namespace servicedouble;
+using RB = ReplyBuilder;
+
+namespace {
+
+class ClientFilesReplies : public ProtocolFixture {
+protected:
+    void SetUp() override
+    {
+        ProtocolFixture::SetUp();
+        ClientLists::ResetForTests();
+        KVReplyFiles::ResetForTests();
+        KVReplyFiles::Install();
+        AppController::Instance().GetSettings().storageChoice = Settings::kStorageProgram;
+        blobs = service.WithModel([](ServiceModel& m) { return m.magazines.at(SampleData::kMagazineId); });
+    }
+    void TearDown() override
+    {
+        KVReplyFiles::ResetForTests();
+        ClientLists::ResetForTests();
+        AppController::SetMagFileNamer(nullptr);
+        ProtocolFixture::TearDown();
+    }
+    std::u16string MagPath()
+    {
+        char16_t name[kMaxPath] = {};
+        char16_t path[kMaxPath] = {};
+        KVCommProtocol::MagFileName(SampleData::kMagazineId, 2, name);
+        EXPECT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path));
+        return path;
+    }
+    // The catalog from the list server, as the list screens rebuild it.
+    void FetchCatalog()
+    {
+        LogIn();
+        ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+        ASSERT_EQ(Client().SendMagListRequest(1, 1), 1);
+        ASSERT_NE(KVCachedLists::LoadCachedList(1, 1), KVCachedLists::kCacheNone);
+    }
+
+    MagazineBlobs blobs;
+};
+
+Bytes RecordAt(KVFileReader& file, const KVPageEntry* entry)
+{
+    KVPageRecord record;
+    if (!entry || !record.Locate(file, entry->recordOffset))
+        return {};
+    Bytes bytes(record.size);
+    return record.Load(file, bytes.data(), uint32_t(bytes.size())) ? bytes : Bytes{};
+}
+
+}  // namespace
+
+TEST_F(ClientFilesReplies, DownloadedMagazineReadsBackPageByPage)
+{
+    FetchCatalog();
+    ASSERT_EQ(Client().FindContentServer(SampleData::kMagazineId), 1);  // from the catalog list
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kContentServer), 1);
+    ASSERT_EQ(Client().SendOpenMagazineRequest(SampleData::kMagazineId, 0, 1), 1);
+
+    KVReplyFiles& files = KVReplyFiles::Instance();
+    ASSERT_EQ(files.OpenMagFile(SampleData::kMagazineId), 1);
+    ASSERT_EQ(files.WriteMagHeader(), 1);
+    ASSERT_EQ(Client().SendMagHeaderRequest(SampleData::kMagazineId), 1);
+    ASSERT_EQ(Client().SendMagInfoRequest(SampleData::kMagazineId), 1);
+    const uint16_t cover[] = {1};
+    ASSERT_EQ(Client().SendCoverRequest(SampleData::kMagazineId, 1, cover), 1);
+    EXPECT_EQ(dir.Read("save/cover/9001.cov"), blobs.pages[0]);
+    EXPECT_EQ(dir.Read("save/cover/9001.jpg"), SampleData::Jpeg());
+    ASSERT_EQ(files.AppendCover(SampleData::kMagazineId), 1);
+    EXPECT_FALSE(dir.Exists("save/cover/9001.cov"));
+    const uint16_t second[] = {2};
+    ASSERT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, second), 1);
+    service.SetHook(0x8207, [&](const RequestRecord&, ServiceModel&) {
+        return Replies{{0x8206, RB::PagesById(SampleData::kMagazineId, {&blobs.pages[2]})}};
+    });
+    const uint16_t third[] = {3};
+    ASSERT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, third), 1);
+    files.CloseMagFile();
+
+    KVFileReader file;
+    ASSERT_TRUE(file.Open(MagPath().c_str(), KVFile::kOpenExistingRead, KVFile::kShareReadWrite));
+    KVMagHeader header;
+    ASSERT_EQ(header.Read(file), 1);
+    EXPECT_EQ(header.magazineId, SampleData::kMagazineId);
+    EXPECT_EQ(header.tableOffset, 56u);
+    EXPECT_EQ(header.designWidth, 240);
+    CVOString title;
+    header.ReadText(file, 0, &title);
+    EXPECT_TRUE(WStrEqual(title.GetBuffer(), u"样例杂志"));
+    header.ReadText(file, 2, &title);
+    EXPECT_TRUE(WStrEqual(title.GetBuffer(), u"样例"));
+    KVPageTable table;
+    table.Read(file, header);
+    ASSERT_EQ(table.GetCount(), 3);
+    EXPECT_EQ(table.GetPresentCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RecordAt(file, table.GetEntry(i)), blobs.pages[size_t(i)]) << "page " << i;
+    file.Close();
+
+    // The cover taken from the file is the picture the cover reply brought.
+    std::filesystem::remove(dir.Path() / "save/cover/9001.jpg");
+    ASSERT_EQ(KVReplyFiles::ExtractCover(SampleData::kMagazineId), 1);
+    EXPECT_EQ(dir.Read("save/cover/9001.jpg"), SampleData::Jpeg());
+}
+
+TEST_F(ClientFilesReplies, ListPicturesAndPricesLandInTheirFiles)
+{
+    FetchCatalog();
+    EXPECT_EQ(dir.Read("save/list/maglist_p1.dat").at(2), 1);  // list kind as received
+    ASSERT_EQ(ClientLists::Catalog().GetCount(), 1);
+    EXPECT_EQ(CatalogRecord::From(ClientLists::Catalog().GetAt(0))->titleId, SampleData::kTitleId);
+
+    const uint32_t ids[] = {SampleData::kTitleId};
+    dir.Write("save/pic/501.jpg", {7});
+    ASSERT_EQ(Client().SendPicturesRequest(1, ids), 1);
+    EXPECT_EQ(dir.Read("save/pic/501.jpg"), Bytes{7});  // kept
+    std::filesystem::remove(dir.Path() / "save/pic/501.jpg");
+    ASSERT_EQ(Client().SendPicturesRequest(1, ids), 1);
+    EXPECT_EQ(dir.Read("save/pic/501.jpg"), SampleData::Jpeg());
+
+    const uint32_t magazines[] = {SampleData::kMagazineId};
+    ASSERT_EQ(Client().SendPriceRequest(0, 1, magazines), 1);
+    ASSERT_NE(KVReplyFiles::FindPriceRecord(SampleData::kMagazineId), nullptr);
+    EXPECT_EQ(KVReplyFiles::FindPriceRecord(SampleData::kMagazineId)->value4, 1u);
+
+    ASSERT_EQ(Client().SendCategoryRequest(2), 1);
+    ASSERT_NE(KVCachedLists::LoadCachedList(4, 2), KVCachedLists::kCacheNone);
+    EXPECT_EQ(ClientLists::Categories().GetCount(), 1);
+    ASSERT_EQ(Client().SendListByIdRequest(SampleData::kListId, 1), 1);
+    EXPECT_TRUE(dir.Exists("save/list/7.dat"));
+}
+
+TEST_F(ClientFilesReplies, CoverRuleIsTheSameOnTheWireAndInTheFile)
+{
+    // A cover whose block length is not followed by "BLAC" at 17, or runs past the record, is
+    // refused by the reply and by the extraction alike.
+    Bytes record = blobs.pages[0];
+    uint32_t length = 0;
+    ASSERT_EQ(KVCoverRecord::LocatePicture(record.data(), uint32_t(record.size()), &length), 1);
+    EXPECT_EQ(length, SampleData::Jpeg().size());
+    EXPECT_TRUE(std::equal(SampleData::Jpeg().begin(), SampleData::Jpeg().end(), record.begin() + 29));
+    struct Case {
+        size_t at;
+        uint8_t value;
+    } damages[] = {{17, 'X'}, {21, 4}, {24, 0x7F}};
+    FetchCatalog();
+    OpenSampleMagazine();
+    for (const Case& d : damages) {
+        Bytes bad = record;
+        bad[d.at] = d.value;
+        if (d.at == 21)
+            bad[22] = bad[23] = bad[24] = 0;  // a block of its u32 alone: no picture
+        EXPECT_EQ(KVCoverRecord::LocatePicture(bad.data(), uint32_t(bad.size()), &length), 0) << d.at;
+        service.SetHook(0x8217, [&](const RequestRecord&, ServiceModel&) {
+            return Replies{{0x8218, RB::Cover(SampleData::kMagazineId, bad)}};
+        });
+        const uint16_t cover[] = {1};
+        EXPECT_EQ(Client().SendCoverRequest(SampleData::kMagazineId, 1, cover), 0) << d.at;
+        EXPECT_FALSE(dir.Exists("save/cover/9001.jpg"));
+
+        // The same record as the first page of a magazine file on the device.
+        KVMagFileWriter writer;
+        ASSERT_TRUE(writer.OpenMagFile(MagPath().c_str()));
+        writer.WriteMagHeader();
+        ASSERT_TRUE(writer.WriteHeaderReply(blobs.header.data(), uint32_t(blobs.header.size())));
+        ASSERT_TRUE(writer.AppendInfo(SampleData::kMagazineId, blobs.info.data(), uint32_t(blobs.info.size())));
+        ASSERT_TRUE(writer.AppendPageByNumber(1, bad.data(), uint32_t(bad.size())));
+        writer.CloseMagFile();
+        EXPECT_EQ(KVReplyFiles::ExtractCover(SampleData::kMagazineId), 0) << d.at;
+        EXPECT_FALSE(dir.Exists("save/cover/9001.jpg"));
+        ASSERT_TRUE(KVFile::DeleteFile(MagPath().c_str()));
+        service.ClearHooks();
+    }
+}
+
+TEST(KVFileReaderTest, ReadsLittleEndianAndLeavesTargetsAloneAtTheEnd)
+{
+    TempDir dir;
+    dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
+    const std::u16string path = (dir.Path() / "f.bin").u16string();
+    KVFileReader f;
+    ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
+    uint8_t b = 0;
+    uint16_t w = 0;
+    uint32_t d = 0;
+    EXPECT_EQ(f.ReadByte(&b), 1u);
+    EXPECT_EQ(f.ReadWord(&w), 2u);
+    EXPECT_EQ(f.ReadDword(&d), 4u);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(d, 0x12345678u);
+    EXPECT_EQ(f.ReadDword(&d), 1u);  // one byte left: target unchanged
+    EXPECT_EQ(d, 0x12345678u);
+    EXPECT_EQ(f.ReadWord(&w), 0u);
+    EXPECT_EQ(w, 0x1234);
+    ASSERT_TRUE(f.Seek(-2, KVFile::kSeekEnd));
+    EXPECT_EQ(f.ReadByte(&b), 1u);
+    EXPECT_EQ(b, 0x12);
+    uint32_t at = 0;
+    EXPECT_EQ(f.GetSize(), 8u);
+    EXPECT_EQ(f.ReadU32At(3, &at), 1);
+    EXPECT_EQ(at, 0x12345678u);
+    EXPECT_EQ(f.ReadU32At(5, &at), 0);  // past the end
+    EXPECT_EQ(f.ReadU32At(0xFFFFFFFFFFull, &at), 0);
+    EXPECT_EQ(at, 0x12345678u);
+}

@@ -1,0 +1,7 @@
+// Renovix, the Pocket PC build.
+#include "UpdaterProgram.h"
+
+int main()
+{
+    return renovix::WinMain(renovix::UpdaterProfile{renovix::UpdaterBuild::kPocketPc});
+}

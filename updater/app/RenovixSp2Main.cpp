@@ -1,0 +1,7 @@
+// Renovix, the second Smartphone build.
+#include "UpdaterProgram.h"
+
+int main()
+{
+    return renovix::WinMain(renovix::UpdaterProfile{renovix::UpdaterBuild::kSmartphone2});
+}

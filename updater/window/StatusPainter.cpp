@@ -1,0 +1,67 @@
+#include "StatusPainter.h"
+
+#include "UpdaterTexts.h"
+#include "platform/TextRenderer.h"
+
+namespace renovix {
+
+namespace {
+
+const char16_t* const kPhaseTexts[] = {texts::kPhaseUnpacking, texts::kPhaseUpdating, texts::kPhaseFinishing,
+                                       texts::kPhaseRestoring, texts::kPhaseDeleting};
+
+plat::FontSpec StatusFont()
+{
+    return plat::FontSpec{u"", kStatusFontHeight, false};
+}
+
+}  // namespace
+
+std::u16string StatusText(int phase, int dots)
+{
+    std::u16string text = phase >= 0 && phase <= 4 ? kPhaseTexts[phase] : u"";
+    text.append(static_cast<size_t>(((dots % 3) + 3) % 3), u'.');
+    return text;
+}
+
+plat::Rect ProgressBarRect(const plat::Rect& client)
+{
+    return plat::Rect{client.x + 10, kStatusTextTop + kStatusFontHeight + 5, client.width - 20, 20};
+}
+
+int32_t ProgressFillWidth(int32_t inside, uint64_t total, uint64_t done)
+{
+    if (inside <= 0 || total == 0)
+        return 0;
+    if (done >= total)
+        return inside;
+    // 64-bit sizes times a pixel width need more than 64 bits.
+    return static_cast<int32_t>(static_cast<unsigned __int128>(inside) * done / total);
+}
+
+void PaintStatus(plat::Surface& buffer, const plat::Surface& logo, const StatusView& view)
+{
+    const plat::Rect client = buffer.Bounds();
+    if (logo.IsEmpty())
+        buffer.FillRect(client, kStatusBackground);
+    else
+        buffer.StretchCopy(client, logo, logo.Bounds());
+
+    const std::u16string text = StatusText(view.phase, view.dots);
+    auto& renderer = plat::TextRenderer::Instance();
+    const plat::Size size = renderer.Measure(text, StatusFont());
+    const plat::Rect textRect{client.x, kStatusTextTop, client.width, client.Bottom() - kStatusTextTop};
+    renderer.Draw(buffer, textRect.x + (textRect.width - size.cx) / 2, textRect.y, text, StatusFont(),
+                  plat::Color{0, 0, 0}, &textRect);
+
+    const plat::Rect bar = ProgressBarRect(client);
+    buffer.DrawRectangle(bar, plat::Pen{plat::Color{0, 0, 0}, false}, plat::Brush{plat::Color{}, true});
+    if (view.total == 0)
+        return;
+    const plat::Rect inside{bar.x + 1, bar.y + 1, bar.width - 2, bar.height - 2};
+    const int32_t fill = ProgressFillWidth(inside.width, view.total, view.done);
+    if (fill > 0)
+        buffer.FillRect(plat::Rect{inside.x, inside.y, fill, inside.height}, kStatusBarFill);
+}
+
+}  // namespace renovix
