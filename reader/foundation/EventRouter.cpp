@@ -60,7 +60,7 @@ EventRouter::EventRouter()
     for (auto& list : m_lists)
         list = std::make_unique<LockedPtrList>();
     m_hint = std::make_unique<UIHint>(kHintSize, kHintSize);
-    m_hint->SetVisible(0);
+    m_hint->SetVisible(0, 0);
     m_flash = std::make_unique<UIFlash>(0, kFlashInterval);
 }
 
@@ -114,7 +114,7 @@ void EventRouter::ShowHint(UIBoard* board, const char16_t* first, const char16_t
     text += second ? second : u"";
     m_hint->SetText(text);
     m_hint->SetSize(w, h);
-    m_hint->SetVisible(1);
+    m_hint->SetVisible(1, 0);
     if (board)
         board->AddChild(x, y, m_hint.get(), 1, 1);
     m_hintShown = 1;

@@ -35,6 +35,7 @@ struct RoutedEvent {
 // Sits on the root board and keeps every event it is offered.
 class RecordingControl : public UIBase {
 public:
+    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void Draw(KVScreenImage*, int32_t, int32_t) override {}
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override
     {

@@ -8,6 +8,7 @@ class UIFlash : public UIBase {
 public:
     UIFlash(uint32_t id, uint32_t interval) : UIBase(id), m_interval(interval) {}
 
+    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void Draw(KVScreenImage*, int32_t, int32_t) override {}
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
     void Animate() {}

@@ -10,6 +10,7 @@ class UIHint : public UIBase {
 public:
     UIHint(int32_t w, int32_t h) : UIBase(0) { SetSize(w, h); }
 
+    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void Draw(KVScreenImage*, int32_t, int32_t) override {}
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

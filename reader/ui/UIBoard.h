@@ -21,7 +21,13 @@ public:
     // Tests: drop the root board.
     static void ResetRootForTests();
 
+    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
+                   int32_t) override
+    {
+        Draw(surface, originX, originY);
+    }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void InvalidateRect(int32_t, int32_t, int32_t, int32_t) {}
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void SetScreen(KVScreenImage* surface) override;
 

@@ -21,6 +21,7 @@ public:
 
     ~KVEditor() override;
 
+    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void Draw(KVScreenImage*, int32_t, int32_t) override {}
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
