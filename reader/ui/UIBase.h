@@ -53,6 +53,8 @@ public:
     int32_t GetOriginX() const { return m_originX; }
     int32_t GetOriginY() const { return m_originY; }
 
+    // The focused flag alone, without the focus hooks and notifications.
+    void SetFocusedFlag(int focused) { m_focused = focused; }
     // Each answers the old flag.
     int SetVisible(int visible, int repaint);
     int SetEnabled(int enabled);
