@@ -45,7 +45,7 @@ public:
     int IsEnabled() const { return m_enabled; }
     int IsFocused() const { return m_focused; }
     int IsTabStop() const { return m_tabStop; }
-    int GetState() const { return m_remembered; }
+    int IsRemembered() const { return m_remembered; }
     void SetTabStop(int tabStop) { m_tabStop = tabStop; }
     int HasPenAndSoftKeys() const { return m_penAndSoftKeys; }
     void SetPenAndSoftKeys(int flag) { m_penAndSoftKeys = flag; }

@@ -71,7 +71,7 @@ TEST_F(UiTest, FlagSettersAnswerTheOldValue)
     EXPECT_EQ(control.SetEnabled(0), 1);
     EXPECT_EQ(control.SetEnabled(1), 0);
     EXPECT_EQ(control.SetState(1), 0);
-    EXPECT_EQ(control.GetState(), 1);
+    EXPECT_EQ(control.IsRemembered(), 1);
     EXPECT_EQ(control.SetVisible(0, 0), 1);
     EXPECT_EQ(control.IsVisible(), 0);
 }

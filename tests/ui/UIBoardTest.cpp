@@ -215,7 +215,7 @@ TEST_F(BoardTest, LosingFocusRemembersTheFocusedChild)
 {
     m_board.SetFocus(0);
     EXPECT_FALSE(C(0).IsFocused());
-    EXPECT_EQ(C(0).GetState(), 1);
+    EXPECT_EQ(C(0).IsRemembered(), 1);
     m_board.SetFocus(1);
     EXPECT_TRUE(C(0).IsFocused());
 }
