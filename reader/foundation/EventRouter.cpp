@@ -109,11 +109,8 @@ void EventRouter::Route(uint32_t code, uint32_t first, uint32_t second, uint32_t
 void EventRouter::ShowHint(UIBoard* board, const char16_t* first, const char16_t* second, int32_t x, int32_t y,
                            int32_t w, int32_t h)
 {
-    std::u16string text = first ? first : u"";
-    text += u"\r\n";
-    text += second ? second : u"";
-    m_hint->SetText(text);
-    m_hint->SetSize(w, h);
+    const UISize size{w, h};
+    m_hint->SetText(&size, first, second);
     m_hint->SetVisible(1, 0);
     if (board)
         board->AddChild(x, y, m_hint.get(), 1, 1);

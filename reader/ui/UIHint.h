@@ -1,22 +1,39 @@
-// The shared hint box of the event router.
-// Stand-in until the widget toolkit lands: keeps its text and draws nothing.
+// A rounded balloon with a title line and a text. It swallows every event handed to it.
 #pragma once
 
 #include "UIBase.h"
 
+#include <cstdint>
 #include <string>
+
+struct UISize {
+    int32_t w = 0;
+    int32_t h = 0;
+};
 
 class UIHint : public UIBase {
 public:
-    UIHint(int32_t w, int32_t h) : UIBase(0) { SetSize(w, h); }
+    static constexpr uint32_t kId = 9988;
 
-    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void Draw(KVScreenImage*, int32_t, int32_t) override {}
-    int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
+    UIHint(int32_t w, int32_t h, const char16_t* title = nullptr, const char16_t* text = nullptr);
 
-    void SetText(const std::u16string& text) { m_text = text; }
+    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
+                   int32_t) override
+    {
+        PaintRectByDraw(surface, originX, originY);
+    }
+    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 1; }
+
+    // A given size resizes; the text becomes title, line break, text; then a repaint.
+    void SetText(const UISize* size, const char16_t* title, const char16_t* text);
     const std::u16string& GetText() const { return m_text; }
+    Rect GetDrawnRect() const { return m_drawn; }
 
 private:
+    // A NULL title gives no title and no line break.
+    void BuildText(const char16_t* title, const char16_t* text);
+
     std::u16string m_text;
+    Rect m_drawn;
 };

@@ -94,6 +94,15 @@ private:
 };
 
 class UiTest : public ::testing::Test {
+public:
+    static KVScreenImage* Surface() { return AppController::Instance().GetBackBuffer(); }
+    // 0x00BBGGRR, as the drawing calls take colours.
+    static uint32_t PixelAt(int32_t x, int32_t y)
+    {
+        const plat::Color c = Surface()->GetSurface()->ColorAt(x, y);
+        return MakeColour(c.r, c.g, c.b);
+    }
+
 protected:
     void SetUp() override
     {
@@ -118,14 +127,6 @@ protected:
         AppController::ResetForTests();
         DataFolders::ResetForTests();
         TakePosted();
-    }
-
-    static KVScreenImage* Surface() { return AppController::Instance().GetBackBuffer(); }
-    // 0x00BBGGRR, as the drawing calls take colours.
-    static uint32_t PixelAt(int32_t x, int32_t y)
-    {
-        const plat::Color c = Surface()->GetSurface()->ColorAt(x, y);
-        return MakeColour(c.r, c.g, c.b);
     }
 
     // Every message posted to the (absent) main window since the last call.
