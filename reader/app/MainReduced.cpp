@@ -1,7 +1,10 @@
 // The reduced Smartphone reader.
 #include "ReaderMain.h"
+#include "ServiceClientStart.h"
 
 int main(int argc, char** argv)
 {
+    // The reduced build carries no feeds.
+    StartServiceClient();
     return RunReader(BuildProfile::Reduced, argc, argv);
 }

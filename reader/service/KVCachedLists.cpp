@@ -13,7 +13,6 @@
 #include "ReplyCursor.h"
 
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 namespace {
@@ -171,22 +170,30 @@ int KVCachedLists::ParseCachedBody(int shape, const uint8_t* body, uint32_t size
     return ok;
 }
 
+int KVCachedLists::ReadBody(const char16_t* path, std::vector<uint8_t>* body)
+{
+    body->clear();
+    KVFile file;
+    if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 0;
+    const uint32_t size = file.GetSize();
+    if (size == 0 || size > kMaxBody)
+        return 0;
+    body->resize(size);
+    if (file.Read(body->data(), size) == size)
+        return 1;
+    body->clear();
+    return 0;
+}
+
 int KVCachedLists::LoadFile(const char16_t* path, int shape)
 {
-    KVFile file;
-    if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
+    std::vector<uint8_t> body;
+    if (!ReadBody(path, &body)) {
         TargetOf(shape).RemoveAll();
         return kCacheNone;
     }
-    const uint32_t size = file.GetSize();
-    std::unique_ptr<uint8_t[]> body(size > 0 && size <= kMaxBody ? new (std::nothrow) uint8_t[size] : nullptr);
-    const int read = body && file.Read(body.get(), size) == size;
-    file.Close();
-    if (!read) {
-        TargetOf(shape).RemoveAll();
-        return kCacheNone;
-    }
-    if (!ParseCachedBody(shape, body.get(), size))
+    if (!ParseCachedBody(shape, body.data(), uint32_t(body.size())))
         return kCacheNone;
     return IsFresh(path, 0, 0) ? kCacheFresh : kCacheStale;
 }

@@ -7,6 +7,7 @@
 #include "LockedPtrList.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVCachedLists {
 public:
@@ -22,6 +23,9 @@ public:
     // The file that keeps the reply of (list kind, variant); 0 when that list has none.
     static int CachePath(int listKind, int variant, char16_t* out);
     static int CachePathById(uint16_t listId, char16_t* out);
+    // A cached body as it was received; 0 (body empty) when the file is missing, empty or
+    // larger than any reply.
+    static int ReadBody(const char16_t* path, std::vector<uint8_t>* body);
     // Writes a reply body anew into its file.
     static int SaveBody(const char16_t* path, const uint8_t* body, uint32_t size);
 

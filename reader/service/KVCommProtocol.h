@@ -55,6 +55,7 @@ public:
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
+    void ClearFlaggedIds() { m_flaggedCount = 0; }
     // The current magazine list becomes these ids (at most 100); flag 1 also flags an id.
     void RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
 

@@ -4,12 +4,15 @@
 #include "AppController.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
+#include "KVDownloadList.h"
 #include "KVMagFileWriter.h"
 #include "LoadListRecord.h"
+#include "SharedByte.h"
 
 int KVCommProtocol::MagFileName(uint32_t magazineId, int mode, char16_t* out)
 {
     if (mode == 1 || mode == 2) {
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
         LockedPtrList& downloads = ClientLists::Downloads();
         for (uint16_t i = 0; i < downloads.GetCount(); ++i) {
             const auto* r = static_cast<const LoadListRecord*>(downloads.GetAt(i));
@@ -20,7 +23,7 @@ int KVCommProtocol::MagFileName(uint32_t magazineId, int mode, char16_t* out)
         }
     }
     if (mode == 0 || mode == 2) {
-        const uint8_t screenClass = AppController::Instance().GetSettings().screenClass;
+        const uint8_t screenClass = LoadShared(AppController::Instance().GetSettings().screenClass);
         LockedPtrList& catalog = ClientLists::Catalog();
         for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
             const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));

@@ -10,7 +10,9 @@
 #include "KVFile.h"
 #include "KVMagFileWriter.h"
 #include "KVPath.h"
+#include "SharedByte.h"
 #include "StringHelpers.h"
+#include "TextCut.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -53,13 +55,7 @@ void PostContinue()
         g_post(KVDownloadList::kContinueDownloads, 0, 0, kContinuePriority);
 }
 
-void CopyCut(char16_t* out, const char16_t* text, uint32_t units)
-{
-    uint32_t n = 0;
-    for (; text && text[n] && n + 1 < units; ++n)
-        out[n] = text[n];
-    out[n] = 0;
-}
+using Guard = std::lock_guard<std::recursive_mutex>;
 
 int IsMovable(const LoadListRecord* r)
 {
@@ -86,7 +82,7 @@ LoadListRecord* NewRecordFromCatalog(uint32_t magazineId, uint8_t state)
             r->serverWord = issue->servers[0].word;
         }
         r->issueValue = issue->value;
-        r->otherLayout = issue->screenClass != AppController::Instance().GetSettings().screenClass ? 1 : 0;
+        r->otherLayout = issue->screenClass != LoadShared(AppController::Instance().GetSettings().screenClass) ? 1 : 0;
         CopyCut(r->title, title->title, LoadListRecord::kTextUnits);
         CopyCut(r->issue, title->second, LoadListRecord::kTextUnits);
         CopyCut(r->third, title->third, LoadListRecord::kTextUnits);
@@ -114,20 +110,29 @@ void KVDownloadList::ResetForTests()
     g_deleteMarkName[0] = 0;
 }
 
+std::recursive_mutex& KVDownloadList::Lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int KVDownloadList::Load()
 {
     char16_t path[kMaxPath] = {};
+    Guard guard(Lock());
     return LoadListPath(path) && ClientRecordFile::Load(path, ClientLists::Downloads(), ClientRecordFile::kLoadList);
 }
 
 int KVDownloadList::Save()
 {
     char16_t path[kMaxPath] = {};
+    Guard guard(Lock());
     return LoadListPath(path) && ClientRecordFile::Save(path, ClientLists::Downloads(), ClientRecordFile::kLoadList);
 }
 
 LoadListRecord* KVDownloadList::FindRecord(uint32_t magazineId, uint32_t* index)
 {
+    Guard guard(Lock());
     LockedPtrList& list = ClientLists::Downloads();
     for (uint16_t i = 0; i < list.GetCount(); ++i) {
         auto* r = static_cast<LoadListRecord*>(list.GetAt(i));
@@ -140,8 +145,66 @@ LoadListRecord* KVDownloadList::FindRecord(uint32_t magazineId, uint32_t* index)
     return nullptr;
 }
 
+int KVDownloadList::CopyRecord(uint32_t magazineId, LoadListRecord* out)
+{
+    Guard guard(Lock());
+    const LoadListRecord* r = FindRecord(magazineId);
+    if (!r)
+        return 0;
+    *out = *r;
+    return 1;
+}
+
+int KVDownloadList::FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId)
+{
+    Guard guard(Lock());
+    LockedPtrList& list = ClientLists::Downloads();
+    for (uint16_t i = 0; i < list.GetCount(); ++i) {
+        const auto* r = static_cast<const LoadListRecord*>(list.GetAt(i));
+        if (IsMovable(r) && (magazineId == 0 || r->magazineId == magazineId)) {
+            *index = i;
+            *out = *r;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int KVDownloadList::SwapRecords(uint32_t first, uint32_t second)
+{
+    Guard guard(Lock());
+    const uint32_t count = ClientLists::Downloads().GetCount();
+    if (first >= count || second >= count || first == second)
+        return 0;
+    ClientLists::Downloads().Swap(first, second);
+    return Save();
+}
+
+int KVDownloadList::MoveToFront(uint32_t index)
+{
+    Guard guard(Lock());
+    LockedPtrList& list = ClientLists::Downloads();
+    if (index == 0 || index >= list.GetCount())
+        return 0;
+    list.InsertAt(0, list.Detach(index));
+    return Save();
+}
+
+int KVDownloadList::NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pageCount, uint8_t viewMark)
+{
+    Guard guard(Lock());
+    LoadListRecord* r = FindRecord(magazineId);
+    if (!r)
+        return 0;
+    r->lastPage = page;
+    r->pageCount = pageCount;
+    r->viewMark = viewMark;
+    return 1;
+}
+
 int KVDownloadList::SetViewMark(uint32_t magazineId, uint8_t value)
 {
+    Guard guard(Lock());
     LoadListRecord* r = FindRecord(magazineId);
     // "Opened for reading" stays once set.
     if (!r || r->viewMark == 1 || r->viewMark == value)
@@ -152,6 +215,7 @@ int KVDownloadList::SetViewMark(uint32_t magazineId, uint8_t value)
 
 int KVDownloadList::SetDownloadComplete(uint32_t magazineId, uint8_t value)
 {
+    Guard guard(Lock());
     LoadListRecord* r = FindRecord(magazineId);
     if (!r)
         return 0;
@@ -161,11 +225,15 @@ int KVDownloadList::SetDownloadComplete(uint32_t magazineId, uint8_t value)
 
 int KVDownloadList::PauseDownload(uint32_t magazineId)
 {
-    LoadListRecord* r = FindRecord(magazineId);
-    if (!r)
-        return 0;
-    r->downloadState = kStopped;
-    const int saved = Save();
+    int saved = 0;
+    {
+        Guard guard(Lock());
+        LoadListRecord* r = FindRecord(magazineId);
+        if (!r)
+            return 0;
+        r->downloadState = kStopped;
+        saved = Save();
+    }
     if (g_cancel)
         g_cancel();
     return saved;
@@ -173,6 +241,7 @@ int KVDownloadList::PauseDownload(uint32_t magazineId)
 
 int KVDownloadList::MoveQueued(uint32_t index, int step)
 {
+    Guard guard(Lock());
     LockedPtrList& list = ClientLists::Downloads();
     const int64_t count = list.GetCount();
     if (index >= count)
@@ -201,25 +270,31 @@ int KVDownloadList::AddToDownloadList(uint32_t magazineId, int mode)
     if (mode != 1 && mode != 2)
         return 0;
     int added = 0;
-    if (LoadListRecord* r = FindRecord(magazineId)) {
-        if (mode == 1)
-            return 1;
-        if (r->complete) {
-            Notify(2);
-        } else if (r->downloadState == kQueued) {
-            Notify(1);
-        } else if (r->downloadState == kStopped) {
-            r->downloadState = kQueued;
-            Save();
-            Notify(0);
+    int note = -1;  // what 0x300E reports, posted once the list is given back
+    {
+        Guard guard(Lock());
+        if (LoadListRecord* r = FindRecord(magazineId)) {
+            if (mode == 1)
+                return 1;
+            if (r->complete) {
+                note = 2;
+            } else if (r->downloadState == kQueued) {
+                note = 1;
+            } else if (r->downloadState == kStopped) {
+                r->downloadState = kQueued;
+                Save();
+                note = 0;
+            }
+            added = 1;
+        } else if (LoadListRecord* fresh = NewRecordFromCatalog(magazineId, uint8_t(mode))) {
+            ClientLists::Downloads().Append(fresh);
+            added = Save();
+            if (mode == 2)
+                note = 0;
         }
-        added = 1;
-    } else if (LoadListRecord* fresh = NewRecordFromCatalog(magazineId, uint8_t(mode))) {
-        ClientLists::Downloads().Append(fresh);
-        added = Save();
-        if (mode == 2)
-            Notify(0);
     }
+    if (note >= 0)
+        Notify(uint32_t(note));
     PostContinue();
     return added;
 }
@@ -238,14 +313,17 @@ void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)
 
 int KVDownloadList::DeleteMagazine(uint32_t magazineId)
 {
+    // Asked before the list is taken: the worker answers under its own lock.
+    const int running = g_running && g_running(magazineId);
+    Guard guard(Lock());
     char16_t name[KVMagFileWriter::kNameUnits] = {};
     // Without a record there is no name of its own; "untitle.hmag" may be another's file.
     if (!KVCommProtocol::MagFileName(magazineId, 2, name))
         name[0] = 0;
     uint32_t index = 0;
     const LoadListRecord* r = FindRecord(magazineId, &index);
-    if (r && index == 0 && g_running && g_running(magazineId)) {
-        std::lock_guard<std::mutex> guard(g_markLock);
+    if (r && index == 0 && running) {
+        std::lock_guard<std::mutex> mark(g_markLock);
         g_deleteMark = magazineId;
         WStrCopyBounded(g_deleteMarkName, name, KVMagFileWriter::kNameUnits);
     } else {

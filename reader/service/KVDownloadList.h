@@ -1,10 +1,13 @@
 // The download list ("LoadList.dat", list 4 of ClientLists): loading and saving it, and the
-// helpers the screens and the worker use to change its records.
+// helpers the screens and the worker use to change its records. The UI thread and the worker
+// both change records in place, so every helper holds Lock() while it reads or changes the
+// list; the hooks are called after it is given back.
 #pragma once
 
 #include "LoadListRecord.h"
 
 #include <cstdint>
+#include <mutex>
 
 class KVDownloadList {
 public:
@@ -24,8 +27,21 @@ public:
     static int Load();
     static int Save();
 
+    // Held by every helper below; a caller that keeps a record pointer holds it too.
+    static std::recursive_mutex& Lock();
+
     // The record of the id (and its index), or NULL.
     static LoadListRecord* FindRecord(uint32_t magazineId, uint32_t* index = nullptr);
+    // A copy of the record of the id; 0 when there is none.
+    static int CopyRecord(uint32_t magazineId, LoadListRecord* out);
+    // The first record that is queued (state 2) and not complete (its index, and a copy);
+    // 0 when there is none. With an id, only that magazine's record counts.
+    static int FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId = 0);
+    // Swaps two records / moves one to the front; saves.
+    static int SwapRecords(uint32_t first, uint32_t second);
+    static int MoveToFront(uint32_t index);
+    // After a page arrived: last page, page count and view mark (saved with the list later).
+    static int NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pageCount, uint8_t viewMark);
 
     static int SetViewMark(uint32_t magazineId, uint8_t value);
     static int SetDownloadComplete(uint32_t magazineId, uint8_t value);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 using namespace KVMagFormat;
 
@@ -38,7 +39,42 @@ uint32_t CountedTextSize(const uint8_t* data, uint32_t length, uint32_t offset)
 int KVMagFileWriter::OpenMagFile(const char16_t* path)
 {
     m_file.Close();
-    return m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite);
+    m_pageCount = 0;
+    m_flagged = 0;
+    if (!m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
+        return 0;
+    ReadTableState();
+    return 1;
+}
+
+uint32_t KVMagFileWriter::GetPageOffset(uint32_t index)
+{
+    uint8_t bytes[4];
+    if (index >= m_pageCount || !m_file.Seek(int32_t(kTableOffset + index * kPageEntrySize), KVFile::kSeekBegin) ||
+        m_file.Read(bytes, 4) != 4)
+        return kPageMissing;
+    return GetU32(bytes);
+}
+
+void KVMagFileWriter::ReadTableState()
+{
+    // A file being resumed already holds its table: later pages are entered by number
+    // within it without a new header reply.
+    uint8_t count[2];
+    const uint32_t size = m_file.GetSize();
+    if (size < kTableOffset || !m_file.Seek(int32_t(kOffPageCount), KVFile::kSeekBegin) || m_file.Read(count, 2) != 2)
+        return;
+    const uint32_t entries = (size - kTableOffset) / kPageEntrySize;
+    const uint32_t wanted = uint32_t(count[0] | count[1] << 8);
+    const uint32_t used = wanted < entries ? wanted : entries;
+    std::vector<uint8_t> table(size_t(used) * kPageEntrySize);
+    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) ||
+        m_file.Read(table.data(), uint32_t(table.size())) != table.size())
+        return;
+    for (uint32_t i = 0; i < used; ++i)
+        if (table[i * kPageEntrySize + 8] == 1)
+            ++m_flagged;
+    m_pageCount = uint16_t(used);
 }
 
 int KVMagFileWriter::CloseMagFile()

@@ -31,6 +31,8 @@ public:
     int AppendCover(const char16_t* coverRecordPath);
 
     uint16_t GetPageCount() const { return m_pageCount; }
+    // The record offset the table holds for entry index; kPageMissing when there is none.
+    uint32_t GetPageOffset(uint32_t index);
     uint8_t GetFlaggedCount() const { return m_flagged; }
 
     // The cover picture from a magazine file's first record into jpegPath (kept when there).
@@ -40,6 +42,7 @@ public:
     static void MagFileName(const char16_t* title, const char16_t* issue, int otherLayout, char16_t* out);
 
 private:
+    void ReadTableState();
     int WriteAt(uint32_t offset, const void* data, uint32_t n);
     int Append(const uint8_t* data, uint32_t n, uint32_t* at);
     int EnterRecord(uint32_t index, uint32_t at);

@@ -9,8 +9,10 @@
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
 #include "KVFile.h"
+#include "KVMagFormat.h"
 #include "KVPath.h"
 #include "LoadListRecord.h"
+#include "SharedByte.h"
 
 #include <cstdlib>
 #include <new>
@@ -41,13 +43,6 @@ int WriteWhole(const char16_t* path, const uint8_t* data, uint32_t size)
 int WriteUnlessPresent(const char16_t* path, const uint8_t* data, uint32_t size)
 {
     return Exists(path) || WriteWhole(path, data, size);
-}
-
-int MagFilePath(uint32_t magazineId, int base, char16_t* out)
-{
-    char16_t name[KVMagFileWriter::kNameUnits] = {};
-    KVCommProtocol::MagFileName(magazineId, 2, name);
-    return DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, out) && out[0];
 }
 
 int NameMagazineFile(uint32_t magazineId, char16_t* out)
@@ -166,16 +161,16 @@ int KVReplyFiles::FindContentServer(uint32_t magazineId, uint32_t* address)
             return 1;
         }
     }
-    const LoadListRecord* d = KVDownloadList::FindRecord(magazineId);
-    if (!d || !d->serverAddress)
+    LoadListRecord listed;
+    if (!KVDownloadList::CopyRecord(magazineId, &listed) || !listed.serverAddress)
         return 0;
-    *address = d->serverAddress;
+    *address = listed.serverAddress;
     return 1;
 }
 
 int KVReplyFiles::OpenMagFile(uint32_t magazineId)
 {
-    const int base = AppController::Instance().GetSettings().storageChoice == Settings::kStorageProgram
+    const int base = LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram
                          ? KVPath::kBaseProgram
                          : KVPath::kBaseCard;
     char16_t path[kMaxPath] = {};
@@ -198,10 +193,37 @@ int KVReplyFiles::ExtractCover(uint32_t magazineId)
     if (Exists(picture))
         return 1;
     char16_t mag[kMaxPath] = {};
-    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})
-        if (MagFilePath(magazineId, base, mag) && Exists(mag))
-            return KVMagFileWriter::ExtractCover(magazineId, mag, picture);
+    int onCard = 0;
+    return FindMagFile(magazineId, mag, &onCard) && KVMagFileWriter::ExtractCover(magazineId, mag, picture);
+}
+
+int KVReplyFiles::MagFilePath(uint32_t magazineId, int base, char16_t* out)
+{
+    char16_t name[KVMagFileWriter::kNameUnits] = {};
+    KVCommProtocol::MagFileName(magazineId, 2, name);
+    return DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, out) && out[0];
+}
+
+int KVReplyFiles::FindMagFile(uint32_t magazineId, char16_t* out, int* onCard)
+{
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
+        if (MagFilePath(magazineId, base, out) && Exists(out)) {
+            *onCard = base == KVPath::kBaseCard;
+            return 1;
+        }
+    }
     return 0;
+}
+
+int KVReplyFiles::HasPageInFile(uint16_t page)
+{
+    return page >= 1 && m_writer.GetPageOffset(page - 1u) < KVMagFormat::kPageMissingAlt;
+}
+
+int KVReplyFiles::HasPicture(uint32_t titleId)
+{
+    char16_t path[kMaxPath] = {};
+    return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, titleId, u".jpg", path) && Exists(path);
 }
 
 int KVReplyFiles::HasCoverFile(uint32_t magazineId)

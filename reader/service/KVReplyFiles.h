@@ -38,13 +38,22 @@ public:
     // The cover record kept in "cover" appended as the first page; 0 without one.
     int AppendCover(uint32_t magazineId);
     KVMagFileWriter& GetWriter() { return m_writer; }
+    // 1 when the table of the open magazine file holds the page (1 = the first entry).
+    int HasPageInFile(uint16_t page);
 
     // The cover picture from the magazine file on the device (program folder, then card) into
     // "cover"; 1 when the picture is there afterwards.
     static int ExtractCover(uint32_t magazineId);
     static int HasCoverFile(uint32_t magazineId);
+    // 1 with the list picture of the title in "pic".
+    static int HasPicture(uint32_t titleId);
+    // The magazine file's path in the "mag" folder of that base.
+    static int MagFilePath(uint32_t magazineId, int base, char16_t* out);
+    // The magazine file on the device: program folder, then card.
+    static int FindMagFile(uint32_t magazineId, char16_t* out, int* onCard);
     // The price record of the magazine in the price list, or NULL.
     static PriceRecord* FindPriceRecord(uint32_t magazineId);
+    static int HasPriceRecord(uint32_t magazineId) { return FindPriceRecord(magazineId) ? 1 : 0; }
 
 private:
     KVReplyFiles() = default;

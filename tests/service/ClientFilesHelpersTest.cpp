@@ -201,6 +201,44 @@ TEST_F(DownloadListTest, MovesSkipRecordsThatAreNotWaiting)
     EXPECT_EQ(Order(), (std::vector<uint32_t>{13, 10, 12, 11}));
 }
 
+TEST_F(DownloadListTest, WorkerFindsAndReordersTheQueuedDownloads)
+{
+    Add(10, 1);     // stopped
+    Add(11, 2, 1);  // complete
+    Add(12, 2);
+    Add(13, 2);
+    uint32_t index = 99;
+    LoadListRecord found;
+    ASSERT_EQ(KVDownloadList::FindQueued(&index, &found), 1);
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(found.magazineId, 12u);
+    ASSERT_EQ(KVDownloadList::FindQueued(&index, &found, 13), 1);
+    EXPECT_EQ(index, 3u);
+    EXPECT_EQ(KVDownloadList::FindQueued(&index, &found, 11), 0);  // complete
+    EXPECT_EQ(KVDownloadList::FindQueued(&index, &found, 10), 0);  // stopped
+
+    EXPECT_EQ(KVDownloadList::MoveToFront(3), 1);
+    EXPECT_EQ(Order(), (std::vector<uint32_t>{13, 10, 11, 12}));
+    EXPECT_EQ(KVDownloadList::MoveToFront(0), 0);
+    EXPECT_EQ(KVDownloadList::MoveToFront(4), 0);
+    EXPECT_EQ(KVDownloadList::SwapRecords(0, 3), 1);
+    EXPECT_EQ(KVDownloadList::SwapRecords(0, 4), 0);
+    EXPECT_EQ(Reloaded(12).magazineId, 12u);
+    EXPECT_EQ(Order(), (std::vector<uint32_t>{12, 10, 11, 13}));
+
+    // Progress is noted in place; a copy does not follow later changes.
+    ASSERT_EQ(KVDownloadList::NoteProgress(13, 4, 9, 2), 1);
+    EXPECT_EQ(KVDownloadList::NoteProgress(77, 4, 9, 2), 0);
+    LoadListRecord copy;
+    ASSERT_EQ(KVDownloadList::CopyRecord(13, &copy), 1);
+    EXPECT_EQ(copy.lastPage, 4);
+    EXPECT_EQ(copy.pageCount, 9);
+    EXPECT_EQ(copy.viewMark, 2);
+    KVDownloadList::FindRecord(13)->lastPage = 5;
+    EXPECT_EQ(copy.lastPage, 4);
+    EXPECT_EQ(KVDownloadList::CopyRecord(77, &copy), 0);
+}
+
 TEST_F(DownloadListTest, DeletingRemovesFilesAndRecordUnlessItsDownloadRuns)
 {
     Add(1, 2);

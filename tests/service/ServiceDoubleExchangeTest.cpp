@@ -290,7 +290,7 @@ TEST_F(ServiceDoubleFixture, GatewayRefusesATargetWithoutServer)
 
 TEST_F(ServiceDoubleFixture, EndpointsSendTheRealServersToTheDouble)
 {
-    const std::string value = service.EndpointsValue({"10.0.0.172", "service.example"});
+    const std::string value = service.EndpointsValue({"10.0.0.172", "service.example", ""});
     auto expect = [&](const std::string& from, ServerKind kind) {
         const std::string entry = from + "=127.0.0.1:" + std::to_string(service.Port(kind));
         EXPECT_NE(value.find(entry), std::string::npos) << value;

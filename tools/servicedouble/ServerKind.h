@@ -10,7 +10,7 @@ enum class ServerKind : uint8_t {
     Login = 1,   // registration, login, keep-alive (real port 8082)
     List = 2,    // lists and information (real port 8083)
     Content = 3, // magazine content (real port 8081)
-    Web = 4,     // RSS and web pages over plain HTTP (real port 8085); not served yet
+    Web = 4,     // RSS and web pages over plain HTTP (real port 8085)
     Gateway = 5, // the carrier's gateway (port 80), forwarding HTTP POST bodies
 };
 

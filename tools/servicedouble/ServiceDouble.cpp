@@ -6,6 +6,7 @@
 #include "RequestDecoder.h"
 #include "SampleData.h"
 #include "SocketIo.h"
+#include "WebSample.h"
 
 #include <thread>
 
@@ -38,8 +39,10 @@ struct ServiceDouble::Connection {
 
 ServiceDouble::ServiceDouble(bool withSample)
 {
-    if (withSample)
+    if (withSample) {
         SampleData::Fill(m_model);
+        WebSample::Fill(m_web);
+    }
 }
 
 ServiceDouble::~ServiceDouble()
@@ -52,7 +55,8 @@ bool ServiceDouble::Start(const DoublePorts& ports)
     const std::pair<ServerKind, uint16_t> wanted[] = {{ServerKind::Login, ports.login},
                                                       {ServerKind::List, ports.list},
                                                       {ServerKind::Content, ports.content},
-                                                      {ServerKind::Gateway, ports.gateway}};
+                                                      {ServerKind::Gateway, ports.gateway},
+                                                      {ServerKind::Web, ports.web}};
     m_stopping = false;
     for (const auto& [kind, port] : wanted) {
         auto listener = std::make_unique<Listener>();
@@ -123,6 +127,8 @@ void ServiceDouble::Serve(std::shared_ptr<Connection> c)
 {
     if (c->kind == ServerKind::Gateway)
         ServeGateway(*c);
+    else if (c->kind == ServerKind::Web)
+        m_web.Serve(c->fd, c->id);
     else
         ServeDirect(*c);
     std::lock_guard<std::mutex> guard(m_connLock);
@@ -186,9 +192,13 @@ void ServiceDouble::ServeGateway(Connection& c)
         record.onlineHost = http.onlineHost;
         record.onlinePort = http.onlinePort;
         auto target = RouteGatewayTarget(http.onlinePort);
-        // The web server behind port 8085 is not played yet; everything else unknown is refused.
-        if (!target || *target == ServerKind::Web)
+        if (!target)
             return RecordRefusal(c, record, "http: no server behind port " + std::to_string(http.onlinePort));
+        if (*target == ServerKind::Web) {
+            if (!m_web.Answer(c.fd, head, true, c.id))
+                return;
+            continue;
+        }
         record.server = *target;
         if (!http.contentLength || *http.contentLength < PacketHeader::kSize || *http.contentLength > kMaxPacket)
             return RecordRefusal(c, record, "http: missing or unusable Content-Length");
@@ -251,6 +261,8 @@ std::string ServiceDouble::EndpointsValue(const EndpointNames& names) const
     };
     if (!names.loginHostName.empty())
         routes.emplace_back(names.loginHostName, ServerKind::Login);
+    if (!names.rssHostName.empty())
+        routes.emplace_back(names.rssHostName, ServerKind::Web);
     std::string value;
     for (const auto& [host, kind] : routes) {
         value += value.empty() ? "" : ",";

@@ -1,5 +1,5 @@
 // Test double of the magazine service on loopback: the login, list and
-// content servers and the carrier gateway, each on its own port. It records
+// content servers, the web server and the carrier gateway, each on its own port. It records
 // every request, answers from a service model (or a per-command hook), and
 // misbehaves on request.
 #pragma once
@@ -9,6 +9,7 @@
 #include "Reply.h"
 #include "RequestLog.h"
 #include "ServiceModel.h"
+#include "WebServer.h"
 
 #include <functional>
 #include <map>
@@ -23,12 +24,14 @@ struct DoublePorts {
     uint16_t list = 0;
     uint16_t content = 0;
     uint16_t gateway = 0;
+    uint16_t web = 0;
 };
 
 // Names under which the client reaches the servers, for the endpoint remap.
 struct EndpointNames {
     std::string gatewayHost = "127.0.0.1";
     std::string loginHostName; // the connection host name, when the client resolves one
+    std::string rssHostName;   // the RSS host name, when the client resolves one
 };
 
 class ServiceDouble {
@@ -46,6 +49,7 @@ public:
 
     RequestLog& Log() { return m_log; }
     MisbehaviourPlan& Plan() { return m_plan; }
+    WebServer& Web() { return m_web; }
 
     // Replaces the default answer to one command code; the hook may call DefaultScript::Answer.
     // It runs with the model locked: it uses the model it is given, never WithModel.
@@ -80,6 +84,7 @@ private:
     std::map<uint16_t, Hook> m_hooks;
     RequestLog m_log;
     MisbehaviourPlan m_plan;
+    WebServer m_web;
 
     std::map<ServerKind, std::unique_ptr<Listener>> m_listeners;
 

@@ -16,7 +16,7 @@ namespace {
 void PrintUsage()
 {
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
-              "                     [--gateway-host HOST] [--login-host NAME]\n"
+              "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "Ports default to ones the system picks. Runs until interrupted.");
 }
 
@@ -46,10 +46,14 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             ok = ParsePort(value, ports.content);
         else if (flag == "--gateway-port")
             ok = ParsePort(value, ports.gateway);
+        else if (flag == "--web-port")
+            ok = ParsePort(value, ports.web);
         else if (flag == "--gateway-host")
             names.gatewayHost = value;
         else if (flag == "--login-host")
             names.loginHostName = value;
+        else if (flag == "--rss-host")
+            names.rssHostName = value;
         else
             ok = false;
         if (!ok)
@@ -82,9 +86,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const uint32_t loginAddress = service.WithModel([](ServiceModel& m) { return m.loginServerAddress; });
-    std::printf("login   127.0.0.1:%u\nlist    127.0.0.1:%u\ncontent 127.0.0.1:%u\ngateway 127.0.0.1:%u\n",
+    std::printf("login   127.0.0.1:%u\nlist    127.0.0.1:%u\ncontent 127.0.0.1:%u\ngateway 127.0.0.1:%u\nweb     127.0.0.1:%u\n",
                 service.Port(ServerKind::Login), service.Port(ServerKind::List), service.Port(ServerKind::Content),
-                service.Port(ServerKind::Gateway));
+                service.Port(ServerKind::Gateway), service.Port(ServerKind::Web));
     std::printf("QUILLORA_ENDPOINTS=%s\n", service.EndpointsValue(names).c_str());
     std::printf("QUILLORA_GATEWAY=%s\n", names.gatewayHost.c_str());
     std::printf("ipconfig.ini line: CONIP: %s\n", DottedAddress(loginAddress).c_str());

@@ -1,0 +1,652 @@
+#include "KVCommTransaction.h"
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "IdleMinutes.h"
+#include "KVCachedLists.h"
+#include "KVClientFiles.h"
+#include "KVCommProtocol.h"
+#include "KVDownloadList.h"
+#include "KVFile.h"
+#include "KVReplyFiles.h"
+#include "KVServiceFiles.h"
+#include "SharedByte.h"
+#include "WorkerCodes.h"
+#include "platform/PlatformSync.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr uint16_t kQueueCapacity = 10;
+constexpr uint32_t kStopWaitMs = 10000;
+
+std::atomic<KVCommTransaction::UiPoster> g_poster{nullptr};
+std::atomic<KVClientFiles*> g_files{nullptr};
+KVCommTransaction::TransactionHook g_hook;
+std::atomic<KVCommTransaction::WebCacheCheck> g_webCheck{nullptr};
+std::atomic<KVCommTransaction::WebFetch> g_webFetch{nullptr};
+// The running worker, for the hooks of the file classes (NULL while there is none).
+std::atomic<KVCommTransaction*> g_worker{nullptr};
+
+std::unique_ptr<KVCommTransaction>& Holder()
+{
+    // Never destroyed at exit: the worker may still wait on the queue when the process ends,
+    // and tearing the queue down under it would hang the exit.
+    static auto* holder = new std::unique_ptr<KVCommTransaction>();
+    return *holder;
+}
+
+std::mutex& HolderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+bool SameRecord(const RequestRecord& x, const RequestRecord& y)
+{
+    return x.code == y.code && x.arg1 == y.arg1 && x.arg2 == y.arg2 && x.priority == y.priority;
+}
+
+RequestRecord WaitingRecord()
+{
+    RequestRecord r;
+    r.priority = 1;
+    return r;
+}
+
+KVClientFiles* Files()
+{
+    return g_files.load();
+}
+
+// The protocol and the download list post their requests through the worker.
+int PostFromProtocol(uint16_t code, uint32_t a, uint32_t b, int priority)
+{
+    KVCommTransaction* worker = g_worker.load();
+    return worker ? worker->PostRequest(code, a, b, uint32_t(priority)) : 0;
+}
+
+void NotifyFromList(uint32_t message, uint32_t wParam, uint32_t lParam)
+{
+    if (KVCommTransaction::UiPoster poster = g_poster.load())
+        poster(message, wParam, lParam);
+}
+
+void CancelFromList()
+{
+    if (KVCommTransaction* worker = g_worker.load())
+        worker->RequestCancel();
+}
+
+int IsBackgroundRunning(uint32_t magazineId)
+{
+    KVCommTransaction* worker = g_worker.load();
+    if (!worker)
+        return 0;
+    const RequestRecord running = worker->GetRunningRequest();
+    return running.code == request::kBackgroundDownload && running.arg1 == magazineId;
+}
+
+// Cached lists are fresh when written since the last login.
+DateStamp LoginStamp()
+{
+    KVCommTransaction* worker = g_worker.load();
+    return worker ? worker->GetLoginStamp() : DateStamp{};
+}
+
+}  // namespace
+
+KVCommTransaction& KVCommTransaction::Instance()
+{
+    std::lock_guard<std::mutex> guard(HolderLock());
+    std::unique_ptr<KVCommTransaction>& holder = Holder();
+    if (!holder)
+        holder.reset(new KVCommTransaction());
+    return *holder;
+}
+
+void KVCommTransaction::ResetForTests()
+{
+    std::lock_guard<std::mutex> guard(HolderLock());
+    std::unique_ptr<KVCommTransaction>& holder = Holder();
+    if (!holder)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(holder->m_state);
+        holder->m_stopping = true;
+        // A full queue means the worker is busy and will see the stop at its next take.
+        if (holder->m_queue.GetCount() < kQueueCapacity) {
+            RequestRecord wake;
+            holder->m_queue.Push(&wake);
+        }
+        holder->m_slotFreed.notify_all();
+    }
+    if (!plat::WaitThread(holder->m_thread.handle, kStopWaitMs)) {
+        // A worker stuck in a transaction keeps its object: freeing it under the thread
+        // would be worse than the leak.
+        holder.release();
+        return;
+    }
+    CloseThreadHandle(&holder->m_thread);
+    g_worker.store(nullptr);
+    KVCommProtocol::SetRequestPoster(nullptr);
+    KVDownloadList::SetHooks(nullptr, nullptr, nullptr, nullptr);
+    KVCachedLists::SetLoginStampSource(nullptr);
+    if (holder->m_defaultFiles)
+        g_files.store(nullptr);
+    holder.reset();
+}
+
+void KVCommTransaction::SetUiPoster(UiPoster poster)
+{
+    g_poster.store(poster);
+}
+
+void KVCommTransaction::SetWebHandlers(WebCacheCheck check, WebFetch fetch)
+{
+    g_webCheck.store(check);
+    g_webFetch.store(fetch);
+}
+
+KVCommTransaction::WebCacheCheck KVCommTransaction::GetWebCacheCheck()
+{
+    return g_webCheck.load();
+}
+
+KVCommTransaction::WebFetch KVCommTransaction::GetWebFetch()
+{
+    return g_webFetch.load();
+}
+
+void KVCommTransaction::SetClientFiles(KVClientFiles* files)
+{
+    g_files.store(files);
+}
+
+void KVCommTransaction::SetTransactionHook(TransactionHook hook)
+{
+    g_hook = std::move(hook);
+}
+
+KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCapacity)
+{
+    m_running = WaitingRecord();
+    g_worker.store(this);
+    KVCommProtocol::SetRequestPoster(&PostFromProtocol);
+    KVDownloadList::SetHooks(&NotifyFromList, &PostFromProtocol, &CancelFromList, &IsBackgroundRunning);
+    KVCachedLists::SetLoginStampSource(&LoginStamp);
+    if (!Files()) {
+        // The device's own files, which the protocol's replies are stored into as well.
+        KVReplyFiles::Install();
+        g_files.store(&KVServiceFiles::Instance());
+        m_defaultFiles = true;
+    }
+    Files()->LoadDownloadList();
+    // A package downloaded in an earlier run waits for the updater.
+    if (KVServiceFiles::UpdatePackageReady())
+        StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
+    StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
+}
+
+KVCommTransaction::~KVCommTransaction() = default;
+
+uint32_t KVCommTransaction::WorkerEntry(void* self)
+{
+    static_cast<KVCommTransaction*>(self)->WorkerLoop();
+    return 0;
+}
+
+// ---- posting ---------------------------------------------------------------------------
+
+int KVCommTransaction::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
+{
+    if (IsTextCode(code)) {
+        // The caller passes a handle it got from an earlier text posting.
+        std::lock_guard<std::mutex> lock(m_state);
+        if (!m_texts.Get(a))
+            return kRefused;
+        m_texts.AddHolder(a);
+    }
+    RequestRecord record{code, a, b, priority ? priority : 2};
+    Placement placement = kPlacedNowhere;
+    const int answer = PostRecord(record, CheckLocalData(code, a, b), &placement);
+    if (placement == kPlacedNowhere) {
+        std::lock_guard<std::mutex> lock(m_state);
+        ReleaseText(record);
+    }
+    return answer;
+}
+
+int KVCommTransaction::PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority)
+{
+    uint32_t handle;
+    {
+        std::lock_guard<std::mutex> lock(m_state);
+        handle = m_texts.Acquire(text);
+    }
+    if (!handle)
+        return kRefused;
+    RequestRecord record{code, handle, b, priority ? priority : 2};
+    Placement placement = kPlacedNowhere;
+    const int answer = PostRecord(record, CheckLocalData(code, handle, b), &placement);
+    if (placement == kPlacedNowhere || !IsTextCode(code)) {
+        std::lock_guard<std::mutex> lock(m_state);
+        m_texts.Release(handle);
+    }
+    return answer;
+}
+
+int KVCommTransaction::PostRecord(const RequestRecord& record, int localAnswer, Placement* placement)
+{
+    *placement = kPlacedNowhere;
+    if (localAnswer == 0)
+        return kRefused;
+    if (IsOffline())
+        return kRefused;
+    const int answer = localAnswer == 2 ? kTakenWithLocalData : kTaken;
+
+    std::unique_lock<std::mutex> lock(m_state);
+    if (SameRecord(record, m_running))
+        return answer;
+    if (m_repeatCount >= kRepeatLimit && SameRecord(record, m_lastFinished))
+        return kRefused;
+    if (record.priority == 2 && m_running.priority < 3 && m_queue.GetCount() > 0) {
+        if (m_followUp.code)
+            ReleaseText(m_followUp);
+        m_followUp = record;
+        *placement = kPlacedFollowUp;
+        return answer;
+    }
+    PushLocked(record, lock);
+    // A text request that found its twin queued is placed too: the twin holds the copy,
+    // and this posting's hold is given back by the caller.
+    *placement = kPlacedQueue;
+    RequestRecord head;
+    m_queue.Peek(&head);
+    if (m_queue.GetCount() > 0 && head.priority < m_running.priority)
+        m_cancel.store(1);
+    return answer;
+}
+
+void KVCommTransaction::PushLocked(const RequestRecord& record, std::unique_lock<std::mutex>& lock)
+{
+    for (;;) {
+        if (m_queue.Contains(&record)) {
+            ReleaseText(record);  // the queued twin keeps its own hold
+            return;
+        }
+        for (const RequestRecord& waiting : m_backlog) {
+            if (SameRecord(waiting, record)) {
+                ReleaseText(record);
+                return;
+            }
+        }
+        if (m_queue.GetCount() < kQueueCapacity)
+            break;
+        if (IsWorkerThread()) {
+            m_backlog.push_back(record);
+            m_idle = false;
+            return;
+        }
+        m_slotFreed.wait(lock);
+        if (m_stopping)
+            return;
+    }
+    // Only posters push, all under this lock, and the worker only takes away, so the
+    // slot found above is still free and Push returns at once.
+    m_queue.Push(&record);
+    m_idle = false;
+}
+
+void KVCommTransaction::FlushBacklogLocked()
+{
+    while (!m_backlog.empty() && m_queue.GetCount() < kQueueCapacity) {
+        m_queue.Push(&m_backlog.front());
+        m_backlog.pop_front();
+    }
+}
+
+int KVCommTransaction::IsWorkerThread() const
+{
+    return m_workerId.load() != 0 && m_workerId.load() == plat::CurrentThreadId();
+}
+
+int KVCommTransaction::IsOffline() const
+{
+    Settings& settings = AppController::Instance().GetSettings();
+    return LoadShared(settings.onlineState) == Settings::kOnlineOffline;
+}
+
+bool KVCommTransaction::IsTextCode(uint32_t code)
+{
+    return code == request::kWebContent || code == request::kWebContentQuiet;
+}
+
+void KVCommTransaction::ReleaseText(const RequestRecord& record)
+{
+    if (IsTextCode(record.code))
+        m_texts.Release(record.arg1);
+}
+
+const char* KVCommTransaction::GetRequestText(uint32_t handle) const
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    return m_texts.Get(handle);
+}
+
+// ---- local data ------------------------------------------------------------------------
+
+int KVCommTransaction::CheckCachedList(int listKind, int variant, int requireComplete)
+{
+    KVClientFiles* files = Files();
+    if (!files)
+        return 1;
+    switch (files->LoadCachedList(listKind, variant)) {
+    case KVClientFiles::kCacheFresh:
+        if (requireComplete && !files->CatalogHasAllPictures())
+            return 2;
+        return 0;
+    case KVClientFiles::kCacheStale: return 2;
+    default: return 1;
+    }
+}
+
+int KVCommTransaction::CheckLocalData(uint32_t code, uint32_t a, uint32_t b)
+{
+    KVClientFiles* files = Files();
+    if (!files)
+        return code == request::kAccountData && m_accountFetched.load() ? 0 : 1;
+    switch (code) {
+    case request::kMagList:
+        if (a == 0)
+            return CheckCachedList(3, 0, 0);
+        if (a >= 1 && a <= 3)
+            return CheckCachedList(int(a), int(b), 1);
+        return 1;
+    case request::kCover:
+        return files->HasCoverFile(a) ? 0 : 1;
+    case request::kReadingDownload:
+        switch (files->ScanMagFile(a, 0)) {
+        case KVClientFiles::kScanNoFile: return 1;
+        case KVClientFiles::kScanComplete:
+            files->SetDownloadComplete(a, 1);
+            files->SetViewMark(a, 1);
+            return 0;
+        default: files->SetViewMark(a, 1); return 2;
+        }
+    case request::kBackgroundDownload:
+        if (files->ScanMagFile(a, 0) != KVClientFiles::kScanComplete)
+            return 1;
+        files->SetDownloadComplete(a, 1);
+        Notify(notify::kBackgroundComplete, a, 0);
+        return 0;
+    case request::kCategories:
+        if (a < 1 || a > 3)
+            return 0;
+        return CheckCachedList(4, int(a), 0);
+    case request::kListById:
+        switch (files->LoadCachedListById(uint16_t(a))) {
+        case KVClientFiles::kCacheFresh: return files->CatalogHasAllPrices() ? 0 : 2;
+        case KVClientFiles::kCacheStale: return 2;
+        default: return 1;
+        }
+    case request::kBookList:
+        if (m_forceBookList.exchange(0))
+            return 1;
+        return files->LoadCachedList(5, 1) != KVClientFiles::kCacheNone ? 0 : 1;
+    case request::kAccountData:
+        return m_accountFetched.load() ? 0 : 1;
+    case request::kWebContent:
+    case request::kWebContentQuiet: {
+        const char* text = GetRequestText(a);
+        switch (files->CheckWebCache(text, int((b >> 16) & 0xFF))) {
+        case KVClientFiles::kCacheFresh: return 0;
+        case KVClientFiles::kCacheStale: return 2;
+        default: return 1;
+        }
+    }
+    default: return 1;
+    }
+}
+
+int KVCommTransaction::HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
+{
+    uint32_t code = 0;
+    if (notification == notify::kListReady) {
+        if (b == 1 || b == 2)
+            code = request::kMagList;
+        else if (b == 4)
+            code = request::kCategories;
+        else if (b == 5)
+            code = request::kBookList;
+    } else if (notification == notify::kListByIdReady) {
+        code = request::kListById;
+    }
+    return CheckLocalData(code, a, b) == 0 ? 1 : 0;
+}
+
+// ---- link freshness --------------------------------------------------------------------
+
+void KVCommTransaction::MarkActivity(const DateStamp& now)
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    m_activity = now;
+}
+
+void KVCommTransaction::MarkLogin(const DateStamp& now)
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    m_activity = now;
+    m_login = now;
+    m_accountFetched.store(0);
+}
+
+DateStamp KVCommTransaction::GetActivityStamp() const
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    return m_activity;
+}
+
+DateStamp KVCommTransaction::GetLoginStamp() const
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    return m_login;
+}
+
+uint32_t KVCommTransaction::IdleMinutesNow() const
+{
+    DateStamp now;
+    KVFile::GetNow(&now);
+    return IdleMinutes(GetActivityStamp(), now);
+}
+
+int KVCommTransaction::KeepAlive()
+{
+    if (GetActivityStamp().day == 0)
+        return 0;
+    const uint32_t idle = IdleMinutesNow();
+    if (idle > kReloginMinutes)
+        return 0;
+    if (idle < kKeepAliveMinutes)
+        return 1;
+    return RunTransaction(RequestRecord{request::kKeepAlive, 0, 0, 1});
+}
+
+void KVCommTransaction::OnTimerTick()
+{
+    const DateStamp activity = GetActivityStamp();
+    if (activity.day == 0)
+        return;
+    DateStamp now;
+    KVFile::GetNow(&now);
+    if (now.minute == m_tickMinute)
+        return;
+    m_tickMinute = now.minute;
+    if (IdleMinutes(activity, now) > kKeepAliveMinutes)
+        PostRequest(request::kKeepAlive, 0, 0, 1);
+}
+
+// ---- UI-side download controls ---------------------------------------------------------
+
+RequestRecord KVCommTransaction::GetRunningRequest() const
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    return m_running;
+}
+
+uint32_t KVCommTransaction::GetRepeatCount() const
+{
+    std::lock_guard<std::mutex> lock(m_state);
+    return m_repeatCount;
+}
+
+void KVCommTransaction::CancelReadingDownload()
+{
+    if (GetRunningRequest().code == request::kReadingDownload)
+        m_cancel.store(1);
+    PostRequest(request::kWakeUp, 0, 0, 4);
+}
+
+void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
+{
+    DataFolders& folders = DataFolders::Instance();
+    StoreShared(folders.GetPrivateSettings()->autoDownload, uint8_t(on ? 1 : 0));
+    folders.SavePrivateSettings();
+    if (!on) {
+        m_cancel.store(1);
+        PostRequest(request::kWakeUp, 0, 0, 4);
+        return;
+    }
+    KVClientFiles* files = Files();
+    uint32_t index = 0;
+    if (files && files->FindQueuedDownloadById(magazineId, &index)) {
+        if (index != 0)
+            files->MoveDownloadToFront(index);
+        const RequestRecord running = GetRunningRequest();
+        if (running.code == request::kBackgroundDownload && running.arg1 != magazineId)
+            m_cancel.store(1);
+    }
+    PostRequest(request::kWakeUp, 0, 0, 4);
+}
+
+// ---- the worker ------------------------------------------------------------------------
+
+void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)
+{
+    if (UiPoster poster = g_poster.load())
+        poster(message, wParam, lParam);
+}
+
+void KVCommTransaction::TakeNext(RequestRecord* record)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state);
+        m_running = WaitingRecord();
+        FlushBacklogLocked();
+        if (m_queue.GetCount() == 0 && m_followUp.code == 0) {
+            m_idle = true;
+            m_idleChanged.notify_all();
+        }
+    }
+    m_queue.Pop(record);
+    std::lock_guard<std::mutex> lock(m_state);
+    m_cancel.store(0);
+    m_running = *record;
+    m_slotFreed.notify_all();
+}
+
+void KVCommTransaction::WorkerLoop()
+{
+    m_workerId.store(plat::CurrentThreadId());
+    for (;;) {
+        RequestRecord record;
+        TakeNext(&record);
+        {
+            std::lock_guard<std::mutex> lock(m_state);
+            if (m_stopping)
+                return;
+        }
+        const int ok = RunTransaction(record);
+        if (record.code == request::kReadingDownload && !ok) {
+            {
+                std::lock_guard<std::mutex> lock(m_state);
+                m_running = RequestRecord{};
+            }
+            Notify(notify::kReadingStopped, record.arg1, record.arg2);
+        }
+        if (record.code == request::kReadingDownload || record.code == request::kBackgroundDownload) {
+            if (KVClientFiles* files = Files())
+                files->SaveDownloadList();
+        }
+        FinishRequest(record);
+    }
+}
+
+void KVCommTransaction::FinishRequest(const RequestRecord& record)
+{
+    bool idleSteps = false;
+    {
+        std::unique_lock<std::mutex> lock(m_state);
+        m_running = WaitingRecord();
+        m_repeatCount = SameRecord(record, m_lastFinished) ? m_repeatCount + 1 : 0;
+        // The finished record's text hold moves on to the last-finished record.
+        ReleaseText(m_lastFinished);
+        m_lastFinished = record;
+        if (m_followUp.code) {
+            const RequestRecord followUp = m_followUp;
+            m_followUp = RequestRecord{};
+            PushLocked(followUp, lock);
+        } else {
+            idleSteps = m_queue.GetCount() == 0 && m_backlog.empty() && record.code != request::kWebContentQuiet;
+        }
+    }
+    if (idleSteps)
+        RunIdleSteps();
+}
+
+int KVCommTransaction::RunTransaction(const RequestRecord& record)
+{
+    if (g_hook)
+        return g_hook(record);
+    return RunBuiltIn(record);
+}
+
+void KVCommTransaction::RunIdleSteps()
+{
+    CheckForUpdate();
+    StartNextQueuedDownload();
+    AppController::Instance().SaveSettings();
+}
+
+void KVCommTransaction::CheckForUpdate()
+{
+    Settings& settings = AppController::Instance().GetSettings();
+    if (LoadShared(settings.updateReady))
+        return;
+    if (LoadShared(settings.newestVersion) == LoadShared(settings.installedVersion))
+        return;
+    PostRequest(request::kUpdateChunk, 0, 0, 3);
+}
+
+void KVCommTransaction::StartNextQueuedDownload()
+{
+    KVClientFiles* files = Files();
+    uint32_t index = 0, magazineId = 0, titleId = 0;
+    if (!files || !files->FindQueuedDownload(&index, &magazineId, &titleId))
+        return;
+    if (LoadShared(DataFolders::Instance().GetPrivateSettings()->autoDownload) != 1)
+        return;
+    PostRequest(request::kBackgroundDownload, magazineId, titleId, 4);
+    if (index != 0)
+        files->SwapDownloads(index, 0);
+}
+
+int KVCommTransaction::WaitUntilIdle(uint32_t timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_state);
+    return m_idleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return m_idle && m_queue.GetCount() == 0 && m_backlog.empty() && m_followUp.code == 0;
+    }) ? 1 : 0;
+}

@@ -1,0 +1,200 @@
+// The worker: screens post requests here and get worker notifications back as posted
+// window messages. One worker thread takes the requests by priority and runs the
+// transaction of each code; when the queue runs dry it does its idle steps.
+#pragma once
+
+#include "DateStamp.h"
+#include "RequestQueue.h"
+#include "RequestTextTable.h"
+#include "StartThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class KVClientFiles;
+
+class KVCommTransaction {
+public:
+    // Answers of PostRequest.
+    enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
+    static constexpr uint32_t kRepeatLimit = 10;
+    static constexpr uint32_t kKeepAliveMinutes = 5;
+    static constexpr uint32_t kReloginMinutes = 10;
+
+    // Posts a worker notification to the main window (message, wParam, lParam).
+    using UiPoster = void (*)(uint32_t message, uint32_t wParam, uint32_t lParam);
+    // Runs the transaction of a record in place of the built-in ones (tests).
+    using TransactionHook = std::function<int(const RequestRecord&)>;
+    // The web fetches belong to the feeds, which the reduced build leaves out: when they are
+    // linked they hand in their cache check (0 none, 1 fresh, 2 stale) and their fetch.
+    using WebCacheCheck = int (*)(const char* text, int kind);
+    using WebFetch = int (*)(const char* text, int kind, int tag);
+
+    static KVCommTransaction& Instance();
+    // Tests: stop the worker (it must not be inside a transaction that waits for the
+    // test) and drop the object; the next Instance builds a fresh one.
+    static void ResetForTests();
+    // Collaborators; set them before the first Instance where it matters.
+    static void SetUiPoster(UiPoster poster);
+    static void SetClientFiles(KVClientFiles* files);
+    static void SetTransactionHook(TransactionHook hook);
+    static void SetWebHandlers(WebCacheCheck check, WebFetch fetch);
+    static WebCacheCheck GetWebCacheCheck();
+    static WebFetch GetWebFetch();
+
+    virtual ~KVCommTransaction();
+    KVCommTransaction(const KVCommTransaction&) = delete;
+    KVCommTransaction& operator=(const KVCommTransaction&) = delete;
+
+    // kRefused, kTaken or kTakenWithLocalData. Priority 1 is the most urgent, 4 the least,
+    // 0 means 2.
+    int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
+    // A request whose first argument is a text (the web fetches): the worker keeps its own
+    // copy, so the text may go as soon as this returns.
+    int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority);
+    // 0 satisfied from local files, 1 must be fetched, 2 fetch although a local copy loaded.
+    int CheckLocalData(uint32_t code, uint32_t a, uint32_t b);
+    int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+    // 1 when the link may be used without a new login (worker side).
+    int KeepAlive();
+    // The clock timer of the main screens, every 5 seconds (UI side).
+    void OnTimerTick();
+    void CancelReadingDownload();
+    void SetAutoDownload(uint32_t magazineId, int on);
+    void SetReadingPage(uint16_t page) { m_readingPage.store(page); }
+    uint16_t GetReadingPage() const { return m_readingPage.load(); }
+
+    // UI-side helpers that store what a request sends and post it.
+    // name: UTF-16, at most 25 characters; numbers: count consecutive 17-byte ASCII fields.
+    int RequestRecommend(const char16_t* name, uint32_t count, const char* numbers);
+    // Each missing text is replaced by the stored one; 0 when all three are missing.
+    int RequestAccountUpdate(const char* field1, const char* field2, const char16_t* field3);
+
+    // Download-list controls shared by the screens and the transactions.
+    void AddToDownloadList(uint32_t magazineId, int mode);
+    void PauseDownload(uint32_t magazineId);
+    void DeleteMagazine(uint32_t magazineId);
+    // The next list check of 0x400F fetches anyway.
+    void ForceBookListFetch() { m_forceBookList.store(1); }
+
+    // Transactions (worker side); each answers 1 or 0.
+    int Login(int mode);
+    int SendKeepAlive();
+    int FetchMagList(uint32_t listKind, uint32_t variant);
+    int FetchCategories(uint32_t variant);
+    int FetchListById(uint32_t listId, uint32_t mode);
+    int FetchCover(uint32_t magazineId);
+    int FetchMissingCovers(uint32_t a, uint32_t b);
+    int FetchMissingPrices(uint8_t kind);
+    int FetchPrice(uint32_t magazineId, uint32_t kind);
+    int DownloadMagazine(uint32_t magazineId);
+    int DownloadForReading(uint32_t magazineId, uint32_t titleId);
+    int ContinueDownload(uint32_t magazineId, uint32_t titleId);
+    int DownloadUpdate();
+    int FetchAccountData();
+    int RequestMagazineFlag(uint32_t magazineId);
+    int UpdateAccount();
+    int SendRecommend();
+
+    // The text a request's handle stands for; NULL when unknown.
+    const char* GetRequestText(uint32_t handle) const;
+
+    // Worker state the transactions and tests read.
+    int IsCancelRequested() const { return m_cancel.load() ? 1 : 0; }
+    void ClearCancel() { m_cancel.store(0); }
+    void RequestCancel() { m_cancel.store(1); }
+    RequestRecord GetRunningRequest() const;
+    uint32_t GetRepeatCount() const;
+    // Activity stamp: the last successful login or keep-alive (day 0 = never).
+    void MarkActivity(const DateStamp& now);
+    void MarkLogin(const DateStamp& now);
+    DateStamp GetActivityStamp() const;
+    DateStamp GetLoginStamp() const;
+    // Tests: wait until the worker waits for a request with nothing queued, at most
+    // timeoutMs; 1 when it does.
+    int WaitUntilIdle(uint32_t timeoutMs);
+
+private:
+    KVCommTransaction();
+
+    // How a record left PostRecord.
+    enum Placement { kPlacedNowhere, kPlacedQueue, kPlacedFollowUp };
+
+    static uint32_t WorkerEntry(void* self);
+    void WorkerLoop();
+    int PostRecord(const RequestRecord& record, int localAnswer, Placement* placement);
+    // Pushes under the state lock. The UI thread waits for a free slot; the worker never
+    // waits on its own queue and keeps what does not fit for later.
+    void PushLocked(const RequestRecord& record, std::unique_lock<std::mutex>& lock);
+    void FlushBacklogLocked();
+    void TakeNext(RequestRecord* record);
+    void FinishRequest(const RequestRecord& record);
+    int RunTransaction(const RequestRecord& record);
+    // The transaction of each request code; codes without one do nothing.
+    int RunBuiltIn(const RequestRecord& record);
+    int FetchWeb(const RequestRecord& record);
+    void RunIdleSteps();
+    void CheckForUpdate();
+    void StartNextQueuedDownload();
+    void Notify(uint32_t message, uint32_t wParam, uint32_t lParam);
+    int IsWorkerThread() const;
+    int IsOffline() const;
+    int CheckCachedList(int listKind, int variant, int requireComplete);
+    uint32_t IdleMinutesNow() const;
+    static bool IsTextCode(uint32_t code);
+    // Transaction helpers.
+    int EnsureLogin();
+    void ReportError(uint32_t requestCode);
+    int ConnectOrReport(int kind, uint32_t requestCode);
+    int OpenOnServer(uint32_t magazineId, uint32_t value, uint32_t requestCode);
+    int StartNewFile(uint32_t magazineId);
+    int DownloadPages(uint32_t magazineId, uint32_t titleId, bool reading);
+    int FetchPage(uint32_t magazineId, uint16_t page);
+    int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);
+    void CloseOnServer();
+    int EndDownload(uint32_t magazineId, class PageStateRecord& records, bool reading, int result);
+    void ReleaseText(const RequestRecord& record);
+
+    RequestQueue m_queue;
+    ThreadRecord m_thread;
+    std::atomic<uint32_t> m_cancel{0};
+    std::atomic<uint16_t> m_readingPage{0};
+    std::atomic<uint8_t> m_forceBookList{0};
+    std::atomic<uint8_t> m_accountFetched{0};
+
+    // Shared by the posting threads and the worker.
+    mutable std::mutex m_state;
+    std::condition_variable m_slotFreed;
+    std::condition_variable m_idleChanged;
+    RequestRecord m_lastFinished;
+    RequestRecord m_running;
+    RequestRecord m_followUp;
+    uint32_t m_repeatCount = 0;
+    std::deque<RequestRecord> m_backlog;
+    RequestTextTable m_texts;
+    DateStamp m_activity;
+    DateStamp m_login;
+    bool m_idle = false;
+    bool m_stopping = false;
+    std::atomic<uint32_t> m_workerId{0};
+
+    // Worker only: the magazine open on the content server (0 = none).
+    uint32_t m_openMagazine = 0;
+    bool m_coverExtracted = false;
+    bool m_defaultFiles = false;
+
+    // Stored by the UI helpers for the account update and recommendation.
+    char m_accountField1[17] = {};
+    char m_accountField2[33] = {};
+    char16_t m_accountField3[33] = {};
+    char16_t m_recommendName[26] = {};
+    uint8_t m_recommendCount = 0;
+    char m_recommendNumbers[3][17] = {};
+
+    // The clock timer's minute seen at the previous tick (UI thread only).
+    int m_tickMinute = -1;
+};

@@ -1,0 +1,246 @@
+#include "KVServiceFiles.h"
+
+#include "KVCommTransaction.h"
+
+#include "AppController.h"
+#include "CatalogRecord.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "KVCachedLists.h"
+#include "KVDownloadList.h"
+#include "KVFile.h"
+#include "KVMagFormat.h"
+#include "KVPath.h"
+#include "KVReplyFiles.h"
+#include "LoadListRecord.h"
+#include "PageStateRecord.h"
+#include "SharedByte.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kEntrySize = KVMagFormat::kPageEntrySize;
+constexpr uint32_t kTableOffset = KVMagFormat::kTableOffset;
+constexpr uint32_t kPageCountAt = 20;
+constexpr uint32_t kMagazineIdAt = 4;
+
+uint32_t GetU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint32_t PageCountOf(const uint8_t* head)
+{
+    return uint32_t(head[kPageCountAt] | head[kPageCountAt + 1] << 8);
+}
+
+// Every page is wanted until the customisation board says otherwise.
+void PageRecordsFromTable(uint32_t magazineId, const uint8_t* table, uint32_t count, PageStateRecord* out)
+{
+    out->magazineId = magazineId;
+    out->entries.assign(count, PageStateEntry{});
+    for (uint32_t i = 0; i < count; ++i) {
+        out->entries[i].key = GetU32(table + i * kEntrySize + 4);
+        out->entries[i].wanted = 1;
+    }
+}
+
+// The header and the whole page table of an open magazine file, however far the table
+// reaches past the first 3072 bytes; 0 when the file is cut short or lists too many pages.
+int ReadTable(KVFile& file, uint8_t* head, std::vector<uint8_t>* table)
+{
+    if (file.Read(head, kTableOffset) != kTableOffset)
+        return 0;
+    const uint32_t count = PageCountOf(head);
+    if (count > KVServiceFiles::kMaxPages)
+        return 0;
+    table->assign(count * kEntrySize, 0);
+    return file.Read(table->data(), uint32_t(table->size())) == table->size();
+}
+
+// 1 when has answers 1 for the title id of every catalog title in the catalog list.
+int EveryCatalogTitleHas(int (*has)(uint32_t))
+{
+    LockedPtrList& catalog = ClientLists::Catalog();
+    for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
+        const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
+        if (r && !has(r->titleId))
+            return 0;
+    }
+    return 1;
+}
+
+int IsAbsent(const uint8_t* entry)
+{
+    return GetU32(entry) >= KVMagFormat::kPageMissingAlt;
+}
+
+}  // namespace
+
+KVServiceFiles& KVServiceFiles::Instance()
+{
+    static KVServiceFiles files;
+    return files;
+}
+
+int KVServiceFiles::UpdatePackageReady()
+{
+    char16_t path[kMaxPath] = {};
+    KVFile file;
+    return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindInstall, u"update.pkg", path) &&
+           path[0] && file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
+}
+
+// ---- cached lists, pictures, prices ----------------------------------------------------
+
+int KVServiceFiles::LoadCachedList(int listKind, int variant)
+{
+    return KVCachedLists::LoadCachedList(listKind, variant);
+}
+
+int KVServiceFiles::LoadCachedListById(uint16_t listId)
+{
+    return KVCachedLists::LoadCachedListById(listId);
+}
+
+int KVServiceFiles::CatalogHasAllPictures()
+{
+    return EveryCatalogTitleHas(&KVReplyFiles::HasPicture);
+}
+
+int KVServiceFiles::CatalogHasAllPrices()
+{
+    return EveryCatalogTitleHas(&KVReplyFiles::HasPriceRecord);
+}
+
+int KVServiceFiles::HasCoverFile(uint32_t magazineId)
+{
+    return KVReplyFiles::HasCoverFile(magazineId);
+}
+
+int KVServiceFiles::CheckWebCache(const char* text, int kind)
+{
+    // The web cache belongs to the web fetch; without it every fetch goes out.
+    const KVCommTransaction::WebCacheCheck check = KVCommTransaction::GetWebCacheCheck();
+    return check ? check(text, kind) : kCacheNone;
+}
+
+// ---- the download list -----------------------------------------------------------------
+
+int KVServiceFiles::LoadDownloadList()
+{
+    return KVDownloadList::Load();
+}
+
+int KVServiceFiles::SaveDownloadList()
+{
+    return KVDownloadList::Save();
+}
+
+void KVServiceFiles::SetDownloadComplete(uint32_t magazineId, int value)
+{
+    KVDownloadList::SetDownloadComplete(magazineId, uint8_t(value));
+}
+
+void KVServiceFiles::SetViewMark(uint32_t magazineId, int value)
+{
+    KVDownloadList::SetViewMark(magazineId, uint8_t(value));
+}
+
+int KVServiceFiles::FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId)
+{
+    LoadListRecord r;
+    if (!KVDownloadList::FindQueued(index, &r))
+        return 0;
+    *magazineId = r.magazineId;
+    *titleId = r.titleId;
+    return 1;
+}
+
+int KVServiceFiles::FindQueuedDownloadById(uint32_t magazineId, uint32_t* index)
+{
+    LoadListRecord r;
+    return magazineId && KVDownloadList::FindQueued(index, &r, magazineId);
+}
+
+void KVServiceFiles::SwapDownloads(uint32_t first, uint32_t second)
+{
+    KVDownloadList::SwapRecords(first, second);
+}
+
+void KVServiceFiles::MoveDownloadToFront(uint32_t index)
+{
+    KVDownloadList::MoveToFront(index);
+}
+
+// ---- page records and the resume scan --------------------------------------------------
+
+int KVServiceFiles::LoadPageRecords(uint32_t magazineId, PageStateRecord* out)
+{
+    if (AppController::Instance().LoadPageState(magazineId, out, 1) > 0)
+        return out->GetCount();
+    char16_t path[kMaxPath] = {};
+    int onCard = 0;
+    KVFile file;
+    if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard) ||
+        !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 0;
+    uint8_t head[kTableOffset];
+    std::vector<uint8_t> table;
+    if (!ReadTable(file, head, &table) || PageCountOf(head) == 0)
+        return 0;
+    PageRecordsFromTable(magazineId, table.data(), PageCountOf(head), out);
+    return out->GetCount();
+}
+
+int KVServiceFiles::SavePageRecords(uint32_t magazineId, PageStateRecord* records)
+{
+    // Mode 2 keeps the wanted flags stored meanwhile by the customisation board.
+    return AppController::Instance().SavePageState(magazineId, records, 2) > 0;
+}
+
+int KVServiceFiles::ScanMagFile(uint32_t magazineId, int deleteBad)
+{
+    char16_t path[kMaxPath] = {};
+    int onCard = 0;
+    if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard))
+        return kScanNoFile;
+    uint8_t head[kTableOffset];
+    std::vector<uint8_t> table;
+    {
+        KVFile file;
+        if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+            return kScanNoFile;
+        const bool usable = file.GetSize() >= kMinUsableSize && ReadTable(file, head, &table) &&
+                            GetU32(head + kMagazineIdAt) == magazineId;
+        if (!usable) {
+            file.Close();
+            if (deleteBad)
+                KVFile::DeleteFile(path);
+            return kScanNoFile;
+        }
+    }
+    const uint32_t count = PageCountOf(head);
+    PageStateRecord records;
+    if (AppController::Instance().LoadPageState(magazineId, &records, 1) != int(count))
+        PageRecordsFromTable(magazineId, table.data(), count, &records);
+    bool complete = true;
+    bool flaggedPresent = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = table.data() + i * kEntrySize;
+        PageStateEntry& page = records.entries[i];
+        page.received = IsAbsent(entry) ? 0 : 1;
+        if (IsAbsent(entry)) {
+            complete = complete && !page.wanted;
+            flaggedPresent = flaggedPresent && entry[8] != 1;
+        }
+    }
+    if (count)
+        SavePageRecords(magazineId, &records);
+    char16_t target[kMaxPath] = {};
+    if (onCard && LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram &&
+        KVReplyFiles::MagFilePath(magazineId, KVPath::kBaseProgram, target))
+        KVFile::MoveFile(path, target);
+    return complete ? kScanComplete : flaggedPresent ? kScanFlaggedPresent : kScanPartial;
+}

@@ -1,0 +1,56 @@
+// The request codes the screens post to the worker and the notifications the worker
+// posts back to the main window.
+#pragma once
+
+#include <cstdint>
+
+namespace request {
+constexpr uint32_t kLogin = 0x4001;
+constexpr uint32_t kMagList = 0x4002;
+constexpr uint32_t kCover = 0x4003;
+constexpr uint32_t kReadingDownload = 0x4004;
+constexpr uint32_t kBackgroundDownload = 0x4005;
+constexpr uint32_t kKeepAlive = 0x4008;
+constexpr uint32_t kCategories = 0x400A;
+constexpr uint32_t kListById = 0x400B;
+constexpr uint32_t kOnlineBoard = 0x400C;
+constexpr uint32_t kUpdateChunk = 0x400D;
+constexpr uint32_t kBookList = 0x400F;
+constexpr uint32_t kWakeUp = 0x4010;
+constexpr uint32_t kAccountData = 0x4012;
+constexpr uint32_t kWebContent = 0x4014;
+constexpr uint32_t kPrice = 0x4015;
+constexpr uint32_t kMagazineFlag = 0x4017;
+constexpr uint32_t kWebContentQuiet = 0x4018;
+constexpr uint32_t kAccountUpdate = 0x4019;
+constexpr uint32_t kOpenOnline = 0x401A;
+constexpr uint32_t kMissingCovers = 0x401B;
+constexpr uint32_t kRecommend = 0x401C;
+}  // namespace request
+
+namespace notify {
+constexpr uint32_t kError = 0x3001;
+constexpr uint32_t kRegistered = 0x3002;
+constexpr uint32_t kLoggedIn = 0x3003;
+constexpr uint32_t kPicturesReady = 0x3005;
+constexpr uint32_t kCoverReady = 0x3006;
+constexpr uint32_t kBackgroundStarted = 0x3007;
+constexpr uint32_t kReadingStarted = 0x3008;
+constexpr uint32_t kBackgroundPage = 0x3009;
+constexpr uint32_t kReadingPage = 0x300A;
+constexpr uint32_t kBackgroundComplete = 0x300B;
+constexpr uint32_t kReadingComplete = 0x300C;
+constexpr uint32_t kDownloadListResult = 0x300E;
+constexpr uint32_t kListReady = 0x3011;
+constexpr uint32_t kWaitedPageArrived = 0x3012;
+constexpr uint32_t kListByIdReady = 0x3014;
+constexpr uint32_t kAccountDataReady = 0x3017;
+constexpr uint32_t kPriceReady = 0x3019;
+constexpr uint32_t kOpenedOnline = 0x301A;
+constexpr uint32_t kFlagResult = 0x301B;
+constexpr uint32_t kWebContentReady = 0x301C;
+constexpr uint32_t kReadingStopped = 0x301D;
+constexpr uint32_t kAccountUpdated = 0x301E;
+constexpr uint32_t kMagazineRefused = 0x301F;
+constexpr uint32_t kRecommendSent = 0x3020;
+}  // namespace notify

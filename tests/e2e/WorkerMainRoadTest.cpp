@@ -1,0 +1,332 @@
+// The main road of the service client against the test double: log in, keep the link,
+// lists, covers and prices from the device or the service, the three downloads with
+// resume, refusals, status 131 and the update package.
+#include "WorkerE2EFixture.h"
+
+#include "DataFolders.h"
+#include "KVDownloadList.h"
+#include "KVFile.h"
+#include "KVPath.h"
+
+#include "servicedouble/DefaultScript.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace servicedouble;
+
+namespace {
+
+std::vector<uint32_t> Range(uint32_t first, uint32_t last)
+{
+    std::vector<uint32_t> v(last - first + 1);
+    std::iota(v.begin(), v.end(), first);
+    return v;
+}
+
+uint32_t TableOffset(const std::vector<unsigned char>& file, uint32_t page)
+{
+    const size_t at = 56 + size_t(page - 1) * 9;
+    if (file.size() < at + 4)
+        return 0;
+    return uint32_t(file[at]) | uint32_t(file[at + 1]) << 8 | uint32_t(file[at + 2]) << 16 |
+           uint32_t(file[at + 3]) << 24;
+}
+
+}  // namespace
+
+TEST_F(WorkerE2E, LogsInAtStartThenKeepsAliveOrLogsInAgainByIdleTime)
+{
+    LogIn();
+    EXPECT_EQ(Settings::kOnlineLoggedIn, GetSettings().onlineState);
+    EXPECT_EQ(std::vector<uint16_t>{0x8003}, CodesSent());
+
+    service.Log().Clear();
+    AdvanceMinutes(3);
+    ASSERT_EQ(1, Worker().PostRequest(request::kAccountData, 0, 0, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(std::vector<uint16_t>{0x8121}, CodesSent());
+
+    service.Log().Clear();
+    AdvanceMinutes(7);  // 7 minutes after the login: keep-alive first
+    ASSERT_EQ(1, Worker().PostRequest(request::kPrice, 9001, 1, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<uint16_t>{0x8007, 0x8125}), CodesSent());
+
+    service.Log().Clear();
+    AdvanceMinutes(11);  // idle more than 10 minutes since the keep-alive: log in again
+    ASSERT_EQ(1, Worker().PostRequest(request::kPrice, 9001, 2, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<uint16_t>{0x8003, 0x8125}), CodesSent());
+    EXPECT_EQ(2u, NotesOf({notify::kLoggedIn}).size());
+}
+
+TEST_F(WorkerE2E, ListsCoversAndPricesComeFromTheDeviceWhileFresh)
+{
+    service.WithModel([](ServiceModel& m) {
+        m.prices[SampleData::kTitleId] = {SampleData::kTitleId, 5, 0, 0, 0, 0, 0, 0, 0};
+        return 0;
+    });
+    LogIn();
+    FetchList();
+    EXPECT_EQ((std::vector<Note>{{notify::kListReady, 1, 1}, {notify::kPicturesReady, 1, 1},
+                                 {notify::kListReady, 1, 17}}),
+              NotesOf({notify::kListReady, notify::kPicturesReady}));
+    EXPECT_EQ(1u, service.Log().WithCode(0x8125).size());  // the missing price was fetched
+    // Fresh, with every picture: nothing to fetch.
+    EXPECT_EQ(0, Worker().PostRequest(request::kMagList, 1, 1, 2));
+
+    ASSERT_EQ(1, Worker().PostRequest(request::kCover, SampleData::kMagazineId, 0, 2));
+    ASSERT_TRUE(WaitNote(notify::kCoverReady));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(0, Worker().PostRequest(request::kCover, SampleData::kMagazineId, 0, 2));
+
+    ASSERT_EQ(1, Worker().PostRequest(request::kListById, SampleData::kListId, 1, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(0, Worker().PostRequest(request::kListById, SampleData::kListId, 1, 2));
+
+    // A new login makes every cached list stale: kept for the screen, fetched again.
+    AdvanceMinutes(12);
+    ASSERT_EQ(1, Worker().PostRequest(request::kAccountData, 0, 0, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(2, Worker().PostRequest(request::kMagList, 1, 1, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(2u, service.Log().WithCode(0x8101).size());
+}
+
+TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
+    ASSERT_TRUE(WaitIdle());
+    std::vector<Note> expected{{notify::kReadingStarted, kMagazineId, shape.pageCount}};
+    for (uint32_t p = 1; p <= shape.pageCount; ++p)
+        expected.push_back({notify::kReadingPage, kMagazineId, p});
+    expected.push_back({notify::kReadingComplete, kMagazineId, 0});
+    EXPECT_EQ(expected, NotesOf({notify::kReadingStarted, notify::kReadingPage, notify::kReadingComplete,
+                                 notify::kReadingStopped, notify::kError}));
+    const std::vector<unsigned char> clean = MagazineBytes(kMagazineId);
+    ASSERT_GT(clean.size(), shape.pageCount * shape.pageSize);
+
+    Worker().DeleteMagazine(kMagazineId);
+    ASSERT_TRUE(MagazineBytes(kMagazineId).empty());
+    NoteRecorder::Get().Clear();
+    service.Log().Clear();
+
+    // The reply to page 6 breaks off after 1500 bytes, in the middle of the page record.
+    bool cut = false;
+    service.SetHook(0x8207, [this, &cut](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{6} && !cut) {
+            cut = true;
+            service.Plan().ForNextRequests({Fault::CutAfter, 1500}, 1, uint16_t(0x8207));
+        }
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingStopped));
+    ASSERT_TRUE(WaitIdle());
+    const std::vector<unsigned char> partial = MagazineBytes(kMagazineId);
+    EXPECT_EQ(0xFFFFFFFFu, TableOffset(partial, 6));  // the cut page is not claimed
+    EXPECT_NE(0xFFFFFFFFu, TableOffset(partial, 5));
+    EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Files().ScanMagFile(kMagazineId, 0));  // pages 1-3 carry flag 1
+
+    service.Log().Clear();
+    EXPECT_EQ(2, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Range(6, shape.pageCount), PagesRequested());
+    EXPECT_TRUE(clean == MagazineBytes(kMagazineId));
+
+    // Complete on the device: the posting is refused and the record marked.
+    EXPECT_EQ(0, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    LoadListRecord listed;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+    EXPECT_EQ(1, listed.complete);
+    EXPECT_EQ(1, listed.viewMark);
+}
+
+TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)
+{
+    workerbench::MagazineShape shape;
+    shape.pageCount = 40;
+    shape.pageSize = 600;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [this](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{5})
+            Worker().SetReadingPage(30);
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitIdle());
+    std::vector<uint32_t> expected = Range(1, 5);
+    for (uint32_t p : Range(30, 40))
+        expected.push_back(p);
+    EXPECT_EQ(expected, PagesRequested());
+    EXPECT_EQ((std::vector<Note>{{notify::kWaitedPageArrived, kMagazineId, 30}}),
+              NotesOf({notify::kWaitedPageArrived}));
+    EXPECT_TRUE(NotesOf({notify::kReadingComplete}).empty());
+    EXPECT_EQ(0, Worker().GetReadingPage());
+
+    // The pages skipped over come with the next download.
+    service.Log().Clear();
+    ASSERT_EQ(2, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Range(6, 29), PagesRequested());
+}
+
+TEST_F(WorkerE2E, QueuedDownloadContinuesInTheBackgroundWhenIdle)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    NoteRecorder::Get().Clear();
+    Worker().AddToDownloadList(kMagazineId, 2);
+    ASSERT_TRUE(WaitNote(notify::kBackgroundComplete));
+    ASSERT_TRUE(WaitIdle());
+    std::vector<Note> expected{{notify::kDownloadListResult, 0, 0}, {notify::kBackgroundStarted, kMagazineId, 12}};
+    for (uint32_t p = 1; p <= 12; ++p)
+        expected.push_back({notify::kBackgroundPage, kMagazineId, p});
+    expected.push_back({notify::kBackgroundComplete, kMagazineId, 0});
+    EXPECT_EQ(expected, NoteRecorder::Get().Notes());
+    LoadListRecord listed;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+    EXPECT_EQ(1, listed.complete);
+    EXPECT_EQ(2, listed.viewMark);
+    EXPECT_EQ(KVClientFiles::kScanComplete, Files().ScanMagFile(kMagazineId, 0));
+}
+
+TEST_F(WorkerE2E, UrgentRequestStopsTheBackgroundDownloadWhichThenGoesOn)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [this](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{4} && service.Log().WithCode(0x8121).empty())
+            Worker().PostRequest(request::kAccountData, 0, 0, 1);
+        return DefaultScript::Answer(r, m);
+    });
+    service.Log().Clear();
+    Worker().AddToDownloadList(kMagazineId, 2);
+    ASSERT_TRUE(WaitNote(notify::kBackgroundComplete));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Range(1, 12), PagesRequested());  // each page once
+    std::vector<uint16_t> codes = CodesSent();
+    codes.erase(std::remove_if(codes.begin(), codes.end(), [](uint16_t c) { return c != 0x8207 && c != 0x8121; }),
+                codes.end());
+    // The account request ran right after page 4, before the download went on.
+    ASSERT_GE(codes.size(), 6u);
+    EXPECT_EQ(0x8121, codes[4]);
+    EXPECT_EQ(2u, NotesOf({notify::kBackgroundStarted}).size());
+}
+
+TEST_F(WorkerE2E, RefusedMagazineEndsTheReadingDownloadWith301FThen301D)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{3})
+            return Replies{{0x8208, {131, 0x05, 0x02, 0x00, 0x00}}};
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingStopped));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kMagazineRefused, 0x0205, kTitleId}, {notify::kReadingStopped, kMagazineId, kTitleId}}),
+              NotesOf({notify::kMagazineRefused, notify::kReadingStopped}));
+    EXPECT_EQ(1u, service.Log().WithCode(0x8213).size());  // closed on the server
+}
+
+TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
+{
+    Worker();
+    service.SetHook(0x8003, [](const servicedouble::RequestRecord&, ServiceModel&) { return Replies{{0x8004, {5}}}; });
+    KVCommProtocol::Instance().RequestLogin(1, SampleData::kUserId, SampleData::kPassword, nullptr);
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kError, 5, request::kLogin}}), NotesOf({notify::kError}));
+    EXPECT_EQ(Settings::kOnlineOffline, GetSettings().onlineState);
+    EXPECT_EQ(0, Worker().PostRequest(request::kLogin, 1, 0, 1));
+    EXPECT_EQ(0, Worker().PostRequest(request::kAccountData, 0, 0, 2));
+}
+
+TEST_F(WorkerE2E, UpdatePackageArrivesInChunksAndIsRenamedWhenComplete)
+{
+    std::vector<uint8_t> package(50000);
+    for (size_t i = 0; i < package.size(); ++i)
+        package[i] = uint8_t(i * 13 + 7);
+    service.WithModel([&](ServiceModel& m) {
+        m.update.newestVersion = 259;
+        m.update.bytes = package;
+        return 0;
+    });
+    LogIn();  // announces version 259; the idle steps fetch it chunk by chunk
+    ASSERT_TRUE(WaitIdle());
+    const auto chunks = service.Log().WithCode(0x8115);
+    ASSERT_EQ(3u, chunks.size());
+    EXPECT_EQ(0u, chunks[0].fields.Number("offset"));
+    EXPECT_EQ(20480u, chunks[1].fields.Number("offset"));
+    EXPECT_EQ(40960u, chunks[2].fields.Number("offset"));
+    EXPECT_EQ(1, GetSettings().updateReady);
+    EXPECT_EQ(259, GetSettings().newestVersion);
+    EXPECT_FALSE(dir.Exists("install/_update.pkg"));
+    EXPECT_EQ(std::vector<unsigned char>(package.begin(), package.end()), dir.Read("install/update.pkg"));
+    // Nothing more is asked for once the package is ready.
+    ASSERT_EQ(1, Worker().PostRequest(request::kWakeUp, 0, 0, 4));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(3u, service.Log().WithCode(0x8115).size());
+}
+
+TEST_F(WorkerE2E, MagazineOpenedOnlineFetchesTheCoverAndTheFlaggedPages)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    ASSERT_EQ(1, Worker().PostRequest(request::kOpenOnline, kMagazineId, 0, 2));
+    ASSERT_TRUE(WaitNote(notify::kOpenedOnline));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kCoverReady, kMagazineId, 0}, {notify::kOpenedOnline, kMagazineId, 0}}),
+              NotesOf({notify::kCoverReady, notify::kOpenedOnline, notify::kError}));
+    EXPECT_EQ(1u, service.Log().WithCode(0x8217).size());
+    EXPECT_EQ(Range(2, 4), PagesRequested());  // page base 1, three pages of flag 1
+    EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Files().ScanMagFile(kMagazineId, 0));
+
+    // Opened again: what the device holds is enough.
+    service.Log().Clear();
+    ASSERT_EQ(1, Worker().PostRequest(request::kOpenOnline, kMagazineId, 0, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(service.Log().WithCode(0x8207).empty());
+    EXPECT_EQ(2u, NotesOf({notify::kOpenedOnline}).size());
+}
+
+TEST_F(WorkerE2E, PageReplyWithoutThePageLeavesTheMagazineIncomplete)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{12})
+            return Replies{{0x8208, {32}}};
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(NotesOf({notify::kReadingComplete}).empty());
+    LoadListRecord listed;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+    EXPECT_EQ(0, listed.complete);
+    EXPECT_EQ(0xFFFFFFFFu, TableOffset(MagazineBytes(kMagazineId), 12));
+}

@@ -1,0 +1,162 @@
+// The resume scan of magazine files: which files are usable, which pages count as present,
+// and what the download may resume from.
+#include "AppController.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "KVPath.h"
+#include "KVServiceFiles.h"
+#include "PageStateRecord.h"
+#include "TempDir.h"
+#include "platform/PlatformPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kId = 4711;
+constexpr uint32_t kAbsent = 0xFFFFFFFF;
+
+void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// A magazine file whose page p (1-based) is present unless listed in absent; pages up to
+// flagged carry flag 1.
+std::vector<unsigned char> MagFile(uint32_t id, uint32_t pages, const std::vector<uint32_t>& absent,
+                                   uint32_t flagged = 0, size_t minSize = 4000)
+{
+    const size_t tableEnd = 56 + size_t(pages) * 9;
+    std::vector<unsigned char> b(std::max(tableEnd + 16, minSize), 0);
+    Put32(b, 0, 0x4741564B);
+    Put32(b, 4, id);
+    b[20] = uint8_t(pages);
+    b[21] = uint8_t(pages >> 8);
+    for (uint32_t p = 1; p <= pages; ++p) {
+        const size_t at = 56 + size_t(p - 1) * 9;
+        const bool gone = std::find(absent.begin(), absent.end(), p) != absent.end();
+        Put32(b, at, gone ? kAbsent : uint32_t(tableEnd));
+        Put32(b, at + 4, 9000 + p);
+        b[at + 8] = p <= flagged ? 1 : 2;
+    }
+    return b;
+}
+
+}  // namespace
+
+class TransactionScanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_dir.Path() / "prog");
+        plat::SetProgramFolder((m_dir.Path() / "prog").string());
+        plat::SetCardFolder("");
+        Reset();
+        DataFolders::Instance().SetUserId(10001);
+        AppController::Instance().GetSettings().storageChoice = Settings::kStorageProgram;
+    }
+    void TearDown() override
+    {
+        Reset();
+        plat::SetProgramFolder("");
+        plat::ResetCardFolder();
+    }
+    static void Reset()
+    {
+        ClientLists::ResetForTests();
+        AppController::ResetForTests();
+        DataFolders::ResetForTests();
+        KVPath::ResetCardTest();
+    }
+    void Place(const std::vector<unsigned char>& bytes) { m_dir.Write("prog/save/mag/untitle.hmag", bytes); }
+    bool Placed() const { return m_dir.Exists("prog/save/mag/untitle.hmag"); }
+    int Scan(int deleteBad = 1) { return KVServiceFiles::Instance().ScanMagFile(kId, deleteBad); }
+
+    TempDir m_dir;
+};
+
+TEST_F(TransactionScanTest, UnusableFilesAreDeletedOnlyWhenTheScanMay)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"short", MagFile(kId, 3, {}, 0, 100)},
+        {"other magazine", MagFile(kId + 1, 3, {})},
+        {"page count 1001", MagFile(kId, 1001, {})},
+    };
+    for (const Case& c : cases) {
+        Place(c.bytes);
+        EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(0)) << c.name;
+        EXPECT_TRUE(Placed()) << c.name;
+        EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(1)) << c.name;
+        EXPECT_FALSE(Placed()) << c.name;
+    }
+    EXPECT_EQ(KVClientFiles::kScanNoFile, Scan());
+}
+
+TEST_F(TransactionScanTest, PagesPresentDecideWhatIsLeft)
+{
+    Place(MagFile(kId, 8, {}));
+    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
+    Place(MagFile(kId, 8, {5, 6}, 3));
+    EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Scan());
+    Place(MagFile(kId, 8, {2, 6}, 3));
+    EXPECT_EQ(KVClientFiles::kScanPartial, Scan());
+
+    PageStateRecord records;
+    ASSERT_EQ(8, AppController::Instance().LoadPageState(kId, &records, 1));
+    EXPECT_EQ(1, records.entries[0].received);
+    EXPECT_EQ(0, records.entries[1].received);
+    EXPECT_EQ(9002u, records.entries[1].key);
+    EXPECT_EQ(1, records.entries[1].wanted);  // every page is needed until customised
+}
+
+TEST_F(TransactionScanTest, PagesNotWantedDoNotKeepTheMagazineIncomplete)
+{
+    Place(MagFile(kId, 6, {4, 5}, 2));
+    ASSERT_EQ(KVClientFiles::kScanFlaggedPresent, Scan());
+    PageStateRecord records;
+    ASSERT_EQ(6, AppController::Instance().LoadPageState(kId, &records, 1));
+    records.entries[3].wanted = 0;
+    records.entries[4].wanted = 0;
+    ASSERT_EQ(6, AppController::Instance().SavePageState(kId, &records, 0));
+    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
+}
+
+TEST_F(TransactionScanTest, TableReachingPastTheFirst3072BytesIsReadWhole)
+{
+    // 400 entries end at byte 3656: the last pages lie beyond the first 3072 bytes.
+    Place(MagFile(kId, 400, {400}, 400));
+    EXPECT_EQ(KVClientFiles::kScanPartial, Scan());
+    Place(MagFile(kId, 400, {}));
+    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
+}
+
+TEST_F(TransactionScanTest, FileOnTheCardMovesIntoTheProgramFolder)
+{
+    std::filesystem::create_directories(m_dir.Path() / "card");
+    plat::SetCardFolder((m_dir.Path() / "card").string());
+    KVPath::ResetCardTest();
+    char16_t cardPath[kMaxPath];
+    ASSERT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseCard, DataFolders::kKindMag, u"untitle.hmag", cardPath));
+    std::vector<unsigned char> bytes = MagFile(kId, 4, {});
+    bool onCard = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path() / "card"))
+        if (entry.is_directory() && entry.path().filename() == "mag") {
+            std::filesystem::path file = entry.path() / "untitle.hmag";
+            FILE* f = fopen(file.c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            fwrite(bytes.data(), 1, bytes.size(), f);
+            fclose(f);
+            onCard = true;
+        }
+    ASSERT_TRUE(onCard);
+    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
+    EXPECT_TRUE(Placed());
+}
