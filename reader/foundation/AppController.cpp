@@ -9,6 +9,8 @@
 #include "KVMagShow.h"
 #include "KVMain.h"
 #include "KVMemReader.h"
+#include "LoadListRecord.h"
+#include "ServiceHooks.h"
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
 #include "MagazineInfo.h"
@@ -497,4 +499,87 @@ void AppController::CommitCustomPageState(uint32_t magazineId)
         m_pageCache->magazineId == magazineId)
         SavePageState(magazineId, nullptr, 2);
     m_customId1 = m_customId2 = 0;
+}
+
+namespace {
+
+struct BookmarkEdit {
+    const char16_t* name = nullptr;
+    uint16_t page = 0;
+    int index = 0;
+    char16_t* nameOut = nullptr;
+    int answer = 0;
+};
+
+int AddBookmarkTo(LoadListRecord* record, void* context)
+{
+    auto* edit = static_cast<BookmarkEdit*>(context);
+    if (record->bookmarkCount >= 3)
+        return 0;
+    char16_t* slot = record->bookmarkNames[record->bookmarkCount];
+    const uint32_t n = std::min<uint32_t>(WStrLen(edit->name), LoadListRecord::kBookmarkUnits - 1);
+    std::fill(slot, slot + LoadListRecord::kBookmarkUnits, u'\0');
+    std::copy(edit->name, edit->name + n, slot);
+    record->bookmarkPages[record->bookmarkCount] = edit->page;
+    ++record->bookmarkCount;
+    return 1;
+}
+
+int ReadBookmark(LoadListRecord* record, void* context)
+{
+    auto* edit = static_cast<BookmarkEdit*>(context);
+    if (edit->index < 0 || edit->index > 2 || edit->index >= record->bookmarkCount)
+        return 0;
+    if (edit->nameOut)
+        WStrCopy(edit->nameOut, record->bookmarkNames[edit->index]);
+    edit->answer = record->bookmarkPages[edit->index];
+    return 1;
+}
+
+int CountBookmarks(LoadListRecord* record, void* context)
+{
+    static_cast<BookmarkEdit*>(context)->answer = record->bookmarkCount > 3 ? 0 : record->bookmarkCount;
+    return 1;
+}
+
+int ClearBookmarksOf(LoadListRecord* record, void*)
+{
+    record->bookmarkCount = 0;
+    return 1;
+}
+
+}  // namespace
+
+int AppController::AddBookmark(uint32_t magazineId, const char16_t* name, uint16_t page)
+{
+    BookmarkEdit edit;
+    edit.name = name ? name : u"";
+    edit.page = page;
+    return ServiceHooks::EditDownloadRecord(magazineId, &AddBookmarkTo, &edit, 1);
+}
+
+int AppController::GetBookmarkName(uint32_t magazineId, int index, char16_t* out)
+{
+    BookmarkEdit edit;
+    edit.index = index;
+    edit.nameOut = out;
+    return ServiceHooks::EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0);
+}
+
+uint16_t AppController::GetBookmarkPage(uint32_t magazineId, int index)
+{
+    BookmarkEdit edit;
+    edit.index = index;
+    return ServiceHooks::EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0) ? uint16_t(edit.answer) : 0;
+}
+
+int AppController::GetBookmarkCount(uint32_t magazineId)
+{
+    BookmarkEdit edit;
+    return ServiceHooks::EditDownloadRecord(magazineId, &CountBookmarks, &edit, 0) ? edit.answer : 0;
+}
+
+int AppController::ClearBookmarks(uint32_t magazineId)
+{
+    return ServiceHooks::EditDownloadRecord(magazineId, &ClearBookmarksOf, nullptr, 1);
 }

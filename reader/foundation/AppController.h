@@ -74,6 +74,18 @@ public:
     uint8_t GetPageWanted(uint32_t index, PageStateRecord* record);
     void SetPageWanted(uint32_t index, uint8_t value, PageStateRecord* record);
     void CommitCustomPageState(uint32_t magazineId);
+
+    // Bookmarks of a downloaded magazine (up to three, kept in its download-list record).
+    // AddBookmark answers 0 when the magazine is not listed or already has three; a name is
+    // kept to the 19 units its slot holds.
+    int AddBookmark(uint32_t magazineId, const char16_t* name, uint16_t page);
+    // Copies the name of bookmark index (0-2) into out (at least 20 units); 0 when the index
+    // is not below the count.
+    int GetBookmarkName(uint32_t magazineId, int index, char16_t* out);
+    uint16_t GetBookmarkPage(uint32_t magazineId, int index);
+    // 0 for an unknown magazine or a count above three.
+    int GetBookmarkCount(uint32_t magazineId);
+    int ClearBookmarks(uint32_t magazineId);
     uint32_t GetCustomMagazineId(int which) const { return which == 0 ? m_customId1 : m_customId2; }
     PageStateRecord* GetCachedPageState() { return m_pageCache.get(); }
     CriticalSection& GetLock() { return m_lock; }

@@ -1,17 +1,39 @@
 #include "ServiceHooks.h"
 
+#include "EventRouter.h"
+#include "LoadListRecord.h"
+
 #include <atomic>
 
 namespace {
 
 std::atomic<ServiceHooks::LoginRequester> g_login{nullptr};
 std::atomic<ServiceHooks::TickListener> g_tick{nullptr};
+std::atomic<ServiceHooks::DownloadRecordEditor> g_editor{nullptr};
 
 }  // namespace
 
 void ServiceHooks::SetLoginRequester(LoginRequester requester)
 {
     g_login = requester;
+}
+
+void ServiceHooks::SetDownloadRecordEditor(DownloadRecordEditor editor)
+{
+    g_editor = editor;
+}
+
+int ServiceHooks::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save)
+{
+    if (DownloadRecordEditor editor = g_editor.load())
+        return editor(magazineId, edit, context, save);
+    LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads);
+    for (uint32_t i = 0; list && i < list->GetCount(); ++i) {
+        auto* record = static_cast<LoadListRecord*>(list->GetAt(i));
+        if (record && record->magazineId == magazineId)
+            return edit(record, context);
+    }
+    return 0;
 }
 
 void ServiceHooks::SetTimerTickListener(TickListener listener)

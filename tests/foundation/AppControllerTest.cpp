@@ -1,9 +1,12 @@
 #include "FoundationFixture.h"
 
+#include "EventRouter.h"
+#include "LoadListRecord.h"
 #include "MagazineInfo.h"
 #include "PageStateRecord.h"
 #include "StringHelpers.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -203,4 +206,38 @@ TEST_F(AppControllerTest, MagazineInfoRecordsAreUpdatedInPlace)
     DataFolders::Instance().SetUserId(43);
     EXPECT_EQ(MarkMagazineOpened(12), 0) << "another user has no file";
     EXPECT_FALSE(m_dir.Exists("prog/43/system/maginfo.dat"));
+}
+
+TEST_F(AppControllerTest, BookmarksOnTheDownloadedMagazineRecord)
+{
+    EventRouter::ResetForTests();
+    LockedPtrList* downloads = EventRouter::Instance().GetList(EventRouter::kListDownloads);
+    auto* record = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
+    record->magazineId = 77;
+    downloads->Append(record);
+    AppController& app = AppController::Instance();
+
+    EXPECT_EQ(app.AddBookmark(78, u"x", 1), 0) << "not a downloaded magazine";
+    EXPECT_EQ(app.GetBookmarkCount(77), 0);
+    EXPECT_EQ(app.AddBookmark(77, u"first", 3), 1);
+    EXPECT_EQ(app.AddBookmark(77, u"a name far longer than its twenty-unit slot", 9), 1);
+    EXPECT_EQ(app.AddBookmark(77, nullptr, 12), 1);
+    EXPECT_EQ(app.AddBookmark(77, u"fourth", 14), 0) << "three at most";
+    EXPECT_EQ(app.GetBookmarkCount(77), 3);
+
+    char16_t name[LoadListRecord::kBookmarkUnits];
+    ASSERT_EQ(app.GetBookmarkName(77, 1, name), 1);
+    EXPECT_EQ(std::u16string(name), u"a name far longer t") << "kept to the slot with its terminator";
+    EXPECT_EQ(app.GetBookmarkPage(77, 0), 3);
+    EXPECT_EQ(app.GetBookmarkPage(77, 2), 12);
+    EXPECT_EQ(app.GetBookmarkName(77, 3, name), 0);
+    EXPECT_EQ(app.GetBookmarkPage(77, -1), 0);
+
+    record->bookmarkCount = 9;  // a damaged count is not believed
+    EXPECT_EQ(app.GetBookmarkCount(77), 0);
+    EXPECT_EQ(app.ClearBookmarks(77), 1);
+    EXPECT_EQ(app.GetBookmarkCount(77), 0);
+    EXPECT_EQ(app.GetBookmarkName(77, 0, name), 0);
+    downloads->RemoveAll();
+    EventRouter::ResetForTests();
 }
