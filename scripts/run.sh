@@ -51,7 +51,7 @@ if [ -z "$endpoints" ]; then
 fi
 gateway=$(sed -n 's/^QUILLORA_GATEWAY=//p' "$double_out")
 
-echo "Started the reader in $program, logged in as 10001 to the service double on loopback (magazines 5001, 5002; log $double_out)"
+echo "Started the reader in $program, logging in as 10001 to the service double on loopback (magazines 5001, 5002; log $double_out)"
 status=0
 QUILLORA_PROGRAM_DIR="$program" QUILLORA_ENDPOINTS="$endpoints" QUILLORA_GATEWAY="$gateway" \
   "$program/Quillora.exe" "$@" || status=$?
