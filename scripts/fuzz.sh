@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs every fuzz_* program in build/fuzz for a
-# bounded time, seeded from the magazine builder. Exits non-zero on any finding.
+# bounded time (FUZZ_SECONDS, default 40), seeded from the project's builders. Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
-seconds=${FUZZ_SECONDS:-60}
+# Six targets at 40 s each and the build keep the whole step within about six minutes.
+seconds=${FUZZ_SECONDS:-40}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLORA_FUZZ=ON -DQUILLORA_TESTS=ON -DQUILLORA_SANITIZE=ON >/dev/null
 cmake --build "$build" --target fuzz_all -j"$(nproc)"
 
 seeds="$build/fuzz-seeds"
-mkdir -p "$seeds/magazine" "$seeds/clientfiles"
-"$build/tests/fuzz/make_fuzz_seeds" "$seeds/magazine" "$seeds/clientfiles"
+"$build/tests/fuzz/make_fuzz_seeds" "$seeds"
 
 status=0
 while IFS= read -r target; do

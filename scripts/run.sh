@@ -1,16 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the programs and starts the reader.
+# Installs what is needed, builds the programs, and starts the Pocket PC reader in a program
+# folder of its own (build/release/run/pocketpc), logged in as the sample user to the service
+# double on loopback, which serves the sample magazines. The double ends when the reader does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 bash scripts/setup.sh
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
-
-reader="$build/out/pocketpc/Quillora.exe"
-if [ -x "$reader" ]; then
-  exec "$reader" "$@"
+log="$build/run.log"
+mkdir -p "$build"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF &&
+       cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; the whole output is in $log" >&2
+  exit 1
 fi
-echo "The reader program is not built yet; the build above made the libraries that exist." >&2
+
+# The program folder: the built one copied over (what the reader keeps there stays), the
+# address of the double's login server, and the sample user's remembered account.
+program="$root/$build/run/pocketpc"
+mkdir -p "$program"
+cp -a "$build/out/pocketpc/." "$program/"
+printf 'CONIP: 127.0.8.2\r\n' | iconv -f UTF-8 -t UTF-16LE >"$program/icon/ipconfig.ini"
+"$build/tools/makelogin/makelogin" "$program" 10001 "样例读者" secret
+
+# The double, on ports the system picks; the reader's service and RSS host names resolve to
+# it through the endpoint table, so nothing is looked up outside this machine.
+samples="$build/samples/magazines"
+double_out="$build/run/servicedouble.log"
+"$build/tools/servicedouble/servicedouble" \
+  --login-host service.quillora.net --rss-host rss.quillora.net \
+  --magazine "5001=$samples/spring.hmag" --magazine "5002=$samples/partial.hmag" \
+  >"$double_out" 2>&1 &
+double=$!
+trap 'kill "$double" 2>/dev/null || true; wait "$double" 2>/dev/null || true' EXIT
+
+endpoints=""
+for _ in $(seq 100); do
+  endpoints=$(sed -n 's/^QUILLORA_ENDPOINTS=//p' "$double_out")
+  [ -n "$endpoints" ] && break
+  kill -0 "$double" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$endpoints" ]; then
+  cat "$double_out" >&2
+  echo "run.sh: the service double did not start" >&2
+  exit 1
+fi
+gateway=$(sed -n 's/^QUILLORA_GATEWAY=//p' "$double_out")
+
+echo "Started the reader in $program, logging in as 10001 to the service double on loopback (magazines 5001, 5002; log $double_out)"
+status=0
+QUILLORA_PROGRAM_DIR="$program" QUILLORA_ENDPOINTS="$endpoints" QUILLORA_GATEWAY="$gateway" \
+  "$program/Quillora.exe" "$@" || status=$?
+exit "$status"

@@ -60,7 +60,7 @@ EventRouter::EventRouter()
     for (auto& list : m_lists)
         list = std::make_unique<LockedPtrList>();
     m_hint = std::make_unique<UIHint>(kHintSize, kHintSize);
-    m_hint->SetVisible(0);
+    m_hint->SetVisible(0, 0);
     m_flash = std::make_unique<UIFlash>(0, kFlashInterval);
 }
 
@@ -109,12 +109,9 @@ void EventRouter::Route(uint32_t code, uint32_t first, uint32_t second, uint32_t
 void EventRouter::ShowHint(UIBoard* board, const char16_t* first, const char16_t* second, int32_t x, int32_t y,
                            int32_t w, int32_t h)
 {
-    std::u16string text = first ? first : u"";
-    text += u"\r\n";
-    text += second ? second : u"";
-    m_hint->SetText(text);
-    m_hint->SetSize(w, h);
-    m_hint->SetVisible(1);
+    const UISize size{w, h};
+    m_hint->SetText(&size, first, second);
+    m_hint->SetVisible(1, 0);
     if (board)
         board->AddChild(x, y, m_hint.get(), 1, 1);
     m_hintShown = 1;

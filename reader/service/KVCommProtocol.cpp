@@ -351,26 +351,16 @@ int KVCommProtocol::Send(const uint8_t* body, uint32_t length)
     return m_mode == kModeGateway ? SendGateway(packetLength) : SendDirect(packetLength);
 }
 
-int KVCommProtocol::ReceiveOne(PacketHeader* header, uint32_t* bodyLength)
+int KVCommProtocol::ReceiveOne(uint32_t* total)
 {
-    uint32_t total = 0;
-    int received = 0;
-    if (m_mode == kModeGateway) {
-        received = m_gateway && m_gateway->ReceivePacket(m_transfer, &total);
-    } else {
-        const int kind = m_currentPort == kLoginPort ? kLoginServer
-                         : m_currentPort == kListPort ? kListServer
-                         : m_currentPort == kContentPort ? kContentServer
-                                                         : 0;
-        KVCMNETComm* c = GetDirectConnection(kind);
-        received = c && c->ReceivePacket(m_transfer, &total);
-    }
-    if (!received || total < PacketHeader::kSize)
-        return 0;
-    header->Read(m_transfer);
-    *bodyLength = total - PacketHeader::kSize;
-    // The gateway hands over whatever the HTTP body held, so the mark is checked here too.
-    return header->mark == PacketHeader::kResponseMark && header->bodyLength == *bodyLength ? 1 : 0;
+    if (m_mode == kModeGateway)
+        return m_gateway && m_gateway->ReceivePacket(m_transfer, total);
+    const int kind = m_currentPort == kLoginPort ? kLoginServer
+                     : m_currentPort == kListPort ? kListServer
+                     : m_currentPort == kContentPort ? kContentServer
+                                                     : 0;
+    KVCMNETComm* c = GetDirectConnection(kind);
+    return c && c->ReceivePacket(m_transfer, total);
 }
 
 KVCommProtocol::Reader KVCommProtocol::FindReader(uint16_t code)
@@ -397,22 +387,35 @@ KVCommProtocol::Reader KVCommProtocol::FindReader(uint16_t code)
     return nullptr;
 }
 
-int KVCommProtocol::DispatchOne(const PacketHeader& header, uint32_t bodyLength)
+int KVCommProtocol::DispatchReceived(uint8_t* packet, uint32_t total, PacketHeader* header)
 {
-    const Reader reader = FindReader(header.code);
-    return reader && (this->*reader)(m_transfer + PacketHeader::kSize, bodyLength) ? 1 : 0;
+    if (!packet || total < PacketHeader::kSize || total > kTransferSize)
+        return 0;
+    header->Read(packet);
+    const uint32_t bodyLength = total - PacketHeader::kSize;
+    // The gateway hands over whatever the HTTP body held, so the mark is checked here too.
+    if (header->mark != PacketHeader::kResponseMark || header->bodyLength != bodyLength)
+        return 0;
+    const Reader reader = FindReader(header->code);
+    return reader && (this->*reader)(packet + PacketHeader::kSize, bodyLength) ? 1 : 0;
+}
+
+int KVCommProtocol::DispatchPacket(uint8_t* packet, uint32_t length)
+{
+    PacketHeader header;
+    return DispatchReceived(packet, length, &header);
 }
 
 int KVCommProtocol::ReceiveAndDispatch()
 {
     PacketHeader header;
-    uint32_t bodyLength = 0;
-    if (!ReceiveOne(&header, &bodyLength) || !DispatchOne(header, bodyLength))
+    uint32_t total = 0;
+    if (!ReceiveOne(&total) || !DispatchReceived(m_transfer, total, &header))
         return 0;
     if (header.sequence == uint16_t(m_lastSequence))
         return 1;
     // That was the reply to an earlier request; the reply to this one comes next.
-    return ReceiveOne(&header, &bodyLength) && DispatchOne(header, bodyLength) ? 1 : 0;
+    return ReceiveOne(&total) && DispatchReceived(m_transfer, total, &header) ? 1 : 0;
 }
 
 int KVCommProtocol::Exchange(uint16_t code, uint32_t plainLength, bool freshKey, bool awaitReply)

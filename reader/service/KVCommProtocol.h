@@ -68,6 +68,9 @@ public:
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
     int CheckStatus(uint8_t status, const uint8_t* body, uint32_t size);
     int ReceiveAndDispatch();
+    // Tests and fuzzing: reads a whole packet (header and body) as if it had just been
+    // received, the way ReceiveAndDispatch does; readers may rewrite parts of its body.
+    int DispatchPacket(uint8_t* packet, uint32_t length);
     int Send(const uint8_t* body, uint32_t length);
 
     // Requests; each answers 1 when its reply arrived and was read.
@@ -163,8 +166,11 @@ private:
     int TryFirstMode(uint8_t mode);
     int SendDirect(uint32_t packetLength);
     int SendGateway(uint32_t packetLength);
-    int ReceiveOne(PacketHeader* header, uint32_t* bodyLength);
-    int DispatchOne(const PacketHeader& header, uint32_t bodyLength);
+    // Receives one packet into the transfer buffer; total is its length.
+    int ReceiveOne(uint32_t* total);
+    // Checks the header of a received packet (a response of exactly that length) and
+    // hands the body to the reader of its code.
+    int DispatchReceived(uint8_t* packet, uint32_t total, PacketHeader* header);
     // Enciphers the plain body, sends it under a header and, unless no reply is
     // awaited, receives and reads the reply.
     int Exchange(uint16_t code, uint32_t plainLength, bool freshKey, bool awaitReply);

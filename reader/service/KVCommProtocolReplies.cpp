@@ -300,6 +300,12 @@ int KVCommProtocol::ReadUpdateChunkReply(uint8_t* body, uint32_t size)
     const uint8_t* data = c.Take(length);
     if (!c.Ok())
         return 0;
+    // The package never grows past the size the login announced, or, with none announced,
+    // past a size no update of this program comes near: a server cannot fill the device.
+    constexpr uint32_t kLargestPackage = 64u << 20;
+    const uint32_t announced = AppController::Instance().GetSettings().updatePackageSize;
+    if (uint64_t(offset) + length > (announced ? announced : kLargestPackage))
+        return 0;
     DataFolders& folders = DataFolders::Instance();
     char16_t partPath[kMaxPath] = {};
     char16_t readyPath[kMaxPath] = {};

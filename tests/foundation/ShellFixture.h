@@ -12,6 +12,7 @@
 #include "UIBoard.h"
 #include "UIFlash.h"
 #include "UIHint.h"
+#include "UINotifyCodes.h"
 #include "platform/PlatformTicks.h"
 #include "platform/Backend.h"
 #include "platform/ImageCodec.h"
@@ -32,9 +33,11 @@ struct RoutedEvent {
     bool operator==(const RoutedEvent&) const = default;
 };
 
-// Sits on the root board and keeps every event it is offered.
+// Covers the whole screen on the root board and keeps every event it is offered.
 class RecordingControl : public UIBase {
 public:
+    RecordingControl() { SetSize(240, 320); }
+    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void Draw(KVScreenImage*, int32_t, int32_t) override {}
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override
     {
@@ -44,11 +47,14 @@ public:
     std::vector<RoutedEvent> events;
 };
 
-// Registered with the router; keeps every message it is handed.
+// Registered with the router; keeps every message it is handed except the focus
+// changes of the controls on the root board, which no listener takes here.
 class RecordingHandler : public SysMSGInterface {
 public:
     int HandleSysMsg(uint32_t code, uint32_t v1, uint32_t v2, uint32_t tick) override
     {
+        if (code == kNotifyFocusGained || code == kNotifyFocusLost)
+            return 1;
         messages.push_back(RoutedEvent{code, v1, v2, tick});
         return 1;
     }

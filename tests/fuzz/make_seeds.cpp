@@ -1,57 +1,36 @@
-// Writes seed inputs for the fuzz targets from the builder: a whole magazine and a few broken
-// variants, and record files of the right sizes.
-#include "MagBuilder.h"
-#include "MagDescription.h"
+// Writes the seed inputs of every fuzz target below one folder, in a subfolder named after
+// the target without its "fuzz_" prefix.
+#include "Seeds.h"
 
-#include <fstream>
-#include <string>
+#include <cstdio>
+#include <filesystem>
 
-namespace {
-void Save(const std::string& path, const mag::Bytes& b)
+namespace seeds {
+
+void Save(const std::filesystem::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
 }
-}  // namespace
+
+}  // namespace seeds
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 2)
         return 2;
-    const std::string mags = argv[1], files = argv[2];
-    mag::Magazine m;
-    std::string error;
-    mag::ParseDescription(R"(magazine id=3 catalog=1 title="t" text2="u"
-magaction number=1 kind=4 value=2
-page id=1 background=png:2x2
-desc text="d"
-area rect=1,1,50,50 order=1
-text rect=1,1,50,50
-run size=9 text="ab"
-picture rect=1,1,9,9 image=jpeg:2x2
-fill rect=1,1,2,2 color=1,2,3
-action number=0 kind=1 rect=1,1,9,9 colors=1,1,1;2,2,2;3,3,3
-action number=3 kind=3 text="x"
-goods a=1 value=2
-adgd value=3
-page id=2 type=catalog
-style list=1,1,200,300 row=20
-column id=1 title="c"
-item column=1 targets=1,3 text2="n" text3="m"
-page id=3 type=catalog
-item targets=1 text1="a" text2="b"
-page id=4 missing
-)",
-                          &m, &error);
-    mag::Built b = mag::Build(m);
-    Save(mags + "/whole.hmag", b.bytes);
-    int n = 0;
-    for (const char* field : {"page[0].length", "page[0].areas.count", "page[0].area[0].elementCount",
-                              "page[1].items.count", "header.pageCount", "page[0].area[0].element[0].runCount"}) {
-        mag::Built broken = b;
-        broken.Break(field, 0xFFFF);
-        Save(mags + "/broken" + std::to_string(n++) + ".hmag", broken.bytes);
-    }
-    Save(files + "/loadlist.dat", mag::Bytes(336 * 2, 0x41));
-    Save(files + "/price.dat", mag::Bytes(28 * 3, 0x01));
+    const std::filesystem::path root = argv[1];
+    const auto folder = [&root](const char* name) {
+        std::filesystem::create_directories(root / name);
+        return root / name;
+    };
+    seeds::WriteMagazineSeeds(folder("magazine"));
+    seeds::WriteClientFileSeeds(folder("clientfiles"));
+    seeds::WriteReplySeeds(folder("replies"));
+    seeds::WriteTextTableSeeds(folder("texttable"), QUILLORA_TEXT_SOURCES);
+    seeds::WritePackageSeeds(folder("updatepkg"));
     return 0;
 }

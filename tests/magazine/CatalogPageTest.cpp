@@ -114,6 +114,15 @@ TEST_F(MagazineTest, ActivatingAnItemOpensItsPageOrAsksForIt)
     n->MoveDown(0);
     EXPECT_EQ(n->Activate(), 1);
     EXPECT_EQ(n->GetCatalogStatus(), KVMag::kStatusNoTarget);
+
+    // A target the page table does not know opens nothing.
+    auto u = Open("magazine id=3 catalog=0\npage id=1 type=catalog\nstyle list=0,0,240,320 row=20\n"
+                  "item targets=999 text2=\"x\"\npage id=2 type=content\n");
+    ASSERT_NE(CatalogOf(*u), nullptr);
+    u->MoveDown(0);
+    EXPECT_EQ(u->Activate(), 1);
+    EXPECT_EQ(u->GetCatalogStatus(), KVMag::kStatusNoTarget);
+    EXPECT_EQ(u->GetCurrentPageIndex(), 0);
 }
 
 TEST_F(MagazineTest, TapsSelectRowsAndOpenFromTheTappablePart)

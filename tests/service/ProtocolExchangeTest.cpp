@@ -198,6 +198,23 @@ TEST_P(ProtocolBothModes, UpdateChunksCompleteThePackage)
     EXPECT_FALSE(dir.Exists("install/_update.pkg"));
 }
 
+TEST_P(ProtocolBothModes, UpdateChunksNeverGrowPastTheAnnouncedSize)
+{
+    service.WithModel([](ServiceModel& m) {
+        m.update.newestVersion = 300;
+        m.update.bytes = Bytes(30000, 0x5A);
+        return 0;
+    });
+    LogIn();
+    Settings& settings = AppController::Instance().GetSettings();
+    settings.newestVersion = 300;
+    settings.updatePackageSize = 1000;
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    EXPECT_EQ(Client().SendUpdateChunkRequest(), 0);
+    EXPECT_TRUE(dir.Read("install/_update.pkg").empty()) << "nothing of the oversized chunk was written";
+    EXPECT_EQ(settings.updateReady, 0);
+}
+
 TEST_P(ProtocolBothModes, ContentRequestsAndReaders)
 {
     LogIn();

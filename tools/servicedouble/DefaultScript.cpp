@@ -173,16 +173,19 @@ Bytes DefaultScript::Pages(const DecodedFields& f, ServiceModel& model)
     for (uint32_t number : f.Numbers("pages")) {
         if (number < 1 || number > m->pages.size())
             return RB::Status(kNotAvailable);
-        if (records.size() < 2) // a page reply carries at most two records
+        // A page the service does not hold yet is left out of the reply.
+        if (records.size() < 2 && !m->pages[number - 1].empty()) // at most two records a reply
             records.push_back({uint16_t(number), &m->pages[number - 1]});
     }
+    if (records.empty())
+        return RB::Status(RB::kNothingMore);
     return RB::Pages(f.Number("magazineId"), f.Number("session"), records);
 }
 
 Bytes DefaultScript::Cover(const DecodedFields& f, ServiceModel& model)
 {
     const MagazineBlobs* m = FindMagazine(f, model, false);
-    if (!m || m->pages.empty())
+    if (!m || m->pages.empty() || m->pages.front().empty())
         return RB::Status(kNotAvailable);
     return RB::Cover(f.Number("magazineId"), m->pages.front());
 }

@@ -92,7 +92,8 @@ struct UpdatePackage {
 
 // A magazine as the content server holds it. 'header' is the magazine file
 // from its page count on (file offset 20) through the page table; 'info' is
-// the three header texts; 'pages' are the page records, page 1 (the cover) first.
+// the three header texts; 'pages' are the page records, page 1 (the cover) first,
+// an empty one a page the service does not hold (a page request leaves it out).
 struct MagazineBlobs {
     Bytes header;
     Bytes info;

@@ -1,5 +1,6 @@
-// Runs the service double on loopback with the sample user and magazine until
-// it is killed, and prints what a reader needs to reach it.
+// Runs the service double on loopback with the sample user and magazine (and any
+// magazine files given) until it is killed, and prints what a reader needs to reach it.
+#include "servicedouble/MagazineFile.h"
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace servicedouble;
 
@@ -17,7 +19,9 @@ void PrintUsage()
 {
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
-              "Ports default to ones the system picks. Runs until interrupted.");
+              "                     [--magazine ID=FILE.hmag ...]\n"
+              "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
+              "that id, listed in every catalog. Runs until interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -30,7 +34,27 @@ bool ParsePort(const char* text, uint16_t& port)
     return true;
 }
 
-bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names)
+struct MagazineArgument {
+    uint32_t id = 0;
+    std::string path;
+};
+
+// "ID=PATH" with a magazine id of 1 or more.
+bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
+{
+    const char* eq = std::strchr(text, '=');
+    if (!eq || eq == text || !eq[1])
+        return false;
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text, &end, 10);
+    if (end != eq || id == 0 || id > 0xFFFFFFFFul)
+        return false;
+    magazines.push_back({uint32_t(id), eq + 1});
+    return true;
+}
+
+bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
+                    std::vector<MagazineArgument>& magazines)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -54,6 +78,8 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             names.loginHostName = value;
         else if (flag == "--rss-host")
             names.rssHostName = value;
+        else if (flag == "--magazine")
+            ok = ParseMagazine(value, magazines);
         else
             ok = false;
         if (!ok)
@@ -62,13 +88,38 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
     return true;
 }
 
+// Loads every magazine file before anything listens, so a bad file ends the program at once.
+bool OfferMagazines(ServiceDouble& service, const std::vector<MagazineArgument>& magazines)
+{
+    for (const MagazineArgument& a : magazines) {
+        MagazineFile file;
+        std::string error;
+        if (!MagazineFile::Load(a.path, &file, &error)) {
+            std::fprintf(stderr, "servicedouble: %s: %s\n", a.path.c_str(), error.c_str());
+            return false;
+        }
+        service.WithModel([&](ServiceModel& m) {
+            file.Offer(m, a.id);
+            return 0;
+        });
+    }
+    return true;
+}
+
+void PrintMagazines(const std::vector<MagazineArgument>& magazines)
+{
+    for (const MagazineArgument& a : magazines)
+        std::printf("magazine %u from %s\n", a.id, a.path.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     DoublePorts ports;
     EndpointNames names;
-    if (!ParseArguments(argc, argv, ports, names)) {
+    std::vector<MagazineArgument> magazines;
+    if (!ParseArguments(argc, argv, ports, names, magazines)) {
         PrintUsage();
         return 2;
     }
@@ -81,6 +132,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     ServiceDouble service;
+    if (!OfferMagazines(service, magazines))
+        return 1;
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;
@@ -94,6 +147,7 @@ int main(int argc, char** argv)
     std::printf("ipconfig.ini line: CONIP: %s\n", DottedAddress(loginAddress).c_str());
     std::printf("sample user %u, password \"%s\", magazine %u\n", SampleData::kUserId, SampleData::kPassword,
                 SampleData::kMagazineId);
+    PrintMagazines(magazines);
     std::fflush(stdout);
 
     int signal = 0;

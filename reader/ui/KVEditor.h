@@ -1,7 +1,6 @@
 // The native edit boxes (up to five) floating over the main window, and the input
-// panel that follows them.
-// Stand-in until the widget toolkit lands: the boxes, their rectangles and focus are
-// real; text, numeric style and maximum length are not handled yet.
+// panel that follows them. As a control it has no size and takes no event; drawing it
+// shows the boxes. Every operation ignores an index of 5 or more.
 #pragma once
 
 #include "Rect.h"
@@ -14,6 +13,8 @@ class KVEditor : public UIBase {
 public:
     static constexpr int kBoxes = 5;
     static constexpr uint32_t kId = 987;
+    // GetText hands out at most this many characters and the terminator.
+    static constexpr uint32_t kTextUnits = 100;
 
     static KVEditor& GetInstance();
     // Tests: destroy every box and forget the singleton.
@@ -21,8 +22,22 @@ public:
 
     ~KVEditor() override;
 
-    void Draw(KVScreenImage*, int32_t, int32_t) override {}
+    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
+                   int32_t) override
+    {
+        PaintRectByDraw(surface, originX, originY);
+    }
+    // Shows and updates every existing box.
+    void Draw(KVScreenImage*, int32_t, int32_t) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
+
+    // Creates the box hidden when missing and sets its text.
+    void SetText(int index, const char16_t* text);
+    // The box's text in a buffer the next call overwrites; NULL for a missing box.
+    const char16_t* GetText(int index);
+    void SetNumeric(int index, uint8_t flag);
+    void SetMaxLength(int index, uint32_t characters);
+    void AddToBoard(UIBoard* board);
 
     // Show 1 creates the box when missing and shows it; 0 destroys it.
     void ShowBox(int index, int show);
@@ -44,9 +59,13 @@ private:
     KVEditor() : UIBase(kId) {}
     static bool Valid(int index) { return index >= 0 && index < kBoxes; }
     void ApplyLayout(int index);
+    void CreateBox(int index, uint32_t style);
 
     plat::Handle m_boxes[kBoxes] = {};
+    uint8_t m_numeric[kBoxes] = {};
     Rect m_rects[kBoxes];
+    uint32_t m_maxLength[kBoxes] = {};
+    char16_t m_text[kTextUnits] = {};
     int m_focus = -1;
     int m_lastFocus = -1;
 };

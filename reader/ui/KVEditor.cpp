@@ -5,9 +5,15 @@
 #include "platform/Shell.h"
 #include "platform/Windowing.h"
 
+#include "UIBoard.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+// Boxes scroll sideways when their text is longer than they are wide.
+constexpr uint32_t kStyleAutoScroll = 0x400;
 
 std::unique_ptr<KVEditor>& Holder()
 {
@@ -37,17 +43,77 @@ KVEditor::~KVEditor()
             plat::DestroyWindow(box);
 }
 
+void KVEditor::CreateBox(int index, uint32_t style)
+{
+    if (!m_boxes[index])
+        m_boxes[index] = plat::CreateWindow(plat::EditBox::ClassName(), u"", plat::StyleChild | kStyleAutoScroll | style,
+                                            plat::Rect{}, GetMainWindow(), uintptr_t(index));
+}
+
+void KVEditor::SetText(int index, const char16_t* text)
+{
+    if (!Valid(index))
+        return;
+    CreateBox(index, 0);
+    if (m_boxes[index])
+        plat::SetWindowText(m_boxes[index], text ? text : u"");
+    ApplyLayout(index);
+}
+
+const char16_t* KVEditor::GetText(int index)
+{
+    if (!Valid(index) || !m_boxes[index])
+        return nullptr;
+    const std::u16string text = plat::GetWindowText(m_boxes[index]);
+    const size_t n = std::min<size_t>(text.size(), kTextUnits - 1);
+    std::copy_n(text.begin(), n, m_text);
+    m_text[n] = 0;
+    return m_text;
+}
+
+void KVEditor::SetNumeric(int index, uint8_t flag)
+{
+    if (!Valid(index))
+        return;
+    m_numeric[index] = flag;
+    ApplyLayout(index);
+}
+
+void KVEditor::SetMaxLength(int index, uint32_t characters)
+{
+    if (!Valid(index))
+        return;
+    m_maxLength[index] = characters;
+    ApplyLayout(index);
+}
+
+void KVEditor::AddToBoard(UIBoard* board)
+{
+    if (board)
+        board->AddChild(0, 0, this, 1, 0);
+}
+
+void KVEditor::Draw(KVScreenImage*, int32_t, int32_t)
+{
+    for (plat::Handle box : m_boxes) {
+        if (box) {
+            plat::ShowWindow(box, true);
+            plat::InvalidateWindow(box);
+        }
+    }
+}
+
 void KVEditor::ShowBox(int index, int show)
 {
     if (!Valid(index))
         return;
     if (show) {
-        if (!m_boxes[index])
-            m_boxes[index] = plat::CreateWindow(plat::EditBox::ClassName(), u"", plat::StyleChild | plat::StyleVisible,
-                                                plat::Rect{}, GetMainWindow(), uintptr_t(index));
+        CreateBox(index, plat::StyleVisible);
         ApplyLayout(index);
-        if (m_boxes[index])
+        if (m_boxes[index]) {
             plat::ShowWindow(m_boxes[index], true);
+            plat::InvalidateWindow(m_boxes[index]);
+        }
     } else if (m_boxes[index]) {
         plat::DestroyWindow(m_boxes[index]);
         m_boxes[index] = nullptr;
@@ -65,10 +131,13 @@ void KVEditor::SetRect(int index, int32_t x, int32_t y, int32_t w, int32_t h)
 
 void KVEditor::ApplyLayout(int index)
 {
-    if (m_boxes[index]) {
-        const Rect& r = m_rects[index];
-        plat::MoveWindow(m_boxes[index], plat::Rect{r.x, r.y, r.w, r.h});
-    }
+    plat::Handle box = m_boxes[index];
+    if (!box)
+        return;
+    plat::SetWindowStyle(box, plat::StyleChild | (m_numeric[index] ? uint32_t(plat::StyleNumber) : kStyleAutoScroll));
+    plat::PostMessage(box, plat::MsgLimitText, m_maxLength[index], 0);
+    const Rect& r = m_rects[index];
+    plat::MoveWindow(box, plat::Rect{r.x, r.y, r.w, r.h});
 }
 
 void KVEditor::FocusBox(int index, int flag)

@@ -1,0 +1,107 @@
+#include "UIFlash.h"
+
+#include "AppController.h"
+#include "AppShell.h"
+#include "EventCodes.h"
+#include "KVScreenImage.h"
+#include "SkinLoader.h"
+
+namespace {
+
+constexpr int32_t kCharWidth = 14;
+constexpr int32_t kPictureWidth = 15;
+constexpr int32_t kHeight = 22;
+constexpr int32_t kPictureTop = 5;
+constexpr int32_t kCaptionLeft = 20;
+constexpr uint32_t kFrameImages[4] = {218, 219, 220, 221};
+constexpr uint32_t kFrameMask = 222;
+constexpr uint32_t kMaskedFrameImages[6] = {253, 254, 256, 257, 258, 259};
+constexpr uint32_t kMaskImages[3] = {260, 261, 262};
+
+const ImageCell* Skin(uint32_t index)
+{
+    SkinLoader* skins = AppController::Instance().GetSkinImages();
+    return skins ? skins->GetImage(index) : nullptr;
+}
+
+}  // namespace
+
+UIFlash::UIFlash(uint32_t mode, uint32_t interval) : UIBase(kId), m_mode(mode), m_interval(interval)
+{
+    for (int i = 0; i < 4; ++i)
+        m_frames[i] = Skin(kFrameImages[i]);
+    m_framesMask = Skin(kFrameMask);
+    for (int i = 0; i < 6; ++i)
+        m_maskedFrames[i] = Skin(kMaskedFrameImages[i]);
+    for (int i = 0; i < 3; ++i)
+        m_masks[i] = Skin(kMaskImages[i]);
+    const char16_t* caption = AppController::Instance().GetUiText(int(kCaptionText));
+    m_caption = caption ? caption : u"";
+    FitToCaption();
+}
+
+void UIFlash::FitToCaption()
+{
+    SetSize(int32_t(m_caption.size()) * kCharWidth + kPictureWidth, kHeight);
+}
+
+void UIFlash::SetText(const char16_t* text)
+{
+    if (!text)
+        return;
+    m_caption = text;
+    FitToCaption();
+}
+
+void UIFlash::Start()
+{
+    m_running = 1;
+    Animate();
+}
+
+void UIFlash::Stop()
+{
+    m_running = 0;
+    m_frame = 0;
+    Invalidate();
+}
+
+void UIFlash::Animate()
+{
+    if (!m_running)
+        return;
+    PostUiMessage(kMsgUiTimer, kBusyTimerId, m_interval);
+    Invalidate();
+}
+
+void UIFlash::DrawCaptionFrame(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    if (m_frame > 3)
+        m_frame = 0;
+    surface->DrawSpriteMaskedAt(m_frames[m_frame], m_framesMask, x, y);
+    if (!m_caption.empty())
+        surface->DrawString(x + kCaptionLeft, y, m_caption.c_str(), &m_captionStyle);
+}
+
+void UIFlash::DrawMaskedFrame(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    if (m_frame > 5)
+        m_frame = 0;
+    const ImageCell* mask = m_frame == 4 ? m_masks[1] : m_frame == 5 ? m_masks[2] : m_masks[0];
+    surface->DrawSpriteMaskedAt(m_maskedFrames[m_frame], mask, x, y);
+}
+
+void UIFlash::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    if (!m_running || !surface)
+        return;
+    const Rect r = GetRect();
+    const int32_t x = originX + r.x;
+    const int32_t y = originY + r.y + kPictureTop;
+    if (m_mode == kFramesWithCaption)
+        DrawCaptionFrame(surface, x, y);
+    else
+        DrawMaskedFrame(surface, x, y);
+    // One frame further per paint; a paint comes once per timer step.
+    ++m_frame;
+}

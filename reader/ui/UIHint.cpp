@@ -1,0 +1,52 @@
+#include "UIHint.h"
+
+#include "KVScreenImage.h"
+#include "WrappedText.h"
+
+namespace {
+
+constexpr int32_t kCorner = 4;
+constexpr uint32_t kFill = MakeColour(239, 239, 239);
+constexpr uint32_t kOutline = MakeColour(110, 110, 110);
+constexpr TextStyle kTextStyle{13, 0, 17, 17, 17, 0};
+constexpr int32_t kTextLeft = 3;
+constexpr int32_t kTextTop = 5;
+
+}  // namespace
+
+UIHint::UIHint(int32_t w, int32_t h, const char16_t* title, const char16_t* text) : UIBase(kId)
+{
+    SetSize(w, h);
+    BuildText(title, text);
+}
+
+void UIHint::BuildText(const char16_t* title, const char16_t* text)
+{
+    m_text.clear();
+    if (title) {
+        m_text = title;
+        m_text += u"\r\n";
+    }
+    if (text)
+        m_text += text;
+}
+
+void UIHint::SetText(const UISize* size, const char16_t* title, const char16_t* text)
+{
+    if (size)
+        SetSize(size->w, size->h);
+    BuildText(title, text);
+    Invalidate();
+}
+
+void UIHint::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    if (m_text.empty() || !surface)
+        return;
+    const Rect r = GetRect();
+    m_drawn = Rect{originX + r.x, originY + r.y, r.w, r.h};
+    surface->FillRoundRect(m_drawn, kCorner, kCorner, kFill);
+    surface->DrawRoundRect(m_drawn, kCorner, kCorner, kOutline);
+    DrawWrappedText(nullptr, surface, m_drawn, &kTextStyle, 0, m_text.c_str(), nullptr, 0, 0, -1, kTextLeft, kTextTop,
+                    nullptr);
+}

@@ -1,0 +1,53 @@
+// One line of up to ten label/value items. The texts are the caller's: it keeps them
+// alive while they are shown.
+#pragma once
+
+#include "LayoutTable.h"
+#include "TextStyle.h"
+#include "UIBase.h"
+
+#include <cstdint>
+
+// A label style and, 8 bytes after its start, a value style.
+struct UIStatusStyles {
+    TextStyle label;
+    uint16_t spare = 0;
+    TextStyle value;
+};
+
+class UIStatus : public UIBase {
+public:
+    static constexpr uint32_t kId = 9987;
+    static constexpr int16_t kMaxItems = 10;
+
+    UIStatus(int32_t w, int32_t h);
+
+    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
+                   int32_t) override
+    {
+        PaintRectByDraw(surface, originX, originY);
+    }
+    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
+
+    // The new index, or -1 when the line is full.
+    int AddItem(const char16_t* label, const char16_t* value);
+    // Replaces an item, or starts an empty line at index 0; -1 otherwise.
+    int SetItem(int index, const char16_t* label, const char16_t* value);
+    int16_t GetItemCount() const { return m_count; }
+    // Styles with a size of 0 are not taken.
+    void SetLabelStyle(const TextStyle* style);
+    void SetValueStyle(const TextStyle* style);
+    void SetStyles(const UIStatusStyles* pair);
+
+private:
+    // Draws one text from position; answers where the next one starts.
+    LayoutPoint DrawPart(KVScreenImage* surface, const Rect& area, const TextStyle& style, const char16_t* text,
+                         LayoutPoint position) const;
+
+    const char16_t* m_values[kMaxItems] = {};
+    const char16_t* m_labels[kMaxItems] = {};
+    int16_t m_count = 0;
+    TextStyle m_valueStyle{11, 0, 17, 17, 17, 0};
+    TextStyle m_labelStyle{11, 0, 17, 17, 17, 0};
+};

@@ -1,0 +1,119 @@
+#include "SkinFixture.h"
+
+#include "SkinCellTable.h"
+
+namespace {
+
+bool InRange(int index, int first, int last)
+{
+    return index >= first && index <= last;
+}
+
+// Every cell of the loaded sets is the table's rectangle on the table's sheet.
+void ExpectCellsOfTable(const SkinLoader& skins, int first, int last)
+{
+    for (const skin::SkinCell& cell : skin::kSkinCells) {
+        if (!InRange(cell.index, first, last))
+            continue;
+        const ImageCell* image = skins.GetImage(uint32_t(cell.index));
+        ASSERT_NE(image, nullptr) << cell.index;
+        EXPECT_EQ(image->image, skins.GetSheet(uint32_t(cell.sheet))) << cell.index;
+        EXPECT_EQ((Rect{image->x, image->y, image->width, image->height}), (Rect{cell.x, cell.y, cell.w, cell.h}))
+            << cell.index;
+    }
+}
+
+TEST_F(SkinTest, GlobalSetIsCutAtConstruction)
+{
+    SkinLoader skins;
+    ExpectCellsOfTable(skins, 200, 299);
+    EXPECT_EQ(skins.GetImage(100), nullptr);
+    EXPECT_EQ(skins.GetImage(10), nullptr);
+    EXPECT_EQ(skins.GetImage(299), nullptr);  // a slot the skin leaves empty
+    EXPECT_EQ(skins.GetImage(300), nullptr);  // sheet slots are not images
+    EXPECT_EQ(skins.GetImage(100000), nullptr);
+}
+
+TEST_F(SkinTest, ControlAndViewerSetsLoadAndRelease)
+{
+    SkinLoader skins;
+    skins.LoadControlSet();
+    skins.LoadParseSet();
+    ExpectCellsOfTable(skins, 10, 199);
+    skins.ReleaseParseSet();
+    EXPECT_EQ(skins.GetImage(10), nullptr);
+    EXPECT_EQ(skins.GetSheet(0), nullptr);
+    EXPECT_NE(skins.GetImage(130), nullptr);
+    skins.FreeImages100To199();
+    EXPECT_EQ(skins.GetImage(130), nullptr);
+    EXPECT_NE(skins.GetImage(200), nullptr);
+    skins.LoadParseSet();  // loaded again after a release
+    ExpectCellsOfTable(skins, 10, 99);
+}
+
+TEST_F(SkinTest, MaskSheetsAreTakenWithoutDecoding)
+{
+    SkinLoader skins;
+    const ImageCell* mask = skins.GetImage(222);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(mask->image, nullptr);
+    EXPECT_EQ(mask->image->GetDecoded(), nullptr);
+    EXPECT_NE(skins.GetImage(218)->image->GetDecoded(), nullptr);
+}
+
+TEST_F(SkinTest, MissingFirstSheetLeavesTheWholeSet)
+{
+    RemoveSheet("MainUI.png");
+    SkinLoader skins;
+    skins.LoadControlSet();
+    for (uint32_t i = 100; i < 200; ++i)
+        EXPECT_EQ(skins.GetImage(i), nullptr) << i;
+}
+
+TEST_F(SkinTest, MissingLaterSheetKeepsWhatLoadedBeforeIt)
+{
+    RemoveSheet("other.png");
+    SkinLoader skins;
+    skins.LoadParseSet();
+    EXPECT_NE(skins.GetImage(10), nullptr);
+    EXPECT_EQ(skins.GetImage(33), nullptr);
+    EXPECT_EQ(skins.GetImage(34), nullptr);  // the mask sheet after it was never loaded
+}
+
+TEST_F(SkinTest, ReloadAfterASheetVanishedLeavesNoCellOnAFreedSheet)
+{
+    SkinLoader skins;
+    skins.LoadControlSet();
+    RemoveSheet("StdCtrUI.png");
+    skins.LoadControlSet();
+    EXPECT_NE(skins.GetImage(100), nullptr);
+    EXPECT_EQ(skins.GetImage(130), nullptr);
+    EXPECT_EQ(skins.GetImage(132), nullptr);
+}
+
+TEST_F(SkinTest, DrawnCellShowsItsPartOfTheSheet)
+{
+    SkinLoader skins;
+    const ImageCell* cell = skins.GetImage(201);
+    ASSERT_NE(cell, nullptr);
+    Surface()->DrawSprite(cell, 0, 0, nullptr);
+    const plat::Surface& sheet = cell->image->GetDecoded()->GetBitmap();
+    int same = 0;
+    for (int y = 0; y < cell->height; ++y)
+        for (int x = 0; x < cell->width; ++x)
+            same += Surface()->GetSurface()->PixelAt(x, y) == sheet.PixelAt(cell->x + x, cell->y + y);
+    EXPECT_EQ(same, cell->width * cell->height);
+}
+
+TEST_F(SkinTest, ControllerHoldsTheSkinAndLoadsTheViewerSetOnRequest)
+{
+    SkinLoader* skins = AppController::Instance().GetSkinImages();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_NE(skins->GetImage(218), nullptr);
+    AppController::Instance().LoadViewerSkin();
+    EXPECT_NE(skins->GetImage(10), nullptr);
+    AppController::Instance().FreeViewerSkin();
+    EXPECT_EQ(skins->GetImage(10), nullptr);
+}
+
+}  // namespace

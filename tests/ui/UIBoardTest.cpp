@@ -1,0 +1,285 @@
+#include "UiFixture.h"
+
+#include <memory>
+
+namespace {
+
+// A board of three side-by-side 50 x 40 controls, focused like a screen on the root.
+class BoardTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        m_board.SetListener(&m_listener);
+        m_board.SetFocusedFlag(1);
+        for (int i = 0; i < 3; ++i) {
+            m_controls[i] =
+                std::make_unique<ProbeControl>(10 + i, 50, 40, MakeColour(uint8_t(40 * (i + 1)), 0, 0), 0);
+            m_controls[i]->SetPrevFocusKey(int16_t(kKeyLeft));
+            m_controls[i]->SetNextFocusKey(int16_t(kKeyRight));
+            m_board.AddChild(60 * i, 0, m_controls[i].get(), 0, 0);
+        }
+        m_listener.messages.clear();
+    }
+
+    ProbeControl& C(int i) { return *m_controls[i]; }
+    void Pen(uint32_t code, int32_t x, int32_t y) { m_board.HandleEvent(code, x, y, 5); }
+    int Key(uint32_t key) { return m_board.HandleEvent(kEventKeyUp, int32_t(key), 0, 5); }
+
+    ListenerProbe m_listener{1};
+    UIBoard m_board{1, 240, 100, 0, 0};
+    std::unique_ptr<ProbeControl> m_controls[3];
+};
+
+TEST_F(BoardTest, FirstEnabledShownChildTakesTheFocusWhenAdded)
+{
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+    EXPECT_TRUE(C(0).IsFocused());
+    EXPECT_FALSE(C(1).IsFocused());
+}
+
+TEST_F(BoardTest, PenDownFocusesTheHitChildAndHandsItRelativePosition)
+{
+    Pen(kEventPenDown, 75, 12);
+    EXPECT_EQ(m_board.GetFocusIndex(), 1);
+    EXPECT_FALSE(C(0).IsFocused());
+    EXPECT_EQ(C(1).events, (std::vector<UiEvent>{{kEventPenDown, 15, 12, 5}}));
+    EXPECT_EQ(m_listener.messages, (std::vector<UiMessage>{{kNotifyFocusLost, 10, 0, 0}, {kNotifyFocusGained, 11, 0, 0}}));
+}
+
+TEST_F(BoardTest, TapSkipsDisabledChildAndTakesHiddenEnabledOne)
+{
+    ProbeControl cover(20, 50, 40);
+    cover.SetEnabled(0);
+    m_board.AddChild(120, 0, &cover, 0, 0);  // lies over the hidden one below it in order
+    C(2).SetVisible(0, 0);
+    Pen(kEventPenDown, 130, 10);
+    EXPECT_TRUE(cover.events.empty());
+    EXPECT_EQ(m_board.GetFocusIndex(), 2);
+    EXPECT_EQ(C(2).events.size(), 1u);
+}
+
+TEST_F(BoardTest, PenAndSoftKeyChildGetsTapsWithoutTheFocus)
+{
+    C(2).SetPenAndSoftKeys(1);
+    C(2).consume = 1;
+    Pen(kEventPenDown, 125, 5);
+    Pen(kEventPenUp, 125, 5);
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+    EXPECT_EQ(C(2).events.size(), 2u);
+    // Soft keys go to it first, whoever has the focus.
+    EXPECT_EQ(Key(kKeySoftLeft), 1);
+    EXPECT_EQ(C(2).events.back(), (UiEvent{kEventKeyUp, int32_t(kKeySoftLeft), 0, 5}));
+    EXPECT_TRUE(C(0).events.empty());
+}
+
+TEST_F(BoardTest, PenMoveOutsideEveryChildGoesToTheFocusedOneUnlessBeyondIt)
+{
+    Pen(kEventPenMove, 30, 90);  // below the focused child: dropped
+    EXPECT_TRUE(C(0).events.empty());
+    Pen(kEventPenMove, -5, 10);  // left of it still counts
+    EXPECT_EQ(C(0).events, (std::vector<UiEvent>{{kEventPenMove, -5, 10, 5}}));
+}
+
+TEST_F(BoardTest, ModalChildTakesEverythingAndSwallowsTapsBeyondIt)
+{
+    ProbeControl modal(30, 40, 30, 0, 0);
+    m_board.AddModalChild(100, 50, &modal);
+    EXPECT_EQ(m_board.GetModalIndex(), 3);
+    EXPECT_EQ(m_board.GetFocusIndex(), 3);
+    EXPECT_EQ(m_board.HandleEvent(kEventPenDown, 145, 60, 1), 1);  // right of it: swallowed
+    EXPECT_EQ(m_board.HandleEvent(kEventPenDown, 10, 10, 1), 1);   // over a sibling: relative, to the modal
+    EXPECT_EQ(Key(kKeyRight), 1);
+    EXPECT_EQ(modal.events, (std::vector<UiEvent>{{kEventPenDown, -90, -40, 1}, {kEventKeyUp, int32_t(kKeyRight), 0, 5}}));
+    EXPECT_TRUE(C(0).events.empty());
+
+    m_board.RemoveChild(&modal, 0, 0);  // ends modality, the saved focus is not restored
+    EXPECT_EQ(m_board.GetModalIndex(), -1);
+    EXPECT_EQ(m_board.GetFocusIndex(), 2);
+}
+
+TEST_F(BoardTest, BeginAndEndModalRestoreTheSavedFocus)
+{
+    m_board.SetFocusIndex(1);
+    m_board.BeginModal(&C(2));
+    EXPECT_EQ(m_board.GetFocusIndex(), 2);
+    m_board.EndModal();
+    EXPECT_EQ(m_board.GetFocusIndex(), 1);
+}
+
+TEST_F(BoardTest, FocusKeysMoveToFocusableNeighbours)
+{
+    C(1).SetTabStop(0);
+    EXPECT_EQ(Key(kKeyRight), 1);  // the unconsumed key moves on, skipping the non-stop
+    EXPECT_EQ(m_board.GetFocusIndex(), 2);
+    EXPECT_TRUE(C(2).IsFocused());
+    EXPECT_EQ(Key(kKeyRight), 0);  // nothing right of the last
+    EXPECT_EQ(Key(kKeyLeft), 1);
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+    EXPECT_EQ(C(0).events.size(), 1u);  // each key was offered to the focused child first
+}
+
+TEST_F(BoardTest, ConsumedKeyMovesNoFocus)
+{
+    ProbeControl eater(40, 10, 10, 0, 1);
+    eater.SetNextFocusKey(int16_t(kKeyRight));
+    m_board.ClearChildren();
+    m_board.AddChild(0, 0, &eater, 0, 0);
+    m_board.AddChild(20, 0, &C(1), 0, 0);
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+    EXPECT_EQ(Key(kKeyRight), 1);
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+}
+
+TEST_F(BoardTest, FirstKeyWithoutValidFocusOnlyFocuses)
+{
+    C(0).SetEnabled(0);
+    EXPECT_EQ(Key(kKeyEnter), 0);
+    EXPECT_EQ(m_board.GetFocusIndex(), 1);
+    EXPECT_TRUE(C(1).events.empty());  // the key is lost
+    C(1).consume = 1;
+    EXPECT_EQ(Key(kKeyEnter), 1);  // now delivered
+    EXPECT_EQ(C(1).events.size(), 1u);
+}
+
+TEST_F(BoardTest, KeyDownGoesToTheFocusedChildAndNeverMovesFocus)
+{
+    EXPECT_EQ(m_board.HandleEvent(kEventKeyDown, int32_t(kKeyRight), 3, 9), 0);  // the child's answer
+    EXPECT_EQ(C(0).events, (std::vector<UiEvent>{{kEventKeyDown, int32_t(kKeyRight), 3, 9}}));
+    EXPECT_EQ(m_board.GetFocusIndex(), 0);
+}
+
+TEST_F(UiTest, UpHoldKeepsUpUnlessOnTheFirstChild)
+{
+    UIBoard board(1, 100, 100, 0, 1);
+    board.SetFocusedFlag(1);
+    ProbeControl a(1, 10, 10, 0, 0), b(2, 10, 10, 0, 0);
+    board.AddChild(0, 0, &a, 0, 0);
+    board.AddChild(0, 20, &b, 0, 0);
+    EXPECT_EQ(board.HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0), 0);
+    board.SetFocusIndex(1);
+    EXPECT_EQ(board.HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0), 1);
+    EXPECT_EQ(board.HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0), 0);
+    EXPECT_EQ(board.GetFocusIndex(), 1);
+    board.ClearChildren();
+    TakePosted();
+}
+
+TEST_F(UiTest, EleventhChildGrowsTheArrayAndKeepsOrder)
+{
+    UIBoard board(1, 100, 100, 0, 0);
+    std::vector<std::unique_ptr<ProbeControl>> children;
+    for (uint32_t i = 0; i < 11; ++i) {
+        children.push_back(std::make_unique<ProbeControl>(i, 1, 1));
+        board.AddChild(0, 0, children.back().get(), 0, 0);
+    }
+    EXPECT_EQ(board.GetCapacity(), 20u);
+    for (uint32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(board.GetChild(i)->GetId(), i);
+    EXPECT_EQ(board.FindChild(7), children[7].get());
+    EXPECT_EQ(board.FindChild(77), nullptr);
+}
+
+TEST_F(BoardTest, RemovingKeepsModalAndFocusIndexesInStep)
+{
+    m_board.SetFocusIndex(2);
+    m_board.RemoveChild(&C(0), 0, 0);
+    EXPECT_EQ(m_board.GetFocusIndex(), 1);  // focus past the end falls back to the last shown one
+    EXPECT_EQ(m_board.GetChild(0), &C(1));
+    EXPECT_EQ(C(0).GetParent(), &m_board);  // the removed child keeps its parent
+    m_board.RemoveChild(&C(0), 0, 0);       // not a child any more: nothing
+    EXPECT_EQ(m_board.GetChildCount(), 2u);
+}
+
+TEST_F(BoardTest, ReplaceChildTakesSlotAndPosition)
+{
+    ProbeControl other(50, 5, 5);
+    EXPECT_EQ(m_board.ReplaceChild(&C(1), &other), &C(1));
+    EXPECT_EQ(m_board.GetChild(1), &other);
+    EXPECT_EQ(other.GetRect().x, 60);
+    EXPECT_EQ(other.GetParent(), &m_board);
+    EXPECT_EQ(C(1).GetParent(), nullptr);
+    EXPECT_EQ(m_board.ReplaceChild(&C(1), &other), nullptr);
+}
+
+TEST_F(BoardTest, SetFocusedChildNotifiesOnlyWhenAsked)
+{
+    EXPECT_EQ(m_board.SetFocusedChild(&C(2), 0), &C(0));
+    EXPECT_EQ(m_board.GetFocusIndex(), 2);
+    EXPECT_TRUE(m_listener.messages.empty());
+    EXPECT_EQ(m_board.SetFocusedChild(&C(1), 1), &C(2));
+    EXPECT_EQ(m_listener.messages, (std::vector<UiMessage>{{kNotifyFocusLost, 12, 0, 0}, {kNotifyFocusGained, 11, 0, 0}}));
+}
+
+TEST_F(BoardTest, LosingFocusRemembersTheFocusedChild)
+{
+    m_board.SetFocus(0);
+    EXPECT_FALSE(C(0).IsFocused());
+    EXPECT_EQ(C(0).IsRemembered(), 1);
+    m_board.SetFocus(1);
+    EXPECT_TRUE(C(0).IsFocused());
+}
+
+// Painting: only the children that overlap the rectangle repaint it, then it reaches
+// the surface; the root fills nothing of its own.
+TEST_F(UiTest, InvalidateRepaintsOnlyOverlappingChildrenThroughTheRoot)
+{
+    UIBoard* root = UIBoard::GetRoot();
+    UIBoard screen(1, 240, 320, 0, 0);
+    root->AddChild(0, 0, &screen, 0, 0);
+    ProbeControl left(1, 50, 50, MakeColour(0, 0, 200)), right(2, 50, 50, MakeColour(0, 200, 0));
+    screen.SetPosition(5, 0);  // boards pass their own offset on
+    screen.AddChild(10, 100, &left, 0, 0);
+    screen.AddChild(100, 100, &right, 0, 0);
+    Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper);
+    left.clips.clear();  // the focus it took on arrival repainted it
+    screen.InvalidateRect(20, 110, 10, 10);
+    EXPECT_EQ(left.clips, (std::vector<Rect>{{10, 10, 10, 10}}));
+    EXPECT_TRUE(right.clips.empty());
+    EXPECT_EQ(PixelAt(30, 115), MakeColour(0, 0, 200));
+    EXPECT_EQ(PixelAt(24, 115), kPaper);  // outside the rectangle: untouched
+    root->ClearChildren();
+}
+
+TEST_F(UiTest, ModalChildRepaintsLastAndWithoutTheOverlapTest)
+{
+    UIBoard* root = UIBoard::GetRoot();
+    ProbeControl under(1, 100, 100, MakeColour(0, 0, 200)), modal(2, 10, 10, MakeColour(0, 200, 0));
+    root->AddChild(0, 0, &under, 0, 0);
+    root->AddModalChild(50, 50, &modal);
+    modal.clips.clear();
+    root->InvalidateRect(0, 0, 20, 20);
+    EXPECT_EQ(modal.clips, (std::vector<Rect>{{-50, -50, 20, 20}}));
+    root->ClearChildren();
+}
+
+TEST_F(UiTest, DrawFillsBackgroundExceptBlackAndDrawsModalLast)
+{
+    UIBoard black(1, 30, 30, 0, 0), red(2, 30, 30, MakeColour(200, 0, 0), 0);
+    black.SetScreen(Surface());
+    red.SetScreen(Surface());
+    black.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(5, 5), kPaper);
+    red.SetPosition(40, 0);
+    ProbeControl hidden(1, 5, 5, MakeColour(0, 0, 9));
+    hidden.SetVisible(0, 0);
+    red.AddModalChild(2, 2, &hidden);  // the modal child is drawn even when hidden
+    red.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(45, 25), MakeColour(200, 0, 0));
+    EXPECT_EQ(PixelAt(43, 3), MakeColour(0, 0, 9));
+    TakePosted();
+}
+
+TEST_F(UiTest, RootRedrawAllDrawsEveryBoard)
+{
+    UIBoard* root = UIBoard::GetRoot();
+    EXPECT_TRUE(root->IsFocused());
+    EXPECT_EQ(root->GetRect(), (Rect{0, 0, 240, 320}));
+    UIBoard screen(1, 240, 320, MakeColour(0, 100, 0), 0);
+    root->AddChild(0, 0, &screen, 0, 0);
+    EXPECT_EQ(root->HandleEvent(kEventRedrawAll, 0, 0, 0), 1);
+    EXPECT_EQ(PixelAt(200, 300), MakeColour(0, 100, 0));
+    root->ClearChildren();
+}
+
+}  // namespace

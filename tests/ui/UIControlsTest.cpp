@@ -1,0 +1,316 @@
+#include "SkinFixture.h"
+
+#include "KVImage.h"
+#include "UIButton.h"
+#include "UICheckBoxHL.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+
+namespace {
+
+constexpr uint32_t kRed = MakeColour(200, 0, 0);
+constexpr uint32_t kBlue = MakeColour(0, 0, 200);
+
+// Controls on a screen board on the root, with the skin's cells at hand.
+class ControlTest : public SkinTest {
+protected:
+    void SetUp() override
+    {
+        SkinTest::SetUp();
+        m_skins = AppController::Instance().GetSkinImages();
+        UIBoard::GetRoot()->AddChild(0, 0, &m_screen, 0, 0);
+        m_screen.SetListener(&m_listener);
+        TakePosted();
+    }
+    void TearDown() override
+    {
+        UIBoard::GetRoot()->ClearChildren();
+        SkinTest::TearDown();
+    }
+
+    const ImageCell* Cell(uint32_t index) const { return m_skins->GetImage(index); }
+    void Paper() { Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper); }
+
+    // True when the surface shows the whole cell with its top-left corner at (x, y).
+    bool ShowsCell(const ImageCell* cell, int32_t x, int32_t y) const
+    {
+        const plat::Surface& sheet = cell->image->GetDecoded()->GetBitmap();
+        for (int32_t j = 0; j < cell->height; ++j)
+            for (int32_t i = 0; i < cell->width; ++i)
+                if (Surface()->GetSurface()->PixelAt(x + i, y + j) != sheet.PixelAt(cell->x + i, cell->y + j))
+                    return false;
+        return true;
+    }
+
+    struct Columns {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+    // Columns of the area holding a pixel of that colour: first and last, -1 when none.
+    static Columns ColumnsOf(uint32_t colour, const Rect& area)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t x = area.x; x < area.x + area.w; ++x)
+            for (int32_t y = area.y; y < area.y + area.h; ++y)
+                if (PixelAt(x, y) == colour) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        return Columns{first, last};
+    }
+
+    SkinLoader* m_skins = nullptr;
+    ListenerProbe m_listener{1};
+    UIBoard m_screen{1, 240, 320, 0, 0};
+};
+
+class ButtonTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        ASSERT_NE(Cell(200), nullptr);
+        m_button.SetStateImages(Cell(200), Cell(243), nullptr, Cell(273));
+        m_screen.AddChild(0, 0, &m_first, 0, 0);  // takes the focus
+        m_screen.AddChild(50, 100, &m_button, 0, 0);
+        m_listener.messages.clear();
+    }
+
+    UIButton m_first{5, 10, 10, 1, nullptr};
+    UIButton m_button{9, 42, 21, 0, nullptr};
+};
+
+TEST_F(ButtonTest, EachStateDrawsItsImageAndFocusShiftsLeft)
+{
+    m_button.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(200), 50, 100));
+    m_button.SetFocus(1);
+    Paper();
+    m_button.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(243), 46, 100));
+    m_button.SetEnabled(0);
+    Paper();
+    m_button.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(273), 50, 100));
+}
+
+TEST_F(ButtonTest, MissingStateImagesDefaultToNormalAndCaptionOnlyButtonHasNoSize)
+{
+    UIButton plain(3, 42, 21, 1, Cell(200));
+    plain.SetFocus(1);
+    plain.SetEnabled(0);
+    plain.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(200), 0, 0));
+    UIButton caption(4, 42, 21, 1, nullptr);
+    EXPECT_EQ(caption.GetRect(), (Rect{0, 0, 0, 0}));
+    caption.SetStateImages(Cell(200), nullptr, nullptr, nullptr);
+    EXPECT_EQ(caption.GetRect(), (Rect{0, 0, 42, 21}));
+    TakePosted();
+}
+
+TEST_F(ButtonTest, RepaintCoversTheShiftedFocusImage)
+{
+    ProbeControl under(7, 5, 5, kBlue);
+    under.SetEnabled(0);
+    m_screen.AddChild(45, 105, &under, 0, 0);  // left of the button, under the shifted image
+    m_button.Invalidate();
+    EXPECT_EQ(under.clips.size(), 1u);
+    m_button.SetRepaintSuppressed(1);
+    m_button.Invalidate();
+    EXPECT_EQ(under.clips.size(), 1u);
+}
+
+TEST_F(ButtonTest, PartialRepaintCopiesOnlyTheClippedPart)
+{
+    m_button.PaintRect(Surface(), 0, 0, 10, 5, 8, 4);
+    const plat::Surface& sheet = Cell(200)->image->GetDecoded()->GetBitmap();
+    EXPECT_EQ(Surface()->GetSurface()->PixelAt(60, 105), sheet.PixelAt(Cell(200)->x + 10, Cell(200)->y + 5));
+    EXPECT_EQ(PixelAt(59, 105), kPaper);
+    EXPECT_EQ(PixelAt(68, 105), kPaper);
+    EXPECT_EQ(PixelAt(60, 109), kPaper);
+}
+
+TEST_F(ButtonTest, TapInsideWhileEnabledClicks)
+{
+    EXPECT_EQ(m_button.HandleEvent(kEventPenUp, 42, 21, 77), 1);  // edges count
+    EXPECT_TRUE(m_button.IsFocused());
+    EXPECT_EQ(m_listener.messages, (std::vector<UiMessage>{{kNotifyButtonClicked, 9, 21, 77}}));
+    EXPECT_EQ(m_button.HandleEvent(kEventPenUp, 43, 0, 77), 0);
+    m_button.SetEnabled(0);
+    EXPECT_EQ(m_button.HandleEvent(kEventPenUp, 5, 5, 77), 0);
+    EXPECT_EQ(m_listener.messages.size(), 1u);
+}
+
+TEST_F(ButtonTest, KeysClickOrReportArrows)
+{
+    m_button.SetEnabled(0);  // Enter still clicks a disabled button
+    EXPECT_EQ(m_button.HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 3, 8), 1);
+    EXPECT_EQ(m_button.HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 8), 0);
+    EXPECT_EQ(m_button.HandleEvent(kEventKeyUp, int32_t(kKeySoftLeft), 0, 8), 0);
+    EXPECT_EQ(m_button.HandleEvent(kEventKeyDown, int32_t(kKeyEnter), 0, 8), 0);
+    EXPECT_EQ(m_listener.messages, (std::vector<UiMessage>{{kNotifyButtonClicked, 9, 3, 8},
+                                                           {kNotifyButtonArrow, 9, uint32_t(kKeyDown), 8}}));
+}
+
+TEST_F(ButtonTest, CaptionTakesTheColourOfTheState)
+{
+    UIButton button(3, 0, 0, 1, nullptr);
+    button.SetSize(80, 20);
+    button.SetCaption(u"OK");
+    const uint32_t focused = kRed, disabled = kBlue;
+    button.SetCaptionColours(&focused, nullptr, nullptr, &disabled);  // normal stays the focused one
+    const Rect area{0, 0, 80, 20};
+    button.Draw(Surface(), 0, 0);
+    EXPECT_GE(ColumnsOf(kRed, area).first, 0);
+    Paper();
+    button.SetEnabled(0);
+    button.Draw(Surface(), 0, 0);
+    EXPECT_EQ(ColumnsOf(kRed, area).first, -1);
+    EXPECT_GE(ColumnsOf(kBlue, area).first, 0);
+    Paper();
+    button.SetCaptionMaxWidth(1);  // not even one character fits
+    button.Draw(Surface(), 0, 0);
+    EXPECT_EQ(ColumnsOf(kBlue, area).first, -1);
+}
+
+TEST_F(ButtonTest, EmbossDrawsTheCaptionAgainUpAndLeft)
+{
+    UIButton button(3, 0, 0, 1, nullptr);
+    button.SetSize(80, 20);
+    button.SetCaption(u"I");
+    const uint32_t normal = kRed;
+    button.SetCaptionColours(&normal, nullptr, nullptr, nullptr);
+    const TextStyle emboss{13, 0, 0, 0, 200, 0};
+    button.SetCaptionEmbossStyle(&emboss);
+    button.Draw(Surface(), 10, 10);
+    const Rect area{0, 0, 120, 50};
+    EXPECT_EQ(ColumnsOf(kBlue, area).first + 1, ColumnsOf(kRed, area).first);
+}
+
+class ToggleTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        ASSERT_NE(Cell(227), nullptr);
+        m_toggle.SetContent(Cell(227), Cell(229), nullptr, u"A", u"B");
+        m_screen.AddChild(10, 10, &m_toggle, 0, 0);
+        m_listener.messages.clear();
+    }
+    UICheckBoxHL m_toggle{4, 100, 16};
+};
+
+TEST_F(ToggleTest, OnlyStatesZeroAndOneAreTaken)
+{
+    m_toggle.SetState(2);
+    EXPECT_EQ(m_toggle.GetState(), 0);
+    m_toggle.SetState(1);
+    EXPECT_EQ(m_toggle.GetState(), 1);
+    EXPECT_TRUE(m_listener.messages.empty());  // setting the state is not reported
+}
+
+TEST_F(ToggleTest, TapsPickASideAndReportOnlyChanges)
+{
+    EXPECT_EQ(m_toggle.HandleEvent(kEventPenUp, 80, 3, 0), 1);
+    EXPECT_EQ(m_toggle.HandleEvent(kEventPenUp, 90, 3, 0), 1);  // no change: no report
+    EXPECT_EQ(m_toggle.HandleEvent(kEventPenUp, 50, 3, 0), 1);  // the middle belongs to the left
+    EXPECT_EQ(m_listener.messages,
+              (std::vector<UiMessage>{{kNotifyToggleChanged, 4, 1, 0}, {kNotifyToggleChanged, 4, 0, 0}}));
+}
+
+TEST_F(ToggleTest, KeysToggleOrReport)
+{
+    EXPECT_EQ(m_toggle.HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0), 1);
+    EXPECT_EQ(m_toggle.HandleEvent(kEventKeyUp, int32_t(kKeyLeft), 0, 0), 1);
+    EXPECT_EQ(m_toggle.HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0), 0);
+    EXPECT_EQ(m_toggle.HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0), 0);
+    EXPECT_EQ(m_toggle.HandleEvent(kEventKeyUp, int32_t(kKeyRight), 0, 0), 0);
+    EXPECT_EQ(m_listener.messages, (std::vector<UiMessage>{{kNotifyToggleChanged, 4, 1, 0},
+                                                           {kNotifyToggleLeft, 4, 1, 0},
+                                                           {kNotifyToggleUp, 4, 1, 0},
+                                                           {kNotifyToggleDown, 4, 1, 0}}));
+}
+
+TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
+{
+    m_toggle.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
+    EXPECT_TRUE(ShowsCell(Cell(229), 60, 10));
+    m_toggle.SetState(1);
+    m_toggle.SetFocus(1);
+    Paper();
+    m_toggle.PaintRect(Surface(), 0, 0, 0, 0, 1, 1);  // the clip is not looked at
+    EXPECT_TRUE(ShowsCell(Cell(229), 10, 10));
+    EXPECT_TRUE(ShowsCell(Cell(227), 60, 10));
+    EXPECT_EQ(PixelAt(109, 25), MakeColour(132, 188, 255));
+    const uint32_t label = MakeColour(17, 17, 17);
+    EXPECT_GE(ColumnsOf(label, Rect{10 + 15, 10, 30, 16}).first, 0);
+    EXPECT_GE(ColumnsOf(label, Rect{60 + 15, 10, 30, 16}).first, 0);
+}
+
+class ShowRecorder : public ShowInterface {
+public:
+    void ShowRect(KVScreenImage*, int32_t ox, int32_t oy, int32_t cx, int32_t cy, int32_t cw, int32_t ch) override
+    {
+        rects.push_back({ox, oy, cx, cy, cw, ch});
+    }
+    void Show(KVScreenImage*, int32_t ox, int32_t oy) override { shows.push_back({ox, oy}); }
+    std::vector<std::vector<int32_t>> rects;
+    std::vector<std::vector<int32_t>> shows;
+};
+
+TEST_F(ControlTest, StaticForwardsPaintingAndNeverTakesFocusOrTaps)
+{
+    ShowRecorder inner;
+    UIStatic layer(&inner, 6, 240, 320);
+    m_screen.AddChild(0, 0, &layer, 0, 0);
+    EXPECT_FALSE(layer.IsEnabled());
+    EXPECT_EQ(m_screen.GetFocusIndex(), -1);
+    m_screen.HandleEvent(kEventPenDown, 10, 10, 0);
+    EXPECT_EQ(m_screen.GetFocusIndex(), -1);
+    m_screen.InvalidateRect(1, 2, 3, 4);
+    m_screen.RedrawAll();
+    EXPECT_EQ(inner.rects, (std::vector<std::vector<int32_t>>{{0, 0, 1, 2, 3, 4}}));
+    EXPECT_EQ(inner.shows, (std::vector<std::vector<int32_t>>{{0, 0}}));
+}
+
+TEST_F(ControlTest, StatusLineKeepsAtMostTenItems)
+{
+    UIStatus status(200, 20);
+    EXPECT_EQ(status.GetId(), 9987u);
+    EXPECT_FALSE(status.IsEnabled());
+    EXPECT_EQ(status.SetItem(3, u"a", u"b"), 0);  // an empty line takes it as item 0
+    EXPECT_EQ(status.GetItemCount(), 1);
+    EXPECT_EQ(status.SetItem(3, u"a", u"b"), -1);
+    EXPECT_EQ(status.SetItem(0, u"c", u"d"), 0);
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(status.AddItem(u"x", nullptr), i);
+    EXPECT_EQ(status.AddItem(u"x", nullptr), -1);
+    EXPECT_EQ(status.GetItemCount(), 10);
+}
+
+TEST_F(ControlTest, StatusLineDrawsLabelThenValueWithAGap)
+{
+    UIStatus status(200, 20);
+    UIStatusStyles styles;
+    styles.label = TextStyle{11, 0, 200, 0, 0, 0};
+    styles.value = TextStyle{0, 0, 0, 0, 200, 0};  // size 0: not taken
+    status.SetStyles(&styles);
+    const TextStyle blue{11, 0, 0, 0, 200, 0};
+    status.SetValueStyle(&blue);
+    status.AddItem(u"AB", u"C");
+    status.AddItem(nullptr, u"D");  // no label: no gap for it
+    m_screen.AddChild(10, 50, &status, 0, 0);
+    status.Draw(Surface(), 0, 0);
+    const Rect area{10, 50, 200, 20};
+    plat::Size label;
+    Surface()->MeasureText(u"AB", 0, 2, &styles.label, &label);
+    const auto red = ColumnsOf(kRed, area);
+    const auto value = ColumnsOf(kBlue, area);
+    ASSERT_GE(red.first, 0);
+    ASSERT_GE(value.first, 0);
+    EXPECT_GE(value.first, 10 + label.cx + 8 * 11 / 5);
+    EXPECT_LT(red.last, value.first);
+}
+
+}  // namespace
