@@ -1,6 +1,7 @@
 #include "ReaderMain.h"
 
 #include "AppShell.h"
+#include "ScreenMakers.h"
 #include "platform/Backend.h"
 #include "platform/PlatformText.h"
 
@@ -27,6 +28,7 @@ int RunReader(BuildProfile profile, int argc, char** argv)
     plat::Utf8ToUtf16(joined, &commandLine);
     if (profile == BuildProfile::Reduced)
         plat::SetScreenSize(kReducedWidth, kReducedHeight);
+    InstallScreens();
     static AppInstance instance;
     instance.profile = profile;
     return WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);

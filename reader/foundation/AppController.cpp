@@ -7,12 +7,11 @@
 #include "EventRouter.h"
 #include "KVFile.h"
 #include "KVMagShow.h"
-#include "KVMain.h"
 #include "KVMemReader.h"
 #include "LoadListRecord.h"
 #include "ServiceHooks.h"
 #include "KVScreenImage.h"
-#include "KVUserReg.h"
+#include "ScreenFactory.h"
 #include "MagazineInfo.h"
 #include "ServiceHooks.h"
 #include "SkinLoader.h"
@@ -164,7 +163,7 @@ void AppController::ShowUserRegScreen(int mode, int flag)
         PostUiMessage(kEventDeleteViewer, 0, 0);
     if (m_main)
         PostUiMessage(kEventDeleteMain, 0, 0);
-    m_userReg = new KVUserReg(mode, flag);
+    m_userReg = ScreenFactory::MakeUserReg(mode, flag);
 }
 
 void AppController::ShowMainScreen(const char16_t* name, uint32_t magazineId, uint16_t value, int startArgument)
@@ -185,7 +184,7 @@ void AppController::ShowMainScreen(const char16_t* name, uint32_t magazineId, ui
     if (m_userReg)
         PostUiMessage(kEventDeleteUserReg, 0, 0);
     LoadControlSkin();
-    m_main = new KVMain();
+    m_main = ScreenFactory::MakeMain();
     m_main->Init(startArgument);
 }
 

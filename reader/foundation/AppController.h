@@ -14,10 +14,10 @@
 #include <memory>
 
 class KVMagShow;
-class KVMain;
 class KVScreenImage;
-class KVUserReg;
+class MainScreen;
 class SkinLoader;
+class UIBoard;
 
 class AppController {
 public:
@@ -98,8 +98,8 @@ public:
     void DeleteUserRegScreen();
     void DeleteMainScreen();
     void DeleteViewerScreen();
-    KVUserReg* GetUserRegScreen() const { return m_userReg; }
-    KVMain* GetMainScreen() const { return m_main; }
+    UIBoard* GetUserRegScreen() const { return m_userReg; }
+    MainScreen* GetMainScreen() const { return m_main; }
     KVMagShow* GetViewerScreen() const { return m_viewer; }
     const char16_t* GetMagazineName() const { return m_magName; }
     uint32_t GetMagazineId() const { return m_magId; }
@@ -146,8 +146,8 @@ private:
     int m_skinLoaded = 0;
     KVScreenImage* m_backBuffer = nullptr;
     KVScreenImage* m_screen = nullptr;
-    KVUserReg* m_userReg = nullptr;
-    KVMain* m_main = nullptr;
+    UIBoard* m_userReg = nullptr;
+    MainScreen* m_main = nullptr;
     KVMagShow* m_viewer = nullptr;
     char16_t m_magName[kMagNameUnits] = {};
     uint32_t m_magId = 0;

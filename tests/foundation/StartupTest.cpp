@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "KVMagShow.h"
-#include "KVMain.h"
-#include "KVUserReg.h"
+#include "StandInMain.h"
+#include "StandInUserReg.h"
 #include "ServiceHooks.h"
 
 #include <cstring>
@@ -85,7 +85,7 @@ TEST_F(StartupTest, FirstRunTakesTheDefaultsAndAsksForAnAccount)
     EXPECT_EQ(s.onlineState, Settings::kOnlineStart);
     EXPECT_STREQ(s.deviceId, "356938035643809");
     EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 1);
-    KVUserReg* reg = AppController::Instance().GetUserRegScreen();
+    auto* reg = static_cast<StandInUserReg*>(AppController::Instance().GetUserRegScreen());
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->GetMode(), 0);
     EXPECT_EQ(reg->GetFlag(), 1);
@@ -146,7 +146,7 @@ TEST_F(StartupTest, StoredLoginWithAutomaticLoginGoesStraightToTheMainScreens)
     EXPECT_EQ(g_login.password, "secret");
     EXPECT_FALSE(g_login.secondGiven);
     ASSERT_NE(AppController::Instance().GetMainScreen(), nullptr);
-    EXPECT_EQ(AppController::Instance().GetMainScreen()->GetStartArgument(), 1);
+    EXPECT_EQ(static_cast<StandInMain*>(AppController::Instance().GetMainScreen())->GetStartArgument(), 1);
     EXPECT_EQ(AppController::Instance().GetUserRegScreen(), nullptr);
 }
 
@@ -157,7 +157,7 @@ TEST_F(StartupTest, StoredLoginWithoutAutomaticLoginShowsTheLoginPage)
     StartReader();
     EXPECT_EQ(g_loginCalls, 0);
     ASSERT_NE(AppController::Instance().GetUserRegScreen(), nullptr);
-    EXPECT_EQ(AppController::Instance().GetUserRegScreen()->GetFlag(), 0);
+    EXPECT_EQ(static_cast<StandInUserReg*>(AppController::Instance().GetUserRegScreen())->GetFlag(), 0);
     EXPECT_EQ(AppController::Instance().GetMainScreen(), nullptr);
 }
 
@@ -187,7 +187,7 @@ TEST_F(StartupTest, ScreenSwitchDeletesTheOldScreenOnlyAfterTheHandlerReturned)
 {
     StartReader();
     AppController& app = AppController::Instance();
-    KVUserReg* reg = app.GetUserRegScreen();
+    UIBoard* reg = app.GetUserRegScreen();
     ASSERT_NE(reg, nullptr);
     app.ShowMainScreen(u"Weekly", 0, 0, 1);
     EXPECT_EQ(app.GetUserRegScreen(), reg);  // still there until the posted deletion

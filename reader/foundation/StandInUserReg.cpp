@@ -1,21 +1,21 @@
-#include "KVUserReg.h"
+#include "StandInUserReg.h"
 
 #include "EventRouter.h"
 
-KVUserReg::KVUserReg(int mode, int flag) : PlaceholderBoard(kBoardId, u"Account screen"), m_mode(mode), m_flag(flag)
+StandInUserReg::StandInUserReg(int mode, int flag) : PlaceholderBoard(kBoardId, u"Account screen"), m_mode(mode), m_flag(flag)
 {
     EventRouter::Instance().SetHandler(this);
     UIBoard::GetRoot()->AddChild(0, 0, this, 0, 1);
 }
 
-KVUserReg::~KVUserReg()
+StandInUserReg::~StandInUserReg()
 {
     // Nothing may keep pointing at a deleted screen.
     EventRouter::Instance().ClearHandler(this);
     UIBoard::GetRoot()->RemoveChild(this, 0, 0);
 }
 
-int KVUserReg::HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t)
+int StandInUserReg::HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return 0;
 }

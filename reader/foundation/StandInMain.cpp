@@ -1,21 +1,21 @@
-#include "KVMain.h"
+#include "StandInMain.h"
 
-KVMain::KVMain() = default;
+StandInMain::StandInMain() = default;
 
-KVMain::~KVMain()
+StandInMain::~StandInMain()
 {
     if (m_board)
         UIBoard::GetRoot()->RemoveChild(m_board.get(), 0, 0);
 }
 
-void KVMain::Init(int startArgument)
+void StandInMain::Init(int startArgument)
 {
     m_start = startArgument;
     m_board = std::make_unique<PlaceholderBoard>(0, u"Main screens");
     UIBoard::GetRoot()->AddChild(0, 0, m_board.get(), 0, 1);
 }
 
-void KVMain::DispatchTick(uint32_t, uint32_t, uint32_t, uint32_t)
+void StandInMain::DispatchTick(uint32_t, uint32_t, uint32_t, uint32_t)
 {
     ++m_ticks;
 }

@@ -1,17 +1,16 @@
-// The account registration and login screen.
-// Stand-in until the screens land: a placeholder board that registers itself as the
+// What stands for the account screen when no screens are linked in: a placeholder board that registers itself as the
 // router's handler and takes no message.
 #pragma once
 
 #include "PlaceholderBoard.h"
 #include "SysMSGInterface.h"
 
-class KVUserReg : public PlaceholderBoard, public SysMSGInterface {
+class StandInUserReg : public PlaceholderBoard, public SysMSGInterface {
 public:
     static constexpr uint32_t kBoardId = 3088;
 
-    KVUserReg(int mode, int flag);
-    ~KVUserReg() override;
+    StandInUserReg(int mode, int flag);
+    ~StandInUserReg() override;
 
     int HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t tick) override;
     int GetMode() const { return m_mode; }

@@ -1,0 +1,27 @@
+#include "ScreenFactory.h"
+
+#include "StandInMain.h"
+#include "StandInUserReg.h"
+
+namespace {
+
+ScreenFactory::UserRegMaker g_userReg = nullptr;
+ScreenFactory::MainMaker g_main = nullptr;
+
+}  // namespace
+
+void ScreenFactory::SetMakers(UserRegMaker userReg, MainMaker main)
+{
+    g_userReg = userReg;
+    g_main = main;
+}
+
+UIBoard* ScreenFactory::MakeUserReg(int mode, int flag)
+{
+    return g_userReg ? g_userReg(mode, flag) : new StandInUserReg(mode, flag);
+}
+
+MainScreen* ScreenFactory::MakeMain()
+{
+    return g_main ? g_main() : new StandInMain();
+}

@@ -1,0 +1,27 @@
+// Where the controller reaches the screens, which link in on top of the foundation and
+// install their makers at start (each reader build its own). Without makers the
+// stand-ins are shown, so the shell runs and is tested on its own.
+#pragma once
+
+#include <cstdint>
+
+class UIBoard;
+
+// The manager of the main screens as the controller sees it.
+class MainScreen {
+public:
+    virtual ~MainScreen() = default;
+    virtual void Init(int startArgument) = 0;
+    virtual void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) = 0;
+};
+
+class ScreenFactory {
+public:
+    using UserRegMaker = UIBoard* (*)(int mode, int flag);
+    using MainMaker = MainScreen* (*)();
+
+    // NULL makers bring the stand-ins back.
+    static void SetMakers(UserRegMaker userReg, MainMaker main);
+    static UIBoard* MakeUserReg(int mode, int flag);
+    static MainScreen* MakeMain();
+};

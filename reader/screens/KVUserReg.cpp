@@ -1,0 +1,447 @@
+#include "KVUserReg.h"
+
+#include "AppController.h"
+#include "DrawHelpers.h"
+#include "EventRouter.h"
+#include "KVEditor.h"
+#include "KVScreenImage.h"
+#include "SkinLoader.h"
+#include "StringHelpers.h"
+#include "UIButton.h"
+#include "UICheckBoxHL.h"
+#include "UIFlash.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+
+namespace {
+
+constexpr int32_t kScreenW = 240;
+constexpr int32_t kScreenH = 320;
+constexpr int32_t kSubmitX = 5;
+constexpr int32_t kBackX = 199;
+constexpr int32_t kButtonY = 298;
+constexpr int32_t kBoxX = 72;
+constexpr int32_t kBoxY[3] = {59, 103, 147};
+constexpr int32_t kRemarkY[3] = {86, 130, 174};
+constexpr int32_t kRemarkW = 150;
+constexpr int32_t kRemarkH = 16;
+constexpr uint32_t kBackgroundId = 101;
+constexpr int kBoxLabels[3] = {64, 66, 65};
+constexpr uint32_t kBusyInterval = 500;
+constexpr int32_t kBusyX = 64;
+
+// Skin images of the screen.
+constexpr uint32_t kFrameImage = 217;
+constexpr uint32_t kButtonImage = 242;
+constexpr uint32_t kButtonFocusImage = 243;
+constexpr uint32_t kButtonMask = 244;
+constexpr uint32_t kCheckImageA = 233;
+constexpr uint32_t kCheckImageB = 231;
+constexpr uint32_t kCheckMask = 234;
+constexpr uint32_t kInputImage = 239;
+constexpr uint32_t kInputFocusImage = 240;
+
+const ImageCell* Skin(uint32_t index)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    return skin ? skin->GetImage(index) : nullptr;
+}
+
+}  // namespace
+
+const char16_t* KVUserReg::UiText(int index)
+{
+    return AppController::Instance().GetUiText(index);
+}
+
+KVUserReg::KVUserReg(int mode, int flag) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
+{
+    m_newAccount = flag ? 1 : 0;
+    m_frameImage = Skin(kFrameImage);
+    CreateControls();
+    ShowFieldErrors();
+    m_check->SetState(uint16_t(m_newAccount));
+    uint16_t first = kLogin;
+    if (!flag)
+        first = mode == 3 ? kMobileNumber : (mode == 2 ? kChangePassword : kLogin);
+    else if (mode != 0)
+        first = kRegister;
+    else {
+        first = kQuickRegister;
+        m_mayReturn = 0;
+    }
+    uint16_t w = 0, h = 0;
+    AppController::Instance().GetScreenSize(&w, &h);
+    SetSize(w ? w : kScreenW, h ? h : kScreenH);
+    EventRouter::Instance().SetHandler(this);
+    UIBoard* root = UIBoard::GetRoot();
+    root->SetListener(this);
+    root->AddChild(0, 0, this, 0, 1);
+    SetState(first);
+    m_repaint = 1;
+    root->RedrawAll();
+    if (first == kQuickRegister)
+        QuickRegister();
+}
+
+KVUserReg::~KVUserReg()
+{
+    HideEditBoxes();
+    EventRouter::Instance().ClearHandler(this);
+    UIBoard* root = UIBoard::GetRoot();
+    if (root->GetListener() == this)
+        root->SetListener(nullptr);
+    root->RemoveChild(this, 0, 0);
+    DeleteControls();
+}
+
+void KVUserReg::CreateControls()
+{
+    m_background = new UIStatic(this, kBackgroundId, kScreenW, kScreenH);
+    m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage), Skin(kInputFocusImage));
+    CreateButtons();
+    CreateLines();
+    m_check = new UICheckBoxHL(kCheckBoxId, 100, 22);
+    m_check->SetContent(Skin(kCheckImageA), Skin(kCheckImageB), Skin(kCheckMask), UiText(31), UiText(30));
+}
+
+void KVUserReg::CreateButtons()
+{
+    for (UIButton** slot : {&m_submit, &m_back}) {
+        auto* button = new UIButton(slot == &m_submit ? kSubmitId : kBackId, 36, 21, 0, Skin(kButtonImage),
+                                    Skin(kButtonFocusImage));
+        button->SetStateMasks(Skin(kButtonMask), nullptr, nullptr, nullptr);
+        button->SetCaptionOffsetX(6);
+        button->SetPrevFocusKey(int16_t(0x7002));
+        button->SetNextFocusKey(int16_t(0x7003));
+        *slot = button;
+    }
+}
+
+void KVUserReg::CreateLines()
+{
+    const TextStyle remark{12, 0, 17, 17, 17, 0};
+    for (int i = 0; i < kLines; ++i) {
+        m_lines[i] = new UIStatus(0, 0);
+        m_lines[i]->SetEnabled(0);
+        m_lines[i]->SetValueStyle(&remark);
+        m_lines[i]->SetLabelStyle(&remark);
+    }
+}
+
+void KVUserReg::DeleteControls()
+{
+    ClearChildren();
+    delete m_background;
+    delete m_inputButton;
+    delete m_submit;
+    delete m_back;
+    for (UIStatus*& line : m_lines) {
+        delete line;
+        line = nullptr;
+    }
+    delete m_flash;
+    delete m_check;
+    m_background = nullptr;
+    m_inputButton = m_submit = m_back = nullptr;
+    m_flash = nullptr;
+    m_check = nullptr;
+}
+
+void KVUserReg::SetLine(int line, const char16_t* text)
+{
+    m_lineText[line] = text;
+    m_lines[line]->SetItem(0, nullptr, text ? text : u"");
+    m_lines[line]->Invalidate();
+}
+
+void KVUserReg::PlaceLine(int line, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    m_lines[line]->SetSize(w, h);
+    AddChild(x, y, m_lines[line], 0, 1);
+}
+
+void KVUserReg::SetCaptions(int submitText, int backText)
+{
+    m_submit->SetCaption(submitText ? UiText(submitText) : nullptr);
+    m_back->SetCaption(backText ? UiText(backText) : nullptr);
+}
+
+void KVUserReg::PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text)
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    editor.ShowBox(index, 1);
+    editor.SetNumeric(index, uint8_t(numeric));
+    editor.SetMaxLength(index, maxLength);
+    editor.SetRect(index, kBoxX, kBoxY[index], width, 24);
+    editor.SetText(index, text ? text : u"");
+    m_editCount = uint8_t(index + 1);
+}
+
+void KVUserReg::SetState(uint16_t state)
+{
+    m_state = state;
+    m_menuOpen = 0;
+    if (state == kConstructing)
+        return;
+    BuildPage();
+    m_repaint = 1;
+    InvalidateRect(0, 0, kScreenW, kScreenH);
+}
+
+void KVUserReg::BuildPage()
+{
+    // Every page starts from the background and the two buttons; each adds its own.
+    ClearChildren();
+    AddChild(0, 0, m_background, 0, 1);
+    m_submit->SetEnabled(1);
+    m_back->SetEnabled(1);
+    AddChild(kSubmitX, kButtonY, m_submit, 0, 1);
+    AddChild(kBackX, kButtonY, m_back, 0, 1);
+    for (int i = 2; i < kLines; ++i)
+        PlaceLine(i, kBoxX, kRemarkY[i - 2], kRemarkW, kRemarkH);
+    switch (m_state) {
+    case kRegister: BuildEntryPage(); break;
+    case kRegistering:
+    case kChangingPassword:
+    case kChangingMobile: BuildWaitingPage(); break;
+    case kRegistered:
+    case kQuickRegistered: BuildResultPage(); break;
+    case kRegisterFailed:
+    case kPasswordFailed:
+    case kMobileFailed: BuildErrorPage(); break;
+    case kChangePassword:
+    case kMobileNumber: BuildChangePage(); break;
+    case kUpdated:
+        m_keys = kKeySubmit;
+        HideEditBoxes();
+        SetCaptions(95, 0);
+        RemoveChild(m_back, 0, 0);
+        break;
+    case kLogin: BuildLoginPage(); break;
+    case kLoggingIn:
+        m_keys = kKeyBack;
+        m_submit->SetEnabled(0);
+        m_check->SetEnabled(0);
+        AddChild(kBoxX, 26, m_check, 0, 1);
+        StartBusyAnimation(AppController::Instance().GetTipText(1));
+        break;
+    case kLoginFailed:
+        m_back->SetEnabled(0);
+        m_editCount = 0;
+        m_keys = 0;
+        SetLine(0, nullptr);
+        ShowErrorBox(m_error == 241 ? 97 : (m_error == 242 ? 101 : 135));
+        break;
+    case kQuickRegister:
+        m_keys = kKeyBack;
+        SetCaptions(0, 94);
+        PlaceLine(0, 48, 80, 168, 40);
+        SetLineUi(0, 140);
+        PlaceLine(1, 16, 156, 214, 144);
+        SetLineUi(1, 128);
+        RemoveChild(m_submit, 0, 0);
+        StartBusyAnimation(AppController::Instance().GetTipText(0));
+        break;
+    default: break;
+    }
+}
+
+void KVUserReg::BuildEntryPage()
+{
+    m_keys = kKeySubmit | kKeyBack | kKeyCheckBox | 4;
+    m_error = 0;
+    PlaceLine(0, 20, 220, 210, 40);
+    SetLineUi(0, 136);
+    ShowFieldErrors();
+    SetCaptions(92, 94);
+    PlaceBox(0, 90, 0, kPasswordUnits, m_password);
+    PlaceBox(1, 90, 0, kPasswordUnits, m_confirm);
+    PlaceBox(2, 90, 1, kMobileUnits, m_mobile);
+    KVEditor::GetInstance().AddToBoard(this);
+    m_check->SetEnabled(1);
+    m_check->SetState(uint16_t(m_newAccount));
+    AddChild(kBoxX, 26, m_check, 0, 1);
+    FocusBox(0);
+}
+
+void KVUserReg::BuildWaitingPage()
+{
+    HideEditBoxes();
+    m_submit->SetEnabled(0);
+    if (m_state == kRegistering) {
+        m_check->SetEnabled(0);
+        StartBusyAnimation(AppController::Instance().GetTipText(0));
+    } else {
+        StartBusyAnimation(AppController::Instance().GetTipText(4));
+    }
+}
+
+void KVUserReg::BuildResultPage()
+{
+    m_keys = m_state == kRegistered ? kKeySubmit : kKeySubmit | kKeyBack;
+    HideEditBoxes();
+    SetCaptions(112, m_state == kQuickRegistered ? 93 : 0);
+    if (m_state == kRegistered)
+        RemoveChild(m_back, 0, 0);
+    PlaceLine(0, 16, 168, 214, 144);
+    SetLineUi(0, 128);
+}
+
+void KVUserReg::BuildErrorPage()
+{
+    m_back->SetEnabled(0);
+    m_editCount = 0;
+    m_keys = kKeySubmit | kKeyBack;
+    ShowErrorBox(135);
+}
+
+void KVUserReg::BuildChangePage()
+{
+    m_keys = kKeySubmit | kKeyBack | 4;
+    m_error = 0;
+    SetCaptions(95, 94);
+    ShowFieldErrors();
+    if (m_state == kChangePassword) {
+        m_password[0] = m_confirm[0] = 0;
+        PlaceBox(0, 90, 0, kPasswordUnits, u"");
+        PlaceBox(1, 90, 0, kPasswordUnits, u"");
+    } else {
+        PlaceBox(0, 98, 1, kMobileUnits, m_mobile);
+        RemoveChild(m_lines[2], 0, 0);
+        RemoveChild(m_lines[3], 0, 0);
+        PlaceLine(4, kBoxX, kRemarkY[0], kRemarkW, kRemarkH);
+    }
+    KVEditor::GetInstance().AddToBoard(this);
+    FocusBox(0);
+}
+
+void KVUserReg::BuildLoginPage()
+{
+    m_keys = kKeySubmit | kKeyBack | 4 | kKeyCheckBox | kKeyOffline;
+    SetCaptions(31, 94);
+    SetLine(2, nullptr);
+    SetLineUi(3, 123);
+    PlaceBox(0, 98, 1, kIdUnits, m_idText);
+    PlaceBox(1, 98, 0, kPasswordUnits, u"");
+    KVEditor::GetInstance().AddToBoard(this);
+    m_check->SetEnabled(1);
+    m_check->SetState(uint16_t(m_newAccount));
+    AddChild(kBoxX, 26, m_check, 0, 1);
+    FocusBox(0);
+}
+
+void KVUserReg::HideEditBoxes()
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    for (int i = 0; i < m_editCount; ++i) {
+        editor.FocusBox(i, 0);
+        editor.ShowBox(i, 0);
+    }
+    m_editCount = 0;
+}
+
+void KVUserReg::StartBusyAnimation(const char16_t* text)
+{
+    if (m_busyRunning)
+        StopBusyAnimation();
+    if (!m_flash)
+        m_flash = new UIFlash(UIFlash::kFramesWithCaption, kBusyInterval);
+    else
+        RemoveChild(m_flash, 0, 0);
+    m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
+    AddChild(kBusyX, kButtonY, m_flash, 0, 1);
+    m_flash->Start();
+    m_busyRunning = 1;
+    m_inputButton->SetVisible(0, 0);
+    m_inputButton->SetEnabled(0);
+}
+
+void KVUserReg::StopBusyAnimation()
+{
+    if (m_flash && m_busyRunning) {
+        m_flash->Stop();
+        RemoveChild(m_flash, 0, 1);
+    }
+    m_busyRunning = 0;
+    m_inputButton->SetVisible(1, 0);
+    m_inputButton->SetEnabled(1);
+}
+
+// The error box is the modal message box of the toolkit; until it is on this branch
+// the screen shows its text on line 0 and takes its answers by the page's keys.
+void KVUserReg::ShowErrorBox(int uiText)
+{
+    m_messageText = uiText;
+    PlaceLine(0, 1, 195, 238, 40);
+    SetLineUi(0, uiText);
+}
+
+void KVUserReg::EndErrorBox()
+{
+    m_messageText = 0;
+    SetLine(0, nullptr);
+}
+
+void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, kScreenW, kScreenH);
+}
+
+void KVUserReg::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                         int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
+    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    PaintLabels(surface, originX, originY);
+    m_repaint = 0;
+}
+
+void KVUserReg::PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiText, const char16_t* value, int title)
+{
+    const TextStyle style{13, 0, 36, 60, 113, 0};
+    surface->DrawString(x, y, UiText(uiText), &style);
+    if (title)  // titles are drawn twice, one pixel apart, to stand out
+        surface->DrawString(x + 1, y, UiText(uiText), &style);
+    if (value)
+        surface->DrawString(x + 64, y, value, &style);
+}
+
+void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    switch (m_state) {
+    case kRegister:
+    case kRegistering:
+    case kRegisterFailed:
+        PaintLabel(surface, x + 10, y + 40, 50, nullptr, 1);
+        for (int i = 0; i < 3; ++i)
+            PaintLabel(surface, x + 10, y + kBoxY[i] + 4, kBoxLabels[i], nullptr, 0);
+        PaintLabel(surface, x + 10, y + 200, 129, nullptr, 0);
+        break;
+    case kRegistered:
+    case kUpdated:
+        PaintLabel(surface, x + 10, y + 30, m_state == kRegistered ? 70 : 103, nullptr, 1);
+        PaintLabel(surface, x + 10, y + 60, 49, m_idText, 0);
+        PaintLabel(surface, x + 10, y + 84, 48, m_userName, 0);
+        PaintLabel(surface, x + 10, y + 108, 50, m_password, 0);
+        PaintLabel(surface, x + 10, y + 132, 65, m_mobile, 0);
+        break;
+    case kChangePassword:
+    case kChangingPassword:
+    case kPasswordFailed:
+        PaintLabel(surface, x + 10, y + 30, 143, nullptr, 1);
+        for (int i = 0; i < 3; ++i)
+            PaintLabel(surface, x + 10, y + kBoxY[i] + 4, kBoxLabels[i], nullptr, 0);
+        break;
+    case kLogin:
+    case kLoggingIn:
+    case kLoginFailed:
+        PaintLabel(surface, x + 10, y + kBoxY[0] + 4, 49, nullptr, 0);
+        PaintLabel(surface, x + 10, y + kBoxY[1] + 4, 50, nullptr, 0);
+        break;
+    case kQuickRegister: PaintLabel(surface, x + 10, y + 40, 63, nullptr, 1); break;
+    default: break;
+    }
+}

@@ -1,0 +1,199 @@
+// The account screen: registration, login, quick registration at first start, and the
+// change of password or mobile number. It hands credentials to the service client and
+// waits for the worker's answers; it never talks to the network itself.
+#pragma once
+
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+
+class UIButton;
+class UICheckBoxHL;
+class UIFlash;
+class UIStatic;
+class UIStatus;
+struct ImageCell;
+
+class KVUserReg : public UIBoard, public ShowInterface, public UIUserMsgHandle, public SysMSGInterface {
+public:
+    static constexpr uint32_t kBoardId = 3088;
+    static constexpr uint32_t kSubmitId = 2005;
+    static constexpr uint32_t kBackId = 2006;
+    static constexpr uint32_t kNewAccountClick = 2012;
+    static constexpr uint32_t kInputButtonId = 2014;
+    static constexpr uint32_t kCheckBoxId = 2015;
+    static constexpr int kLines = 5;
+    static constexpr uint32_t kPasswordUnits = 16;
+    static constexpr uint32_t kMobileUnits = 11;
+    static constexpr uint32_t kIdUnits = 10;
+    static constexpr uint32_t kNameUnits = 16;
+    // The service client copies a 16-byte second credential, so the number's wire
+    // buffer is that long, zero-padded.
+    static constexpr uint32_t kMobileWireSize = 16;
+
+    enum State : uint16_t {
+        kRegister = 1,
+        kRegistering = 2,
+        kRegistered = 3,
+        kRegisterFailed = 4,
+        kChangePassword = 5,
+        kUpdated = 6,
+        kLogin = 7,
+        kLoggingIn = 8,
+        kLoginFailed = 10,
+        kQuickRegister = 11,
+        kQuickRegistered = 12,
+        kChangingPassword = 13,
+        kPasswordFailed = 14,
+        kMobileNumber = 15,
+        kChangingMobile = 16,
+        kMobileFailed = 17,
+        kConstructing = 19,
+    };
+    // Enabled-keys mask bits.
+    enum Keys : uint16_t { kKeySubmit = 1, kKeyBack = 2, kKeyCheckBox = 8, kKeyOffline = 16 };
+    // Input error bits; after a failed login the byte holds the failure kind instead.
+    enum Errors : uint8_t { kTooShort = 2, kNoMatch = 4, kBadNumber = 8, kMatch = 16, kNumberTaken = 32 };
+
+    KVUserReg(int mode, int flag);
+    ~KVUserReg() override;
+
+    void SetState(uint16_t state);
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    int ValidateInput();
+    void ReadEditBox(int index);
+    int CheckPasswordsMatch();
+    void ShowFieldErrors();
+    void QuickRegister();
+    void StartBusyAnimation(const char16_t* text);
+    void StopBusyAnimation();
+    void HideEditBoxes();
+    void DeleteControls();
+
+    uint16_t GetScreenState() const { return m_state; }
+    uint16_t GetKeyMask() const { return m_keys; }
+    uint16_t GetMode() const { return m_mode; }
+    uint8_t GetErrorByte() const { return m_error; }
+    int GetEditCount() const { return m_editCount; }
+    int GetFocusedBox() const { return m_focusBox; }
+    uint32_t GetUserId() const { return m_userId; }
+    const char16_t* GetIdText() const { return m_idText; }
+    const char16_t* GetUserName() const { return m_userName; }
+    const char16_t* GetPassword() const { return m_password; }
+    const char* GetWirePassword() const { return m_wirePassword; }
+    const char* GetWireMobile() const { return m_wireMobile; }
+    const char16_t* GetMobile() const { return m_mobile; }
+    uint32_t GetOfflineFlag() const { return m_offline; }
+    uint32_t GetNewAccountFlag() const { return m_newAccount; }
+    int IsBusy() const { return m_busyRunning; }
+    // The text of status line 0-4; NULL when cleared.
+    const char16_t* GetLineText(int line) const { return line >= 0 && line < kLines ? m_lineText[line] : nullptr; }
+    // UI text index of the error box while it is up, else 0.
+    int GetMessageText() const { return m_messageText; }
+    UIButton* GetSubmitButton() const { return m_submit; }
+    UIButton* GetBackButton() const { return m_back; }
+    UICheckBoxHL* GetCheckBox() const { return m_check; }
+    UIFlash* GetBusyIndicator() const { return m_flash; }
+
+private:
+    enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
+
+    void CreateControls();
+    void CreateButtons();
+    void CreateLines();
+    void SetupBoxes(uint16_t state);
+    void PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text);
+    void BuildPage();
+    void BuildEntryPage();
+    void BuildWaitingPage();
+    void BuildResultPage();
+    void BuildErrorPage();
+    void BuildChangePage();
+    void BuildLoginPage();
+    void SetCaptions(int submitText, int backText);
+    void SetLine(int line, const char16_t* text);
+    void SetLineUi(int line, int uiText) { SetLine(line, UiText(uiText)); }
+    void PlaceLine(int line, int32_t x, int32_t y, int32_t w, int32_t h);
+    static const char16_t* UiText(int index);
+
+    // Field of edit box index on the current page, and its size in units.
+    char16_t* BoxField(int index, uint32_t* units);
+    int ReadBoxText(int index, char16_t* out, uint32_t units);
+    void EmptyBox(int index);
+    int FocusedBoxHasText();
+    void FocusBox(int index);
+    void FocusTarget(int target);
+    void OnBoxChanged();
+    int ValidatePasswords();
+    int ValidateMobile(int required);
+    int ValidateLogin();
+    void AcceptMobile();
+    void KeepLoginId();
+
+    void Leave();
+    void LeaveOrQuit();
+    void ShowMain();
+    void SubmitFailed();
+    void Register(int quick);
+    void SubmitAccountUpdate();
+    void SubmitLogin();
+    void LoginOffline();
+    void ReloadAccount();
+    void ShowErrorBox(int uiText);
+    void EndErrorBox();
+    void RestoreLoginPage();
+    void ToRegistrationPage();
+    void ToLoginPage();
+    void Click(uint32_t id) { HandleUserMsg(0x2003, id, 0, 0); }
+    void SetInputPanel(int up);
+
+    int HandleStateMessage(uint32_t id);
+    int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int HandleKey(int32_t key);
+    int HandlePen(int32_t x, int32_t y, uint32_t tick);
+    void MoveFocus(int up);
+    int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
+    void PaintLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiText, const char16_t* value, int title);
+
+    const ImageCell* m_frameImage = nullptr;
+    uint32_t m_menuOpen = 0;
+    UIButton* m_inputButton = nullptr;
+    UIStatic* m_background = nullptr;
+    UIButton* m_submit = nullptr;
+    UIButton* m_back = nullptr;
+    UIStatus* m_lines[kLines] = {};
+    const char16_t* m_lineText[kLines] = {};
+    UIFlash* m_flash = nullptr;
+    int m_busyRunning = 0;
+    UICheckBoxHL* m_check = nullptr;
+    int m_messageText = 0;
+    int8_t m_focusBox = kFocusNone;
+    uint8_t m_editCount = 0;
+    char16_t m_password[kPasswordUnits + 1] = {};
+    char16_t m_confirm[kPasswordUnits + 1] = {};
+    char16_t m_mobile[kMobileUnits + 1] = {};
+    uint32_t m_userId = 0;
+    char16_t m_idText[kIdUnits + 1] = {};
+    char16_t m_userName[kNameUnits + 1] = {};
+    char m_wirePassword[kPasswordUnits + 1] = {};
+    char m_wireMobile[kMobileWireSize] = {};
+    uint16_t m_state = kConstructing;
+    uint16_t m_keys = 0;
+    uint16_t m_mode = 0;
+    uint8_t m_error = 0;
+    uint32_t m_newAccount = 0;
+    uint32_t m_updateDone = 0;
+    uint32_t m_mayReturn = 1;
+    uint32_t m_repaint = 0;
+    uint32_t m_offline = 0;
+};

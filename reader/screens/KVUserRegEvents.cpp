@@ -1,0 +1,491 @@
+// The account screen's answers: its controls' notifications, the worker's notifications,
+// keys and pen, and the requests it posts.
+#include "KVUserReg.h"
+
+#include "AppController.h"
+#include "AppShell.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
+#include "KVEditor.h"
+#include "StringHelpers.h"
+#include "UIButton.h"
+#include "UICheckBoxHL.h"
+#include "UIFlash.h"
+#include "UINotifyCodes.h"
+#include "WorkerCodes.h"
+#include "platform/PlatformClock.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kRegisterThenLogin = 2;
+constexpr uint32_t kLoginOnly = 1;
+constexpr uint32_t kFocusNotice = 3;
+constexpr uint8_t kFailNothing = 240;
+constexpr uint8_t kFailTimeout = 241;
+constexpr uint8_t kFailAddress = 242;
+
+}  // namespace
+
+void KVUserReg::SetInputPanel(int up)
+{
+    PostUiMessage(kMsgInputPanel, up ? 1 : 0, 0);
+}
+
+void KVUserReg::ShowMain()
+{
+    HideEditBoxes();
+    AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+}
+
+// Without main screens behind it, leaving the screen ends the program.
+void KVUserReg::Leave()
+{
+    if (m_mode != 0)
+        ShowMain();
+    else
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+}
+
+void KVUserReg::LeaveOrQuit()
+{
+    HideEditBoxes();
+    if (m_mode == 0)
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    else if (m_mode == 1)
+        ShowMain();
+}
+
+void KVUserReg::FocusBox(int index)
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    if (index < 0 || index >= m_editCount)
+        return;
+    if (m_check)
+        m_check->SetFocus(0);
+    editor.FocusBox(index, 1);
+    m_focusBox = int8_t(index);
+}
+
+int KVUserReg::FocusedBoxHasText()
+{
+    if (m_focusBox < 0 || m_focusBox >= m_editCount)
+        return 0;
+    const char16_t* text = KVEditor::GetInstance().GetText(m_focusBox);
+    return text && text[0];
+}
+
+void KVUserReg::OnBoxChanged()
+{
+    m_back->SetCaption(UiText(FocusedBoxHasText() ? 127 : 94));
+    m_back->Invalidate();
+}
+
+void KVUserReg::SubmitFailed()
+{
+    m_password[0] = m_confirm[0] = 0;
+    if (m_state == kRegister)
+        m_mobile[0] = 0;
+    for (int i = 0; i < m_editCount; ++i)
+        KVEditor::GetInstance().SetText(i, u"");
+    FocusBox(0);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
+    m_menuOpen = 0;
+    SetInputPanel(1);
+}
+
+void KVUserReg::Register(int quick)
+{
+    EventRouter::Instance().SetHandler(this);
+    KVCommProtocol::Instance().RequestLogin(kRegisterThenLogin, quick ? 0 : m_userId, m_wirePassword,
+                                            reinterpret_cast<const uint8_t*>(m_wireMobile));
+}
+
+void KVUserReg::QuickRegister()
+{
+    const plat::LocalTime now = plat::Clock::Now();
+    srand(unsigned((now.year + now.month + now.day) * (now.second + now.minute + now.hour)));
+    int r = rand() % 32768;
+    if (r < 100)
+        r += 123;
+    char16_t text[kPasswordUnits + 1] = {};
+    UIntToWStr(uint32_t(r), text, 10);
+    WideToAnsi(text, m_wirePassword, sizeof m_wirePassword);
+    m_password[0] = 0;
+    std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
+    Register(1);
+}
+
+void KVUserReg::SubmitAccountUpdate()
+{
+    SetInputPanel(0);
+    HideEditBoxes();
+    m_error = 0;
+    const int fromPassword = m_state == kChangePassword;
+    SetState(fromPassword ? kChangingPassword : kChangingMobile);
+    EventRouter::Instance().SetHandler(this);
+    if (fromPassword)
+        KVCommTransaction::Instance().RequestAccountUpdate(nullptr, m_wirePassword, nullptr);
+    else
+        KVCommTransaction::Instance().RequestAccountUpdate(m_wireMobile, nullptr, nullptr);
+}
+
+void KVUserReg::LoginOffline()
+{
+    AppController::Instance().GetSettings().onlineState = Settings::kOnlineOffline;
+    DataFolders& folders = DataFolders::Instance();
+    folders.SetPassword(m_wirePassword);
+    folders.SetUserId(m_userId);
+    folders.SetUserName(u"");
+    folders.SetAccountStatus(AccountStatus{});
+    ShowMain();
+}
+
+void KVUserReg::SubmitLogin()
+{
+    if (!ValidateInput()) {
+        InvalidateRect(0, 0, GetRect().w, GetRect().h);
+        m_menuOpen = 0;
+        SetInputPanel(1);
+        return;
+    }
+    SetInputPanel(0);
+    if (m_offline) {
+        LoginOffline();
+        return;
+    }
+    HideEditBoxes();
+    SetState(kLoggingIn);
+    AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+    const uint32_t id = m_userId ? m_userId : DataFolders::Instance().GetUserId();
+    EventRouter::Instance().SetHandler(this);
+    KVCommProtocol::Instance().RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
+}
+
+void KVUserReg::ToLoginPage()
+{
+    m_password[0] = m_confirm[0] = m_mobile[0] = 0;
+    HideEditBoxes();
+    m_newAccount = 0;
+    SetState(kLogin);
+}
+
+void KVUserReg::ToRegistrationPage()
+{
+    m_password[0] = m_idText[0] = m_wirePassword[0] = 0;
+    m_userId = 0;
+    HideEditBoxes();
+    m_newAccount = 1;
+    SetState(kRegister);
+}
+
+void KVUserReg::ReloadAccount()
+{
+    DataFolders& folders = DataFolders::Instance();
+    m_userId = folders.GetUserId();
+    m_idText[0] = 0;
+    if (m_userId)
+        UIntToWStr(m_userId, m_idText, 10);
+    m_userName[0] = 0;
+    if (const char16_t* name = folders.GetUserName())
+        WStrCopyBounded(m_userName, name, kNameUnits + 1) || (m_userName[0] = 0);
+    m_password[0] = 0;
+    if (const char* password = folders.GetPassword(); password && strlen(password) <= kPasswordUnits)
+        AnsiToWide(password, m_password);
+}
+
+int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
+{
+    (void)b;
+    const bool entryPage = m_state == kRegister || m_state == kChangePassword || m_state == kLogin ||
+                           m_state == kMobileNumber;
+    if (code == kNotifyMenuChosen && entryPage) {
+        m_menuOpen = 0;
+        InvalidateRect(0, 0, GetRect().w, GetRect().h);
+        SetInputPanel(1);
+        return 1;
+    }
+    if (code == kFocusNotice && entryPage) {
+        OnBoxChanged();
+        return 1;
+    }
+    if (m_state == kLogin && (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked)) {
+        m_offline = code == kNotifyCheckChecked;
+        if (!m_offline)
+            AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+        return 1;
+    }
+    (void)a;
+    if (code != kNotifyButtonClicked)
+        return 0;
+    return HandleStateMessage(id);
+}
+
+int KVUserReg::HandleStateMessage(uint32_t id)
+{
+    const bool submit = id == kSubmitId;
+    const bool back = id == kBackId;
+    switch (m_state) {
+    case kRegister:
+        if (submit) {
+            if (!ValidateInput()) {
+                SubmitFailed();
+                return 1;
+            }
+            SetInputPanel(0);
+            HideEditBoxes();
+            m_error = 0;
+            SetState(kRegistering);
+            Register(0);
+        } else if (back) {
+            if (FocusedBoxHasText()) {
+                EmptyBox(m_focusBox);
+                OnBoxChanged();
+            } else {
+                HideEditBoxes();
+                Leave();
+            }
+        } else if (id == kNewAccountClick) {
+            ToLoginPage();
+        }
+        return 1;
+    case kRegistering:
+    case kChangingPassword:
+    case kChangingMobile:
+        if (back)
+            Leave();
+        return 1;
+    case kRegistered:
+    case kQuickRegistered:
+        if (submit)
+            ShowMain();
+        else if (back && m_state == kQuickRegistered)
+            SetState(kChangePassword);
+        return 1;
+    case kRegisterFailed:
+    case kPasswordFailed:
+    case kMobileFailed:
+        if (submit) {
+            EndErrorBox();
+            SetState(m_state == kRegisterFailed ? kRegister : (m_state == kPasswordFailed ? kChangePassword
+                                                                                          : kMobileNumber));
+        } else if (back) {
+            if (m_mayReturn)
+                ShowMain();
+            else
+                PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+        }
+        return 1;
+    case kChangePassword:
+    case kMobileNumber:
+        if (submit) {
+            if (ValidateInput())
+                SubmitAccountUpdate();
+            else
+                SubmitFailed();
+        } else if (back) {
+            if (FocusedBoxHasText()) {
+                EmptyBox(m_focusBox);
+                OnBoxChanged();
+            } else {
+                ShowMain();
+            }
+        }
+        return 1;
+    case kUpdated:
+        if (submit)
+            ShowMain();
+        return 1;
+    case kLogin:
+        if (submit) {
+            SubmitLogin();
+        } else if (back) {
+            if (FocusedBoxHasText()) {
+                EmptyBox(m_focusBox);
+                OnBoxChanged();
+            } else {
+                LeaveOrQuit();
+            }
+        } else if (id == kNewAccountClick) {
+            ToRegistrationPage();
+        }
+        return 1;
+    case kLoggingIn:
+        if (back) {
+            m_editCount = 2;
+            LeaveOrQuit();
+        }
+        return 1;
+    case kLoginFailed:
+        if (submit) {
+            EndErrorBox();
+            const uint8_t kind = m_error;
+            m_error = 0;
+            if (kind == kFailAddress)
+                ToRegistrationPage();
+            else
+                RestoreLoginPage();
+        } else if (back) {
+            EndErrorBox();
+            LeaveOrQuit();
+        }
+        return 1;
+    case kQuickRegister:
+        if (back)
+            SetState(kRegister);
+        return 1;
+    default: return 0;
+    }
+}
+
+// Back to the login page without building it again: the typed id stays.
+void KVUserReg::RestoreLoginPage()
+{
+    const uint8_t kind = m_error;
+    m_keys = kKeySubmit | kKeyBack | 4 | kKeyCheckBox | kKeyOffline;
+    m_state = kLogin;
+    m_submit->SetEnabled(1);
+    m_back->SetEnabled(1);
+    m_check->SetEnabled(1);
+    PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 && kind != kFailAddress ? m_idText : u"");
+    PlaceBox(1, 98, 0, kPasswordUnits, u"");
+    KVEditor::GetInstance().AddToBoard(this);
+    FocusBox(kind == kFailAddress ? 0 : 1);
+    SetLine(2, nullptr);
+    SetLineUi(3, 123);
+    m_error = 0;
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
+}
+
+int KVUserReg::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+{
+    if (code == kEventEditFocus) {
+        if (wParam == kEditFocusIn) {
+            const int index = KVEditor::GetInstance().GetFocusIndex();
+            if (index >= 0 && index < m_editCount && index != m_focusBox) {
+                if (m_focusBox >= 0)
+                    ReadEditBox(m_focusBox);
+                m_focusBox = int8_t(index);
+                HandleUserMsg(kFocusNotice, 0, 0, 0);
+            }
+        }
+        return 1;
+    }
+    if (code == notify::kReadingPage) {
+        KVCommTransaction::Instance().CancelReadingDownload();
+        return 1;
+    }
+    if (code == kMsgUiTimerExpired && wParam == kBusyTimerId) {
+        if (m_flash)
+            m_flash->Animate();
+        return 1;
+    }
+    return HandleStateSysMsg(code, wParam, lParam);
+}
+
+int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    const bool boxOk = code == kNotifyMessageAnswered && wParam == kNotifyMessageOk;
+    switch (m_state) {
+    case kRegister:
+        if (code == kNotifyMessageAnswered && (wParam == kNotifyMessageOk || wParam == kNotifyMessageCancel)) {
+            EndErrorBox();
+            EmptyBox(2);
+            EmptyBox(1);
+            FocusBox(1);
+            InvalidateRect(0, 0, GetRect().w, GetRect().h);
+            return 1;
+        }
+        return 0;
+    case kRegistering:
+    case kQuickRegister:
+        if (code == notify::kRegistered) {
+            StopBusyAnimation();
+            ReloadAccount();
+            SetState(m_state == kRegistering ? kRegistered : kQuickRegistered);
+            return 1;
+        }
+        if (code == notify::kError && lParam == request::kLogin) {
+            StopBusyAnimation();
+            m_error = uint8_t(wParam);
+            SetState(kRegisterFailed);
+            return 1;
+        }
+        return 0;
+    case kRegistered:
+        if (code == notify::kAccountUpdated) {
+            StopBusyAnimation();
+            m_updateDone = 1;
+            ReloadAccount();
+            SetLineUi(1, 103);
+            m_repaint = 1;
+            InvalidateRect(0, 0, GetRect().w, GetRect().h);
+            return 1;
+        }
+        if (code == notify::kError) {
+            StopBusyAnimation();
+            SetLineUi(1, 104);
+            return 1;
+        }
+        return 0;
+    case kRegisterFailed:
+    case kPasswordFailed:
+    case kMobileFailed:
+        if (boxOk) {
+            EndErrorBox();
+            SetState(m_state == kRegisterFailed ? kRegister : (m_state == kPasswordFailed ? kChangePassword
+                                                                                          : kMobileNumber));
+            FocusBox(0);
+            return 1;
+        }
+        return 0;
+    case kLoggingIn:
+        if (code == notify::kLoggedIn) {
+            m_editCount = 2;
+            StopBusyAnimation();
+            ShowMain();
+            return 1;
+        }
+        if (code == notify::kError && lParam == request::kLogin) {
+            StopBusyAnimation();
+            m_error = wParam == 6 ? kFailTimeout : (wParam == 4 || wParam == 5 ? kFailAddress : kFailNothing);
+            SetState(kLoginFailed);
+            return 1;
+        }
+        return 0;
+    case kLoginFailed:
+        if (boxOk) {
+            EndErrorBox();
+            RestoreLoginPage();
+            return 1;
+        }
+        return 0;
+    case kChangingPassword:
+    case kChangingMobile:
+        if (code == notify::kAccountUpdated) {
+            ReloadAccount();
+            if (PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings()) {
+                char number[PrivateSettings::kAccountTextSize + 1] = {};
+                memcpy(number, priv->accountText, PrivateSettings::kAccountTextSize);
+                if (strlen(number) <= kMobileUnits)
+                    AnsiToWide(number, m_mobile);
+            }
+            StopBusyAnimation();
+            SetState(kUpdated);
+            return 1;
+        }
+        if (code == notify::kError && lParam == request::kAccountUpdate) {
+            StopBusyAnimation();
+            m_error = uint8_t(wParam);
+            SetState(m_state == kChangingPassword ? kPasswordFailed : kMobileFailed);
+            return 1;
+        }
+        return 0;
+    default: return 0;
+    }
+}

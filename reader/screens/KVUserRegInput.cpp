@@ -1,0 +1,235 @@
+// The account screen's input checks: what each page accepts and the remarks it shows.
+#include "KVUserReg.h"
+
+#include "KVEditor.h"
+#include "StringHelpers.h"
+#include "UIStatus.h"
+
+namespace {
+
+constexpr uint32_t kMinPassword = 3;
+constexpr uint32_t kSmallestUserId = 10000;
+
+int IsMobileNumber(const char16_t* text)
+{
+    return WStrLen(text) == KVUserReg::kMobileUnits && text[0] == u'1';
+}
+
+}  // namespace
+
+char16_t* KVUserReg::BoxField(int index, uint32_t* units)
+{
+    switch (m_state) {
+    case kLogin:
+    case kLoggingIn:
+    case kLoginFailed:
+        *units = index == 0 ? kIdUnits : kPasswordUnits;
+        return index == 0 ? m_idText : (index == 1 ? m_password : nullptr);
+    case kMobileNumber:
+        *units = kMobileUnits;
+        return index == 0 ? m_mobile : nullptr;
+    default:
+        *units = index == 2 ? kMobileUnits : kPasswordUnits;
+        return index == 0 ? m_password : (index == 1 ? m_confirm : (index == 2 ? m_mobile : nullptr));
+    }
+}
+
+// Copies the box's text, cut to the field, into out; answers its length.
+int KVUserReg::ReadBoxText(int index, char16_t* out, uint32_t units)
+{
+    out[0] = 0;
+    if (index < 0 || index >= m_editCount)
+        return 0;
+    const char16_t* text = KVEditor::GetInstance().GetText(index);
+    if (!text)
+        return 0;
+    uint32_t n = 0;
+    for (; n < units && text[n]; ++n)
+        out[n] = text[n];
+    out[n] = 0;
+    return int(n);
+}
+
+void KVUserReg::EmptyBox(int index)
+{
+    uint32_t units = 0;
+    if (char16_t* field = BoxField(index, &units))
+        field[0] = 0;
+    if (index >= 0 && index < m_editCount)
+        KVEditor::GetInstance().SetText(index, u"");
+}
+
+int KVUserReg::CheckPasswordsMatch()
+{
+    if (!m_password[0] || !WStrEqual(m_password, m_confirm))
+        return 0;
+    return WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword) >= 0;
+}
+
+void KVUserReg::AcceptMobile()
+{
+    m_error = uint8_t((m_error & ~kBadNumber) | kNumberTaken);
+    SetLine(4, nullptr);
+    std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
+    WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
+}
+
+// A number that is not taken leaves the last accepted one (wide and wire) in place.
+int KVUserReg::ValidateMobile(int required)
+{
+    char16_t typed[kMobileUnits + 1];
+    ReadBoxText(required ? 0 : 2, typed, kMobileUnits);
+    if (IsMobileNumber(typed)) {
+        WStrCopy(m_mobile, typed);
+        AcceptMobile();
+        return 1;
+    }
+    m_error = uint8_t((m_error & ~kNumberTaken) | kBadNumber);
+    SetLineUi(4, 124);
+    return 0;
+}
+
+int KVUserReg::ValidatePasswords()
+{
+    const int first = ReadBoxText(0, m_password, kPasswordUnits);
+    const int second = ReadBoxText(1, m_confirm, kPasswordUnits);
+    int ok = 1;
+    if (uint32_t(first) < kMinPassword) {
+        SetLineUi(2, 125);
+        m_error |= kTooShort;
+        ok = 0;
+    } else {
+        SetLine(2, nullptr);
+    }
+    if (uint32_t(second) < kMinPassword) {
+        SetLineUi(3, 125);
+        m_error |= kTooShort;
+        ok = 0;
+    }
+    if (!ok)
+        return 0;
+    if (!CheckPasswordsMatch()) {
+        SetLineUi(3, 126);
+        m_error = uint8_t((m_error & ~kMatch) | kNoMatch);
+        return 0;
+    }
+    SetLine(3, nullptr);
+    m_error = uint8_t((m_error & ~kNoMatch) | kMatch);
+    return 1;
+}
+
+void KVUserReg::KeepLoginId()
+{
+    char16_t typed[kIdUnits + 1];
+    ReadBoxText(0, typed, kIdUnits);
+    const uint32_t id = WStrToUInt(typed);
+    if (id < kSmallestUserId) {
+        m_userId = 0;
+        m_idText[0] = 0;
+        if (m_editCount > 0)
+            KVEditor::GetInstance().SetText(0, u"");
+        SetLineUi(2, 134);
+        return;
+    }
+    m_userId = id;
+    WStrCopy(m_idText, typed);
+    SetLine(2, nullptr);
+}
+
+int KVUserReg::ValidateLogin()
+{
+    KeepLoginId();
+    const int idOk = m_userId != 0;
+    if (m_offline)
+        return idOk;
+    const int length = ReadBoxText(1, m_password, kPasswordUnits);
+    if (uint32_t(length) < kMinPassword) {
+        EmptyBox(1);
+        FocusBox(idOk ? 1 : 0);
+        SetLineUi(3, 125);
+        return 0;
+    }
+    if (WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword) < 0) {
+        FocusBox(1);
+        return 0;
+    }
+    if (!idOk) {
+        m_wirePassword[0] = 0;
+        EmptyBox(1);
+        FocusBox(0);
+        SetLineUi(3, 123);
+        return 0;
+    }
+    return 1;
+}
+
+int KVUserReg::ValidateInput()
+{
+    switch (m_state) {
+    case kRegister: {
+        const int ok = ValidatePasswords();
+        ValidateMobile(0);  // a wrong number only shows its remark
+        return ok;
+    }
+    case kChangePassword: return ValidatePasswords();
+    case kMobileNumber: return ValidateMobile(1);
+    case kLogin: return ValidateLogin();
+    default: return 0;
+    }
+}
+
+void KVUserReg::ReadEditBox(int index)
+{
+    uint32_t units = 0;
+    char16_t* field = BoxField(index, &units);
+    if (!field)
+        return;
+    const int length = ReadBoxText(index, field, units);
+    if (m_state == kLogin) {
+        if (index == 0)
+            KeepLoginId();
+        else if (uint32_t(length) < kMinPassword)
+            m_error |= kTooShort;
+        return;
+    }
+    if (m_state == kMobileNumber || (m_state == kRegister && index == 2)) {
+        if (IsMobileNumber(field))
+            AcceptMobile();
+        else
+            m_error = uint8_t((m_error & ~kNumberTaken) | kBadNumber);
+        ShowFieldErrors();
+        return;
+    }
+    if (uint32_t(length) < kMinPassword)
+        m_error |= kTooShort;
+    else if (index == 1)
+        m_error = CheckPasswordsMatch() ? uint8_t((m_error & ~(kTooShort | kNoMatch)) | kMatch)
+                                        : uint8_t((m_error & ~kMatch) | kNoMatch);
+    else
+        m_error &= uint8_t(~kTooShort);
+    ShowFieldErrors();
+}
+
+void KVUserReg::ShowFieldErrors()
+{
+    if (m_error == 0) {
+        SetLineUi(2, 123);
+        SetLineUi(3, 123);
+        SetLineUi(4, 124);
+        return;
+    }
+    if (m_error & (1 | kTooShort)) {
+        SetLineUi(2, 125);
+        SetLineUi(3, 125);
+    } else if (m_error & kNoMatch) {
+        SetLineUi(2, 126);
+        SetLineUi(3, 126);
+    } else if (m_error & kMatch) {
+        SetLine(2, nullptr);
+        SetLine(3, nullptr);
+    }
+    if (m_error & kBadNumber)
+        SetLineUi(4, 124);
+    if (m_error & kNumberTaken)
+        SetLine(4, nullptr);
+}
