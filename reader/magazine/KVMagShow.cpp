@@ -67,6 +67,13 @@ std::u16string Decimal(uint32_t value)
     return digits;
 }
 
+uint16_t ScreenSide(int height)
+{
+    uint16_t w = 0, h = 0;
+    AppController::Instance().GetScreenSize(&w, &h);
+    return height ? h : w;
+}
+
 std::u16string UiText(uint32_t index)
 {
     const char16_t* text = AppController::Instance().GetUiText(int(index));
@@ -76,11 +83,13 @@ std::u16string UiText(uint32_t index)
 }  // namespace
 
 KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
-    : UIBoard(kBoardId, 0, 0, 0, 0), m_mayBeIncomplete(mayBeIncomplete), m_path(path ? path : u"")
+    : UIBoard(kBoardId, ScreenSide(0), ScreenSide(1), 0, 0),
+      m_screenWidth(ScreenSide(0)),
+      m_screenHeight(ScreenSide(1)),
+      m_mayBeIncomplete(mayBeIncomplete),
+      m_path(path ? path : u"")
 {
     AppController& app = AppController::Instance();
-    app.GetScreenSize(&m_screenWidth, &m_screenHeight);
-    SetSize(m_screenWidth, m_screenHeight);
     m_viewMode = DataFolders::Instance().GetPrivateSettings()->viewMode == 1 ? 1 : 0;
     app.LoadViewerSkin();
     m_mag = std::make_unique<KVMag>(m_path.c_str(), m_screenWidth, m_screenHeight, mayBeIncomplete, m_viewMode);
@@ -123,7 +132,6 @@ void KVMagShow::CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int s
     LayoutSize size;
     AppController::Instance().GetLayoutTable().GetSize(&size, sizeIndex);
     *slot = std::make_unique<UIButton>(id, size.w, size.h, 1, skin->GetImage(normal), skin->GetImage(focused));
-    (*slot)->SetSize(size.w, size.h);
     AddChild(x, y, slot->get(), 0, 0);
     *hitRect = Rect{x, y, size.w, size.h};
 }
