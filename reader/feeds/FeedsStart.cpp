@@ -1,12 +1,11 @@
 #include "FeedsStart.h"
 
-#include "AppShell.h"
 #include "KVCommTransaction.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
 
 void StartFeeds()
 {
-    KVWebFetch::SetUiPoster(&PostUiMessage);
+    KVWebFetch::SetUiPoster(&KVCommTransaction::PostNotification);
     KVCommTransaction::SetWebHandlers(&KVWebCache::CheckWebCache, &KVWebFetch::FetchWebContent);
 }

@@ -1,5 +1,5 @@
-// Hands the web cache and the web fetch to the worker and lets the fetch report to the main
-// window; the builds that carry the feeds call it at start.
+// Hands the web cache and the web fetch to the worker, and lets the fetch report through
+// the worker's notifications; the builds that carry the feeds call it at start.
 #pragma once
 
 void StartFeeds();

@@ -9,11 +9,41 @@ namespace {
 
 constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
 
-// Skips from the start of a construct to just past its terminator (or to the end).
-const char* SkipPast(const char* p, const char* terminator)
+// Skips from the start of a construct to just past its terminator (or to the end, noting
+// that the construct was never closed).
+const char* SkipPast(const char* p, const char* terminator, bool* unterminated)
 {
     const char* end = std::strstr(p, terminator);
+    if (!end)
+        *unterminated = true;
     return end ? end + std::strlen(terminator) : p + std::strlen(p);
+}
+
+struct MarkupScan {
+    uint32_t elements = 0;
+    bool unterminated = false;  // a comment, CDATA section or instruction never closed
+};
+
+// Counts element starts (stopping once past limit) outside comments, CDATA sections and
+// processing instructions.
+MarkupScan ScanMarkup(const char* text, uint32_t limit)
+{
+    MarkupScan scan;
+    const char* p = text;
+    while (scan.elements <= limit && (p = std::strchr(p, '<')) != nullptr) {
+        if (std::strncmp(p, "<!--", 4) == 0)
+            p = SkipPast(p + 4, "-->", &scan.unterminated);
+        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+            p = SkipPast(p + 9, "]]>", &scan.unterminated);
+        else if (p[1] == '?')
+            p = SkipPast(p + 2, "?>", &scan.unterminated);
+        else {
+            if (p[1] != '/' && p[1] != '!')
+                ++scan.elements;
+            ++p;
+        }
+    }
+    return scan;
 }
 
 // Reads the whole file, without a leading byte-order mark, into a zero-terminated buffer
@@ -67,7 +97,6 @@ char* EscapeCdataSections(const char* text)
         return nullptr;
     char* w = out;
     const char* p = text;
-    // An unterminated section stays as it is, for the parser to refuse.
     const char* end;
     while (section && (end = std::strstr(section + sizeof kCdataOpen - 1, kCdataClose)) != nullptr) {
         std::memcpy(w, p, size_t(section - p));
@@ -89,27 +118,18 @@ char* EscapeCdataSections(const char* text)
 
 uint32_t CountXmlElements(const char* text, uint32_t limit)
 {
-    uint32_t count = 0;
-    const char* p = text;
-    while (count <= limit && (p = std::strchr(p, '<')) != nullptr) {
-        if (std::strncmp(p, "<!--", 4) == 0)
-            p = SkipPast(p + 4, "-->");
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
-            p = SkipPast(p + 9, "]]>");
-        else if (p[1] == '?')
-            p = SkipPast(p + 2, "?>");
-        else {
-            if (p[1] != '/' && p[1] != '!')
-                ++count;
-            ++p;
-        }
-    }
-    return count;
+    return ScanMarkup(text, limit).elements;
 }
 
 XmlDocument* ParseXmlText(const char* text)
 {
-    if (!text || !*text || CountXmlElements(text, kMaxXmlElements) > kMaxXmlElements)
+    if (!text || !*text)
+        return nullptr;
+    // Too many elements would take the parser quadratic time; a comment, CDATA section or
+    // instruction that is never closed is not well formed, and the parser reads past the
+    // end of its copy of such a text.
+    const MarkupScan scan = ScanMarkup(text, kMaxXmlElements);
+    if (scan.elements > kMaxXmlElements || scan.unterminated)
         return nullptr;
     char* escaped = EscapeCdataSections(text);
     XmlDocument* document = nullptr;

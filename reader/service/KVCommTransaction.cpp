@@ -68,12 +68,6 @@ int PostFromProtocol(uint16_t code, uint32_t a, uint32_t b, int priority)
     return worker ? worker->PostRequest(code, a, b, uint32_t(priority)) : 0;
 }
 
-void NotifyFromList(uint32_t message, uint32_t wParam, uint32_t lParam)
-{
-    if (KVCommTransaction::UiPoster poster = g_poster.load())
-        poster(message, wParam, lParam);
-}
-
 void CancelFromList()
 {
     if (KVCommTransaction* worker = g_worker.load())
@@ -144,6 +138,12 @@ void KVCommTransaction::SetUiPoster(UiPoster poster)
     g_poster.store(poster);
 }
 
+void KVCommTransaction::PostNotification(uint32_t message, uint32_t wParam, uint32_t lParam)
+{
+    if (UiPoster poster = g_poster.load())
+        poster(message, wParam, lParam);
+}
+
 void KVCommTransaction::SetWebHandlers(WebCacheCheck check, WebFetch fetch)
 {
     g_webCheck.store(check);
@@ -175,7 +175,8 @@ KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCa
     m_running = WaitingRecord();
     g_worker.store(this);
     KVCommProtocol::SetRequestPoster(&PostFromProtocol);
-    KVDownloadList::SetHooks(&NotifyFromList, &PostFromProtocol, &CancelFromList, &IsBackgroundRunning);
+    KVDownloadList::SetHooks(&KVCommTransaction::PostNotification, &PostFromProtocol, &CancelFromList,
+                             &IsBackgroundRunning);
     KVCachedLists::SetLoginStampSource(&LoginStamp);
     if (!Files()) {
         // The device's own files, which the protocol's replies are stored into as well.
@@ -535,8 +536,7 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 
 void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)
 {
-    if (UiPoster poster = g_poster.load())
-        poster(message, wParam, lParam);
+    PostNotification(message, wParam, lParam);
 }
 
 void KVCommTransaction::TakeNext(RequestRecord* record)

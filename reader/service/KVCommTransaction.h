@@ -40,6 +40,9 @@ public:
     static void ResetForTests();
     // Collaborators; set them before the first Instance where it matters.
     static void SetUiPoster(UiPoster poster);
+    // Posts through the poster above: the way transactions linked in from outside (the web
+    // fetch) report, so every worker notification takes the same road to the window.
+    static void PostNotification(uint32_t message, uint32_t wParam, uint32_t lParam);
     static void SetClientFiles(KVClientFiles* files);
     static void SetTransactionHook(TransactionHook hook);
     static void SetWebHandlers(WebCacheCheck check, WebFetch fetch);

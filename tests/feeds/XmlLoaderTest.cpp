@@ -51,8 +51,12 @@ TEST_F(XmlLoaderTest, RefusesWhatCannotBeADocument)
     dir.WriteText("text.xml", "just words");
     dir.WriteText("short.xml", "<");
     dir.WriteText("trailing.xml", "<groups/>junk");
+    // Never-closed markup: the parser would read past the end of its copy of the text.
+    dir.WriteText("cdata.xml", "<channel><item><![CDATA[\xE6\x96\x87 never closed");
+    dir.WriteText("comment.xml", "<channel><!-- never closed");
+    dir.WriteText("instruction.xml", "<?xml version=\"1.0\"");
     for (const char* name : {"empty.xml", "bom-only.xml", "open.xml", "crossed.xml", "text.xml", "short.xml",
-                             "trailing.xml", "missing.xml"})
+                             "trailing.xml", "cdata.xml", "comment.xml", "instruction.xml", "missing.xml"})
         EXPECT_EQ(ParseXml(ProgramPath(name).c_str()), nullptr) << name;
     EXPECT_EQ(ParseXml(nullptr), nullptr);
     EXPECT_EQ(ParseXmlText(nullptr), nullptr);

@@ -19,5 +19,6 @@ void WriteReplySeeds(const std::filesystem::path& dir);
 // sourceDir: the text-table sources the reader's tables are compiled from.
 void WriteTextTableSeeds(const std::filesystem::path& dir, const std::filesystem::path& sourceDir);
 void WritePackageSeeds(const std::filesystem::path& dir);
+void WriteFeedSeeds(const std::filesystem::path& dir);
 
 }  // namespace seeds

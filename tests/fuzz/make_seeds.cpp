@@ -32,5 +32,6 @@ int main(int argc, char** argv)
     seeds::WriteReplySeeds(folder("replies"));
     seeds::WriteTextTableSeeds(folder("texttable"), QUILLORA_TEXT_SOURCES);
     seeds::WritePackageSeeds(folder("updatepkg"));
+    seeds::WriteFeedSeeds(folder("feeds"));
     return 0;
 }

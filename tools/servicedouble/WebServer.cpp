@@ -32,6 +32,13 @@ void WebServer::ClearPages()
     m_pages.clear();
 }
 
+std::vector<uint8_t> WebServer::PageBody(const std::string& query) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto page = m_pages.find(query);
+    return page == m_pages.end() ? std::vector<uint8_t>() : page->second.body;
+}
+
 void WebServer::HangUpOnNext(int count)
 {
     std::lock_guard<std::mutex> guard(m_lock);

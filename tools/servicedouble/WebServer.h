@@ -27,6 +27,8 @@ public:
     void SetPage(const std::string& query, const std::vector<uint8_t>& body, int status = 200);
     void SetPage(const std::string& query, const std::string& body, int status = 200);
     void ClearPages();
+    // The body set for a query; empty when there is none.
+    std::vector<uint8_t> PageBody(const std::string& query) const;
     // The next 'count' requests are read and answered by hanging up.
     void HangUpOnNext(int count = 1);
 
