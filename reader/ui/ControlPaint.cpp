@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
+#include "RectHelpers.h"
 #include "SkinLoader.h"
 
 const ImageCell* GetSkinImage(uint32_t index)
@@ -42,4 +43,18 @@ TextStyle StyleInColour(const TextStyle& style, uint32_t colour)
     out.g = uint8_t(colour >> 8);
     out.b = uint8_t(colour >> 16);
     return out;
+}
+
+void DrawBoxFrame(KVScreenImage* surface, const Rect& box)
+{
+    constexpr int32_t kCornerW = 9;
+    constexpr int32_t kCornerH = 6;
+    if (!surface)
+        return;
+    surface->DrawRoundRect(box, kCornerW, kCornerH, MakeColour(34, 61, 111));
+    Rect inner;
+    InsetRect(&inner, box, 1, 1);
+    surface->FillRoundRect(inner, kCornerW, kCornerH, MakeColour(193, 225, 251));
+    InsetRect(&inner, box, 2, 2);
+    surface->FillRoundRect(inner, kCornerW, kCornerH, kBoxFaceColour);
 }

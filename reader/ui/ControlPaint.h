@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ImageCell.h"
+#include "Rect.h"
 #include "TextStyle.h"
 
 #include <cstdint>
@@ -16,6 +17,10 @@ int32_t CellWidth(const ImageCell* cell);
 int32_t CellHeight(const ImageCell* cell);
 // At natural size with its top-left corner at (x, y): through the mask when one is given.
 void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
+// The frame of the message boxes: a dark rounded outline, a light rim and the face.
+void DrawBoxFrame(KVScreenImage* surface, const Rect& box);
+// The face colour inside that frame.
+constexpr uint32_t kBoxFaceColour = 246 | 249 << 8 | 254 << 16;
 // The style with its colour replaced by a 0x00BBGGRR colour.
 TextStyle StyleInColour(const TextStyle& style, uint32_t colour);
 // A colour whose R, G and B are all 0 stands for "none" (no fill, no outline).
