@@ -5,6 +5,11 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "KVMagAddMark.h"
+#include "KVMagCommend.h"
+#include "KVMagDelMark.h"
+#include "KVMagMainMenu.h"
+#include "KVMagMarkMenu.h"
 #include "KVMagRequests.h"
 #include "KVPage.h"
 #include "KVScreenImage.h"
@@ -14,6 +19,8 @@
 #include "StringHelpers.h"
 #include "UIButton.h"
 #include "UIFlash.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
 #include "UIStatic.h"
 
 #include <algorithm>
@@ -30,8 +37,11 @@ enum : uint32_t {
     kNoteReadingFailed = 0x301D,
     kNoteConfirm = 0x301F,
     kNoteRedraw = 0x5601,
-    kNoteMessageBox = 0x21F4,
-    kAnswerOk = 0x21F5,
+    kNoteMessageBox = kNotifyMessageAnswered,
+    kAnswerOk = kNotifyMessageOk,
+    kNoteMenuChosen = KVMagMenuBoard::kNotifyChosen,
+    kNoteCommendClosing = KVMagCommend::kNotifyClosing,
+    kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
 };
 
 // Requests the viewer posts.
@@ -46,6 +56,9 @@ constexpr uint32_t kTextConfirmTail = 56;
 constexpr uint32_t kTextShortOfCredit = 101;
 constexpr uint32_t kTextShortOfCreditEnd = 102;
 constexpr uint32_t kTextQuit = 77;
+constexpr uint32_t kTextMarkSuffix = 16;
+// Message-box buttons in the viewer.
+constexpr int32_t kMessageOkX = 5, kMessageCancelX = 190, kMessageButtonY = 100;
 
 constexpr uint32_t kFlagResultRefused = 3;
 constexpr int32_t kBusyX = 223;
@@ -78,6 +91,17 @@ std::u16string UiText(uint32_t index)
 {
     const char16_t* text = AppController::Instance().GetUiText(int(index));
     return text ? text : u"";
+}
+
+// A dialog that closed itself leaves the board and is deleted.
+template <class Dialog>
+int Reap(UIBoard* board, std::unique_ptr<Dialog>* slot)
+{
+    if (!*slot || !(*slot)->IsClosed())
+        return 0;
+    board->RemoveChild(slot->get(), 0, 0);
+    slot->reset();
+    return 1;
 }
 
 }  // namespace
@@ -154,9 +178,12 @@ void KVMagShow::CreateControls()
     CreateButton(&m_next, kNextButtonId, 4, 237, 238, w - turn.w, h - turn.h, &m_nextRect);
     CreateButton(&m_originalButton, kOriginalButtonId, 6, 42, 44, w - original.w, 0, &m_originalRect);
     CreateButton(&m_menuButton, kMenuButtonId, 5, 37, 38, origin.x, origin.y, &m_menuButtonRect);
-    // The viewer menu opens below its button.
-    m_menuRect = Rect{m_menuButtonRect.x, m_menuButtonRect.y + m_menuButtonRect.h, layout.GetMetric(0),
-                      layout.GetMetric(2) + 6 * layout.GetMetric(1)};
+    // The viewer menu opens below its button; the bookmark menu beside it.
+    m_mainMenu = std::make_unique<KVMagMainMenu>(m_viewMode);
+    m_mainMenu->SetListener(this);
+    const Rect board = m_mainMenu->GetRect();
+    m_menuRect = Rect{m_menuButtonRect.x, m_menuButtonRect.y + m_menuButtonRect.h, board.w, board.h};
+    m_markRect = Rect{m_menuRect.x + m_menuRect.w, m_menuRect.y, 0, 0};
 
     UIBoard::GetRoot()->AddChild(origin.x, origin.y, this, 0, 0);
     EventRouter::Instance().SetHandler(this);
@@ -197,6 +224,9 @@ void KVMagShow::RefreshControls()
     m_originalSize = m_mag->GetOriginalSize();
     m_areaOpened = m_mag->HasOpenedArea();
     m_originalButton->SetVisible(CanToggleOriginalSize(), 0);
+    const KVPage* page = m_mag->GetCurrentPage();
+    m_mainMenu->SetEntryEnabled(kEntryOriginalSize, CanToggleOriginalSize());
+    m_mainMenu->SetEntryEnabled(kEntrySwitchView, !m_originalSize && page && page->HasBackgroundPicture());
     if (m_originalSize) {
         m_prev->SetVisible(0, 0);
         m_next->SetVisible(0, 0);
@@ -235,6 +265,7 @@ void KVMagShow::UpdateOriginalSizeState()
         ApplyScroll();
     }
     SetButtonImages(m_originalButton.get(), 6, m_originalSize ? 43 : 42, m_originalSize ? 45 : 44);
+    m_mainMenu->SetOriginalSizeIcon(m_originalSize);
     RefreshControls();
 }
 
@@ -308,34 +339,132 @@ void KVMagShow::GoToBookmark(int index)
 
 void KVMagShow::CloseMenus()
 {
+    ShowMarkMenu(0);
+    if (m_mainMenu)
+        RemoveChild(m_mainMenu.get(), 0, 0);
     m_menuOpen = 0;
-    m_markMenuOpen = 0;
 }
 
-void KVMagShow::OpenViewerMenu() {}
-void KVMagShow::ToggleCommend() {}
-void KVMagShow::OpenAddMark() {}
-void KVMagShow::OpenDelMark() {}
-void KVMagShow::ShowMarkMenu(int) {}
+void KVMagShow::OpenViewerMenu()
+{
+    if (!m_mainMenu || m_menuOpen)
+        return;
+    AddChild(m_menuRect.x, m_menuRect.y, m_mainMenu.get(), 0, 0);
+    m_menuOpen = 1;
+    RedrawAll();
+}
+
+void KVMagShow::ShowMarkMenu(int show)
+{
+    if (m_markMenu)
+        RemoveChild(m_markMenu.get(), 0, 0);
+    m_markMenuOpen = 0;
+    if (show) {
+        // Built afresh each time, so it lists the bookmarks as they are now.
+        m_retiredMarkMenu = std::move(m_markMenu);
+        m_markMenu = std::make_unique<KVMagMarkMenu>(m_magazineId);
+        m_markMenu->SetListener(this);
+        const Rect r = m_markMenu->GetRect();
+        m_markRect.w = r.w;
+        m_markRect.h = r.h;
+        AddChild(m_markRect.x, m_markRect.y, m_markMenu.get(), 0, 0);
+        m_markMenuOpen = 1;
+    }
+    RedrawAll();
+}
+
+void KVMagShow::RebuildMarkMenu()
+{
+    if (m_markMenuOpen)
+        ShowMarkMenu(1);
+}
+
+KVMagDialog* KVMagShow::OpenDialog() const
+{
+    for (KVMagDialog* d : {static_cast<KVMagDialog*>(m_addMark.get()), static_cast<KVMagDialog*>(m_delMark.get()),
+                           static_cast<KVMagDialog*>(m_commend.get())})
+        if (d && !d->IsClosed())
+            return d;
+    return nullptr;
+}
+
+void KVMagShow::AddDialog(KVMagDialog* dialog)
+{
+    LayoutPoint origin;
+    AppController::Instance().GetLayoutTable().GetPoint(&origin, 0);
+    dialog->SetListener(this);
+    AddChild(origin.x, origin.y, dialog, 0, 0);
+    RedrawAll();
+}
+
+void KVMagShow::ReapDialogs()
+{
+    int reaped = Reap(this, &m_addMark);
+    reaped |= Reap(this, &m_delMark);
+    reaped |= Reap(this, &m_commend);
+    m_answeredMessage.reset();
+    if (reaped)
+        RedrawAll();
+}
+
+void KVMagShow::ToggleCommend()
+{
+    if (m_commend) {
+        m_commend->Close();
+        return;
+    }
+    if (OpenDialog())
+        return;
+    m_commend = std::make_unique<KVMagCommend>();
+    AddDialog(m_commend.get());
+}
+
+void KVMagShow::OpenAddMark()
+{
+    if (m_addMark) {
+        m_addMark->Close();
+        return;
+    }
+    if (OpenDialog() || !m_markMenu || !m_markMenu->IsEntryEnabled(KVMagMarkMenu::kEntryAdd))
+        return;
+    const int32_t page = std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0);
+    const std::u16string name = Decimal(uint32_t(page)) + UiText(kTextMarkSuffix);
+    m_addMark = std::make_unique<KVMagAddMark>(m_magazineId, uint16_t(page), name.c_str());
+    AddDialog(m_addMark.get());
+}
+
+void KVMagShow::OpenDelMark()
+{
+    if (m_delMark) {
+        m_delMark->Close();
+        return;
+    }
+    if (OpenDialog() || !m_markMenu || !m_markMenu->IsEntryEnabled(KVMagMarkMenu::kEntryDelete))
+        return;
+    m_delMark = std::make_unique<KVMagDelMark>(m_magazineId);
+    AddDialog(m_delMark.get());
+}
 
 void KVMagShow::OnMenuSelect(int select)
 {
-    if (select == 0 || (select == 1 && m_menuOpen && !m_markMenuOpen && m_menuChosen == kEntryClose)) {
+    if (select == 0 || (select == 1 && m_menuOpen && !m_markMenuOpen && m_mainMenu->GetChosen() == kEntryClose)) {
         CloseViewer();
         return;
     }
     if (m_markMenuOpen) {
-        if (m_markChosen == 0)
+        const int chosen = m_markMenu->GetChosen();
+        if (chosen == KVMagMarkMenu::kEntryAdd)
             OpenAddMark();
-        else if (m_markChosen == 1)
+        else if (chosen == KVMagMarkMenu::kEntryDelete)
             OpenDelMark();
         else
-            GoToBookmark(m_markChosen - 2);
+            GoToBookmark(chosen - KVMagMarkMenu::kFirstBookmark);
     } else if (m_menuOpen) {
-        switch (m_menuChosen) {
+        switch (m_mainMenu->GetChosen()) {
         case kEntrySwitchView:
             m_viewMode = m_viewMode ? 0 : 1;
             m_mag->SetViewMode(m_viewMode);
+            m_mainMenu->SetViewModeIcon(m_viewMode);
             RefreshControls();
             break;
         case kEntryCatalog: GoToCatalog(); break;
@@ -343,7 +472,7 @@ void KVMagShow::OnMenuSelect(int select)
         case kEntryBookmarks:
             ShowMarkMenu(1);
             return;
-        case kEntryQuit: AskQuestion(kQuitQuestion, UiText(kTextQuit)); break;
+        case kEntryQuit: AskQuestion(kQuitQuestion, UiText(kTextQuit), kQuitStyle, kQuitOpener); break;
         default: break;
         }
     }
@@ -376,10 +505,33 @@ void KVMagShow::SetStatus(uint32_t text)
     m_statusShown = 1;
 }
 
-void KVMagShow::AskQuestion(Question question, const std::u16string& text)
+void KVMagShow::AskQuestion(Question question, const std::u16string& text, uint8_t style, uint32_t opener)
 {
+    CloseMessage();
+    // The box refuses a text beyond its length and would ask with none: it gets what fits.
+    const std::u16string shown = text.substr(0, UIMessage::kMaxText);
+    m_message = std::make_unique<UIMessage>(shown.c_str(), style, opener);
+    m_message->SetListener(this);
+    m_message->MoveChild(kMessageOkX, kMessageButtonY, UIMessage::kOkId);
+    m_message->MoveChild(kMessageCancelX, kMessageButtonY, UIMessage::kCancelId);
+    AddModalChild(kMessageX, kMessageY, m_message.get());
     m_question = question;
-    m_questionText = text;
+}
+
+void KVMagShow::CloseMessage()
+{
+    m_question = kNoQuestion;
+    if (!m_message)
+        return;
+    EndModal();
+    RemoveChild(m_message.get(), 0, 0);
+    // It may be answering from its own event: deleted once that has returned.
+    m_answeredMessage = std::move(m_message);
+}
+
+std::u16string KVMagShow::GetQuestionText() const
+{
+    return m_message ? m_message->GetText() : u"";
 }
 
 void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
@@ -392,7 +544,7 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
     if (uint64_t(account.first) + account.second < value)
         text += u"," + UiText(kTextShortOfCredit) + UiText(kTextShortOfCreditEnd);
-    AskQuestion(kConfirmQuestion, text);
+    AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
     PostUiMessage(kNoteRedraw, 0, 0);
 }
@@ -400,8 +552,7 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
 void KVMagShow::AnswerQuestion(int confirmed)
 {
     const Question question = m_question;
-    m_question = kNoQuestion;
-    m_questionText.clear();
+    CloseMessage();
     if (question == kQuitQuestion && confirmed) {
         SavePrivateSettings();
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
@@ -419,25 +570,31 @@ int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 {
     switch (code) {
     case kNoteMessageBox:
-        AnswerQuestion(id == kAnswerOk);
+        if (m_message)
+            AnswerQuestion(id == kAnswerOk);
         return 1;
-    case 0x5001:
+    case kNoteMenuChosen:
         // A menu entry tapped: (0 viewer menu / 1 bookmark menu, entry).
         ClearStatus();
-        (a ? m_markChosen : m_menuChosen) = int(b);
+        if (a && m_markMenuOpen)
+            m_markMenu->SetChosen(int(b));
+        else if (!a && m_menuOpen)
+            m_mainMenu->SetChosen(int(b));
+        else
+            return 1;
         OnMenuSelect(1);
         return 1;
-    case 0x5002:
+    case kNoteCommendClosing:
         ClearStatus();
         ToggleCommend();
         return 1;
-    case 0x5003:
+    case kNoteMarkClosing:
         ClearStatus();
         if (a == 0)
             OpenAddMark();
         else
             OpenDelMark();
-        ShowMarkMenu(1);
+        RebuildMarkMenu();
         return 1;
     default:
         return 0;
@@ -446,6 +603,7 @@ int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 
 int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t)
 {
+    ReapDialogs();
     switch (code) {
     case kNoteError:
         if (value2 == kRequestFlag) {
@@ -482,7 +640,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
         RedrawAll();
         return 1;
     case kNoteFlagResult:
-        m_question = kNoQuestion;
+        CloseMessage();
         if (value1 == kFlagResultRefused)
             SetStatus(kDefaultStatusText);
         else
@@ -501,7 +659,9 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
         RedrawAll();
         return 1;
     case kNoteMessageBox:
-        AnswerQuestion(value1 == kAnswerOk);
+        // The box's answer when it came through the queue.
+        if (m_message)
+            AnswerQuestion(value1 == kAnswerOk);
         return 1;
     case kMsgUiTimerExpired:
         if (value1 == kBusyTimerId && m_busy && m_busyShown) {
@@ -528,7 +688,7 @@ void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
 
 void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
 {
-    const std::u16string text = IsMessageShown() ? m_questionText : UiText(m_statusText);
+    const std::u16string text = UiText(m_statusText);
     Rect box;
     AppController::Instance().GetLayoutTable().GetRect(&box, 1);
     surface->FillRect(box, MakeColour(239, 239, 239));
@@ -546,6 +706,6 @@ void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)
         m_mag->DrawAreas(surface, 1);
     if (m_originalSize && !m_mag->HasOpenedArea())
         DrawCursor(surface, x, y);
-    if (m_statusShown || IsMessageShown())
+    if (m_statusShown)
         DrawStatus(surface, x, y);
 }

@@ -15,8 +15,15 @@
 #include <memory>
 #include <string>
 
+class KVMagAddMark;
+class KVMagCommend;
+class KVMagDelMark;
+class KVMagDialog;
+class KVMagMainMenu;
+class KVMagMarkMenu;
 class UIButton;
 class UIFlash;
+class UIMessage;
 class UIStatic;
 
 class KVMagShow : public UIBoard, public UIUserMsgHandle, public ShowInterface, public SysMSGInterface {
@@ -36,6 +43,13 @@ public:
     enum MenuEntry { kEntryClose = 0, kEntrySwitchView, kEntryCatalog, kEntryOriginalSize, kEntryBookmarks, kEntryQuit };
     // Which question the message box asks.
     enum Question { kNoQuestion = 0, kQuitQuestion, kConfirmQuestion };
+    // Message boxes: the confirmation of a charge and the quit question.
+    static constexpr uint32_t kConfirmOpener = 5678;
+    static constexpr uint8_t kConfirmStyle = 22;
+    static constexpr uint32_t kQuitOpener = 7100;
+    static constexpr uint8_t kQuitStyle = 39;
+    static constexpr int32_t kMessageX = 3;
+    static constexpr int32_t kMessageY = 196;
 
     KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage);
     ~KVMagShow() override;
@@ -54,8 +68,8 @@ public:
     }
 
     void OnMenuSelect(int select);
-    // The viewer menus and bookmark dialogs are boards of their own that are not part of the
-    // reader yet: these are where the viewer opens them, and they do nothing until they land.
+    // The viewer menu, the bookmark menu and the dialogs over the page. Opening a dialog that
+    // is open closes it; a closed dialog is deleted once the event that closed it returns.
     void OpenViewerMenu();
     void ToggleCommend();
     void OpenAddMark();
@@ -67,9 +81,16 @@ public:
     uint32_t GetMagazineId() const { return m_magazineId; }
     int IsMenuOpen() const { return m_menuOpen; }
     int IsMarkMenuOpen() const { return m_markMenuOpen; }
-    int IsMessageShown() const { return m_question != kNoQuestion; }
+    int IsMessageShown() const { return m_message != nullptr; }
     Question GetQuestion() const { return m_question; }
-    const std::u16string& GetQuestionText() const { return m_questionText; }
+    // The shown question's text; empty without one.
+    std::u16string GetQuestionText() const;
+    UIMessage* GetMessage() const { return m_message.get(); }
+    KVMagMainMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    KVMagMarkMenu* GetMarkMenu() const { return m_markMenuOpen ? m_markMenu.get() : nullptr; }
+    KVMagAddMark* GetAddMark() const { return m_addMark.get(); }
+    KVMagDelMark* GetDelMark() const { return m_delMark.get(); }
+    KVMagCommend* GetCommend() const { return m_commend.get(); }
     int IsStatusShown() const { return m_statusShown; }
     uint32_t GetStatusText() const { return m_statusText; }
     int GetOriginalSize() const { return m_originalSize; }
@@ -108,6 +129,15 @@ private:
     void ShowBusy(int show);
     void CheckCatalogStatus();
     void CloseMenus();
+    void RebuildMarkMenu();
+    // The open dialog, NULL when none is open.
+    KVMagDialog* OpenDialog() const;
+    void AddDialog(KVMagDialog* dialog);
+    // Removes and deletes the dialogs that closed themselves and the answered message box.
+    void ReapDialogs();
+    int ForwardToDialog(KVMagDialog* dialog, uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
+    int ForwardToMessage(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
+    int ForwardToMenus(int32_t key);
     void RedrawAll();
 
     // Leaving and the worker.
@@ -116,7 +146,8 @@ private:
     void PostReadingDownload(uint32_t a, uint32_t b);
     void FindDownloadRecord();
     void ShowConfirmation(uint32_t value, uint32_t b);
-    void AskQuestion(Question question, const std::u16string& text);
+    void AskQuestion(Question question, const std::u16string& text, uint8_t style, uint32_t opener);
+    void CloseMessage();
     void AnswerQuestion(int confirmed);
     void SetStatus(uint32_t text);
     void ClearStatus() { m_statusShown = 0; }
@@ -149,18 +180,25 @@ private:
     Rect m_menuButtonRect;
     Rect m_originalRect;
     int m_nextNormal = 1;
+    std::unique_ptr<KVMagMainMenu> m_mainMenu;
     int m_menuOpen = 0;
-    int m_menuChosen = 0;
     Rect m_menuRect;
+    std::unique_ptr<KVMagMarkMenu> m_markMenu;
+    // The bookmark menu replaced last; kept until the next rebuild in case it is still busy.
+    std::unique_ptr<KVMagMarkMenu> m_retiredMarkMenu;
     int m_markMenuOpen = 0;
-    int m_markChosen = 0;
+    Rect m_markRect;
+    std::unique_ptr<KVMagAddMark> m_addMark;
+    std::unique_ptr<KVMagDelMark> m_delMark;
+    std::unique_ptr<KVMagCommend> m_commend;
+    std::unique_ptr<UIMessage> m_message;
+    std::unique_ptr<UIMessage> m_answeredMessage;
     std::unique_ptr<UIFlash> m_busy;
     int m_busyShown = 0;
     int m_mayBeIncomplete = 0;
     uint32_t m_magazineId = 0;
     uint32_t m_recordWord = 0;
     Question m_question = kNoQuestion;
-    std::u16string m_questionText;
     uint32_t m_confirmValue = 0;
     uint32_t m_statusText = kDefaultStatusText;
     int m_statusShown = 0;

@@ -4,8 +4,12 @@
 #include "AppController.h"
 #include "AppShell.h"
 #include "EventCodes.h"
+#include "KVMagDialog.h"
+#include "KVMagMainMenu.h"
+#include "KVMagMarkMenu.h"
 #include "SkinLoader.h"
 #include "UIButton.h"
+#include "UIMessage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +24,11 @@ constexpr int32_t kFallbackStep = 16;
 int Inside(const Rect& r, int32_t x, int32_t y)
 {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+int IsPen(uint32_t code)
+{
+    return code == kEventPenDown || code == kEventPenMove || code == kEventPenUp;
 }
 
 int Shown(const UIButton* b)
@@ -37,8 +46,44 @@ void CursorStep(int32_t* dx, int32_t* dy)
 
 }  // namespace
 
-int KVMagShow::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
+int KVMagShow::ForwardToDialog(KVMagDialog* dialog, uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
+    const Rect at = dialog->GetRect();
+    if (IsPen(code))
+        dialog->HandleEvent(code, p1 - at.x, p2 - at.y, tick);
+    else
+        dialog->HandleEvent(code, p1, p2, tick);
+    ReapDialogs();
+    return 1;
+}
+
+int KVMagShow::ForwardToMessage(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    // The box sits at (3, 196): taps reach it in its own coordinates.
+    if (IsPen(code))
+        m_message->HandleEvent(code, p1 - kMessageX, p2 - kMessageY, tick);
+    else
+        m_message->HandleEvent(code, p1, p2, tick);
+    m_answeredMessage.reset();
+    return 1;
+}
+
+int KVMagShow::ForwardToMenus(int32_t key)
+{
+    if (m_markMenuOpen)
+        return m_markMenu->HandleEvent(kEventKeyUp, key, 0, 0);
+    if (m_menuOpen)
+        return m_mainMenu->HandleEvent(kEventKeyUp, key, 0, 0);
+    return 0;
+}
+
+int KVMagShow::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    ReapDialogs();
+    if (KVMagDialog* dialog = OpenDialog())
+        return ForwardToDialog(dialog, code, p1, p2, tick);
+    if (m_message)
+        return ForwardToMessage(code, p1, p2, tick);
     switch (code) {
     case kEventKeyDown: return HandleKeyDown(p1);
     case kEventKeyUp: return HandleKeyUp(p1);
@@ -78,12 +123,8 @@ int KVMagShow::HandleKeyDown(int32_t key)
 
 int KVMagShow::HandleKeyUp(int32_t key)
 {
-    if (IsMessageShown()) {
-        // The question answers to the soft keys, as a message box does.
-        if (key == int32_t(kKeySoftLeft) || key == int32_t(kKeySoftRight))
-            AnswerQuestion(key == int32_t(kKeySoftLeft));
+    if (ForwardToMenus(key))
         return 1;
-    }
     switch (key) {
     case kKeyUp:
     case kKeyDown:
@@ -118,7 +159,7 @@ int KVMagShow::HandleArrowKey(int32_t key)
         else if (!m_menuOpen)
             TurnBackwards();
     } else {
-        if (m_menuOpen && m_menuChosen == kEntryBookmarks)
+        if (m_menuOpen && !m_markMenuOpen && m_mainMenu->GetChosen() == kEntryBookmarks)
             ShowMarkMenu(1);
         else if (!menus)
             TurnForwards();
@@ -147,7 +188,7 @@ int KVMagShow::HandleLeftSoftKey()
 {
     if (!m_menuOpen && !m_markMenuOpen)
         OpenViewerMenu();
-    else if (m_markMenuOpen || m_menuChosen != kEntryBookmarks)
+    else if (m_markMenuOpen || m_mainMenu->GetChosen() != kEntryBookmarks)
         OnMenuSelect(1);
     else
         ShowMarkMenu(1);
@@ -158,9 +199,8 @@ int KVMagShow::HandleRightSoftKey()
 {
     if (m_markMenuOpen) {
         ShowMarkMenu(0);
-        m_markMenuOpen = 0;
     } else if (m_menuOpen) {
-        m_menuOpen = 0;
+        CloseMenus();
     } else {
         OnMenuSelect(0);
         return 1;
@@ -171,11 +211,13 @@ int KVMagShow::HandleRightSoftKey()
 
 int KVMagShow::HandlePenUp(int32_t x, int32_t y)
 {
-    if (IsMessageShown())
-        return 1;
     if (m_menuOpen || m_markMenuOpen) {
         // Taps on the open menus belong to the menu boards; anywhere else closes them.
-        if (!(m_menuOpen && Inside(m_menuRect, x, y)) && !m_markMenuOpen) {
+        if (m_markMenuOpen && Inside(m_markRect, x, y)) {
+            m_markMenu->HandleEvent(kEventPenUp, x - m_markRect.x, y - m_markRect.y, 0);
+        } else if (m_menuOpen && Inside(m_menuRect, x, y)) {
+            m_mainMenu->HandleEvent(kEventPenUp, x - m_menuRect.x, y - m_menuRect.y, 0);
+        } else {
             CloseMenus();
             RedrawAll();
         }
@@ -204,7 +246,7 @@ int KVMagShow::HandlePenUp(int32_t x, int32_t y)
 
 int KVMagShow::HandlePenMove(int32_t x, int32_t y)
 {
-    if (IsMessageShown() || !AtOriginalSizeWithoutOpenedArea())
+    if (!AtOriginalSizeWithoutOpenedArea())
         return 1;
     int32_t stepX = 0, stepY = 0;
     CursorStep(&stepX, &stepY);

@@ -1,0 +1,53 @@
+#include "KVMagCommend.h"
+
+#include "EventCodes.h"
+#include "KVEditor.h"
+#include "KVMagRequests.h"
+
+namespace {
+
+constexpr Rect kBoxRects[] = {{40, 60, 160, 15}, {40, 110, 160, 15}, {40, 160, 160, 60}};
+// One number goes in a 16-character field and its terminator.
+constexpr uint32_t kNumberField = 17;
+
+}  // namespace
+
+KVMagCommend::KVMagCommend() : KVMagDialog(kBoardId, kOkId, kCancelId, 3)
+{
+    ShowEditBox(kNumberBox, kBoxRects[kNumberBox], u"", 1, kNumberLength);
+    ShowEditBox(kNameBox, kBoxRects[kNameBox], u"", 0, kNameLength);
+    ShowEditBox(kMessageBox, kBoxRects[kMessageBox], u"", 0, kMessageLength);
+    KVEditor::GetInstance().FocusBox(kNumberBox, 1);
+}
+
+void KVMagCommend::Send()
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    char number[kNumberField] = {};
+    const char16_t* digits = editor.GetText(kNumberBox);
+    for (uint32_t i = 0; digits && i < kNumberLength && digits[i]; ++i)
+        number[i] = char(digits[i] & 0xFF);
+    // Without a number there is nobody to recommend to.
+    if (!number[0])
+        return;
+    const char16_t* name = editor.GetText(kNameBox);
+    m_sent = KVMagRequests::PostRecommend(name ? name : u"", 1, number);
+}
+
+void KVMagCommend::Finish(int send)
+{
+    if (send)
+        Send();
+    Notify(kNotifyClosing, GetId(), send, 0);
+}
+
+int KVMagCommend::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
+{
+    if (code == kEventKeyUp && (p1 == int32_t(kKeySoftLeft) || p1 == int32_t(kKeySoftRight)))
+        Finish(p1 == int32_t(kKeySoftLeft));
+    else if (code == kEventPenUp && Inside(GetOkRect(), p1, p2))
+        Finish(1);
+    else if (code == kEventPenUp && Inside(GetCancelRect(), p1, p2))
+        Finish(0);
+    return 1;
+}
