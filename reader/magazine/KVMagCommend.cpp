@@ -2,13 +2,10 @@
 
 #include "EventCodes.h"
 #include "KVEditor.h"
-#include "KVMagRequests.h"
 
 namespace {
 
 constexpr Rect kBoxRects[] = {{40, 60, 160, 15}, {40, 110, 160, 15}, {40, 160, 160, 60}};
-// One number goes in a 16-character field and its terminator.
-constexpr uint32_t kNumberField = 17;
 
 }  // namespace
 
@@ -20,25 +17,9 @@ KVMagCommend::KVMagCommend() : KVMagDialog(kBoardId, kOkId, kCancelId, 3)
     KVEditor::GetInstance().FocusBox(kNumberBox, 1);
 }
 
-void KVMagCommend::Send()
+void KVMagCommend::Finish(int ok)
 {
-    KVEditor& editor = KVEditor::GetInstance();
-    char number[kNumberField] = {};
-    const char16_t* digits = editor.GetText(kNumberBox);
-    for (uint32_t i = 0; digits && i < kNumberLength && digits[i]; ++i)
-        number[i] = char(digits[i] & 0xFF);
-    // Without a number there is nobody to recommend to.
-    if (!number[0])
-        return;
-    const char16_t* name = editor.GetText(kNameBox);
-    m_sent = KVMagRequests::PostRecommend(name ? name : u"", 1, number);
-}
-
-void KVMagCommend::Finish(int send)
-{
-    if (send)
-        Send();
-    Notify(kNotifyClosing, GetId(), send, 0);
+    Notify(kNotifyClosing, GetId(), ok, 0);
 }
 
 int KVMagCommend::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)

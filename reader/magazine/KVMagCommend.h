@@ -1,6 +1,6 @@
 // The recommend form (board 3006): a phone number, a sender name and a message in three edit
-// boxes. OK hands the number and the name to the service as a recommendation; either button
-// asks the viewer (0x5002) to close the form.
+// boxes. Either button asks the viewer (0x5002) to close the form; recommendations are sent
+// from the option pages, not from here.
 #pragma once
 
 #include "KVMagDialog.h"
@@ -21,12 +21,7 @@ public:
     KVMagCommend();
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
-    // 1 when the last OK handed a recommendation to the service.
-    int WasSent() const { return m_sent; }
 
 private:
-    void Send();
-    void Finish(int send);
-
-    int m_sent = 0;
+    void Finish(int ok);
 };

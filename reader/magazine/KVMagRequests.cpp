@@ -7,7 +7,6 @@ std::atomic<KVMagRequests::PageRequester> g_pages{nullptr};
 std::atomic<KVMagRequests::ReadingPageSetter> g_readingPage{nullptr};
 std::atomic<KVMagRequests::RequestPoster> g_poster{nullptr};
 std::atomic<KVMagRequests::ReadingCanceller> g_canceller{nullptr};
-std::atomic<KVMagRequests::RecommendPoster> g_recommend{nullptr};
 }  // namespace
 
 void KVMagRequests::SetPageRequester(PageRequester requester)
@@ -54,13 +53,3 @@ void KVMagRequests::CancelReadingDownload()
         canceller();
 }
 
-void KVMagRequests::SetRecommendPoster(RecommendPoster poster)
-{
-    g_recommend = poster;
-}
-
-int KVMagRequests::PostRecommend(const char16_t* name, uint32_t count, const char* numbers)
-{
-    RecommendPoster poster = g_recommend.load();
-    return poster ? poster(name, count, numbers) : 0;
-}

@@ -1,7 +1,7 @@
 // Where an opened magazine and its viewer reach the service client, which links in on top of
 // the magazine code and fills these in at start: asking for missing pages, telling the running
 // reading download which page the viewer wants next, posting the viewer's own requests and
-// cancelling the reading download and sending a recommendation. Unset hooks do nothing.
+// and cancelling the reading download. Unset hooks do nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +14,14 @@ public:
     // Posts a request to the worker (code, two arguments, priority).
     using RequestPoster = void (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
     using ReadingCanceller = void (*)();
-    // Stores a recommendation (sender name, count, 17-byte number fields) and posts it; 0 when refused.
-    using RecommendPoster = int (*)(const char16_t* name, uint32_t count, const char* numbers);
 
     static void SetPageRequester(PageRequester requester);
     static void SetReadingPageSetter(ReadingPageSetter setter);
     static void SetRequestPoster(RequestPoster poster);
     static void SetReadingCanceller(ReadingCanceller canceller);
-    static void SetRecommendPoster(RecommendPoster poster);
 
     static void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
     static void SetReadingPage(uint16_t pageIndex);
     static void PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
     static void CancelReadingDownload();
-    // 0 when unset or refused.
-    static int PostRecommend(const char16_t* name, uint32_t count, const char* numbers);
 };

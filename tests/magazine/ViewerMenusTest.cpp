@@ -14,13 +14,6 @@
 
 namespace {
 
-struct Recommended {
-    std::u16string name;
-    uint32_t count;
-    std::string number;
-};
-std::vector<Recommended> g_recommended;
-
 std::u16string Text(const char16_t* text)
 {
     return text ? text : u"";
@@ -31,15 +24,9 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        g_recommended.clear();
-        KVMagRequests::SetRecommendPoster([](const char16_t* name, uint32_t count, const char* numbers) {
-            g_recommended.push_back(Recommended{name, count, numbers});
-            return 1;
-        });
     }
     void TearDown() override
     {
-        KVMagRequests::SetRecommendPoster(nullptr);
         ViewerTest::TearDown();
         KVEditor::ResetForTests();
     }
@@ -295,7 +282,7 @@ TEST_F(ViewerMenusTest, DeletingKeepsTheUncheckedBookmarksInTheirOrder)
     EXPECT_EQ(Name(2), u"three");
 }
 
-TEST_F(ViewerMenusTest, TheRecommendFormPostsTheNumberAndTheName)
+TEST_F(ViewerMenusTest, TheRecommendFormHasItsBoxesAndClosesOnEitherButton)
 {
     KVMagShow* v = OpenViewer(Pages(2));
     ASSERT_TRUE(v && v->IsOpen());
@@ -313,17 +300,16 @@ TEST_F(ViewerMenusTest, TheRecommendFormPostsTheNumberAndTheName)
     Key(kKeyRight);  // the form takes every event
     EXPECT_EQ(Page(v), 0);
 
-    // Cancel sends nothing.
+    // Either soft key closes the form and takes its boxes away.
     editor.SetText(0, u"13800138000");
     Key(kKeySoftRight);
     EXPECT_EQ(v->GetCommend(), nullptr);
     EXPECT_EQ(editor.GetBoxCount(), 0);
-    EXPECT_TRUE(g_recommended.empty());
-
-    // OK without a number sends nothing either; with one, the number and the name.
     v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
     Key(kKeySoftLeft);
-    EXPECT_TRUE(g_recommended.empty());
+    EXPECT_EQ(v->GetCommend(), nullptr);
+
+    // So does a tap on OK.
     v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
     form = v->GetCommend();
     ASSERT_NE(form, nullptr);
@@ -333,10 +319,7 @@ TEST_F(ViewerMenusTest, TheRecommendFormPostsTheNumberAndTheName)
     const Rect ok = form->GetOkRect();
     Tap(ok.x + 2, ok.y + 2);
     EXPECT_EQ(v->GetCommend(), nullptr);
-    ASSERT_EQ(g_recommended.size(), 1u);
-    EXPECT_EQ(g_recommended[0].name, u"Lan");
-    EXPECT_EQ(g_recommended[0].count, 1u);
-    EXPECT_EQ(g_recommended[0].number, "13800138000");
+    EXPECT_EQ(editor.GetBoxCount(), 0);
 }
 
 }  // namespace
