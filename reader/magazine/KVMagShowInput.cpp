@@ -298,7 +298,7 @@ void KVMagShow::MoveViewPoint(int32_t key)
     if (pastMiddle && pictureCanMove)
         offset = std::clamp(offset + sign * step, 0, maxOffset);
     else
-        point = std::clamp(point + sign * step, 0, screen - step);
+        point = std::clamp(point + sign * step, 0, std::max<int32_t>(screen - step, 0));
     ApplyScroll();
     RedrawAll();
 }
