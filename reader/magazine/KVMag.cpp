@@ -325,6 +325,40 @@ int KVMag::IsLargerThanScreen() const
     return m_header.designWidth > m_screenWidth || m_header.designHeight > m_screenHeight;
 }
 
+KVContentPage* KVMag::CurrentContent() const
+{
+    return HasValidIndex() && m_current && m_current == m_content.get() ? m_content.get() : nullptr;
+}
+
+int KVMag::ToggleOriginalSize()
+{
+    KVContentPage* page = CurrentContent();
+    if (!page)
+        return 0;
+    page->ToggleOriginalSize(0);
+    m_originalSize = page->GetOriginalSize();
+    return m_originalSize;
+}
+
+int KVMag::HasOpenedArea() const
+{
+    const KVContentPage* page = CurrentContent();
+    return page ? page->HasOpenedArea() : 0;
+}
+
+int32_t KVMag::SelectAreaAtView(int32_t offsetX, int32_t offsetY)
+{
+    KVContentPage* page = CurrentContent();
+    return page ? page->SelectAreaAtView(offsetX, offsetY) : -1;
+}
+
+void KVMag::GetPictureSize(int32_t* width, int32_t* height) const
+{
+    *width = *height = 0;
+    if (m_current)
+        m_current->GetPictureSize(width, height);
+}
+
 uint32_t KVMag::SetViewMode(uint32_t mode)
 {
     const uint32_t old = m_viewMode;

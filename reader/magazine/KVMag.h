@@ -58,6 +58,15 @@ public:
     int Show(KVScreenImage* surface);
     int DrawAreas(KVScreenImage* surface, int flag);
     int IsLargerThanScreen() const;
+    // Switches the current content page's original size; answers the new state (0 when not
+    // possible).
+    int ToggleOriginalSize();
+    // 1 when an area of the current content page is opened.
+    int HasOpenedArea() const;
+    // At original size: selects the area under the view point; its index or -1.
+    int32_t SelectAreaAtView(int32_t offsetX, int32_t offsetY);
+    // Size of the current page's background picture; 0 x 0 without one.
+    void GetPictureSize(int32_t* width, int32_t* height) const;
 
     uint32_t SetViewMode(uint32_t mode);
     uint32_t GetViewMode() const { return m_viewMode; }
@@ -80,6 +89,8 @@ public:
 
     void OnPagesArrived(uint32_t count);
     void OnMagazineComplete();
+    // Re-reads the page table's offsets, which the download fills in meanwhile.
+    void RefreshPageTable() { RefreshTable(); }
     void RequestPages(const uint32_t* pageIds, uint32_t count);
 
     uint16_t BuildCatalogIndex();
@@ -105,6 +116,7 @@ private:
     int IsComplete() const { return m_presentCount >= m_pageCount; }
     int HasValidIndex() const { return m_currentIndex >= 0 && m_currentIndex < int32_t(m_pageCount); }
     void RefreshTable();
+    KVContentPage* CurrentContent() const;
     void DrawPageNumber(KVScreenImage* surface);
     KVCatalog* LoadCatalogPage(int32_t index);
     void FreeCatalogIndex();

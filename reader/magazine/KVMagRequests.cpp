@@ -5,6 +5,8 @@
 namespace {
 std::atomic<KVMagRequests::PageRequester> g_pages{nullptr};
 std::atomic<KVMagRequests::ReadingPageSetter> g_readingPage{nullptr};
+std::atomic<KVMagRequests::RequestPoster> g_poster{nullptr};
+std::atomic<KVMagRequests::ReadingCanceller> g_canceller{nullptr};
 }  // namespace
 
 void KVMagRequests::SetPageRequester(PageRequester requester)
@@ -15,6 +17,16 @@ void KVMagRequests::SetPageRequester(PageRequester requester)
 void KVMagRequests::SetReadingPageSetter(ReadingPageSetter setter)
 {
     g_readingPage = setter;
+}
+
+void KVMagRequests::SetRequestPoster(RequestPoster poster)
+{
+    g_poster = poster;
+}
+
+void KVMagRequests::SetReadingCanceller(ReadingCanceller canceller)
+{
+    g_canceller = canceller;
 }
 
 void KVMagRequests::RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count)
@@ -28,3 +40,16 @@ void KVMagRequests::SetReadingPage(uint16_t pageIndex)
     if (ReadingPageSetter setter = g_readingPage.load())
         setter(pageIndex);
 }
+
+void KVMagRequests::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
+{
+    if (RequestPoster poster = g_poster.load())
+        poster(code, a, b, priority);
+}
+
+void KVMagRequests::CancelReadingDownload()
+{
+    if (ReadingCanceller canceller = g_canceller.load())
+        canceller();
+}
+

@@ -57,6 +57,12 @@ public:
     int32_t GetSelected() const { return m_selected; }
     int GetOriginalSize() const { return m_originalSize; }
     int HasBackgroundPicture() const { return m_background && m_background->GetDecoded(); }
+    // 0 x 0 without a decoded background picture.
+    void GetPictureSize(int32_t* width, int32_t* height) const
+    {
+        *width = HasBackgroundPicture() ? m_background->GetWidth() : 0;
+        *height = HasBackgroundPicture() ? m_background->GetHeight() : 0;
+    }
     const Rect& GetPageRect() const { return m_pageRect; }
     const Rect& GetListRect() const { return m_listRect; }
     const Rect& GetScrollRect() const { return m_scrollRect; }

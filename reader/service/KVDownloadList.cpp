@@ -322,7 +322,9 @@ int KVDownloadList::DeleteMagazine(uint32_t magazineId)
         name[0] = 0;
     uint32_t index = 0;
     const LoadListRecord* r = FindRecord(magazineId, &index);
-    if (r && index == 0 && running) {
+    // The running download's record may have been moved off the front meanwhile: its files
+    // are open either way, and page records saved after a deletion would outlive the file.
+    if (r && running) {
         std::lock_guard<std::mutex> mark(g_markLock);
         g_deleteMark = magazineId;
         WStrCopyBounded(g_deleteMarkName, name, KVMagFileWriter::kNameUnits);

@@ -165,7 +165,9 @@ int KVMagFileWriter::AppendPageByNumber(uint16_t page, const uint8_t* record, ui
 
 int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
 {
-    if (!record || length < 12 || !m_file.IsOpen())
+    // Without a known page count there is no table to look the page up in, only bytes that
+    // might be page data.
+    if (!record || length < 12 || !m_file.IsOpen() || m_pageCount == 0)
         return 0;
     const uint32_t pageId = GetU32(record + 8);
     // The table is looked up in the first 3072 bytes after the first 20, as the writer keeps it.
@@ -177,7 +179,7 @@ int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
     if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(table, bytes) != bytes)
         return 0;
     uint32_t entries = bytes / kPageEntrySize;
-    if (m_pageCount && entries > m_pageCount)
+    if (entries > m_pageCount)
         entries = m_pageCount;
     for (uint32_t i = 0; i < entries; ++i) {
         if (GetU32(table + i * kPageEntrySize + 4) == pageId) {

@@ -1,5 +1,8 @@
 #include "KVReplyFiles.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "AppController.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
@@ -50,15 +53,20 @@ int NameMagazineFile(uint32_t magazineId, char16_t* out)
     return KVCommProtocol::MagFileName(magazineId, 2, out);
 }
 
-KVReplyFiles* g_files = nullptr;
+std::atomic<KVReplyFiles*> g_files{nullptr};
+std::mutex g_filesLock;
 
 }  // namespace
 
 KVReplyFiles& KVReplyFiles::Instance()
 {
-    if (!g_files)
-        g_files = new KVReplyFiles();
-    return *g_files;
+    // The UI thread and the worker both reach the files; only one of them makes them.
+    if (KVReplyFiles* files = g_files.load())
+        return *files;
+    std::lock_guard<std::mutex> lock(g_filesLock);
+    if (!g_files.load())
+        g_files.store(new KVReplyFiles());
+    return *g_files.load();
 }
 
 void KVReplyFiles::Install()
@@ -69,8 +77,8 @@ void KVReplyFiles::Install()
 
 void KVReplyFiles::ResetForTests()
 {
-    if (g_files)
-        g_files->CloseMagFile();
+    if (KVReplyFiles* files = g_files.load())
+        files->CloseMagFile();
 }
 
 int KVReplyFiles::SaveListReply(int listKind, int variant, const uint8_t* body, uint32_t size)

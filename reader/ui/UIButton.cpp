@@ -1,5 +1,6 @@
 #include "UIButton.h"
 
+#include "ControlPaint.h"
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "KVImage.h"
@@ -11,12 +12,6 @@
 namespace {
 
 enum ColourIndex { kColourFocused = 0, kColourNormal = 1, kColourThird = 2, kColourDisabled = 3 };
-
-Rect CellSize(const ImageCell* cell)
-{
-    return Rect{0, 0, cell->width ? cell->width : cell->image->GetWidth(),
-                cell->height ? cell->height : cell->image->GetHeight()};
-}
 
 // The part (dx, dy, w, h) of a cell.
 ImageCell Piece(const ImageCell& cell, int32_t dx, int32_t dy, int32_t w, int32_t h)
@@ -35,13 +30,6 @@ void CutNegativeOrigin(Rect* r)
         r->h += r->y;
         r->y = 0;
     }
-}
-
-void SetStyleColour(TextStyle* style, uint32_t colour)
-{
-    style->r = uint8_t(colour);
-    style->g = uint8_t(colour >> 8);
-    style->b = uint8_t(colour >> 16);
 }
 
 }  // namespace
@@ -140,7 +128,7 @@ void UIButton::DrawImagePart(KVScreenImage* surface, int32_t originX, int32_t or
     if (!image || !image->image)
         return;
     // The state image's place in button coordinates; with a clip only its part inside.
-    Rect part = CellSize(image);
+    Rect part{0, 0, CellWidth(image), CellHeight(image)};
     part.x = ImageShift(state);
     Rect inside = part;
     if (clip) {
@@ -174,8 +162,7 @@ void UIButton::DrawCaption(KVScreenImage* surface, int32_t originX, int32_t orig
         colour = kColourDisabled;
     else if (IsFocused())
         colour = kColourFocused;
-    TextStyle style = m_captionStyle;
-    SetStyleColour(&style, m_colours[colour]);
+    const TextStyle style = StyleInColour(m_captionStyle, m_colours[colour]);
     const LayoutPoint at{originX + r.x + m_captionOffsetX, originY + r.y + (r.h - int32_t(style.size)) / 2};
     const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
     DrawTextFit(surface, &style, m_caption->c_str(), at, m_captionMaxWidth, whole);

@@ -1,5 +1,6 @@
 #include "UICheckBoxHL.h"
 
+#include "ControlPaint.h"
 #include "EventCodes.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
@@ -10,13 +11,6 @@ namespace {
 constexpr uint32_t kFocusFill = MakeColour(132, 188, 255);
 constexpr TextStyle kLabelStyle{12, 0, 17, 17, 17, 0};
 constexpr int32_t kLabelTop = 3;
-
-int32_t CellWidth(const ImageCell* cell)
-{
-    if (!cell)
-        return 0;
-    return cell->width ? cell->width : (cell->image ? cell->image->GetWidth() : 0);
-}
 
 }  // namespace
 
@@ -43,14 +37,6 @@ void UICheckBoxHL::SetState(uint16_t state)
     Invalidate();
 }
 
-void UICheckBoxHL::DrawBox(KVScreenImage* surface, const ImageCell* image, int32_t x, int32_t y) const
-{
-    if (m_mask)
-        surface->DrawSpriteMaskedAt(image, m_mask, x, y);
-    else
-        surface->DrawSprite(image, x, y, nullptr);
-}
-
 void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
                              int32_t)
 {
@@ -63,8 +49,8 @@ void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t or
         surface->FillRect(Rect{x, y, r.w, r.h}, kFocusFill);
     const ImageCell* left = m_state == 0 ? m_imageA : m_imageB;
     const ImageCell* right = m_state == 0 ? m_imageB : m_imageA;
-    DrawBox(surface, left, x, y);
-    DrawBox(surface, right, x + r.w / 2, y);
+    DrawCellAt(surface, left, m_mask, x, y);
+    DrawCellAt(surface, right, m_mask, x + r.w / 2, y);
     m_label1X = int16_t(x + CellWidth(m_imageB));
     m_label2X = int16_t(x + r.w / 2 + CellWidth(m_imageA));
     surface->DrawString(m_label1X, y + kLabelTop, m_label1.c_str(), &kLabelStyle);

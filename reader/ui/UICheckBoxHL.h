@@ -25,7 +25,6 @@ public:
     uint16_t GetState() const { return m_state; }
 
 private:
-    void DrawBox(KVScreenImage* surface, const ImageCell* image, int32_t x, int32_t y) const;
     void ChangeState(uint16_t state);
 
     uint32_t m_width;

@@ -2,9 +2,9 @@
 
 #include "AppController.h"
 #include "AppShell.h"
+#include "ControlPaint.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"
-#include "SkinLoader.h"
 
 namespace {
 
@@ -18,23 +18,17 @@ constexpr uint32_t kFrameMask = 222;
 constexpr uint32_t kMaskedFrameImages[6] = {253, 254, 256, 257, 258, 259};
 constexpr uint32_t kMaskImages[3] = {260, 261, 262};
 
-const ImageCell* Skin(uint32_t index)
-{
-    SkinLoader* skins = AppController::Instance().GetSkinImages();
-    return skins ? skins->GetImage(index) : nullptr;
-}
-
 }  // namespace
 
 UIFlash::UIFlash(uint32_t mode, uint32_t interval) : UIBase(kId), m_mode(mode), m_interval(interval)
 {
     for (int i = 0; i < 4; ++i)
-        m_frames[i] = Skin(kFrameImages[i]);
-    m_framesMask = Skin(kFrameMask);
+        m_frames[i] = GetSkinImage(kFrameImages[i]);
+    m_framesMask = GetSkinImage(kFrameMask);
     for (int i = 0; i < 6; ++i)
-        m_maskedFrames[i] = Skin(kMaskedFrameImages[i]);
+        m_maskedFrames[i] = GetSkinImage(kMaskedFrameImages[i]);
     for (int i = 0; i < 3; ++i)
-        m_masks[i] = Skin(kMaskImages[i]);
+        m_masks[i] = GetSkinImage(kMaskImages[i]);
     const char16_t* caption = AppController::Instance().GetUiText(int(kCaptionText));
     m_caption = caption ? caption : u"";
     FitToCaption();

@@ -39,7 +39,7 @@ constexpr int64_t kDayMs = 86400000;
 // A reader process with its own environment; killed if the test leaves it running.
 class ReaderProcess {
 public:
-    ReaderProcess(const std::vector<std::string>& settings)
+    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {})
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -51,8 +51,13 @@ public:
             envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string program = QUILLORA_READER;
-        char* argv[] = {program.data(), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        std::vector<std::string> args{program};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
     }
     ~ReaderProcess()
@@ -226,6 +231,32 @@ TEST_F(ReaderRunTest, CloseFromTheScriptEndsWithCodeZero)
     ASSERT_TRUE(reader.Started());
     EXPECT_EQ(reader.Wait(30), 0);
     EXPECT_TRUE(fs::exists(m_frames / "start.png"));
+}
+
+TEST_F(ReaderRunTest, MagazineOnTheCommandLineOpensInTheViewer)
+{
+    // The sample's first page is a picture; the right key turns to the catalog, page 1, whose
+    // number the viewer draws in magenta at the top right.
+    const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
+    ReaderProcess reader(Settings("wait 500\nframe first\nkey press right\nwait 500\nframe second\nquit\n"),
+                         {sample});
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(60), 0);
+    const plat::Surface first = Frame("first");
+    const plat::Surface second = Frame("second");
+    ASSERT_EQ(first.Width(), 240);
+    EXPECT_FALSE(SameImage(first, second));
+    auto magenta = [](const plat::Surface& s) {
+        int n = 0;
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 180; x < 240; ++x)
+                n += s.ColorAt(x, y) == plat::Color{255, 0, 255};
+        return n;
+    };
+    EXPECT_EQ(magenta(first), 0);  // page 0 carries no number
+    EXPECT_GT(magenta(second), 0);
+    // Not the account screen's frame colour: the viewer covers the whole screen.
+    EXPECT_NE(second.ColorAt(2, 100), (plat::Color{204, 236, 251}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "DataFolders.h"
 #include "KVFile.h"
 #include "KVMagFileWriter.h"
+
+#include <fstream>
 #include "KVPath.h"
 #include "LoadListRecord.h"
 #include "MagBuilder.h"
@@ -162,6 +164,27 @@ TEST_F(ClientFiles, WriterRefusesPageNumbersOutsideTheTableAndUnknownIds)
     EXPECT_FALSE(w.AppendInfo(42, shortInfo.data(), uint32_t(shortInfo.size())));
     w.CloseMagFile();
     EXPECT_EQ(std::filesystem::file_size(Host("save/mag/x.hmag")), before);
+}
+
+TEST_F(ClientFiles, WriterTakesNoPageByIdBeforeItsTableIsKnown)
+{
+    const Magazine m = Sample();
+    const Bytes r = Record(m, 1);
+    // A file whose bytes after the header happen to hold the page's id where a table entry's
+    // id would stand: without a header reply there is no table to enter the page in.
+    Bytes lookalike(20 + 9 * 4, 0);
+    for (int i = 0; i < 4; ++i)
+        lookalike[20 + 4 + i] = r[8 + i];
+    std::filesystem::create_directories(Host("save/mag"));
+    {
+        std::ofstream out(Host("save/mag/y.hmag"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(lookalike.data()), std::streamsize(lookalike.size()));
+    }
+    KVMagFileWriter w;
+    ASSERT_TRUE(w.OpenMagFile(PathOf(DataFolders::kKindMag, u"y.hmag").c_str()));
+    EXPECT_FALSE(w.AppendPageById(r.data(), uint32_t(r.size())));
+    w.CloseMagFile();
+    EXPECT_EQ(std::filesystem::file_size(Host("save/mag/y.hmag")), lookalike.size());
 }
 
 TEST_F(ClientFiles, CoverIsExtractedOnlyWhenItIsThere)

@@ -380,6 +380,27 @@ TEST_F(TransactionTest, HasLocalDataMapsListNotificationsToTheirRequests)
     EXPECT_EQ(0, Worker().HasLocalData(notify::kCoverReady, 9, 0));
 }
 
+// The running download's record may have been moved down the list meanwhile; its files
+// are still open, so they go only when the download has ended.
+TEST_F(TransactionTest, DeletingTheRunningDownloadOnlyMarksItWhereverItsRecordIs)
+{
+    for (uint32_t id : {20u, 10u}) {
+        auto* r = new (std::malloc(sizeof(LoadListRecord))) LoadListRecord();
+        r->magazineId = id;
+        r->downloadState = 2;
+        ClientLists::Downloads().Append(r);
+    }
+    Hold(request::kBackgroundDownload);
+    ASSERT_EQ(1, Worker().PostRequest(request::kBackgroundDownload, 10, 100, 4));
+    ASSERT_TRUE(WaitForRuns(request::kBackgroundDownload, 1));
+
+    Worker().DeleteMagazine(10);
+    EXPECT_EQ(10u, KVDownloadList::GetDeleteMark());
+    EXPECT_EQ(nullptr, KVDownloadList::FindRecord(10));
+    Release(request::kBackgroundDownload);
+    ASSERT_TRUE(WaitIdle());
+}
+
 // The download list reaches the worker through its hooks: what runs, cancelling, posting.
 TEST_F(TransactionTest, DownloadListControlsGoThroughTheWorker)
 {

@@ -1,0 +1,116 @@
+#include "KVMagAddMark.h"
+
+#include "AppController.h"
+#include "AppShell.h"
+#include "EventCodes.h"
+#include "KVEditor.h"
+#include "SkinLoader.h"
+#include "UIButton.h"
+#include "UIMenu.h"
+#include "UINotifyCodes.h"
+#include "platform/Shell.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int kNameIndex = 0;
+constexpr int32_t kMethodX = 204, kMethodY = 60;
+constexpr uint32_t kMethodImage = 239, kMethodMask = 240;
+constexpr uint32_t kMenuWidth = 160, kMenuRowHeight = 20;
+constexpr int32_t kMenuX = 40, kMenuY = 84;
+constexpr uint32_t kMethodCommand = 0;
+
+}  // namespace
+
+const Rect KVMagAddMark::kNameBox{40, 60, 160, 18};
+
+KVMagAddMark::KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName)
+    : KVMagDialog(kBoardId, kOkId, kCancelId, 9), m_magazineId(magazineId), m_pageIndex(pageIndex)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    m_methodButton = std::make_unique<UIButton>(kMethodButtonId, 16, 16, 1, skin->GetImage(kMethodImage));
+    m_methodButton->SetStateMasks(skin->GetImage(kMethodMask), nullptr, nullptr, nullptr);
+    AddChild(kMethodX, kMethodY, m_methodButton.get(), 0, 0);
+    m_methodRect = m_methodButton->GetRect();
+
+    m_methodMenu = std::make_unique<UIMenu>(kMethodMenuId, kMenuWidth, kMenuRowHeight, kMethodCommand);
+    m_methodMenu->SetListener(this);
+    for (InputMethodRecord* method = GetInputMethodList(); method; method = method->next)
+        m_methodMenu->AddItem(method->name);
+    m_menuRect = Rect{kMenuX, kMenuY, int32_t(kMenuWidth), int32_t(kMenuRowHeight * m_methodMenu->GetItemCount())};
+    ShowEditBox(kNameIndex, kNameBox, defaultName, 0, kMaxName);
+    KVEditor::GetInstance().FocusBox(kNameIndex, 1);
+}
+
+KVMagAddMark::~KVMagAddMark()
+{
+    if (m_menuShown)
+        RemoveChild(m_methodMenu.get(), 0, 0);
+}
+
+void KVMagAddMark::Store()
+{
+    const char16_t* text = KVEditor::GetInstance().GetText(kNameIndex);
+    // A name slot holds 19 units; whatever the box holds beyond them is left out.
+    char16_t name[kMaxName + 1] = {};
+    for (uint32_t i = 0; text && i < kMaxName && text[i]; ++i)
+        name[i] = text[i];
+    m_stored = AppController::Instance().AddBookmark(m_magazineId, name, m_pageIndex);
+}
+
+void KVMagAddMark::ShowMethodMenu(int show)
+{
+    if (show && !m_menuShown)
+        AddChild(m_menuRect.x, m_menuRect.y, m_methodMenu.get(), 0, 0);
+    else if (!show && m_menuShown)
+        RemoveChild(m_methodMenu.get(), 0, 0);
+    m_menuShown = show ? 1 : 0;
+    PostUiMessage(kMsgInputPanel, 1, 0);
+}
+
+int KVMagAddMark::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyUp) {
+        if (m_menuShown && p1 != int32_t(kKeySoftLeft) && p1 != int32_t(kKeySoftRight))
+            return m_methodMenu->HandleEvent(code, p1, p2, tick), 1;
+        if (p1 == int32_t(kKeySoftLeft))
+            Store();
+        if (p1 == int32_t(kKeySoftLeft) || p1 == int32_t(kKeySoftRight))
+            Close();
+        return 1;
+    }
+    if (code != kEventPenUp)
+        return code == kEventKeyDown || code == kEventPenDown || code == kEventPenMove;
+    if (m_menuShown && Inside(m_menuRect, p1, p2)) {
+        m_methodMenu->HandleEvent(code, p1 - m_menuRect.x, p2 - m_menuRect.y, tick);
+    } else if (Inside(GetOkRect(), p1, p2)) {
+        Store();
+        Close();
+    } else if (Inside(GetCancelRect(), p1, p2)) {
+        Close();
+    } else if (Inside(m_methodRect, p1, p2)) {
+        ShowMethodMenu(!m_menuShown);
+        Invalidate();
+    }
+    return 1;
+}
+
+int KVMagAddMark::HandleUserMsg(uint32_t code, uint32_t, uint32_t a, uint32_t)
+{
+    if (code != kNotifyMenuChosen)
+        return 0;
+    int index = 0;
+    for (InputMethodRecord* method = GetInputMethodList(); method; method = method->next, ++index) {
+        if (index != int(a))
+            continue;
+        std::array<uint8_t, 16> classId{};
+        std::memcpy(classId.data(), method->classId, classId.size());
+        plat::Shell::Instance().SetCurrentInputMethod(classId);
+        break;
+    }
+    ShowMethodMenu(0);
+    Invalidate();
+    return 1;
+}

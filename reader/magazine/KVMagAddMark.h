@@ -1,0 +1,48 @@
+// The add-bookmark dialog (board 3007): one edit box holding the bookmark's name, OK stores
+// it with the page, cancel leaves; a button shows the device's input methods to choose from.
+#pragma once
+
+#include "KVMagDialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class UIButton;
+class UIMenu;
+
+class KVMagAddMark : public KVMagDialog {
+public:
+    static constexpr uint32_t kBoardId = 3007;
+    static constexpr uint32_t kOkId = 2005;
+    static constexpr uint32_t kCancelId = 2006;
+    static constexpr uint32_t kMethodMenuId = 2013;
+    static constexpr uint32_t kMethodButtonId = 2014;
+    // A name slot holds 19 units and the terminator.
+    static constexpr uint32_t kMaxName = 19;
+    static const Rect kNameBox;
+
+    KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName);
+    ~KVMagAddMark() override;
+
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+
+    // 1 after a name was stored, 0 after cancel or a refusal.
+    int WasStored() const { return m_stored; }
+    int IsMethodMenuShown() const { return m_menuShown; }
+    const Rect& GetMethodButtonRect() const { return m_methodRect; }
+
+private:
+    void Store();
+    void ShowMethodMenu(int show);
+
+    uint32_t m_magazineId;
+    uint16_t m_pageIndex;
+    std::unique_ptr<UIButton> m_methodButton;
+    std::unique_ptr<UIMenu> m_methodMenu;
+    Rect m_methodRect;
+    Rect m_menuRect;
+    int m_menuShown = 0;
+    int m_stored = 0;
+};

@@ -1,0 +1,71 @@
+#include "KVMagDelMark.h"
+
+#include "AppController.h"
+#include "EventCodes.h"
+#include "UICheckBox.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kListWidth = 150;
+constexpr int32_t kListHeight = 100;
+
+}  // namespace
+
+KVMagDelMark::KVMagDelMark(uint32_t magazineId) : KVMagDialog(kBoardId, kOkId, kCancelId, 9), m_magazineId(magazineId)
+{
+    AppController& app = AppController::Instance();
+    const LayoutTable& layout = app.GetLayoutTable();
+    m_listX = layout.GetMetric(5);
+    m_listY = layout.GetMetric(6);
+    m_list = std::make_unique<UICheckBox>(kListId, kListWidth, kListHeight, 0);
+    m_list->SetListener(this);  // its row reports stay inside the dialog
+    AddChild(m_listX, m_listY, m_list.get(), 0, 0);
+    m_count = std::clamp(app.GetBookmarkCount(magazineId), 0, kMaxBookmarks);
+    for (int i = 0; i < m_count; ++i) {
+        if (!app.GetBookmarkName(magazineId, i, m_names[i]))
+            m_names[i][0] = 0;
+        m_names[i][kNameUnits - 1] = 0;
+        m_pages[i] = app.GetBookmarkPage(magazineId, i);
+        m_list->AddItem(m_names[i], nullptr, 0);
+    }
+}
+
+KVMagDelMark::~KVMagDelMark() = default;
+
+void KVMagDelMark::DeleteChecked()
+{
+    AppController& app = AppController::Instance();
+    // The working copies were taken when the list opened; a row that failed to show is
+    // never checked, so its bookmark is kept.
+    app.ClearBookmarks(m_magazineId);
+    for (int i = 0; i < m_count; ++i)
+        if (!m_list->IsItemChecked(i))
+            app.AddBookmark(m_magazineId, m_names[i], m_pages[i]);
+}
+
+int KVMagDelMark::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyUp && (p1 == int32_t(kKeySoftLeft) || p1 == int32_t(kKeySoftRight))) {
+        if (p1 == int32_t(kKeySoftLeft))
+            DeleteChecked();
+        Close();
+        return 1;
+    }
+    if (code == kEventPenUp && Inside(GetOkRect(), p1, p2)) {
+        DeleteChecked();
+        Close();
+        return 1;
+    }
+    if (code == kEventPenUp && Inside(GetCancelRect(), p1, p2)) {
+        Notify(kNotifyClosing, GetId(), 1, 0);
+        return 1;
+    }
+    const int pen = code == kEventPenDown || code == kEventPenMove || code == kEventPenUp;
+    if (pen)
+        m_list->HandleEvent(code, p1 - m_listX, p2 - m_listY, tick);
+    else
+        m_list->HandleEvent(code, p1, p2, tick);
+    return 1;
+}

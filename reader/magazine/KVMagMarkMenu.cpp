@@ -1,0 +1,77 @@
+#include "KVMagMarkMenu.h"
+
+#include "AppController.h"
+#include "KVScreenImage.h"
+#include "SkinLoader.h"
+#include "UIButton.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kTextAdd = 8;
+constexpr uint32_t kTextDelete = 9;
+
+int32_t Metric(int index)
+{
+    return AppController::Instance().GetLayoutTable().GetMetric(index);
+}
+
+int CountOf(uint32_t magazineId)
+{
+    return std::clamp(AppController::Instance().GetBookmarkCount(magazineId), 0, KVMagMarkMenu::kMaxBookmarks);
+}
+
+}  // namespace
+
+KVMagMarkMenu::KVMagMarkMenu(uint32_t magazineId)
+    : KVMagMenuBoard(kBoardId, uint16_t(Metric(0)),
+                     uint16_t(Metric(2) + (kFirstRow + kFirstBookmark + CountOf(magazineId)) * Metric(1)), 1),
+      m_magazineId(magazineId),
+      m_rowHeight(Metric(1)),
+      m_count(CountOf(magazineId))
+{
+    AppController& app = AppController::Instance();
+    AddTextEntry(app.GetUiText(int(kTextAdd)));
+    AddTextEntry(app.GetUiText(int(kTextDelete)));
+    for (int i = 0; i < m_count; ++i) {
+        if (!app.GetBookmarkName(magazineId, i, m_names[i]))
+            m_names[i][0] = 0;
+        m_names[i][kNameUnits - 1] = 0;
+        AddTextEntry(m_names[i]);
+    }
+    if (m_count == 0) {
+        EnableEntry(kEntryDelete, 0);
+    } else if (m_count == kMaxBookmarks) {
+        EnableEntry(kEntryAdd, 0);
+        SetChosen(kEntryDelete);
+    }
+}
+
+void KVMagMarkMenu::AddTextEntry(const char16_t* text)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    auto button = std::make_unique<UIButton>(kFirstButtonId + uint32_t(GetEntryCount()), Metric(0), m_rowHeight, 1,
+                                             skin->GetImage(39), skin->GetImage(24));
+    const TextStyle style{15, 0, 17, 17, 17, 0};
+    const uint32_t normal = MakeColour(17, 17, 17);
+    const uint32_t disabled = MakeColour(162, 162, 162);
+    button->SetCaptionStyle(&style);
+    button->SetCaptionColours(&normal, &normal, nullptr, &disabled);
+    button->SetCaption(text ? text : u"");
+    AddEntry(std::move(button), 0, (kFirstRow + GetEntryCount()) * m_rowHeight);
+}
+
+const char16_t* KVMagMarkMenu::GetBookmark(int index) const
+{
+    if (index < 0 || index >= m_count)
+        return nullptr;
+    return m_names[index];
+}
+
+int KVMagMarkMenu::EntryAt(int32_t y) const
+{
+    if (m_rowHeight <= 0 || y < kFirstRow * m_rowHeight)
+        return -1;
+    return (y - kFirstRow * m_rowHeight) / m_rowHeight;
+}

@@ -1,0 +1,711 @@
+#include "KVMagShow.h"
+
+#include "AppController.h"
+#include "AppShell.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVMagAddMark.h"
+#include "KVMagCommend.h"
+#include "KVMagDelMark.h"
+#include "KVMagMainMenu.h"
+#include "KVMagMarkMenu.h"
+#include "KVMagRequests.h"
+#include "KVPage.h"
+#include "KVScreenImage.h"
+#include "LoadListRecord.h"
+#include "ServiceHooks.h"
+#include "SkinLoader.h"
+#include "StringHelpers.h"
+#include "UIButton.h"
+#include "UIFlash.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+
+#include <algorithm>
+
+namespace {
+
+// Worker notifications the viewer acts on.
+enum : uint32_t {
+    kNoteError = 0x3001,
+    kNotePageArrived = 0x300A,
+    kNoteComplete = 0x300C,
+    kNoteWantedPage = 0x3012,
+    kNoteFlagResult = 0x301B,
+    kNoteReadingFailed = 0x301D,
+    kNoteConfirm = 0x301F,
+    kNoteRedraw = 0x5601,
+    kNoteMessageBox = kNotifyMessageAnswered,
+    kAnswerOk = kNotifyMessageOk,
+    kNoteMenuChosen = KVMagMenuBoard::kNotifyChosen,
+    kNoteCommendClosing = KVMagCommend::kNotifyClosing,
+    kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
+};
+
+// Requests the viewer posts.
+constexpr uint32_t kRequestReading = 0x4004;
+constexpr uint32_t kRequestFlag = 0x4017;
+constexpr uint32_t kReadingPriority = 2;
+
+// Texts of the UI table.
+constexpr uint32_t kTextFlagError = 48;
+constexpr uint32_t kTextConfirmHead = 100;
+constexpr uint32_t kTextConfirmTail = 56;
+constexpr uint32_t kTextShortOfCredit = 101;
+constexpr uint32_t kTextShortOfCreditEnd = 102;
+constexpr uint32_t kTextQuit = 77;
+constexpr uint32_t kTextMarkSuffix = 16;
+// Message-box buttons in the viewer.
+constexpr int32_t kMessageOkX = 5, kMessageCancelX = 190, kMessageButtonY = 100;
+
+constexpr uint32_t kFlagResultRefused = 3;
+constexpr int32_t kBusyX = 223;
+constexpr int32_t kBusyY = 298;
+constexpr uint32_t kBusyInterval = 500;
+constexpr int32_t kStatusTextX = 70;
+constexpr int32_t kStatusTextY = 110;
+
+int ReadRecordWord(LoadListRecord* record, void* context)
+{
+    *static_cast<uint32_t*>(context) = record->titleId;
+    return 1;
+}
+
+std::u16string Decimal(uint32_t value)
+{
+    char16_t digits[16];
+    UIntToWStr(value, digits, 10);
+    return digits;
+}
+
+uint16_t ScreenSide(int height)
+{
+    uint16_t w = 0, h = 0;
+    AppController::Instance().GetScreenSize(&w, &h);
+    return height ? h : w;
+}
+
+std::u16string UiText(uint32_t index)
+{
+    const char16_t* text = AppController::Instance().GetUiText(int(index));
+    return text ? text : u"";
+}
+
+// A dialog that closed itself leaves the board and is deleted.
+template <class Dialog>
+int Reap(UIBoard* board, std::unique_ptr<Dialog>* slot)
+{
+    if (!*slot || !(*slot)->IsClosed())
+        return 0;
+    board->RemoveChild(slot->get(), 0, 0);
+    slot->reset();
+    return 1;
+}
+
+}  // namespace
+
+KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
+    : UIBoard(kBoardId, ScreenSide(0), ScreenSide(1), 0, 0),
+      m_screenWidth(ScreenSide(0)),
+      m_screenHeight(ScreenSide(1)),
+      m_mayBeIncomplete(mayBeIncomplete),
+      m_path(path ? path : u"")
+{
+    AppController& app = AppController::Instance();
+    m_viewMode = DataFolders::Instance().GetPrivateSettings()->viewMode == 1 ? 1 : 0;
+    app.LoadViewerSkin();
+    m_mag = std::make_unique<KVMag>(m_path.c_str(), m_screenWidth, m_screenHeight, mayBeIncomplete, m_viewMode);
+    m_magazineId = m_mag->GetMagazineId();
+    if (m_mag->HasFailed() || !m_mag->GetPage(std::max(startPage, 0), KVMag::kForwards))
+        m_openError = 1;
+}
+
+KVMagShow::~KVMagShow()
+{
+    // The board must not stay on the root board or with the router once it is gone.
+    if (UIBoard* parent = GetParent())
+        parent->RemoveChild(this, 0, 0);
+    ClearChildren();
+    EventRouter::Instance().ClearHandler(this);
+    AppController::Instance().FreeViewerSkin();
+}
+
+UIButton* KVMagShow::GetButton(uint32_t id) const
+{
+    for (UIButton* b : {m_prev.get(), m_next.get(), m_menuButton.get(), m_originalButton.get()})
+        if (b && b->GetId() == id)
+            return b;
+    return nullptr;
+}
+
+void KVMagShow::SetButtonImages(UIButton* button, int sizeIndex, uint32_t normal, uint32_t focused)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    LayoutSize size;
+    AppController::Instance().GetLayoutTable().GetSize(&size, sizeIndex);
+    button->SetStateImages(skin->GetImage(normal), skin->GetImage(focused), nullptr, nullptr);
+    button->SetSize(size.w, size.h);
+}
+
+void KVMagShow::CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t normal,
+                             uint32_t focused, int32_t x, int32_t y, Rect* hitRect)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    LayoutSize size;
+    AppController::Instance().GetLayoutTable().GetSize(&size, sizeIndex);
+    *slot = std::make_unique<UIButton>(id, size.w, size.h, 1, skin->GetImage(normal), skin->GetImage(focused));
+    AddChild(x, y, slot->get(), 0, 0);
+    *hitRect = Rect{x, y, size.w, size.h};
+}
+
+void KVMagShow::CreateControls()
+{
+    AppController& app = AppController::Instance();
+    const LayoutTable& layout = app.GetLayoutTable();
+    LayoutPoint origin;
+    layout.GetPoint(&origin, 0);
+    LayoutSize turn, menu, original;
+    layout.GetSize(&turn, 4);
+    layout.GetSize(&menu, 5);
+    layout.GetSize(&original, 6);
+    const int32_t w = m_screenWidth, h = m_screenHeight;
+
+    m_surface = std::make_unique<UIStatic>(this, kSurfaceId, 240, 320);
+    AddChild(origin.x, origin.y, m_surface.get(), 0, 0);
+    CreateButton(&m_prev, kPrevButtonId, 4, 235, 236, 0, h - turn.h, &m_prevRect);
+    CreateButton(&m_next, kNextButtonId, 4, 237, 238, w - turn.w, h - turn.h, &m_nextRect);
+    CreateButton(&m_originalButton, kOriginalButtonId, 6, 42, 44, w - original.w, 0, &m_originalRect);
+    CreateButton(&m_menuButton, kMenuButtonId, 5, 37, 38, origin.x, origin.y, &m_menuButtonRect);
+    // The viewer menu opens below its button; the bookmark menu beside it.
+    m_mainMenu = std::make_unique<KVMagMainMenu>(m_viewMode);
+    m_mainMenu->SetListener(this);
+    const Rect board = m_mainMenu->GetRect();
+    m_menuRect = Rect{m_menuButtonRect.x, m_menuButtonRect.y + m_menuButtonRect.h, board.w, board.h};
+    m_markRect = Rect{m_menuRect.x + m_menuRect.w, m_menuRect.y, 0, 0};
+
+    UIBoard::GetRoot()->AddChild(origin.x, origin.y, this, 0, 0);
+    EventRouter::Instance().SetHandler(this);
+    RefreshControls();
+    RedrawAll();
+    FindDownloadRecord();
+}
+
+void KVMagShow::FindDownloadRecord()
+{
+    uint32_t word = 0;
+    if (!ServiceHooks::EditDownloadRecord(m_magazineId, &ReadRecordWord, &word, 0))
+        return;
+    m_recordWord = word;
+    PostReadingDownload(m_magazineId, m_recordWord);
+}
+
+void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
+{
+    KVMagRequests::PostRequest(kRequestReading, a, b, kReadingPriority);
+}
+
+void KVMagShow::RedrawAll()
+{
+    if (GetParent())
+        UIBoard::GetRoot()->RedrawAll();
+}
+
+int KVMagShow::CanToggleOriginalSize() const
+{
+    return m_viewMode == 0 && m_mag->IsLargerThanScreen();
+}
+
+void KVMagShow::RefreshControls()
+{
+    if (!m_prev)
+        return;
+    m_originalSize = m_mag->GetOriginalSize();
+    m_areaOpened = m_mag->HasOpenedArea();
+    m_originalButton->SetVisible(CanToggleOriginalSize(), 0);
+    const KVPage* page = m_mag->GetCurrentPage();
+    m_mainMenu->SetEntryEnabled(kEntryOriginalSize, CanToggleOriginalSize());
+    m_mainMenu->SetEntryEnabled(kEntrySwitchView, !m_originalSize && page && page->HasBackgroundPicture());
+    if (m_originalSize) {
+        m_prev->SetVisible(0, 0);
+        m_next->SetVisible(0, 0);
+        return;
+    }
+    m_prev->SetVisible(m_mag->GetCurrentPageIndex() != 0, 0);
+    switch (m_mag->HasNextPresentPage()) {
+    case 1:
+        SetButtonImages(m_next.get(), 4, 237, 238);
+        m_next->SetVisible(1, 0);
+        m_nextNormal = 1;
+        ShowBusy(0);
+        break;
+    case 2:
+        // The last page: the button turns back to the first.
+        SetButtonImages(m_next.get(), 2, 77, 78);
+        m_next->SetVisible(1, 0);
+        m_nextNormal = 0;
+        ShowBusy(0);
+        break;
+    default:
+        // No later page has arrived yet: wait in the button's place.
+        m_next->SetVisible(0, 0);
+        m_nextNormal = 0;
+        ShowBusy(1);
+        break;
+    }
+}
+
+void KVMagShow::UpdateOriginalSizeState()
+{
+    const int was = m_originalSize;
+    m_originalSize = m_mag->GetOriginalSize();
+    if (m_originalSize && !was) {
+        m_scrollX = m_scrollY = m_viewX = m_viewY = 0;
+        ApplyScroll();
+    }
+    SetButtonImages(m_originalButton.get(), 6, m_originalSize ? 43 : 42, m_originalSize ? 45 : 44);
+    m_mainMenu->SetOriginalSizeIcon(m_originalSize);
+    RefreshControls();
+}
+
+void KVMagShow::ShowBusy(int show)
+{
+    if (!show) {
+        if (m_busy && m_busyShown) {
+            m_busy->Stop();
+            RemoveChild(m_busy.get(), 0, 0);
+        }
+        m_busyShown = 0;
+        return;
+    }
+    if (m_busyShown)
+        return;
+    if (!m_busy)
+        m_busy = std::make_unique<UIFlash>(UIFlash::kMaskedFrames, kBusyInterval);
+    AddChild(kBusyX, kBusyY, m_busy.get(), 0, 1);
+    m_busyShown = 1;
+    m_busy->Start();
+}
+
+void KVMagShow::CheckCatalogStatus()
+{
+    if (m_mag->GetCatalogStatus() == KVMag::kStatusNotDownloaded)
+        ShowBusy(1);
+}
+
+void KVMagShow::TurnForwards()
+{
+    const int nothingLater = m_mag->HasNextPresentPage() == 2;
+    if (!m_mag->NextPage() && nothingLater)
+        m_mag->GetPage(0, KVMag::kForwards);
+    RefreshControls();
+    RedrawAll();
+}
+
+void KVMagShow::TurnBackwards()
+{
+    m_mag->PrevPage();
+    RefreshControls();
+    RedrawAll();
+}
+
+void KVMagShow::ToggleOriginalSize()
+{
+    if (!CanToggleOriginalSize())
+        return;
+    m_mag->ToggleOriginalSize();
+    UpdateOriginalSizeState();
+    RedrawAll();
+}
+
+void KVMagShow::GoToCatalog()
+{
+    if (m_mag->GetOriginalSize()) {
+        m_mag->ToggleOriginalSize();
+        UpdateOriginalSizeState();
+    }
+    m_mag->GoToCatalog();
+    RefreshControls();
+}
+
+void KVMagShow::GoToBookmark(int index)
+{
+    if (index >= AppController::Instance().GetBookmarkCount(m_magazineId))
+        return;
+    m_mag->GetPage(AppController::Instance().GetBookmarkPage(m_magazineId, index), KVMag::kForwards);
+    RefreshControls();
+}
+
+void KVMagShow::CloseMenus()
+{
+    ShowMarkMenu(0);
+    if (m_mainMenu)
+        RemoveChild(m_mainMenu.get(), 0, 0);
+    m_menuOpen = 0;
+}
+
+void KVMagShow::OpenViewerMenu()
+{
+    if (!m_mainMenu || m_menuOpen)
+        return;
+    AddChild(m_menuRect.x, m_menuRect.y, m_mainMenu.get(), 0, 0);
+    m_menuOpen = 1;
+    RedrawAll();
+}
+
+void KVMagShow::ShowMarkMenu(int show)
+{
+    if (m_markMenu)
+        RemoveChild(m_markMenu.get(), 0, 0);
+    m_markMenuOpen = 0;
+    if (show) {
+        // Built afresh each time, so it lists the bookmarks as they are now.
+        m_retiredMarkMenu = std::move(m_markMenu);
+        m_markMenu = std::make_unique<KVMagMarkMenu>(m_magazineId);
+        m_markMenu->SetListener(this);
+        const Rect r = m_markMenu->GetRect();
+        m_markRect.w = r.w;
+        m_markRect.h = r.h;
+        AddChild(m_markRect.x, m_markRect.y, m_markMenu.get(), 0, 0);
+        m_markMenuOpen = 1;
+    }
+    RedrawAll();
+}
+
+void KVMagShow::RebuildMarkMenu()
+{
+    if (m_markMenuOpen)
+        ShowMarkMenu(1);
+}
+
+KVMagDialog* KVMagShow::OpenDialog() const
+{
+    for (KVMagDialog* d : {static_cast<KVMagDialog*>(m_addMark.get()), static_cast<KVMagDialog*>(m_delMark.get()),
+                           static_cast<KVMagDialog*>(m_commend.get())})
+        if (d && !d->IsClosed())
+            return d;
+    return nullptr;
+}
+
+void KVMagShow::AddDialog(KVMagDialog* dialog)
+{
+    LayoutPoint origin;
+    AppController::Instance().GetLayoutTable().GetPoint(&origin, 0);
+    dialog->SetListener(this);
+    AddChild(origin.x, origin.y, dialog, 0, 0);
+    RedrawAll();
+}
+
+void KVMagShow::ReapDialogs()
+{
+    int reaped = Reap(this, &m_addMark);
+    reaped |= Reap(this, &m_delMark);
+    reaped |= Reap(this, &m_commend);
+    m_answeredMessage.reset();
+    if (reaped)
+        RedrawAll();
+}
+
+void KVMagShow::ToggleCommend()
+{
+    if (m_commend) {
+        m_commend->Close();
+        return;
+    }
+    if (OpenDialog())
+        return;
+    m_commend = std::make_unique<KVMagCommend>();
+    AddDialog(m_commend.get());
+}
+
+void KVMagShow::OpenAddMark()
+{
+    if (m_addMark) {
+        m_addMark->Close();
+        return;
+    }
+    if (OpenDialog() || !m_markMenu || !m_markMenu->IsEntryEnabled(KVMagMarkMenu::kEntryAdd))
+        return;
+    const int32_t page = std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0);
+    const std::u16string name = Decimal(uint32_t(page)) + UiText(kTextMarkSuffix);
+    m_addMark = std::make_unique<KVMagAddMark>(m_magazineId, uint16_t(page), name.c_str());
+    AddDialog(m_addMark.get());
+}
+
+void KVMagShow::OpenDelMark()
+{
+    if (m_delMark) {
+        m_delMark->Close();
+        return;
+    }
+    if (OpenDialog() || !m_markMenu || !m_markMenu->IsEntryEnabled(KVMagMarkMenu::kEntryDelete))
+        return;
+    m_delMark = std::make_unique<KVMagDelMark>(m_magazineId);
+    AddDialog(m_delMark.get());
+}
+
+void KVMagShow::OnMenuSelect(int select)
+{
+    if (select == 0 || (select == 1 && m_menuOpen && !m_markMenuOpen && m_mainMenu->GetChosen() == kEntryClose)) {
+        CloseViewer();
+        return;
+    }
+    if (m_markMenuOpen) {
+        const int chosen = m_markMenu->GetChosen();
+        if (chosen == KVMagMarkMenu::kEntryAdd)
+            OpenAddMark();
+        else if (chosen == KVMagMarkMenu::kEntryDelete)
+            OpenDelMark();
+        else
+            GoToBookmark(chosen - KVMagMarkMenu::kFirstBookmark);
+    } else if (m_menuOpen) {
+        switch (m_mainMenu->GetChosen()) {
+        case kEntrySwitchView:
+            m_viewMode = m_viewMode ? 0 : 1;
+            m_mag->SetViewMode(m_viewMode);
+            m_mainMenu->SetViewModeIcon(m_viewMode);
+            RefreshControls();
+            break;
+        case kEntryCatalog: GoToCatalog(); break;
+        case kEntryOriginalSize: ToggleOriginalSize(); break;
+        case kEntryBookmarks:
+            ShowMarkMenu(1);
+            return;
+        case kEntryQuit: AskQuestion(kQuitQuestion, UiText(kTextQuit), kQuitStyle, kQuitOpener); break;
+        default: break;
+        }
+    }
+    CloseMenus();
+    RedrawAll();
+}
+
+void KVMagShow::SavePrivateSettings()
+{
+    PrivateSettings* settings = DataFolders::Instance().GetPrivateSettings();
+    settings->viewMode = uint8_t(m_viewMode);
+    settings->lastMagazineId = m_magazineId;
+    settings->lastPageIndex = uint16_t(std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0));
+    DataFolders::Instance().SavePrivateSettings();
+}
+
+void KVMagShow::CloseViewer()
+{
+    SavePrivateSettings();
+    KVMagRequests::CancelReadingDownload();
+    const std::u16string path = m_path;
+    const uint16_t page = uint16_t(std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0));
+    // The controller posts this board's deletion; it stays alive until this handler returns.
+    AppController::Instance().ShowMainScreen(path.c_str(), m_magazineId, page, 1);
+}
+
+void KVMagShow::SetStatus(uint32_t text)
+{
+    m_statusText = text;
+    m_statusShown = 1;
+}
+
+void KVMagShow::AskQuestion(Question question, const std::u16string& text, uint8_t style, uint32_t opener)
+{
+    CloseMessage();
+    // The box refuses a text beyond its length and would ask with none: it gets what fits.
+    const std::u16string shown = text.substr(0, UIMessage::kMaxText);
+    m_message = std::make_unique<UIMessage>(shown.c_str(), style, opener);
+    m_message->SetListener(this);
+    m_message->MoveChild(kMessageOkX, kMessageButtonY, UIMessage::kOkId);
+    m_message->MoveChild(kMessageCancelX, kMessageButtonY, UIMessage::kCancelId);
+    AddModalChild(kMessageX, kMessageY, m_message.get());
+    m_question = question;
+}
+
+void KVMagShow::CloseMessage()
+{
+    m_question = kNoQuestion;
+    if (!m_message)
+        return;
+    EndModal();
+    RemoveChild(m_message.get(), 0, 0);
+    // It may be answering from its own event: deleted once that has returned.
+    m_answeredMessage = std::move(m_message);
+}
+
+std::u16string KVMagShow::GetQuestionText() const
+{
+    return m_message ? m_message->GetText() : u"";
+}
+
+void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
+{
+    m_confirmValue = b;
+    AccountStatus account;
+    DataFolders::Instance().GetAccountStatus(&account);
+    std::u16string text = UiText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
+                          UiText(kTextConfirmTail);
+    // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
+    if (uint64_t(account.first) + account.second < value)
+        text += u"," + UiText(kTextShortOfCredit) + UiText(kTextShortOfCreditEnd);
+    AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
+    EventRouter::Instance().SetHandler(this);
+    PostUiMessage(kNoteRedraw, 0, 0);
+}
+
+void KVMagShow::AnswerQuestion(int confirmed)
+{
+    const Question question = m_question;
+    CloseMessage();
+    if (question == kQuitQuestion && confirmed) {
+        SavePrivateSettings();
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    } else if (question == kConfirmQuestion && confirmed) {
+        EventRouter::Instance().SetHandler(this);
+        KVMagRequests::PostRequest(kRequestFlag, m_confirmValue, 0, kReadingPriority);
+    } else if (question == kConfirmQuestion) {
+        CloseViewer();
+        return;
+    }
+    RedrawAll();
+}
+
+int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
+{
+    switch (code) {
+    case kNoteMessageBox:
+        if (m_message)
+            AnswerQuestion(id == kAnswerOk);
+        return 1;
+    case kNoteMenuChosen:
+        // A menu entry tapped: (0 viewer menu / 1 bookmark menu, entry).
+        ClearStatus();
+        if (a && m_markMenuOpen)
+            m_markMenu->SetChosen(int(b));
+        else if (!a && m_menuOpen)
+            m_mainMenu->SetChosen(int(b));
+        else
+            return 1;
+        OnMenuSelect(1);
+        return 1;
+    case kNoteCommendClosing:
+        ClearStatus();
+        ToggleCommend();
+        return 1;
+    case kNoteMarkClosing:
+        ClearStatus();
+        if (a == 0)
+            OpenAddMark();
+        else
+            OpenDelMark();
+        RebuildMarkMenu();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t)
+{
+    ReapDialogs();
+    switch (code) {
+    case kNoteError:
+        if (value2 == kRequestFlag) {
+            SetStatus(kTextFlagError);
+            RedrawAll();
+        }
+        return 1;
+    case kNotePageArrived:
+        if (!m_mayBeIncomplete || value1 != m_magazineId)
+            return 1;
+        m_mag->OnPagesArrived(value2);
+        if (!m_originalSize && !m_nextNormal) {
+            RefreshControls();
+            RedrawAll();
+        }
+        return 1;
+    case kNoteComplete:
+        if (m_mayBeIncomplete && value1 == m_magazineId) {
+            m_mag->OnMagazineComplete();
+            m_mayBeIncomplete = 0;
+            if (!m_originalSize) {
+                RefreshControls();
+                RedrawAll();
+            }
+        }
+        return 1;
+    case kNoteWantedPage:
+        if (value1 != m_magazineId || value2 == 0)
+            return 1;
+        ShowBusy(0);
+        m_mag->RefreshPageTable();
+        m_mag->GetPage(int32_t(value2) - 1, KVMag::kForwards);
+        RefreshControls();
+        RedrawAll();
+        return 1;
+    case kNoteFlagResult:
+        CloseMessage();
+        if (value1 == kFlagResultRefused)
+            SetStatus(kDefaultStatusText);
+        else
+            PostReadingDownload(m_magazineId, m_recordWord);
+        RedrawAll();
+        return 1;
+    case kNoteReadingFailed:
+        if (!IsMessageShown())
+            PostReadingDownload(value1, value2);
+        return 1;
+    case kNoteConfirm:
+        if (!IsMessageShown())
+            ShowConfirmation(value1, value2);
+        return 1;
+    case kNoteRedraw:
+        RedrawAll();
+        return 1;
+    case kNoteMessageBox:
+        // The box's answer when it came through the queue.
+        if (m_message)
+            AnswerQuestion(value1 == kAnswerOk);
+        return 1;
+    case kMsgUiTimerExpired:
+        if (value1 == kBusyTimerId && m_busy && m_busyShown) {
+            EventRouter::Instance().SetHandler(this);
+            m_busy->Animate();
+        } else if (value1 == kFramesTimerId) {
+            m_enterDowns = 0;
+            RedrawAll();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const KVPage* page = m_mag->GetCurrentPage();
+    const int onArea = page && page->GetSelected() >= 0;
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    surface->DrawSpriteMaskedAt(skin->GetImage(onArea ? 33 : 35), skin->GetImage(onArea ? 34 : 36), x + m_viewX,
+                                y + m_viewY);
+}
+
+void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
+{
+    const std::u16string text = UiText(m_statusText);
+    Rect box;
+    AppController::Instance().GetLayoutTable().GetRect(&box, 1);
+    surface->FillRect(box, MakeColour(239, 239, 239));
+    surface->DrawRect(box, MakeColour(110, 110, 110));
+    const TextStyle style{12, 0, 17, 17, 17, 0};
+    surface->DrawString(kStatusTextX, kStatusTextY, text.c_str(), &style);
+}
+
+void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    if (!surface)
+        return;
+    m_mag->Show(surface);
+    if (m_enterDowns > kHeldKeyDowns)
+        m_mag->DrawAreas(surface, 1);
+    if (m_originalSize && !m_mag->HasOpenedArea())
+        DrawCursor(surface, x, y);
+    if (m_statusShown)
+        DrawStatus(surface, x, y);
+}

@@ -1,0 +1,230 @@
+#include "UIDYMessageBox.h"
+
+#include "AppController.h"
+#include "AppShell.h"
+#include "ControlPaint.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVScreenImage.h"
+#include "RectHelpers.h"
+#include "StringHelpers.h"
+#include "UIButton.h"
+#include "UICheckBox.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+#include "WrappedText.h"
+
+#include <string>
+
+namespace {
+
+constexpr TextStyle kTextStyle{12, 0, 65, 80, 123, 0};
+constexpr int32_t kLineGap = 5;
+constexpr int32_t kButtonW = 42;
+constexpr int32_t kButtonH = 21;
+constexpr int32_t kButtonsY = 105;
+constexpr int32_t kFirstX = 20;
+constexpr int32_t kSecondX = 180;
+// The offer list.
+constexpr int32_t kOffersX = 30;
+constexpr int32_t kOffersY = 25;
+constexpr int32_t kOffersW = 180;
+constexpr int32_t kOffersH = 80;
+constexpr uint32_t kOfferTextW = 40;
+constexpr uint32_t kOfferText2W = 140;
+constexpr uint32_t kOfferFocused = MakeColour(132, 188, 255);
+constexpr uint32_t kOfferUnfocused = MakeColour(204, 204, 204);
+constexpr TextStyle kOfferStyle{12, 0, 17, 17, 17, 0};
+constexpr int kCurrencyTip = 56;
+constexpr int kSavingTip = 71;
+constexpr int kOfferNameTip = 68;
+
+// "whole.fraction" of a value with the whole part above the low byte.
+std::u16string FormatAmount(int32_t value)
+{
+    char16_t digits[16];
+    std::u16string out = UIntToWStr(uint32_t(value) >> 8, digits, 10);
+    out += u'.';
+    out += UIntToWStr(uint32_t(value) & 0xFF, digits, 10);
+    return out;
+}
+
+const char16_t* Tip(int index)
+{
+    return AppController::Instance().GetTipText(index);
+}
+
+// Copies at most capacity - 1 characters and the terminator.
+void CopyCut(char16_t* dst, const char16_t* src, uint32_t capacity)
+{
+    uint32_t n = 0;
+    for (; src && src[n] && n + 1 < capacity; ++n)
+        dst[n] = src[n];
+    dst[n] = 0;
+}
+
+}  // namespace
+
+UIDYMessageBox::UIDYMessageBox(uint32_t id, SysMSGInterface* handler, uint8_t kind, const char16_t* text,
+                               const uint32_t* record)
+    : UIBoard(uint32_t(id), kWidth, kHeight, kBoxFaceColour, 1), m_kind(kind), m_handler(handler)
+{
+    CopyCut(m_text, text, kMaxText + 1);
+    if (record)
+        for (int i = 0; i < 4; ++i)
+            m_values[i] = record[i];
+    m_background = std::make_unique<UIStatic>(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background.get(), 0, 0);
+    if (kind == kOffers)
+        BuildOfferList();
+}
+
+UIDYMessageBox::~UIDYMessageBox()
+{
+    ClearChildren();
+}
+
+void UIDYMessageBox::BuildOfferText(int index)
+{
+    const int32_t price = int32_t(m_values[index] & 0xFFFF);
+    const int32_t base = int32_t(m_values[3]);
+    std::u16string text = FormatAmount(price) + Tip(kCurrencyTip);
+    // Each offer is a term of 3, 6 or 12 single issues; the saving is shown only when
+    // it stands in a sensible proportion to the price.
+    int32_t saving = 0;
+    bool shown = false;
+    switch (index) {
+    case 0:
+        saving = 3 * base - price;
+        shown = saving < 20 * price;
+        break;
+    case 1:
+        saving = 6 * base - price;
+        shown = 6 * base < 40 * price;
+        break;
+    default:
+        saving = 12 * base - price;
+        shown = 12 * base < 40 * price;
+        break;
+    }
+    if (shown && saving > 0)
+        text += u"(" + std::u16string(Tip(kSavingTip)) + FormatAmount(saving) + Tip(kCurrencyTip) + u")";
+    CopyCut(m_offerTexts[index], text.c_str(), kMaxOfferText + 1);
+}
+
+void UIDYMessageBox::BuildOfferList()
+{
+    m_offers = std::make_unique<UICheckBox>(kOfferListId, kOffersW, kOffersH, 1);
+    uint32_t textW = kOfferTextW, text2W = kOfferText2W;
+    m_offers->ExchangeCellSize(&textW, &text2W);
+    m_offers->SetHighlightColours(kOfferFocused, kOfferUnfocused);
+    m_offers->SetTextStyle(&kOfferStyle);
+    m_offers->SetListener(this);
+    for (int i = 0; i < 3; ++i) {
+        BuildOfferText(i);
+        m_offers->AddItem(Tip(kOfferNameTip + i), m_offerTexts[i], i == 0);
+    }
+    AddChild(kOffersX, kOffersY, m_offers.get(), 0, 0);
+}
+
+const char16_t* UIDYMessageBox::GetOfferText(int index) const
+{
+    return index >= 0 && index < 3 ? m_offerTexts[index] : nullptr;
+}
+
+void UIDYMessageBox::SetButtonImages(const ImageCell* firstFocused, const ImageCell* firstNormal,
+                                     const ImageCell* secondFocused, const ImageCell* secondNormal,
+                                     const ImageCell* mask)
+{
+    m_firstFocused = firstFocused;
+    m_firstNormal = firstNormal;
+    m_secondFocused = secondFocused;
+    m_secondNormal = secondNormal;
+    m_mask = mask;
+}
+
+std::unique_ptr<UIButton> UIDYMessageBox::MakeButton(uint32_t id, const ImageCell* normal,
+                                                     const ImageCell* focused)
+{
+    auto button = std::make_unique<UIButton>(id, kButtonW, kButtonH, 1, normal, focused);
+    // Without its images a button still keeps its place for the pen.
+    button->SetSize(kButtonW, kButtonH);
+    button->SetStateMasks(m_mask, m_mask, m_mask, m_mask);
+    button->SetListener(this);
+    return button;
+}
+
+void UIDYMessageBox::CreateButtons()
+{
+    // Made again, the buttons replace the old ones.
+    for (UIButton* old : {m_first.get(), m_second.get()})
+        if (old)
+            RemoveChild(old, 0, 0);
+    m_first = MakeButton(kFirstButtonId, m_firstNormal, m_firstFocused);
+    AddChild(kFirstX, kButtonsY, m_first.get(), 0, 0);
+    m_second.reset();
+    if (m_kind != kOneButton) {
+        m_second = MakeButton(kSecondButtonId, m_secondNormal, m_secondFocused);
+        AddChild(kSecondX, kButtonsY, m_second.get(), 0, 0);
+    }
+    if (m_offers)
+        SetFocusedChild(m_offers.get(), 1);
+    else
+        SetFocusedChild(m_first.get(), 1);
+}
+
+int UIDYMessageBox::GetCheckedIndex() const
+{
+    if (!m_offers)
+        return -1;
+    for (int i = 0; i < m_offers->GetItemCount(); ++i)
+        if (m_offers->IsItemChecked(i))
+            return i;
+    return 0;
+}
+
+Rect UIDYMessageBox::TextRect() const
+{
+    if (m_kind == kOffers)
+        return Rect{15, 196, 213, 80};
+    const uint32_t length = WStrLen(m_text);
+    if (length < 10)
+        return Rect{50, 200, 180, 80};
+    if (length < 15)
+        return Rect{30, 200, 200, 80};
+    return Rect{15, 200, 200, 80};
+}
+
+void UIDYMessageBox::Show(KVScreenImage* surface, int32_t, int32_t)
+{
+    if (!surface)
+        return;
+    if (!IsNoColour(GetBackground()))
+        DrawBoxFrame(surface, Rect{0, kFrameTop, kWidth, kHeight});
+    DrawWrappedText(nullptr, surface, TextRect(), &kTextStyle, 0, m_text, nullptr, 0, 0, kLineGap, 0, 0, nullptr);
+}
+
+void UIDYMessageBox::Close(uint32_t code)
+{
+    EventRouter::Instance().SetHandler(m_handler);
+    PostUiMessage(code, GetId(), 0);
+}
+
+int UIDYMessageBox::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyUp && p1 == int32_t(kKeySoftLeft))
+        Close(kNotifyBoxFirst);
+    else if (code == kEventKeyUp && p1 == int32_t(kKeySoftRight))
+        Close(kNotifyBoxSecond);
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+int UIDYMessageBox::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
+{
+    if (code == kNotifyButtonClicked && id == kFirstButtonId)
+        Close(kNotifyBoxFirst);
+    else if (code == kNotifyButtonClicked && id == kSecondButtonId)
+        Close(kNotifyBoxSecond);
+    Invalidate();
+    return 1;
+}

@@ -1,0 +1,468 @@
+#include "ControlFixture.h"
+
+#include "UICheckBox.h"
+#include "UIList.h"
+#include "UIScrollBar.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kRed = MakeColour(200, 0, 0);
+constexpr uint32_t kGreen = MakeColour(0, 255, 0);
+constexpr uint32_t kDark = MakeColour(17, 17, 17);
+constexpr uint32_t kListId = 30;
+constexpr TextStyle kRedText{11, 0, 200, 0, 0, 0};
+
+std::u16string Name(int i)
+{
+    return u"i" + std::u16string(1, char16_t(u'a' + i));
+}
+
+// A focused 100 x 100 text list at (10, 20): rows of 20 pixels, five to a page.
+class ListTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        m_screen.AddChild(10, 20, &m_list, 0, 0);
+        Fill(m_list, 12);
+        m_listener.messages.clear();
+    }
+
+    static void Fill(UIList& list, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            list.AddItem(Name(i).c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    int Key(UIList& list, uint32_t key) { return list.HandleEvent(kEventKeyUp, int32_t(key), 0, 9); }
+    int Key(uint32_t key) { return Key(m_list, key); }
+    int Tap(int32_t y) { return m_list.HandleEvent(kEventPenUp, 3, y, 9); }
+    std::vector<UiMessage> Take() { return std::exchange(m_listener.messages, {}); }
+
+    UIList m_list{kListId, 100, 100, 0, 0, UIList::kIconLeft};
+};
+
+TEST_F(ListTest, RowHeightAndPageFollowLayoutStyleAndIcons)
+{
+    struct Case {
+        uint8_t layout;
+        uint32_t iconH;
+        uint8_t size;
+        int16_t itemHeight;
+        int16_t rows;
+    };
+    const Case cases[] = {{0, 0, 11, 20, 5}, {0, 16, 11, 25, 4}, {0, 16, 20, 29, 3}, {1, 40, 11, 60, 1}};
+    for (const Case& c : cases) {
+        UIList list(1, 100, 100, 20, c.iconH, c.layout);
+        const TextStyle style{c.size, 0, 0, 0, 0, 0};
+        list.SetTextStyle(&style);
+        EXPECT_EQ(list.GetItemHeight(), c.itemHeight) << int(c.layout) << " " << c.iconH;
+        EXPECT_EQ(list.GetRowsPerPage(), c.rows) << int(c.layout) << " " << c.iconH;
+    }
+    m_list.SetLayout(50, 50, 0, 0, 2);  // no such layout: nothing changes
+    EXPECT_EQ(m_list.GetRect().w, 100);
+    m_list.SetItemHeight(30);
+    EXPECT_EQ(m_list.GetRowsPerPage(), 3);
+}
+
+TEST_F(ListTest, DownMovesByRowsAndScrollsByWholePages)
+{
+    EXPECT_EQ(Key(kKeyDown), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListSelChanged, kListId, 1, 9}, {kNotifyListDown, kListId, 0, 0}}));
+    for (int i = 0; i < 4; ++i)
+        Key(kKeyDown);
+    EXPECT_EQ(m_list.GetSelection(), 5);
+    EXPECT_EQ(m_list.GetPage(), 1);
+    EXPECT_EQ(m_list.GetFirstVisible(), 5);
+    EXPECT_EQ(Key(kKeyUp), 1);
+    EXPECT_EQ(m_list.GetPage(), 0);
+    EXPECT_EQ(m_list.GetFirstVisible(), 0);
+    const auto messages = Take();
+    EXPECT_EQ(messages.back(), (UiMessage{kNotifyListUp, kListId, 5, 0}));
+}
+
+TEST_F(ListTest, DownOnTheLastRowWrapsATextListAndReportsTwice)
+{
+    for (int i = 0; i < 11; ++i)
+        Key(kKeyDown);
+    ASSERT_EQ(m_list.GetFirstVisible(), 10);
+    Take();
+    EXPECT_EQ(Key(kKeyDown), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListDown, kListId, 11, 0},
+                                              {kNotifyListSelChanged, kListId, 0, 9},
+                                              {kNotifyListDown, kListId, 11, 0}}));
+    EXPECT_EQ(m_list.GetSelection(), 0);
+    EXPECT_EQ(m_list.GetPage(), 0);
+    EXPECT_EQ(m_list.GetFirstVisible(), 0);
+}
+
+TEST_F(ListTest, ThumbnailListLeavesDownOnTheLastRowToTheBoard)
+{
+    UIList thumbs(31, 100, 100, 20, 20, UIList::kIconAbove);
+    Fill(thumbs, 2);
+    thumbs.SetListener(&m_listener);
+    thumbs.SetSelection(1, 0);
+    EXPECT_EQ(Key(thumbs, kKeyDown), 0);
+    EXPECT_EQ(thumbs.GetSelection(), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListDown, 31, 1, 0}}));
+    TakePosted();
+}
+
+TEST_F(ListTest, UpOnTheFirstRowAndSideKeysAreLeftToTheBoard)
+{
+    EXPECT_EQ(Key(kKeyUp), 0);
+    EXPECT_EQ(Key(kKeyLeft), 0);
+    EXPECT_EQ(Key(kKeyRight), 0);
+    EXPECT_EQ(Key(kKeySoftLeft), 0);
+    EXPECT_EQ(Key(kKeyEnter), 1);
+    EXPECT_EQ(m_list.HandleEvent(kEventKeyDown, int32_t(kKeyDown), 0, 9), 0);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListUp, kListId, 0, 0},
+                                              {kNotifyListSideKey, kListId, uint32_t(kKeyLeft), 0},
+                                              {kNotifyListSideKey, kListId, uint32_t(kKeyRight), 0},
+                                              {kNotifyListEnter, kListId, 0, 0}}));
+    EXPECT_EQ(m_list.GetSelection(), 0);
+}
+
+TEST_F(ListTest, TapsPickTheRowUnderThePen)
+{
+    EXPECT_EQ(Tap(45), 1);  // third row
+    EXPECT_EQ(m_list.GetSelection(), 2);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListTapped, kListId, 2, 0}}));
+    EXPECT_EQ(Tap(-1), 0);
+    // The last page holds two rows: a tap on its third is swallowed.
+    m_list.SetPage(2);
+    m_list.SetFirstVisible(10, 0);
+    EXPECT_EQ(Tap(45), 1);
+    EXPECT_EQ(m_list.GetSelection(), 2);
+    EXPECT_EQ(Tap(25), 1);
+    EXPECT_EQ(m_list.GetSelection(), 11);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListTapped, kListId, 11, 0}}));
+}
+
+TEST_F(ListTest, ItemsAreAddedRemovedMovedAndPromoted)
+{
+    EXPECT_EQ(m_list.AddItem(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(m_list.GetItemCount(), 12);
+    EXPECT_EQ(m_list.GetCapacity(), 20);
+    m_list.SetItemData(1, 5);
+    EXPECT_EQ(m_list.PromoteItem(3, 7), 0u);
+    EXPECT_EQ(std::u16string(m_list.GetItemText(0)), Name(3));
+    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(0));
+    EXPECT_EQ(std::u16string(m_list.GetItemText(3)), Name(2));
+    EXPECT_EQ(m_list.GetItemData(0), 7u);
+    EXPECT_EQ(m_list.GetItemData(2), 0u);  // the old item 1, cleared
+    EXPECT_EQ(m_list.PromoteItem(0, 0), 7u);
+    EXPECT_EQ(m_list.PromoteItem(12, 1), 0u);
+    m_list.MoveItemUp(0);  // nothing above the first
+    m_list.MoveItemDown(11);  // nothing below the last
+    m_list.MoveItemDown(0);
+    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(3));
+    m_list.RemoveItem(1);
+    EXPECT_EQ(m_list.GetItemCount(), 11);
+    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(1));
+    EXPECT_EQ(m_list.SetItemData(40, 1), 0u);
+}
+
+TEST_F(ListTest, SelectionRepaintCoversOnlyTheTwoRowsUnlessThePageMoves)
+{
+    ProbeControl under(7, 100, 100);
+    under.SetEnabled(0);
+    m_screen.AddChild(10, 20, &under, 0, 0);
+    m_list.SetSelection(3, 1);
+    EXPECT_EQ(under.clips, (std::vector<Rect>{{0, 0, 100, 20}, {0, 60, 100, 20}}));
+    under.clips.clear();
+    m_list.SetSelection(3, 1);  // unchanged: no repaint
+    m_list.SetSelection(12, 1);  // past the end: refused
+    EXPECT_TRUE(under.clips.empty());
+    m_list.SetFirstVisible(5, 1);
+    EXPECT_EQ(under.clips, (std::vector<Rect>{{0, 0, 100, 100}}));
+}
+
+TEST_F(ListTest, SelectedRowIsFilledByFocusAndTextsStayInTheirWidths)
+{
+    m_list.SetTextStyle(&kRedText);
+    m_list.SetSelection(1, 0);
+    m_list.RemoveItem(0);
+    m_list.AddItem(u"iiiiiiiiiiiiiiiiiiiiiiiiiiiii", nullptr, nullptr, u"jjjjjjjjjjjjjjjjjjjj", nullptr, nullptr);
+    uint32_t widths[2] = {40, 20};
+    m_list.ExchangeCellSize(&widths[0], &widths[1]);
+    m_list.SetFirstVisible(10, 0);  // rows 10 and 11 (the long one) are shown
+    m_list.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(12, 22), kPaper);
+    const auto text = ColumnsOf(kRed, Rect{10, 40, 100, 20});
+    EXPECT_EQ(text.first, 10);
+    EXPECT_LE(text.last, 10 + 40 + 5 + 20);
+    EXPECT_GE(text.last, 10 + 40 + 5);
+    EXPECT_EQ(ColumnsOf(kRed, Rect{10 + 40, 40, 5, 20}).first, -1);  // the gap between the texts
+
+    m_list.SetFirstVisible(0, 0);
+    Paper();
+    m_list.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(12, 42), kGreen);  // focused: the selection is green
+    EXPECT_EQ(PixelAt(12, 22), kPaper);
+    m_list.SetFocus(0);
+    Paper();
+    m_list.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(12, 42), kDark);
+    m_list.SetHighlightEnabled(1, 0);
+    Paper();
+    m_list.Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(12, 42), kPaper);
+}
+
+TEST_F(ListTest, PartialPaintDrawsOnlyTheRowsInsideTheClip)
+{
+    m_list.SetTextStyle(&kRedText);
+    m_list.PaintRect(Surface(), 0, 0, 0, 45, 100, 10);
+    EXPECT_EQ(ColumnsOf(kRed, Rect{10, 20, 100, 40}).first, -1);
+    EXPECT_GE(ColumnsOf(kRed, Rect{10, 60, 100, 20}).first, 0);
+    EXPECT_EQ(ColumnsOf(kRed, Rect{10, 80, 100, 40}).first, -1);
+}
+
+TEST_F(ListTest, ThumbnailSelectionIsOutlinedAroundTheIconWhenFocused)
+{
+    UIList thumbs(31, 100, 100, 20, 20, UIList::kIconAbove);
+    Fill(thumbs, 1);
+    m_screen.AddChild(100, 150, &thumbs, 0, 0);
+    thumbs.SetFocusedFlag(1);
+    thumbs.Draw(Surface(), 0, 0);
+    // Icon at (100 + 40, 154); margins 8 x 2 twice around it.
+    const uint32_t blue = MakeColour(0, 0, 255);
+    EXPECT_EQ(ColumnsOf(blue, Rect{100, 140, 100, 50}).first, 140 - 16);
+    EXPECT_EQ(ColumnsOf(blue, Rect{100, 140, 100, 50}).last, 140 + 20 + 15);
+}
+
+// ---- check list -----------------------------------------------------------------------
+
+class CheckListTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        // Made once the skin is loaded: the lists take their looks when built.
+        m_boxes = std::make_unique<UICheckBox>(40, 100, 100, 0);
+        m_radio = std::make_unique<UICheckBox>(41, 100, 100, 1);
+        m_screen.RemoveChild(&m_list, 0, 0);
+        m_screen.AddChild(10, 20, m_boxes.get(), 0, 0);
+        m_screen.AddChild(10, 150, m_radio.get(), 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(m_boxes->AddItem(Name(i).c_str(), nullptr, i == 1), 1);
+            ASSERT_EQ(m_radio->AddItem(Name(i).c_str(), nullptr, i == 0), 1);
+        }
+        Take();
+    }
+    std::vector<uint8_t> Flags(UICheckBox& list)
+    {
+        const uint8_t* flags = list.GetCheckedFlags();
+        return std::vector<uint8_t>(flags, flags + list.GetItemCount());
+    }
+
+    std::unique_ptr<UICheckBox> m_boxes;
+    std::unique_ptr<UICheckBox> m_radio;
+};
+
+TEST_F(CheckListTest, EnterTogglesABoxAndMovesTheRadioChoice)
+{
+    EXPECT_EQ(m_boxes->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0), 1);
+    EXPECT_EQ(m_boxes->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyCheckChecked, 40, 0, 0},
+                                              {kNotifyListEnter, 40, 0, 0},
+                                              {kNotifyCheckUnchecked, 40, 0, 0},
+                                              {kNotifyListEnter, 40, 0, 0}}));
+    EXPECT_EQ(Flags(*m_boxes), (std::vector<uint8_t>{0, 1, 0}));
+    m_radio->SetSelection(2, 0);
+    m_radio->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
+    m_radio->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);  // a radio row stays chosen
+    EXPECT_EQ(Flags(*m_radio), (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(Take().front(), (UiMessage{kNotifyCheckChecked, 41, 2, 0}));
+}
+
+TEST_F(CheckListTest, SideKeysAreReportedAndConsumed)
+{
+    m_boxes->SetSelection(2, 0);
+    EXPECT_EQ(m_boxes->HandleEvent(kEventKeyUp, int32_t(kKeyLeft), 0, 0), 1);
+    EXPECT_EQ(m_boxes->HandleEvent(kEventKeyUp, int32_t(kKeyRight), 0, 0), 1);
+    EXPECT_EQ(m_boxes->HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyCheckLeft, 40, 2, 0},
+                                              {kNotifyCheckRight, 40, 2, 0},
+                                              {kNotifyListSelChanged, 40, 1, 0},
+                                              {kNotifyListUp, 40, 2, 0}}));
+}
+
+TEST_F(CheckListTest, TapOnTheBoxTogglesItAndRightOfItOnlyReports)
+{
+    const int32_t column = m_boxes->GetCheckColumnWidth();
+    EXPECT_EQ(column, 15 + 5);
+    EXPECT_EQ(m_boxes->HandleEvent(kEventPenUp, column, 30, 0), 1);  // the column's edge is still the box
+    EXPECT_EQ(m_boxes->HandleEvent(kEventPenUp, column + 1, 5, 0), 1);
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyCheckUnchecked, 40, 1, 0},
+                                              {kNotifyListTapped, 40, 1, 0},
+                                              {kNotifyCheckRight, 40, 0, 0},
+                                              {kNotifyListTapped, 40, 0, 0}}));
+    EXPECT_EQ(Flags(*m_boxes), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(m_boxes->GetSelection(), 0);
+    // In radio mode a tap anywhere on a row chooses it.
+    m_radio->HandleEvent(kEventPenUp, column + 30, 55, 0);
+    EXPECT_EQ(Flags(*m_radio), (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(m_boxes->HandleEvent(kEventPenUp, 5, 90, 0), 1);  // below the rows
+    EXPECT_EQ(Flags(*m_boxes), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST_F(CheckListTest, RowsShowTheLookOfTheirState)
+{
+    m_boxes->Draw(Surface(), 0, 0);
+    m_radio->Draw(Surface(), 0, 0);
+    // 25-pixel rows; the 16-pixel box is centred in each.
+    EXPECT_TRUE(ShowsCell(Cell(227), 10, 24, true));
+    EXPECT_TRUE(ShowsCell(Cell(229), 10, 49, true));
+    EXPECT_TRUE(ShowsCell(Cell(233), 10, 154, true));
+    EXPECT_TRUE(ShowsCell(Cell(231), 10, 179, true));
+    m_boxes->SetItemChecked(0, 1);
+    m_boxes->Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(229), 10, 24, true));
+    EXPECT_EQ(m_boxes->SetItemChecked(3, 1), 0);
+}
+
+TEST_F(CheckListTest, RemovingARowKeepsTheOthersChecks)
+{
+    m_boxes->RemoveItem(0);
+    EXPECT_EQ(Flags(*m_boxes), (std::vector<uint8_t>{1, 0}));
+    EXPECT_TRUE(m_boxes->IsItemChecked(0));
+}
+
+TEST_F(UiTest, CheckListWithoutItsSkinAddsNoRow)
+{
+    UICheckBox boxes(40, 100, 100, 0);
+    EXPECT_EQ(boxes.AddItem(u"a", nullptr, 1), 0);
+    EXPECT_EQ(boxes.GetItemCount(), 0);
+}
+
+// ---- scroll bar -------------------------------------------------------------------------
+
+// A 100-pixel bar over positions 0-10 beside a list it reports for.
+class ScrollBarTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        m_skins->LoadControlSet();
+        m_bar = std::make_unique<UIScrollBar>(50, 0, 10);
+        m_bar->SetExtent(LayoutSize{30, 100});
+        m_bar->SetTarget(&m_list);
+        m_screen.AddChild(200, 20, m_bar.get(), 0, 0);
+        Take();
+    }
+    int Pen(uint32_t code, int32_t y) { return m_bar->HandleEvent(code, 5, y, 0); }
+    UiMessage At(uint16_t position) { return UiMessage{kNotifyScrollPosition, kListId, position, 0}; }
+
+    std::unique_ptr<UIScrollBar> m_bar;
+};
+
+TEST_F(ScrollBarTest, ShapeAndClampedPosition)
+{
+    UIScrollBar bar(5, 2, 8);
+    EXPECT_EQ(bar.GetRect(), (Rect{0, 0, 12, 36}));
+    EXPECT_FALSE(bar.IsTabStop());
+    EXPECT_EQ(bar.GetPrevFocusKey(), int16_t(kKeyLeft));
+    EXPECT_EQ(bar.GetPosition(), 2);
+    bar.SetExtent(LayoutSize{40, 20});
+    EXPECT_EQ(bar.GetRect(), (Rect{0, 0, 12, 36}));
+    bar.SetPosition(9);
+    EXPECT_EQ(bar.GetPosition(), 8);
+    bar.SetPosition(0);
+    EXPECT_EQ(bar.GetPosition(), 2);
+    bar.SetTarget(&bar);  // refused: nothing to report for
+    bar.HandleEvent(kEventKeyDown, int32_t(kKeyDown), 0, 0);
+    EXPECT_TRUE(TakePosted().empty());
+}
+
+TEST_F(ScrollBarTest, ThumbLengthAndPlaceFollowRangePageAndPosition)
+{
+    struct Case {
+        uint16_t page;
+        uint16_t position;
+        Rect thumb;
+    };
+    // Track 76 pixels from y 12; the thumb is at least 12 long.
+    const Case cases[] = {{1, 0, {2, 12, 9, 12}},
+                          {1, 5, {2, 44, 9, 12}},
+                          {1, 10, {2, 76, 9, 12}},
+                          {5, 10, {2, 54, 9, 34}},
+                          {20, 7, {2, 12, 9, 76}}};
+    for (const Case& c : cases) {
+        m_bar->SetPageSize(c.page);
+        m_bar->SetPosition(c.position);
+        m_bar->Draw(Surface(), 0, 0);
+        EXPECT_EQ(m_bar->GetThumbRect(), c.thumb) << c.page << " " << c.position;
+    }
+    m_bar->SetRange(10, 2);  // reversed: swapped at the next layout, position at the new min
+    m_bar->Draw(Surface(), 0, 0);
+    EXPECT_EQ(m_bar->GetMinimum(), 2);
+    EXPECT_EQ(m_bar->GetPosition(), 2);
+}
+
+TEST_F(ScrollBarTest, ArrowsAndTrackStepAndReport)
+{
+    m_bar->SetStep(3);
+    EXPECT_EQ(Pen(kEventPenDown, 90), 1);  // down arrow
+    EXPECT_EQ(Pen(kEventPenUp, 90), 1);
+    EXPECT_EQ(Pen(kEventPenDown, 86), 1);  // track below the thumb
+    EXPECT_EQ(Pen(kEventPenDown, 86), 1);
+    EXPECT_EQ(Pen(kEventPenDown, 86), 1);  // 9 + 3 would pass the end: the end
+    EXPECT_EQ(Pen(kEventPenDown, 6), 1);   // up arrow
+    EXPECT_EQ(Pen(kEventPenDown, 13), 1);  // track above the thumb
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{At(3), At(6), At(9), At(10), At(7), At(4)}));
+    EXPECT_EQ(m_bar->HandleEvent(kEventPenDown, 12, 50, 0), 0);  // right of the bar
+}
+
+TEST_F(ScrollBarTest, WrapFlagTurnsAroundAtTheEnds)
+{
+    m_bar->SetWrap(1);
+    m_bar->HandleEvent(kEventKeyDown, int32_t(kKeyUp), 0, 0);
+    EXPECT_EQ(m_bar->GetPosition(), 10);
+    m_bar->HandleEvent(kEventKeyDown, int32_t(kKeyDown), 0, 0);
+    EXPECT_EQ(m_bar->GetPosition(), 0);
+    EXPECT_EQ(m_bar->HandleEvent(kEventKeyDown, int32_t(kKeyLeft), 0, 0), 1);  // still reported
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{At(10), At(0), At(0)}));
+    EXPECT_EQ(m_bar->HandleEvent(kEventKeyUp, int32_t(kKeyLeft), 0, 0), 0);
+}
+
+TEST_F(ScrollBarTest, DraggingMovesByThumbLengthsAndKeepsTheRest)
+{
+    EXPECT_EQ(Pen(kEventPenDown, 15), 1);  // on the thumb (12-23)
+    EXPECT_TRUE(m_bar->IsDragging());
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Pen(kEventPenMove, 15), 1);
+    EXPECT_EQ(Pen(kEventPenMove, 45), 1);  // 30 pixels: two thumb lengths, 6 left over
+    EXPECT_EQ(Pen(kEventPenMove, 51), 1);  // 6 + 6: one more
+    EXPECT_EQ(Take(), (std::vector<UiMessage>{At(2), At(3)}));
+    EXPECT_EQ(Pen(kEventPenMove, 300), 1);  // far past the end: clamped
+    EXPECT_EQ(m_bar->GetPosition(), 10);
+    Take();
+    EXPECT_EQ(Pen(kEventPenMove, 310), 1);  // at the end, further down: nothing
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Pen(kEventPenUp, 310), 1);
+    EXPECT_FALSE(m_bar->IsDragging());
+    EXPECT_EQ(Pen(kEventPenMove, 200), 0);
+}
+
+TEST_F(ScrollBarTest, DrawsTrackArrowsAndTheDraggedThumb)
+{
+    m_bar->Draw(Surface(), 0, 0);
+    EXPECT_EQ(PixelAt(201, 60), MakeColour(255, 255, 255));
+    EXPECT_EQ(PixelAt(200, 60), MakeColour(226, 234, 243));
+    EXPECT_TRUE(ShowsCell(Cell(148), 202, 25));
+    EXPECT_TRUE(ShowsCell(Cell(150), 202, 108));
+    EXPECT_TRUE(ShowsCell(Cell(152), 202, 32));
+    Pen(kEventPenDown, 15);
+    m_bar->Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(162), 202, 32));
+    EXPECT_TRUE(ShowsCell(Cell(164), 202, 42));
+    Pen(kEventPenUp, 15);
+    Pen(kEventPenDown, 6);
+    m_bar->Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(149), 202, 25));
+}
+
+}  // namespace
