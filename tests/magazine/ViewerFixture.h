@@ -5,11 +5,12 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVMagShow.h"
-#include "KVMain.h"
 #include "KVPage.h"
 #include "KVScreenImage.h"
 #include "LoadListRecord.h"
 #include "MagazineFixture.h"
+#include "QueueDrain.h"
+#include "ScreenFactory.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "platform/Backend.h"
@@ -91,10 +92,9 @@ protected:
     // The messages posted to the (absent) main window, in order.
     static std::vector<uint32_t> Drain()
     {
-        std::vector<uint32_t> codes;
-        plat::Message m;
-        while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PeekRemove))
-            codes.push_back(m.msg);
+        bool overflow = false;
+        std::vector<uint32_t> codes = DrainQueue(10000, &overflow);
+        EXPECT_FALSE(overflow) << "the queue never empties";
         return codes;
     }
 

@@ -8,6 +8,7 @@
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
+#include "QueueDrain.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "TempDir.h"
@@ -78,10 +79,9 @@ protected:
 
     static std::vector<uint32_t> TakePosted()
     {
-        std::vector<uint32_t> out;
-        plat::Message m;
-        while (plat::PeekMessage(&m, nullptr, 0, 0, plat::PeekRemove))
-            out.push_back(m.msg);
+        bool overflow = false;
+        std::vector<uint32_t> out = DrainQueue(10000, &overflow);
+        EXPECT_FALSE(overflow) << "the queue never empties";
         return out;
     }
 
@@ -159,6 +159,17 @@ TEST_F(KVUserRegTest, FailedQuickRegistrationCannotReturnToMainScreens)
     Key(reg, kKeySoftRight);
     EXPECT_TRUE(Posted(kMsgPurgeAndQuit));
     EXPECT_FALSE(MainShown());
+}
+
+// At first start there are no main screens behind the login page: back ends the program.
+TEST_F(KVUserRegTest, FirstStartLoginQuitsOnBack)
+{
+    KVUserReg* reg = Open(0, 0);
+    TakePosted();
+    Key(reg, kKeySoftRight);
+    EXPECT_TRUE(Posted(kMsgPurgeAndQuit));
+    EXPECT_FALSE(MainShown());
+    EXPECT_EQ(reg->GetEditCount(), 0);
 }
 
 TEST_F(KVUserRegTest, LoginRefusesSmallIdsAndPostsTheCredentials)
