@@ -3,6 +3,8 @@
 #include "AppController.h"
 #include "DrawHelpers.h"
 #include "EventRouter.h"
+#include "LayoutTable.h"
+#include "RectHelpers.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
@@ -32,6 +34,8 @@ constexpr int32_t kBusyX = 64;
 
 // Skin images of the screen.
 constexpr uint32_t kFrameImage = 217;
+constexpr int kPageRect = 0;    // layout rectangle of the whole page
+constexpr int kPageColour = 1;  // layout colour of page backgrounds
 constexpr uint32_t kButtonImage = 242;
 constexpr uint32_t kButtonFocusImage = 243;
 constexpr uint32_t kButtonMask = 244;
@@ -191,14 +195,21 @@ void KVUserReg::SetState(uint16_t state)
 
 void KVUserReg::BuildPage()
 {
-    // Every page starts from the background and the two buttons; each adds its own.
+    // Every page starts from the background and the two buttons; each adds its own. A busy
+    // indicator left running by the page before would keep its timer ticking unseen.
+    if (m_busyRunning)
+        StopBusyAnimation();
     ClearChildren();
     AddChild(0, 0, m_background, 0, 1);
     m_submit->SetEnabled(1);
     m_back->SetEnabled(1);
     AddChild(kSubmitX, kButtonY, m_submit, 0, 1);
     AddChild(kBackX, kButtonY, m_back, 0, 1);
-    for (int i = 2; i < kLines; ++i)
+    // The remarks under the boxes belong to pages with boxes; on the account pages they
+    // would overwrite the account's texts.
+    const bool accountPage =
+        m_state == kQuickRegister || m_state == kRegistered || m_state == kQuickRegistered || m_state == kUpdated;
+    for (int i = 2; i < kLines && !accountPage; ++i)
         PlaceLine(i, kBoxX, kRemarkY[i - 2], kRemarkW, kRemarkH);
     switch (m_state) {
     case kRegister: BuildEntryPage(); break;
@@ -394,6 +405,16 @@ void KVUserReg::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origin
     if (!surface)
         return;
     const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
+    // The page is cleared first: the frame draws only its edges, and whatever was on the
+    // screen before (the start logo, another screen) would show through the labels.
+    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
+    Rect page, area;
+    layout.GetRect(&page, kPageRect);
+    IntersectRect(&area, Rect{originX + page.x, originY + page.y, page.w, page.h}, clip);
+    LayoutColour fill;
+    layout.GetColour(&fill, kPageColour);
+    if (area.w > 0 && area.h > 0)
+        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
     PaintLabels(surface, originX, originY);
     m_repaint = 0;

@@ -1,4 +1,4 @@
-// The built Pocket PC reader, run headless in a temporary program folder: splash,
+// The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
@@ -185,7 +185,11 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
         target = HostSeconds(year, month, 25);
     }
     const int64_t waitMs = (target - int64_t(now)) * 1000;
-    const std::string script = "frame splash\nwaitmsg 6 60000\nframe forward\nwaitmsg 0x5005 60000\nframe account\n"
+    // The first frame is the quick registration page, painted as it was created (the splash
+    // it covers is checked in process). Back goes to the registration page, whose stopped
+    // busy indicator leaves no timer to step through the long wait.
+    const std::string script = "frame first\nwaitmsg 6 60000\nframe forward\nkey press f2\n"
+                               "waitmsg 0x5005 60000\nframe account\n"
                                "wait " + std::to_string(waitMs / 2) + "\nwait " + std::to_string(waitMs - waitMs / 2) +
                                "\nframe aged\n";
     WriteWithTime(m_prog / "rss" / "old.xml", HostSeconds(year, month, 12));
@@ -197,10 +201,12 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
 
     ReaderProcess first(Settings(script));
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitForFile(m_frames / "splash.png", 30));
+    ASSERT_TRUE(WaitForFile(m_frames / "first.png", 30));
     plat::Surface logo;
     ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_prog / "icon" / "logo.png").string(), &logo));
-    EXPECT_TRUE(SameImage(Frame("splash"), logo));
+    const plat::Surface firstFrame = Frame("first");
+    EXPECT_FALSE(SameImage(firstFrame, logo));
+    EXPECT_EQ(firstFrame.ColorAt(2, 100), (plat::Color{204, 236, 251}));
 
     ReaderProcess second(Settings(""));
     ASSERT_TRUE(second.Started());

@@ -3,6 +3,7 @@
 #include "KVMagShow.h"
 #include "StandInMain.h"
 #include "StandInUserReg.h"
+#include "ScreenFactory.h"
 #include "ServiceHooks.h"
 
 #include <cstring>
@@ -213,19 +214,43 @@ TEST_F(StartupTest, LongMagazineNameIsCutToItsField)
     EXPECT_EQ(AppController::Instance().GetMagazineId(), 9001u);
 }
 
+// What the window showed when the first screen was made, before that screen painted.
+plat::Surface g_shownAtFirstScreen;
+
+// Records the window, then makes a first screen that paints at once, as the real screens do.
+UIBoard* RecordShownThenPaint(int mode, int flag)
+{
+    g_shownAtFirstScreen = *plat::GetWindowSurface(GetMainWindow());
+    auto* board = new StandInUserReg(mode, flag);
+    board->Draw(KVScreenImage::GetBackBuffer(), 0, 0);
+    AppController::Instance().FlushAll();
+    return board;
+}
+
 TEST_F(StartupTest, SplashIsShownWhileStarting)
 {
     const std::string logo = std::string(QUILLORA_ICON_DATA_DIR) + "/logo.png";
     std::filesystem::create_directories(ProgramHost() + "/icon");
     std::filesystem::copy_file(logo, ProgramHost() + "/icon/logo.png");
+    struct Makers {
+        Makers() { ScreenFactory::SetMakers(&RecordShownThenPaint, nullptr); }
+        ~Makers() { ScreenFactory::SetMakers(nullptr, nullptr); }
+    } makers;
+    g_shownAtFirstScreen.Clear();
     StartReader();
     plat::Surface expected;
     ASSERT_TRUE(plat::ImageCodec::DecodeFile(logo, &expected));
-    const plat::Surface* shown = plat::GetWindowSurface(GetMainWindow());
-    ASSERT_EQ(shown->Width(), expected.Width());
-    ASSERT_EQ(shown->Height(), expected.Height());
+    const plat::Surface& shown = g_shownAtFirstScreen;
+    ASSERT_EQ(shown.Width(), expected.Width());
+    ASSERT_EQ(shown.Height(), expected.Height());
     for (int32_t y = 0; y < expected.Height(); ++y)
-        ASSERT_EQ(std::memcmp(shown->Row(y), expected.Row(y), size_t(expected.Width()) * 4), 0) << "row " << y;
+        ASSERT_EQ(std::memcmp(shown.Row(y), expected.Row(y), size_t(expected.Width()) * 4), 0) << "row " << y;
+    // The first screen then covers it.
+    const plat::Surface* now = plat::GetWindowSurface(GetMainWindow());
+    bool covered = false;
+    for (int32_t y = 0; y < expected.Height() && !covered; ++y)
+        covered = std::memcmp(now->Row(y), expected.Row(y), size_t(expected.Width()) * 4) != 0;
+    EXPECT_TRUE(covered);
 }
 
 TEST_F(StartupTest, MissingSplashStartsAnyway)

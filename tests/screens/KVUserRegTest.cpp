@@ -128,6 +128,23 @@ TEST_F(KVUserRegTest, StartPagesFollowModeAndFlag)
     }
 }
 
+// The screen covers what was shown before it (the start logo).
+TEST_F(KVUserRegTest, PaintCoversThePreviousScreen)
+{
+    KVScreenImage* back = KVScreenImage::GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    const uint32_t magenta = MakeColour(255, 0, 255);
+    back->FillRect(Rect{0, 0, 240, 320}, magenta);
+    KVUserReg* reg = Open(0, 1);
+    reg->Show(back, 0, 0);
+    const plat::Surface* s = back->GetSurface();
+    int left = 0;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 240; ++x)
+            left += s->ColorAt(x, y) == plat::Color{255, 0, 255};
+    EXPECT_EQ(left, 0);
+}
+
 TEST_F(KVUserRegTest, QuickRegistrationShowsTheAssignedAccount)
 {
     KVUserReg* reg = Open(0, 1);
@@ -147,6 +164,15 @@ TEST_F(KVUserRegTest, QuickRegistrationShowsTheAssignedAccount)
     EXPECT_EQ(reg->GetPassword()[0], password[0]);
     Key(reg, kKeySoftLeft);
     EXPECT_TRUE(MainShown());
+}
+
+TEST_F(KVUserRegTest, LeavingQuickRegistrationStopsTheBusyIndicator)
+{
+    KVUserReg* reg = Open(0, 1);
+    ASSERT_TRUE(reg->IsBusy());
+    Key(reg, kKeySoftRight);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
+    EXPECT_FALSE(reg->IsBusy());
 }
 
 TEST_F(KVUserRegTest, FailedQuickRegistrationCannotReturnToMainScreens)
