@@ -1,6 +1,7 @@
 #include "MagFileSummary.h"
 
 #include "DataFolders.h"
+#include "KVCoverRecord.h"
 #include "KVFile.h"
 #include "KVImage.h"
 #include "StringHelpers.h"
@@ -13,11 +14,6 @@ constexpr uint32_t kIdOffset = 4;
 constexpr uint32_t kTitleOffset = 8;
 constexpr uint32_t kSubtitleOffset = 12;
 constexpr uint32_t kCoverOffset = 56;
-constexpr uint32_t kCoverTagAt = 17;
-constexpr uint32_t kCoverLengthAt = 21;
-constexpr uint32_t kCoverPictureAt = 29;
-constexpr uint32_t kCoverLengthSlack = 4;  // the stored length counts 4 bytes before the picture
-const char kCoverTag[4] = {'B', 'L', 'A', 'C'};
 
 // Reads n bytes at offset; false when any of them lies outside the file.
 bool ReadAt(KVFile& file, uint32_t offset, void* out, uint32_t n)
@@ -98,15 +94,19 @@ int ReadMagFileSummary(const char16_t* fileName, KVImage* cover, char16_t* title
         return 0;
     ReadCountedText(file, titleAt, title, titleCapacity);
     ReadCountedText(file, subtitleAt, subtitle, subtitleCapacity);
-    char tag[4];
+    // The cover record is read only as far as its block length says, and only when that lies
+    // within the file; the picture is then found by the one cover rule.
+    uint32_t block = 0;
+    if (!ReadU32(file, coverAt + KVCoverRecord::kLengthAt, &block) || block <= KVCoverRecord::kBlockPrefix)
+        return 0;
+    const uint64_t recordSize = uint64_t(KVCoverRecord::kPictureAt) + block - KVCoverRecord::kBlockPrefix;
+    if (uint64_t(coverAt) + recordSize > file.GetSize())
+        return 0;
+    std::vector<uint8_t> record(size_t(recordSize), 0);
     uint32_t length = 0;
-    if (uint64_t(coverAt) + kCoverPictureAt > file.GetSize() || !ReadAt(file, coverAt + kCoverTagAt, tag, 4) ||
-        tag[0] != kCoverTag[0] || tag[1] != kCoverTag[1] || tag[2] != kCoverTag[2] || tag[3] != kCoverTag[3] ||
-        !ReadU32(file, coverAt + kCoverLengthAt, &length) || length <= kCoverLengthSlack ||
-        uint64_t(coverAt) + kCoverPictureAt + (length - kCoverLengthSlack) > file.GetSize())
+    if (!ReadAt(file, coverAt, record.data(), uint32_t(recordSize)) ||
+        !KVCoverRecord::LocatePicture(record.data(), uint32_t(recordSize), &length))
         return 0;
-    std::vector<uint8_t> picture(length - kCoverLengthSlack);
-    if (!ReadAt(file, coverAt + kCoverPictureAt, picture.data(), uint32_t(picture.size())))
-        return 0;
-    return cover && cover->LoadMemory(picture.data(), uint32_t(picture.size())) ? 1 : 0;
+    const uint8_t* picture = record.data() + KVCoverRecord::kPictureAt;
+    return cover && cover->LoadMemory(picture, length) ? 1 : 0;
 }
