@@ -12,17 +12,11 @@ constexpr uint32_t kMaxPath = 260;
 
 class KVFile {
 public:
-    // Open modes (creation, access).
-    enum OpenMode {
-        kCreateAlwaysWrite = 1,
-        kOpenExistingRead = 2,
-        kOpenExistingWrite = 3,
-        kOpenExistingReadWrite = 4,
-        kOpenAlwaysRead = 5,
-        kOpenAlwaysWrite = 6,
-        kOpenAlwaysReadWrite = 7,
-    };
-    enum ShareMode { kShareRead = 1, kShareWrite = 2, kShareReadWrite = 3, kShareNone = 4 };
+    // Open modes (creation, access) and share modes are the platform's own numbers.
+    using OpenMode = plat::FileOpenMode;
+    using ShareMode = plat::FileShareMode;
+    using enum plat::FileOpenMode;
+    using enum plat::FileShareMode;
     enum SeekOrigin { kSeekBegin = 0, kSeekEnd = 1, kSeekCurrent = 2 };
     enum TimeKind { kTimeCreation = 0, kTimeLastAccess = 1, kTimeLastWrite = 2 };
     enum FolderResult { kFolderFailed = 0, kFolderCreated = 1, kFolderExisted = 2 };
