@@ -2,13 +2,18 @@
 // whether a posted query needs the network at all, and the saving of a reply.
 #pragma once
 
+#include "KVClientFiles.h"
 #include "KVPath.h"
 
 #include <cstdint>
 
 class KVWebCache {
 public:
-    enum CacheState { kCacheNone = 0, kCacheFresh = 1, kCacheStale = 2 };
+    // The worker's own answers of a cache check, since it asks the web cache through them.
+    using CacheState = KVClientFiles::CacheState;
+    static constexpr CacheState kCacheNone = KVClientFiles::kCacheNone;
+    static constexpr CacheState kCacheFresh = KVClientFiles::kCacheFresh;
+    static constexpr CacheState kCacheStale = KVClientFiles::kCacheStale;
 
     // The cache file of a URL below path's base: after "http://" every part ended by '/'
     // becomes a folder (made when create is set) and the rest the file name. 0, with path
