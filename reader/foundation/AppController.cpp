@@ -1,22 +1,17 @@
 #include "AppController.h"
 
-#include "AppShell.h"
 #include "DataFolders.h"
 #include "DeviceId.h"
-#include "EventCodes.h"
-#include "EventRouter.h"
 #include "KVFile.h"
-#include "KVMagShow.h"
 #include "KVMemReader.h"
 #include "LoadListRecord.h"
 #include "ServiceHooks.h"
 #include "KVScreenImage.h"
-#include "ScreenFactory.h"
+#include "ScreenSwitch.h"
 #include "MagazineInfo.h"
 #include "ServiceHooks.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
-#include "UIBoard.h"
 
 #include <algorithm>
 #include <string>
@@ -36,9 +31,10 @@ constexpr uint32_t kMagazinePageEntrySize = 9;
 constexpr uint32_t kMagazineHeadBytes = 5120;
 
 AppController::MagFileNamer g_magFileNamer = nullptr;
+ScreenSwitch* g_screens = nullptr;
 
-// Lives to the end of the process and is never destroyed, so the screens it holds stay
-// reachable to the last.
+// Lives to the end of the process and is never destroyed, so what the screens ask of it
+// stays reachable to the last.
 AppController*& Holder()
 {
     static AppController* holder = nullptr;
@@ -147,23 +143,23 @@ void AppController::LoadControlSkin()
     m_skinLoaded = 1;
 }
 
-void AppController::DetachScreens()
+void AppController::FreeControlSkin()
 {
-    UIBoard* root = UIBoard::GetRoot();
-    root->ClearChildren();
-    root->SetListener(nullptr);
-    EventRouter::Instance().SetHandler(nullptr);
+    if (!m_skinLoaded)
+        return;
+    m_skin->FreeImages100To199();
+    m_skinLoaded = 0;
+}
+
+void AppController::SetScreenSwitch(ScreenSwitch* screens)
+{
+    g_screens = screens;
 }
 
 void AppController::ShowUserRegScreen(int mode, int flag)
 {
-    DetachScreens();
-    LoadControlSkin();
-    if (m_viewer)
-        PostUiMessage(kEventDeleteViewer, 0, 0);
-    if (m_main)
-        PostUiMessage(kEventDeleteMain, 0, 0);
-    m_userReg = ScreenFactory::MakeUserReg(mode, flag);
+    if (g_screens)
+        g_screens->ShowUserRegScreen(mode, flag);
 }
 
 void AppController::ShowMainScreen(const char16_t* name, uint32_t magazineId, uint16_t value, int startArgument)
@@ -178,62 +174,32 @@ void AppController::ShowMainScreen(const char16_t* name, uint32_t magazineId, ui
     m_magValue = value;
     if (magazineId)
         StoreMagazineValue(magazineId, value);
-    DetachScreens();
-    if (m_viewer)
-        PostUiMessage(kEventDeleteViewer, 0, 0);
-    if (m_userReg)
-        PostUiMessage(kEventDeleteUserReg, 0, 0);
-    LoadControlSkin();
-    m_main = ScreenFactory::MakeMain();
-    m_main->Init(startArgument);
+    if (g_screens)
+        g_screens->ShowMainScreen(startArgument);
 }
 
-void AppController::OpenMagazine(const char16_t* path, int a, int b, int)
+void AppController::OpenMagazine(const char16_t* path, int a, int b, int c)
 {
-    if (!path || !path[0])
-        return;
-    const std::u16string copy(path);
-    DetachScreens();
-    if (m_main)
-        PostUiMessage(kEventDeleteMain, 0, 0);
-    if (m_userReg)
-        PostUiMessage(kEventDeleteUserReg, 0, 0);
-    if (m_skinLoaded) {
-        m_skin->FreeImages100To199();
-        m_skinLoaded = 0;
-    }
-    m_viewer = new KVMagShow(copy.c_str(), a, b);
-    if (!m_viewer->IsOpen()) {
-        EventRouter::Instance().SetHandler(nullptr);
-        PostUiMessage(kEventBackToMain, 0, 0);
-    } else {
-        m_viewer->CreateControls();
-    }
+    if (g_screens && path && path[0])
+        g_screens->OpenMagazine(path, a, b, c);
 }
 
 void AppController::DeleteUserRegScreen()
 {
-    delete m_userReg;
-    m_userReg = nullptr;
+    if (g_screens)
+        g_screens->DeleteUserRegScreen();
 }
 
 void AppController::DeleteMainScreen()
 {
-    delete m_main;
-    m_main = nullptr;
+    if (g_screens)
+        g_screens->DeleteMainScreen();
 }
 
 void AppController::DeleteViewerScreen()
 {
-    delete m_viewer;
-    m_viewer = nullptr;
-}
-
-void AppController::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
-{
-    if (m_main)
-        m_main->DispatchTick(code, minute, hour, c);
-    ServiceHooks::NotifyTimerTick();
+    if (g_screens)
+        g_screens->DeleteViewerScreen();
 }
 
 void AppController::GetScreenSize(uint16_t* width, uint16_t* height) const

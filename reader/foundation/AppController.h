@@ -13,11 +13,9 @@
 #include <cstdint>
 #include <memory>
 
-class KVMagShow;
 class KVScreenImage;
-class MainScreen;
+class ScreenSwitch;
 class SkinLoader;
-class UIBoard;
 
 class AppController {
 public:
@@ -52,6 +50,10 @@ public:
     SkinLoader* GetSkinImages() { return m_skin.get(); }
     void LoadViewerSkin();
     void FreeViewerSkin();
+    // The control set is loaded once for the account and main screens and freed while the
+    // viewer is up.
+    void LoadControlSkin();
+    void FreeControlSkin();
     const LayoutTable& GetLayoutTable() const { return m_layout; }
     ViewState& GetViewState() { return m_viewState; }
     const char* GetImei() const { return m_imei; }
@@ -90,23 +92,18 @@ public:
     PageStateRecord* GetCachedPageState() { return m_pageCache.get(); }
     CriticalSection& GetLock() { return m_lock; }
 
-    // The three top screens: at most one is live for long; the old one is deleted by a
-    // posted event once the handler that switched has returned.
+    // The three top screens live in the shell, which installs itself here at start. The
+    // name, id and value handed to ShowMainScreen are kept here (a name only with an id).
+    static void SetScreenSwitch(ScreenSwitch* screens);
     void ShowUserRegScreen(int mode, int flag);
     void ShowMainScreen(const char16_t* name, uint32_t magazineId, uint16_t value, int startArgument);
     void OpenMagazine(const char16_t* path, int a, int b, int c);
     void DeleteUserRegScreen();
     void DeleteMainScreen();
     void DeleteViewerScreen();
-    UIBoard* GetUserRegScreen() const { return m_userReg; }
-    MainScreen* GetMainScreen() const { return m_main; }
-    KVMagShow* GetViewerScreen() const { return m_viewer; }
     const char16_t* GetMagazineName() const { return m_magName; }
     uint32_t GetMagazineId() const { return m_magId; }
     uint16_t GetMagazineValue() const { return m_magValue; }
-
-    // The 5-second clock tick: the main screens, then the worker's keep-alive check.
-    void HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c);
 
     static const char16_t kFallbackText[];
     static constexpr uint32_t kMagNameUnits = 100;
@@ -114,9 +111,6 @@ public:
 private:
     AppController();
     ~AppController();
-    // Clears the root board and the router's handler before a screen switch.
-    void DetachScreens();
-    void LoadControlSkin();
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
@@ -146,9 +140,6 @@ private:
     int m_skinLoaded = 0;
     KVScreenImage* m_backBuffer = nullptr;
     KVScreenImage* m_screen = nullptr;
-    UIBoard* m_userReg = nullptr;
-    MainScreen* m_main = nullptr;
-    KVMagShow* m_viewer = nullptr;
     char16_t m_magName[kMagNameUnits] = {};
     uint32_t m_magId = 0;
     uint16_t m_magValue = 0;

@@ -1,7 +1,7 @@
 #include "KVScreenImage.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "KVImage.h"
 #include "StringHelpers.h"
 

@@ -1,6 +1,6 @@
 #include "ServiceHooks.h"
 
-#include "EventRouter.h"
+#include "SharedLists.h"
 #include "LoadListRecord.h"
 
 #include <atomic>
@@ -27,7 +27,7 @@ int ServiceHooks::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void*
 {
     if (DownloadRecordEditor editor = g_editor.load())
         return editor(magazineId, edit, context, save);
-    LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads);
+    LockedPtrList* list = SharedLists::Instance().GetList(SharedLists::kListDownloads);
     for (uint32_t i = 0; list && i < list->GetCount(); ++i) {
         auto* record = static_cast<LoadListRecord*>(list->GetAt(i));
         if (record && record->magazineId == magazineId)

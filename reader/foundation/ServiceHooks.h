@@ -21,7 +21,7 @@ public:
 
     static void SetLoginRequester(LoginRequester requester);
     static void SetDownloadRecordEditor(DownloadRecordEditor editor);
-    // Without the service client linked in, the event router's list is searched directly
+    // Without the service client linked in, the shared download list is searched directly
     // and nothing is saved.
     static int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save);
     static void SetTimerTickListener(TickListener listener);

@@ -1,7 +1,7 @@
 #include "KVMagAddMark.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "EventCodes.h"
 #include "KVEditor.h"
 #include "SkinLoader.h"

@@ -1,7 +1,7 @@
 #include "KVMagShow.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"

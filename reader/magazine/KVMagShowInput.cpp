@@ -2,7 +2,7 @@
 #include "KVMagShow.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "EventCodes.h"
 #include "KVMagDialog.h"
 #include "KVMagMainMenu.h"

@@ -3,7 +3,7 @@
 #include "KVUserReg.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"

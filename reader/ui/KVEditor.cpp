@@ -1,6 +1,6 @@
 #include "KVEditor.h"
 
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "platform/EditBox.h"
 #include "platform/Shell.h"
 #include "platform/Windowing.h"

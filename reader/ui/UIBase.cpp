@@ -1,6 +1,6 @@
 #include "UIBase.h"
 
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "UIBoard.h"
 #include "UINotifyCodes.h"
 #include "UIUserMsgHandle.h"

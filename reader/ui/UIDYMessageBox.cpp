@@ -1,7 +1,7 @@
 #include "UIDYMessageBox.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "ControlPaint.h"
 #include "EventCodes.h"
 #include "EventRouter.h"

@@ -1,7 +1,7 @@
 #include "UIFlash.h"
 
 #include "AppController.h"
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "ControlPaint.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"

@@ -1,6 +1,6 @@
 #include "UIMessage.h"
 
-#include "AppShell.h"
+#include "MainWindow.h"
 #include "ControlPaint.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"

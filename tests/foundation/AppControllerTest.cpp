@@ -1,6 +1,6 @@
 #include "FoundationFixture.h"
 
-#include "EventRouter.h"
+#include "SharedLists.h"
 #include "LoadListRecord.h"
 #include "MagazineInfo.h"
 #include "PageStateRecord.h"
@@ -210,8 +210,8 @@ TEST_F(AppControllerTest, MagazineInfoRecordsAreUpdatedInPlace)
 
 TEST_F(AppControllerTest, BookmarksOnTheDownloadedMagazineRecord)
 {
-    EventRouter::ResetForTests();
-    LockedPtrList* downloads = EventRouter::Instance().GetList(EventRouter::kListDownloads);
+    SharedLists::ResetForTests();
+    LockedPtrList* downloads = SharedLists::Instance().GetList(SharedLists::kListDownloads);
     auto* record = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
     record->magazineId = 77;
     downloads->Append(record);
@@ -239,5 +239,5 @@ TEST_F(AppControllerTest, BookmarksOnTheDownloadedMagazineRecord)
     EXPECT_EQ(app.GetBookmarkCount(77), 0);
     EXPECT_EQ(app.GetBookmarkName(77, 0, name), 0);
     downloads->RemoveAll();
-    EventRouter::ResetForTests();
+    SharedLists::ResetForTests();
 }

@@ -1,10 +1,10 @@
 #include "FoundationFixture.h"
+#include "SamplePictures.h"
 
 #include "CVOImage.h"
 #include "DrawHelpers.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
-#include "MagFileSummary.h"
 #include "WrappedText.h"
 #include "platform/ImageCodec.h"
 #include "platform/TextRenderer.h"
@@ -15,23 +15,6 @@
 namespace {
 
 const plat::Color kPaper{255, 255, 255};
-
-std::vector<uint8_t> Png(const plat::Surface& s)
-{
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(plat::ImageCodec::EncodePng(s, &bytes));
-    return bytes;
-}
-
-// Column x has red x * 10, so a pixel tells which column of the picture it came from.
-plat::Surface Columns(int32_t w, int32_t h)
-{
-    plat::Surface s(w, h);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            s.SetPixel(x, y, plat::Color{uint8_t(x * 10), 0, 100});
-    return s;
-}
 
 class DrawingTest : public FoundationTest {
 protected:
@@ -310,134 +293,6 @@ TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
     DrawBottomBar(&cap, &cap, &middle, &m_surface, LayoutPoint{}, Rect{0, 299, 240, 21});
     EXPECT_EQ(At(3, 305), (plat::Color{0, 0, 200}));
     EXPECT_EQ(At(236, 305), (plat::Color{0, 0, 200}));
-}
-
-// A magazine file as far as the summary reads it.
-class MagazineFile {
-public:
-    MagazineFile() : m_bytes(60, 0) {}
-    void U32(size_t at, uint32_t v)
-    {
-        Grow(at + 4);
-        for (int i = 0; i < 4; ++i)
-            m_bytes[at + i] = uint8_t(v >> (8 * i));
-    }
-    void Text(size_t at, const std::u16string& t)
-    {
-        Grow(at + 2 + 2 * t.size());
-        m_bytes[at] = uint8_t(t.size());
-        m_bytes[at + 1] = uint8_t(t.size() >> 8);
-        for (size_t i = 0; i < t.size(); ++i) {
-            m_bytes[at + 2 + 2 * i] = uint8_t(t[i]);
-            m_bytes[at + 3 + 2 * i] = uint8_t(t[i] >> 8);
-        }
-    }
-    void Cover(size_t at, const std::vector<uint8_t>& picture, uint32_t storedLength = 0)
-    {
-        Grow(at + 29 + picture.size());
-        std::memcpy(&m_bytes[at + 17], "BLAC", 4);
-        U32(at + 21, storedLength ? storedLength : uint32_t(picture.size() + 4));
-        std::memcpy(&m_bytes[at + 29], picture.data(), picture.size());
-    }
-    void Grow(size_t n)
-    {
-        if (m_bytes.size() < n)
-            m_bytes.resize(n, 0);
-    }
-    std::vector<uint8_t> m_bytes;
-};
-
-class MagSummaryTest : public DrawingTest {
-protected:
-    MagazineFile Sample()
-    {
-        MagazineFile f;
-        f.U32(4, 9001);
-        f.U32(8, 100);
-        f.Text(100, u"Weekly");
-        f.U32(12, 130);
-        f.Text(130, u"No. 7");
-        f.U32(56, 200);
-        f.Cover(200, Png(Columns(5, 7)));
-        return f;
-    }
-    int Read(const MagazineFile& f, uint32_t titleCapacity = 40)
-    {
-        m_dir.Write("prog/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
-        return ReadMagFileSummary(u"9001.hmag", &m_cover, m_title, titleCapacity, m_subtitle, 40, &m_id, m_path);
-    }
-    KVImage m_cover;
-    char16_t m_title[40] = {};
-    char16_t m_subtitle[40] = {};
-    char16_t m_path[kMaxPath] = {};
-    uint32_t m_id = 0;
-};
-
-TEST_F(MagSummaryTest, ReadsIdTitlesAndCover)
-{
-    ASSERT_EQ(Read(Sample()), 1);
-    EXPECT_EQ(m_id, 9001u);
-    EXPECT_EQ(std::u16string(m_title), u"Weekly");
-    EXPECT_EQ(std::u16string(m_subtitle), u"No. 7");
-    EXPECT_EQ(m_cover.GetWidth(), 5);
-    EXPECT_EQ(std::u16string(m_path), ProgramPath("save/mag/9001.hmag"));
-    EXPECT_EQ(Read(Sample(), 4), 1);
-    EXPECT_EQ(std::u16string(m_title), u"Wee");  // cut to the caller's buffer
-}
-
-TEST_F(MagSummaryTest, StorageCardIsLookedAtFirst)
-{
-    InsertCard();
-    MagazineFile f = Sample();
-    m_dir.Write("sdcard/Quillora/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
-    f.U32(4, 1);
-    ASSERT_EQ(Read(f), 1);
-    EXPECT_EQ(m_id, 9001u);
-}
-
-TEST_F(MagSummaryTest, DamagedFilesAnswerZeroWithoutReadingOutside)
-{
-    EXPECT_EQ(ReadMagFileSummary(u"none.hmag", &m_cover, m_title, 40, m_subtitle, 40, &m_id, nullptr), 0);
-
-    MagazineFile noCover = Sample();
-    noCover.U32(56, 0xFFFFFFFFu);
-    EXPECT_EQ(Read(noCover), 0);
-
-    MagazineFile longCover = Sample();
-    longCover.U32(200 + 21, 0x7FFFFFF0u);  // a picture far longer than the file
-    EXPECT_EQ(Read(longCover), 0);
-
-    MagazineFile shortLength = Sample();
-    shortLength.U32(200 + 21, 3);
-    EXPECT_EQ(Read(shortLength), 0);
-
-    MagazineFile coverOutside = Sample();
-    coverOutside.U32(56, 0xFFFFFF00u);
-    EXPECT_EQ(Read(coverOutside), 0);
-
-    MagazineFile badTag = Sample();
-    badTag.m_bytes[217] = 'X';
-    EXPECT_EQ(Read(badTag), 0);
-
-    MagazineFile titleOutside = Sample();
-    titleOutside.U32(8, 0xFFFFFFF0u);
-    titleOutside.Text(130, std::u16string());
-    titleOutside.m_bytes[130] = 0xFF;  // a count far past the end
-    titleOutside.m_bytes[131] = 0xFF;
-    EXPECT_EQ(Read(titleOutside), 1);
-    EXPECT_EQ(m_title[0], 0);
-    EXPECT_EQ(m_subtitle[0], 0);
-
-    MagazineFile truncated = Sample();
-    truncated.m_bytes.resize(40);
-    EXPECT_EQ(Read(truncated), 0);
-}
-
-TEST_F(DrawingTest, PicturePathIsInTheSavedPictures)
-{
-    char16_t path[kMaxPath];
-    ASSERT_EQ(BuildPicturePath(1234, path), 1);
-    EXPECT_EQ(std::u16string(path), ProgramPath("save/pic/1234.jpg"));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
     WriteFile(mag::Build(m).bytes);
     ListDownload(7, 4242);
     AppController::Instance().OpenMagazine(WidePath().c_str(), 1, 0, 0);
-    KVMagShow* v = AppController::Instance().GetViewerScreen();
+    KVMagShow* v = Screens().GetViewerScreen();
     ASSERT_TRUE(v && v->IsOpen());
     EXPECT_EQ(g_posted, (std::vector<Posted>{{0x4004, 7, 4242, 2}}));
 
@@ -195,7 +195,7 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
     Note(0x301F, 0x0100, 7);
     Key(kKeySoftRight);
     EXPECT_EQ(g_cancelled, 1);
-    EXPECT_NE(AppController::Instance().GetMainScreen(), nullptr);
+    EXPECT_NE(Screens().GetMainScreen(), nullptr);
 }
 
 TEST_F(ViewerTest, ViewModeAndPlaceAreSavedOnCloseAndTheModeRestoredOnOpen)
@@ -211,12 +211,12 @@ TEST_F(ViewerTest, ViewModeAndPlaceAreSavedOnCloseAndTheModeRestoredOnOpen)
     Key(kKeySoftRight);  // nothing open: leave the viewer
     EXPECT_EQ(g_cancelled, 1);
     AppController& app = AppController::Instance();
-    ASSERT_NE(app.GetMainScreen(), nullptr);
+    ASSERT_NE(Screens().GetMainScreen(), nullptr);
     EXPECT_EQ(app.GetMagazineId(), 7u);
     EXPECT_EQ(app.GetMagazineValue(), 2);
     const std::vector<uint32_t> posted = Drain();
     EXPECT_NE(std::find(posted.begin(), posted.end(), kEventDeleteViewer), posted.end());
-    app.DeleteViewerScreen();
+    Screens().DeleteViewerScreen();
 
     // What was saved is read back by a fresh start.
     DataFolders::ResetForTests();
@@ -227,7 +227,7 @@ TEST_F(ViewerTest, ViewModeAndPlaceAreSavedOnCloseAndTheModeRestoredOnOpen)
     EXPECT_EQ(saved->lastPageIndex, 2);
     DataFolders::Instance().GetPrivateSettings()->viewMode = 0;
     AppController::Instance().OpenMagazine(WidePath().c_str(), 0, 0, 0);
-    EXPECT_EQ(app.GetViewerScreen()->GetMag()->GetViewMode(), 0u);
+    EXPECT_EQ(Screens().GetViewerScreen()->GetMag()->GetViewMode(), 0u);
 }
 
 TEST_F(ViewerTest, AMagazineThatDoesNotOpenBringsTheMainScreensBack)
@@ -240,16 +240,16 @@ TEST_F(ViewerTest, AMagazineThatDoesNotOpenBringsTheMainScreensBack)
         const std::u16string path = bytes.empty() ? u"\\nowhere\\x.hmag" : WidePath();
         AppController& app = AppController::Instance();
         app.OpenMagazine(path.c_str(), 0, 0, 0);
-        ASSERT_NE(app.GetViewerScreen(), nullptr);
-        EXPECT_FALSE(app.GetViewerScreen()->IsOpen());
+        ASSERT_NE(Screens().GetViewerScreen(), nullptr);
+        EXPECT_FALSE(Screens().GetViewerScreen()->IsOpen());
         EXPECT_EQ(EventRouter::Instance().GetHandler(), nullptr);
         EXPECT_EQ(UIBoard::GetRoot()->GetChildCount(), 0u);
         for (uint32_t code : Drain())
             EventRouter::Instance().Route(code, 0, 0, 0);
         for (uint32_t code : Drain())
             EventRouter::Instance().Route(code, 0, 0, 0);
-        EXPECT_EQ(app.GetViewerScreen(), nullptr);
-        EXPECT_NE(app.GetMainScreen(), nullptr);
+        EXPECT_EQ(Screens().GetViewerScreen(), nullptr);
+        EXPECT_NE(Screens().GetMainScreen(), nullptr);
     }
 }
 

@@ -10,7 +10,9 @@
 #include "LoadListRecord.h"
 #include "MagazineFixture.h"
 #include "QueueDrain.h"
-#include "ScreenFactory.h"
+#include "MainScreen.h"
+#include "MainWindow.h"
+#include "ScreenSwitch.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "platform/Backend.h"
@@ -54,6 +56,68 @@ int g_cancelled = 0;
            (secondMissing ? " missing\n" : "\n");
 }
 
+// What the shell does for the viewer, and no more: opens it, takes it down when the main
+// screens come back (which are only recorded here), and deletes on the posted events.
+class ViewerScreens : public ScreenSwitch {
+public:
+    class Main : public MainScreen {
+    public:
+        void Init(int) override {}
+        void DispatchTick(uint32_t, uint32_t, uint32_t, uint32_t) override {}
+    };
+
+    ~ViewerScreens() override
+    {
+        DeleteMainScreen();
+        DeleteViewerScreen();
+    }
+    void ShowUserRegScreen(int, int) override {}
+    void ShowMainScreen(int) override
+    {
+        Detach();
+        if (m_viewer)
+            PostUiMessage(kEventDeleteViewer, 0, 0);
+        if (!m_main)
+            m_main = new Main();
+    }
+    void OpenMagazine(const char16_t* path, int a, int b, int) override
+    {
+        const std::u16string copy(path);
+        Detach();
+        DeleteViewerScreen();
+        m_viewer = new KVMagShow(copy.c_str(), a, b);
+        if (!m_viewer->IsOpen()) {
+            EventRouter::Instance().SetHandler(nullptr);
+            PostUiMessage(kEventBackToMain, 0, 0);
+        } else {
+            m_viewer->CreateControls();
+        }
+    }
+    void DeleteUserRegScreen() override {}
+    void DeleteMainScreen() override
+    {
+        delete m_main;
+        m_main = nullptr;
+    }
+    void DeleteViewerScreen() override
+    {
+        delete m_viewer;
+        m_viewer = nullptr;
+    }
+    KVMagShow* GetViewerScreen() const { return m_viewer; }
+    MainScreen* GetMainScreen() const { return m_main; }
+
+private:
+    static void Detach()
+    {
+        UIBoard::GetRoot()->ClearChildren();
+        UIBoard::GetRoot()->SetListener(nullptr);
+        EventRouter::Instance().SetHandler(nullptr);
+    }
+    KVMagShow* m_viewer = nullptr;
+    MainScreen* m_main = nullptr;
+};
+
 class ViewerTest : public MagazineTest {
 protected:
     void SetUp() override
@@ -65,6 +129,8 @@ protected:
         UIBoard::ResetRootForTests();
         EventRouter::ResetForTests();
         AppController::Instance().SetScreenSize(240, 320);
+        m_screens = std::make_unique<ViewerScreens>();
+        AppController::SetScreenSwitch(m_screens.get());
         g_posted.clear();
         g_cancelled = 0;
         KVMagRequests::SetRequestPoster([](uint32_t c, uint32_t a, uint32_t b, uint32_t p) {
@@ -77,6 +143,8 @@ protected:
 
     void TearDown() override
     {
+        AppController::SetScreenSwitch(nullptr);
+        m_screens.reset();
         AppController::ResetForTests();
         for (LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads); list->GetCount();)
             list->Detach(0);  // the record is the fixture's own
@@ -102,7 +170,7 @@ protected:
     {
         WriteFile(mag::Build(Describe(description)).bytes);
         AppController::Instance().OpenMagazine(WidePath().c_str(), incomplete, page, 0);
-        return AppController::Instance().GetViewerScreen();
+        return Screens().GetViewerScreen();
     }
 
     static void Key(uint32_t key)
@@ -126,8 +194,11 @@ protected:
         EventRouter::Instance().GetList(EventRouter::kListDownloads)->Append(&m_record);
     }
 
+    ViewerScreens& Screens() { return *m_screens; }
+
     static constexpr uint32_t kUserId = 10001;
     LoadListRecord m_record;
+    std::unique_ptr<ViewerScreens> m_screens;
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
         WriteFile(mag::Build(Describe(Pages(6, {}, design))).bytes);
         ListDownload(7, 1);
         AppController::Instance().OpenMagazine(WidePath().c_str(), 0, page, 0);
-        return AppController::Instance().GetViewerScreen();
+        return Screens().GetViewerScreen();
     }
 
     // Opens the viewer menu and walks to entry with Down.
@@ -116,7 +116,7 @@ TEST_F(ViewerMenusTest, TheViewerMenuOpensOnTheLeftSoftKeyAndWalksItsEnabledEntr
     ChooseEntry(v, KVMagShow::kEntryClose);
     Key(kKeySoftLeft);
     EXPECT_EQ(g_cancelled, 1);
-    EXPECT_NE(AppController::Instance().GetMainScreen(), nullptr);
+    EXPECT_NE(Screens().GetMainScreen(), nullptr);
 }
 
 TEST_F(ViewerMenusTest, TapsOpenTheMenuChooseItsRowsAndCloseItElsewhere)

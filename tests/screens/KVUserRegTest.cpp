@@ -9,6 +9,7 @@
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
 #include "QueueDrain.h"
+#include "ReaderShell.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "TempDir.h"
@@ -68,6 +69,7 @@ protected:
 
     static void Reset()
     {
+        ReaderShell::ResetForTests();
         AppController::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();
@@ -75,6 +77,7 @@ protected:
         EventRouter::ResetForTests();
         DataFolders::ResetForTests();
         TakePosted();
+        ReaderShell::Instance();  // the shell switches the screens
     }
 
     static std::vector<uint32_t> TakePosted()
@@ -96,13 +99,13 @@ protected:
     KVUserReg* Open(int mode, int flag)
     {
         AppController::Instance().ShowUserRegScreen(mode, flag);
-        return static_cast<KVUserReg*>(AppController::Instance().GetUserRegScreen());
+        return static_cast<KVUserReg*>(ReaderShell::Instance().GetUserRegScreen());
     }
 
     static void Type(int box, const char16_t* text) { KVEditor::GetInstance().SetText(box, text); }
     static void Key(KVUserReg* reg, uint32_t key) { reg->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
     static const char16_t* Ui(int n) { return AppController::Instance().GetUiText(n); }
-    static bool MainShown() { return AppController::Instance().GetMainScreen() != nullptr; }
+    static bool MainShown() { return ReaderShell::Instance().GetMainScreen() != nullptr; }
 
     TempDir m_dir;
 };

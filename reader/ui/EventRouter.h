@@ -1,10 +1,11 @@
 // The switchboard between the window procedure and the screens: every event and
 // every program-own window message the window procedure does not serve arrives at
-// Route. Also holds the four shared data lists, the shared hint and busy indicator,
-// and performs the application start.
+// Route. Also hands out the four shared data lists and holds the shared hint and busy
+// indicator. Screen switches and deletions go to the controller, which passes them to
+// the shell.
 #pragma once
 
-#include "LockedPtrList.h"
+#include "SharedLists.h"
 #include "SysMSGInterface.h"
 
 #include <cstdint>
@@ -17,14 +18,14 @@ class UIHint;
 class EventRouter {
 public:
     enum ListIndex {
-        kListCatalog = 1,     // magazine catalog records
-        kListPrices = 2,      // price records
-        kListCategories = 3,  // cached category list
-        kListDownloads = 4,   // downloaded-magazine records
+        kListCatalog = SharedLists::kListCatalog,
+        kListPrices = SharedLists::kListPrices,
+        kListCategories = SharedLists::kListCategories,
+        kListDownloads = SharedLists::kListDownloads,
     };
 
     static EventRouter& Instance();
-    // Tests: drop the router; the next Instance builds a fresh one.
+    // Tests: drop the router and the shared lists; the next Instance builds fresh ones.
     static void ResetForTests();
 
     ~EventRouter();
@@ -39,28 +40,18 @@ public:
     void ClearHandler(SysMSGInterface* handler);
 
     // Lists 1-4; NULL for any other index.
-    LockedPtrList* GetList(int index);
+    LockedPtrList* GetList(int index) { return SharedLists::Instance().GetList(index); }
     UIHint* GetHint() { return m_hint.get(); }
     UIFlash* GetFlash() { return m_flash.get(); }
     int IsHintShown() const { return m_hintShown; }
     void ShowHint(UIBoard* board, const char16_t* first, const char16_t* second, int32_t x, int32_t y, int32_t w,
                   int32_t h);
 
-    // Settings defaults, device id, screen class, connection choice, login record and
-    // the first screen; then the magazine of the command line, when one is given.
-    void StartApplication(const char16_t* commandLine);
-
 private:
     EventRouter();
-    void ApplyFirstRunDefaults();
-    void ShowFirstScreen();
 
-    std::unique_ptr<LockedPtrList> m_lists[4];
     SysMSGInterface* m_handler = nullptr;
     std::unique_ptr<UIHint> m_hint;
     int m_hintShown = 0;
     std::unique_ptr<UIFlash> m_flash;
 };
-
-// The screen class a screen width stands for.
-uint8_t ScreenClassForWidth(uint16_t width);

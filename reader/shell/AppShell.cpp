@@ -8,6 +8,8 @@
 #include "KVImage.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
+#include "MainWindow.h"
+#include "ReaderShell.h"
 #include "StringHelpers.h"
 #include "UIBoard.h"
 #include "platform/AcceleratorTable.h"
@@ -21,8 +23,6 @@
 
 namespace {
 
-// The product name, as window title and window class.
-const char16_t kProductName[] = u"羽阅";
 const char16_t kSplashFolder[] = u"icon";
 const char16_t kSplashFile[] = u"logo.png";
 constexpr uint32_t kPurgeRssDays = 10;
@@ -36,13 +36,8 @@ struct ActivationRecord {
 };
 
 struct ShellState {
-    plat::Handle mainWindow = nullptr;
     plat::Surface* screenDc = nullptr;
-    const AppInstance* instance = nullptr;
-    uint32_t uiTimerId = 0;
-    InputMethodRecord* inputMethods = nullptr;
     ActivationRecord activation;
-    plat::Handle* slot = nullptr;
 };
 
 ShellState g;
@@ -56,7 +51,7 @@ void ApplyFullScreen()
 {
     plat::Shell::Instance().SetFullScreen(true);
     const plat::Size screen = plat::ScreenSize();
-    plat::MoveWindow(g.mainWindow, plat::Rect{0, 0, screen.cx, screen.cy});
+    plat::MoveWindow(GetMainWindow(), plat::Rect{0, 0, screen.cx, screen.cy});
 }
 
 void ShowSplash()
@@ -71,27 +66,6 @@ void ShowSplash()
     app.FlushAll();
 }
 
-void AppendInputMethod(const plat::InputMethod& method)
-{
-    auto* record = new InputMethodRecord();
-    std::memset(record, 0, sizeof(*record));
-    const size_t n = std::min<size_t>(method.name.size(), InputMethodRecord::kNameUnits - 1);
-    std::memcpy(record->name, method.name.data(), n * sizeof(char16_t));
-    std::memcpy(record->classId, method.classId.data(), sizeof(record->classId));
-    InputMethodRecord** tail = &g.inputMethods;
-    while (*tail)
-        tail = &(*tail)->next;
-    *tail = record;
-}
-
-void FreeInputMethods()
-{
-    while (InputMethodRecord* head = g.inputMethods) {
-        g.inputMethods = head->next;
-        delete head;
-    }
-}
-
 uint32_t Tick()
 {
     return plat::TickCount();
@@ -99,23 +73,23 @@ uint32_t Tick()
 
 void OnUiTimerMessage(plat::WParam id, plat::LParam interval)
 {
-    const bool wasRunning = g.uiTimerId != 0;
+    const bool wasRunning = GetUiTimerId() != 0;
     if (wasRunning) {
-        plat::KillTimer(g.mainWindow, g.uiTimerId);
-        g.uiTimerId = 0;
+        plat::KillTimer(GetMainWindow(), GetUiTimerId());
+        SetUiTimerId(0);
     }
     if (interval == 0 && wasRunning)
         return;
-    g.uiTimerId = uint32_t(id);
-    plat::SetTimer(g.mainWindow, id, uint32_t(interval));
+    SetUiTimerId(uint32_t(id));
+    plat::SetTimer(GetMainWindow(), id, uint32_t(interval));
 }
 
 void OnUiTimerExpired()
 {
-    const uint32_t id = g.uiTimerId;
+    const uint32_t id = GetUiTimerId();
     PostUiMessage(kMsgUiTimerExpired, id, 0);
-    plat::KillTimer(g.mainWindow, id);
-    g.uiTimerId = 0;
+    plat::KillTimer(GetMainWindow(), id);
+    SetUiTimerId(0);
 }
 
 plat::Result OnCommand(plat::Handle window, uint32_t msg, plat::WParam wparam, plat::LParam lparam)
@@ -157,7 +131,7 @@ void ClockProc(plat::Handle, uint32_t, uintptr_t, uint32_t)
 {
     DateStamp now;
     KVFile::GetNow(&now);
-    AppController::Instance().HandleClockTick(kMsgClockTick, now.minute, now.hour, 0);
+    ReaderShell::Instance().HandleClockTick(kMsgClockTick, now.minute, now.hour, 0);
 }
 
 void PurgeProgramFolder(const char16_t* first, const char16_t* second, uint32_t days)
@@ -192,55 +166,15 @@ uint32_t MapVirtualKey(uint32_t virtualKey)
     }
 }
 
-const char16_t* LoadResourceString(int id)
-{
-    return id == 1 || id == 2 ? kProductName : nullptr;
-}
 
-void SetMainWindowSlot(plat::Handle* slot)
-{
-    g.slot = slot;
-}
 
-plat::Handle* GetMainWindowSlot()
-{
-    return g.slot;
-}
 
-plat::Handle GetMainWindow()
-{
-    return g.mainWindow;
-}
 
-plat::Surface* GetMainWindowSurface()
-{
-    return g.mainWindow ? plat::GetWindowSurface(g.mainWindow) : nullptr;
-}
 
-const AppInstance* GetAppInstance()
-{
-    return g.instance;
-}
 
-InputMethodRecord* GetInputMethodList()
-{
-    return g.inputMethods;
-}
 
-uint32_t GetUiTimerId()
-{
-    return g.uiTimerId;
-}
 
-void SetInputPanelPreference(int up)
-{
-    plat::Shell::Instance().SetInputPanel(up != 0);
-}
 
-void PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam)
-{
-    plat::PostMessage(g.mainWindow, msg, wParam, plat::LParam(lParam));
-}
 
 uintptr_t StartClockTimer(uint32_t id, uint32_t intervalMs)
 {
@@ -257,18 +191,18 @@ void PurgeCaches()
     PurgeProgramFolder(u"rss", nullptr, kPurgeRssDays);
     PurgeProgramFolder(u"save", u"cover", kPurgeSaveDays);
     PurgeProgramFolder(u"save", u"pic", kPurgeSaveDays);
-    plat::PostMessage(g.mainWindow, plat::MsgQuit, 0, 0);
+    plat::PostMessage(GetMainWindow(), plat::MsgQuit, 0, 0);
 }
 
 void ResetShellForTests()
 {
-    FreeInputMethods();
+    ResetMainWindowForTests();
     g = ShellState();
 }
 
 int InitInstance(const AppInstance* instance, const char16_t* commandLine, int showMode)
 {
-    g.instance = instance;
+    SetAppInstance(instance);
     const std::u16string title = LoadResourceString(1);
     const std::u16string className = LoadResourceString(2);
     if (plat::Handle running = plat::FindWindow(&className, &title)) {
@@ -283,10 +217,8 @@ int InitInstance(const AppInstance* instance, const char16_t* commandLine, int s
         return 0;
     if (plat::Handle found = plat::FindWindow(&title, nullptr))
         plat::ShowWindow(found, false);
-    g.mainWindow = window;
+    SetMainWindow(window);
     g.screenDc = plat::GetWindowSurface(window);
-    if (g.slot)
-        *g.slot = window;
     ApplyFullScreen();
     plat::ShowWindow(window, showMode != 0);
     plat::InvalidateWindow(window);
@@ -294,8 +226,8 @@ int InitInstance(const AppInstance* instance, const char16_t* commandLine, int s
     AppController::Instance().SetScreenSize(uint16_t(screen.cx), uint16_t(screen.cy));
     ShowSplash();
     for (const plat::InputMethod& method : plat::Shell::Instance().InputMethods())
-        AppendInputMethod(method);
-    EventRouter::Instance().StartApplication(commandLine && commandLine[0] ? commandLine : nullptr);
+        AppendInputMethod(method.name.data(), uint32_t(method.name.size()), method.classId.data());
+    ReaderShell::Instance().StartApplication(commandLine && commandLine[0] ? commandLine : nullptr);
     return 1;
 }
 
@@ -329,9 +261,9 @@ plat::Result MainWndProc(plat::Handle window, uint32_t msg, plat::WParam wparam,
     case plat::MsgDestroy:
         // The platform is destroying the window already; destroying it again from here
         // would only come back to this message.
-        if (g.uiTimerId) {
-            plat::KillTimer(window, g.uiTimerId);
-            g.uiTimerId = 0;
+        if (GetUiTimerId()) {
+            plat::KillTimer(window, GetUiTimerId());
+            SetUiTimerId(0);
         }
         plat::PostQuitMessage(0);
         return 0;

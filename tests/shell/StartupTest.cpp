@@ -86,7 +86,7 @@ TEST_F(StartupTest, FirstRunTakesTheDefaultsAndAsksForAnAccount)
     EXPECT_EQ(s.onlineState, Settings::kOnlineStart);
     EXPECT_STREQ(s.deviceId, "356938035643809");
     EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 1);
-    auto* reg = static_cast<StandInUserReg*>(AppController::Instance().GetUserRegScreen());
+    auto* reg = static_cast<StandInUserReg*>(ReaderShell::Instance().GetUserRegScreen());
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->GetMode(), 0);
     EXPECT_EQ(reg->GetFlag(), 1);
@@ -146,9 +146,9 @@ TEST_F(StartupTest, StoredLoginWithAutomaticLoginGoesStraightToTheMainScreens)
     EXPECT_EQ(g_login.userId, 10001u);
     EXPECT_EQ(g_login.password, "secret");
     EXPECT_FALSE(g_login.secondGiven);
-    ASSERT_NE(AppController::Instance().GetMainScreen(), nullptr);
-    EXPECT_EQ(static_cast<StandInMain*>(AppController::Instance().GetMainScreen())->GetStartArgument(), 1);
-    EXPECT_EQ(AppController::Instance().GetUserRegScreen(), nullptr);
+    ASSERT_NE(ReaderShell::Instance().GetMainScreen(), nullptr);
+    EXPECT_EQ(static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen())->GetStartArgument(), 1);
+    EXPECT_EQ(ReaderShell::Instance().GetUserRegScreen(), nullptr);
 }
 
 TEST_F(StartupTest, StoredLoginWithoutAutomaticLoginShowsTheLoginPage)
@@ -157,30 +157,30 @@ TEST_F(StartupTest, StoredLoginWithoutAutomaticLoginShowsTheLoginPage)
     StoreLogin(10001, "secret", false);
     StartReader();
     EXPECT_EQ(g_loginCalls, 0);
-    ASSERT_NE(AppController::Instance().GetUserRegScreen(), nullptr);
-    EXPECT_EQ(static_cast<StandInUserReg*>(AppController::Instance().GetUserRegScreen())->GetFlag(), 0);
-    EXPECT_EQ(AppController::Instance().GetMainScreen(), nullptr);
+    ASSERT_NE(ReaderShell::Instance().GetUserRegScreen(), nullptr);
+    EXPECT_EQ(static_cast<StandInUserReg*>(ReaderShell::Instance().GetUserRegScreen())->GetFlag(), 0);
+    EXPECT_EQ(ReaderShell::Instance().GetMainScreen(), nullptr);
 }
 
 TEST_F(StartupTest, EmptyAndMissingCommandLinesOpenNoMagazine)
 {
     StartReader(u"");
-    EXPECT_EQ(AppController::Instance().GetViewerScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetViewerScreen(), nullptr);
     EXPECT_TRUE(Pump());
-    EXPECT_EQ(AppController::Instance().GetMainScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetMainScreen(), nullptr);
 }
 
 TEST_F(StartupTest, MagazineThatDoesNotOpenBringsTheMainScreensBack)
 {
     StartReader(u"\\prog\\save\\mag\\9001.hmag");
     AppController& app = AppController::Instance();
-    ASSERT_NE(app.GetViewerScreen(), nullptr);
-    EXPECT_EQ(app.GetViewerScreen()->GetPath(), u"\\prog\\save\\mag\\9001.hmag");
+    ASSERT_NE(ReaderShell::Instance().GetViewerScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetViewerScreen()->GetPath(), u"\\prog\\save\\mag\\9001.hmag");
     EXPECT_EQ(EventRouter::Instance().GetHandler(), &m_handler);  // Listen registered it after the start
     Pump();  // 0x100E deletes the account screen, 0x100D shows the main screens, 0x100C drops the viewer
-    EXPECT_EQ(app.GetUserRegScreen(), nullptr);
-    EXPECT_EQ(app.GetViewerScreen(), nullptr);
-    ASSERT_NE(app.GetMainScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetUserRegScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetViewerScreen(), nullptr);
+    ASSERT_NE(ReaderShell::Instance().GetMainScreen(), nullptr);
     EXPECT_EQ(app.GetMagazineValue(), 0xFFFF);
 }
 
@@ -188,21 +188,21 @@ TEST_F(StartupTest, ScreenSwitchDeletesTheOldScreenOnlyAfterTheHandlerReturned)
 {
     StartReader();
     AppController& app = AppController::Instance();
-    UIBoard* reg = app.GetUserRegScreen();
+    UIBoard* reg = ReaderShell::Instance().GetUserRegScreen();
     ASSERT_NE(reg, nullptr);
     app.ShowMainScreen(u"Weekly", 0, 0, 1);
-    EXPECT_EQ(app.GetUserRegScreen(), reg);  // still there until the posted deletion
+    EXPECT_EQ(ReaderShell::Instance().GetUserRegScreen(), reg);  // still there until the posted deletion
     EXPECT_EQ(app.GetMagazineName()[0], 0);  // a name without an id is not kept
     EXPECT_EQ(EventRouter::Instance().GetHandler(), nullptr);
     Pump();
-    EXPECT_EQ(app.GetUserRegScreen(), nullptr);
-    ASSERT_NE(app.GetMainScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetUserRegScreen(), nullptr);
+    ASSERT_NE(ReaderShell::Instance().GetMainScreen(), nullptr);
     EXPECT_EQ(UIBoard::GetRoot()->GetChildCount(), 1u);  // the main screens' board only
 
     app.ShowUserRegScreen(1, 0);
     Pump();
-    EXPECT_EQ(app.GetMainScreen(), nullptr);
-    EXPECT_NE(app.GetUserRegScreen(), nullptr);
+    EXPECT_EQ(ReaderShell::Instance().GetMainScreen(), nullptr);
+    EXPECT_NE(ReaderShell::Instance().GetUserRegScreen(), nullptr);
 }
 
 TEST_F(StartupTest, LongMagazineNameIsCutToItsField)
@@ -256,7 +256,7 @@ TEST_F(StartupTest, SplashIsShownWhileStarting)
 TEST_F(StartupTest, MissingSplashStartsAnyway)
 {
     StartReader();
-    EXPECT_NE(AppController::Instance().GetUserRegScreen(), nullptr);
+    EXPECT_NE(ReaderShell::Instance().GetUserRegScreen(), nullptr);
 }
 
 TEST_F(StartupTest, InputMethodsAreListedInOrder)

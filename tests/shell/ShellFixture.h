@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppShell.h"
+#include "ReaderShell.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FoundationFixture.h"
@@ -87,11 +88,13 @@ protected:
         plat::Shell::Instance().ResetForTests();
         Drain();
         ResetShellForTests();
+        ReaderShell::ResetForTests();
         AppController::ResetForTests();
         UIBoard::ResetRootForTests();
         KVScreenImage::ResetForTests();
         EventRouter::ResetForTests();
         plat::SetScreenSize(240, 320);
+        ReaderShell::Instance();  // installs itself as the controller's screen switch
     }
 
     static void Drain()

@@ -273,13 +273,13 @@ TEST_F(ShellTest, ClockTimerHandsTheLocalTimeToTheMainScreens)
     const uintptr_t id = StartClockTimer(kClockTimerId, kClockTimerInterval);
     ASSERT_NE(id, 0u);
     Advance(4999);
-    EXPECT_EQ(static_cast<StandInMain*>(AppController::Instance().GetMainScreen())->GetTickCount(), 0u);
+    EXPECT_EQ(static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen())->GetTickCount(), 0u);
     Advance(1);
     Advance(5000);
     StopClockTimer(id);
     Advance(5000);
     ServiceHooks::SetTimerTickListener(nullptr);
-    EXPECT_EQ(static_cast<StandInMain*>(AppController::Instance().GetMainScreen())->GetTickCount(), 2u);
+    EXPECT_EQ(static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen())->GetTickCount(), 2u);
     EXPECT_EQ(workerTicks, 2u);
     EXPECT_TRUE(m_handler.messages.empty());  // the tick is never posted
 }

@@ -3,17 +3,11 @@
 // stand-ins are shown, so the shell runs and is tested on its own.
 #pragma once
 
+#include "MainScreen.h"
+
 #include <cstdint>
 
 class UIBoard;
-
-// The manager of the main screens as the controller sees it.
-class MainScreen {
-public:
-    virtual ~MainScreen() = default;
-    virtual void Init(int startArgument) = 0;
-    virtual void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) = 0;
-};
 
 class ScreenFactory {
 public:
