@@ -1,5 +1,6 @@
 #include "DataFolders.h"
 
+#include "RecordFile.h"
 #include "StringHelpers.h"
 
 #include <cstring>
@@ -33,14 +34,6 @@ int ReadExactRecord(const char16_t* path, int share, uint8_t* bytes, uint32_t si
     return 1;
 }
 
-// Writes a whole record file anew, so that it holds exactly the record.
-int WriteRecord(const char16_t* path, const uint8_t* bytes, uint32_t size)
-{
-    KVFile file;
-    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
-        return 0;
-    return file.Write(bytes, size) == size ? 1 : 0;
-}
 
 }  // namespace
 
@@ -181,7 +174,7 @@ int DataFolders::SaveLogin()
     copy.Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindLogin, kLoginFile, path);
-    return WriteRecord(path, bytes, LoginRecord::kSize);
+    return RecordFile::Save(path, bytes, LoginRecord::kSize);
 }
 
 PrivateSettings* DataFolders::GetPrivateSettings()
@@ -206,5 +199,5 @@ int DataFolders::SavePrivateSettings()
     GetPrivateSettings()->Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path);
-    return WriteRecord(path, bytes, PrivateSettings::kSize);
+    return RecordFile::Save(path, bytes, PrivateSettings::kSize);
 }

@@ -100,7 +100,21 @@ void* LockedPtrList::Detach(uint32_t index)
 
 void LockedPtrList::RemoveAt(uint32_t index)
 {
+    CriticalSectionGuard guard(*m_lock);
     std::free(Detach(index));
+}
+
+void LockedPtrList::ReplaceAll(LockedPtrList& from)
+{
+    if (&from == this)
+        return;
+    CriticalSectionGuard guard(*m_lock);
+    CriticalSectionGuard other(*from.m_lock);
+    RemoveAll();
+    m_first = from.m_first;
+    m_count = from.m_count.load();
+    from.m_first = nullptr;
+    from.m_count = 0;
 }
 
 void LockedPtrList::RemoveAll()

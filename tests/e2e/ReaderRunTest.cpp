@@ -20,6 +20,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,6 +230,26 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
     EXPECT_FALSE(fs::exists(m_prog / "save" / "cover" / "old.jpg"));
     EXPECT_FALSE(fs::exists(m_prog / "save" / "pic"));
     EXPECT_TRUE(fs::exists(m_prog / "save" / "mag" / "9001.hmag"));
+}
+
+// Readers started and closed all at once: the later ones bring the first forward while it
+// may be ending. Every one ends cleanly and none leaves its registry files behind.
+TEST_F(ReaderRunTest, ManyReadersStartingAndQuittingTogether)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<ReaderProcess>> readers;
+        for (int i = 0; i < 8; ++i) {
+            readers.push_back(std::make_unique<ReaderProcess>(Settings("wait 50\nquit\n")));
+            ASSERT_TRUE(readers.back()->Started());
+        }
+        for (auto& reader : readers)
+            EXPECT_EQ(reader->Wait(30), 0) << "round " << round;
+    }
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_runtime / "quillora" / "windows", ec))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.size() << " files left, the first " << left.front();
 }
 
 TEST_F(ReaderRunTest, CloseFromTheScriptEndsWithCodeZero)

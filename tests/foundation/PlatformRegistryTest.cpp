@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <thread>
 
@@ -134,12 +135,38 @@ TEST_F(PlatformRegistry, CloseAndWaitEndsTheOwningProcess)
     std::u16string title = u"阅读器";
     Handle found = FindWindow(nullptr, &title);
     ASSERT_NE(found, nullptr);
+    const std::string socket = WindowRegistry::Directory() + "/" + std::to_string(m_child) + ".sock";
+    EXPECT_TRUE(std::filesystem::exists(socket));
     int code = -1;
     std::thread reaper([&] { code = ReapChild(); });
     EXPECT_TRUE(CloseWindowAndWait(found, 10000));
     reaper.join();
     EXPECT_EQ(code, 3);
     EXPECT_EQ(FindWindow(nullptr, &title), nullptr);
+    // Its socket went with its last window.
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+// The listening thread and its socket live exactly as long as this process has a window.
+TEST_F(PlatformRegistry, ListenerEndsWithTheLastWindow)
+{
+    const std::string socket = WindowRegistry::Directory() + "/" + std::to_string(getpid()) + ".sock";
+    Handle first = MakeWindow(u"ReaderClass", u"阅读器");
+    Handle second = MakeWindow(u"ReaderClass", u"二");
+    EXPECT_TRUE(WindowRegistry::Instance().IsListening());
+    EXPECT_TRUE(std::filesystem::exists(socket));
+    DestroyWindow(first);
+    EXPECT_TRUE(WindowRegistry::Instance().IsListening());
+    DestroyWindow(second);
+    EXPECT_FALSE(WindowRegistry::Instance().IsListening());
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    std::error_code ec;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WindowRegistry::Directory(), ec), {}), 0);
+    // A new window listens again.
+    Handle again = MakeWindow(u"ReaderClass", u"阅读器");
+    EXPECT_TRUE(std::filesystem::exists(socket));
+    DestroyWindow(again);
+    EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 TEST_F(PlatformRegistry, EntriesOfDeadProcessesAreIgnoredAndRemoved)
