@@ -204,6 +204,7 @@ void AppController::OpenMagazine(const char16_t* path, int a, int b, int)
     }
     m_viewer = new KVMagShow(copy.c_str(), a, b);
     if (!m_viewer->IsOpen()) {
+        m_viewer->ReportOpenFailure();
         EventRouter::Instance().SetHandler(nullptr);
         PostUiMessage(kEventBackToMain, 0, 0);
     } else {

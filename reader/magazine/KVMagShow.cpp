@@ -23,6 +23,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "platform/PlatformClock.h"
+#include "platform/Shell.h"
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ constexpr uint32_t kTextConfirmTail = 56;
 constexpr uint32_t kTextShortOfCredit = 101;
 constexpr uint32_t kTextShortOfCreditEnd = 102;
 constexpr uint32_t kTextQuit = 77;
+constexpr uint32_t kTextOpenFailed = 46;
+constexpr uint32_t kTextMessageCaption = 63;
 // Texts of the UI table.
 constexpr uint32_t kTextMarkSuffix = 16;
 constexpr uint32_t kTextOk = 95;
@@ -131,6 +134,13 @@ KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
     m_magazineId = m_mag->GetMagazineId();
     if (m_mag->HasFailed() || !m_mag->GetPage(std::max(startPage, 0), KVMag::kForwards))
         m_openError = 1;
+}
+
+void KVMagShow::ReportOpenFailure() const
+{
+    // The user asked for this magazine: say that it did not open before the main screens
+    // come back in its place.
+    plat::Shell::Instance().MessageBox(TipText(kTextOpenFailed), TipText(kTextMessageCaption), 0);
 }
 
 KVMagShow::~KVMagShow()

@@ -55,6 +55,8 @@ public:
     ~KVMagShow() override;
 
     int IsOpen() const { return m_openError == 0; }
+    // Tells the user that the magazine could not be opened.
+    void ReportOpenFailure() const;
     void CreateControls();
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;

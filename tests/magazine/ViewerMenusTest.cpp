@@ -208,15 +208,28 @@ TEST_F(ViewerMenusTest, BookmarksAreAddedListedAndJumpedTo)
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(AppController::Instance().GetBookmarkPage(7, 0), 2);
 
-    // Cancel stores nothing; a long name is cut to its slot.
+    // Cancel stores nothing; OK with an empty name keeps the dialog open and stores
+    // nothing; a long name is cut to the 16 characters the box takes.
     OpenMarkMenu(v);
     Key(kKeySoftLeft);
     Key(kKeySoftRight);
     EXPECT_EQ(Count(), 1);
+    OpenMarkMenu(v);
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    KVEditor::GetInstance().SetText(0, u"");
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_TRUE(v->GetAddMark()->IsNameRequired());
+    Tap(v->GetAddMark()->GetOkRect().x + 2, v->GetAddMark()->GetOkRect().y + 2);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_EQ(Count(), 1);
+    Key(kKeySoftRight);
+    EXPECT_EQ(v->GetAddMark(), nullptr);
     Key(kKeyRight);
     Key(kKeyRight);  // page 4
     AddBookmark(v, u"abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(Name(1), u"abcdefghijklmnopqrs");
+    EXPECT_EQ(Name(1), u"abcdefghijklmnop");
     Key(kKeyRight);
     AddBookmark(v, u"third");
     ASSERT_EQ(Count(), 3);
