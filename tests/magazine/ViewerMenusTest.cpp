@@ -158,7 +158,10 @@ TEST_F(ViewerMenusTest, TheQuitQuestionIsAMessageBoxAnsweredByKeysOrTaps)
     EXPECT_EQ(box->GetParent(), v);
     EXPECT_EQ(box->GetRect().x, KVMagShow::kMessageX);
     EXPECT_EQ(box->GetRect().y, KVMagShow::kMessageY);
-    EXPECT_EQ(v->GetQuestionText(), Text(AppController::Instance().GetUiText(77)).substr(0, 79));
+    // The question is the tip text that asks it, with captions on both buttons.
+    EXPECT_EQ(v->GetQuestionText(), u"确定要退出程序吗?");
+    EXPECT_EQ(Text(box->GetOkButton()->GetCaption()), Text(AppController::Instance().GetUiText(95)));
+    EXPECT_EQ(Text(box->GetCancelButton()->GetCaption()), Text(AppController::Instance().GetUiText(94)));
     EXPECT_EQ(box->GetCancelButton()->GetRect().x, 190);
     EXPECT_EQ(box->GetOkButton()->GetRect().y, 100);
     Key(kKeyRight);  // keys belong to the box
