@@ -18,8 +18,8 @@ public:
     static constexpr uint32_t kCancelId = 2006;
     static constexpr uint32_t kMethodMenuId = 2013;
     static constexpr uint32_t kMethodButtonId = 2014;
-    // A name slot holds 19 units and the terminator.
-    static constexpr uint32_t kMaxName = 19;
+    // The longest name the box takes.
+    static constexpr uint32_t kMaxName = 16;
     static const Rect kNameBox;
 
     KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName);
@@ -31,10 +31,13 @@ public:
     // 1 after a name was stored, 0 after cancel or a refusal.
     int WasStored() const { return m_stored; }
     int IsMethodMenuShown() const { return m_menuShown; }
+    // 1 after OK found the name empty.
+    int IsNameRequired() const { return m_nameRequired; }
     const Rect& GetMethodButtonRect() const { return m_methodRect; }
 
 private:
-    void Store();
+    // Stores the typed name with the page; 0 (nothing stored) when the name is empty.
+    int Store();
     void ShowMethodMenu(int show);
 
     uint32_t m_magazineId;
@@ -45,4 +48,5 @@ private:
     Rect m_menuRect;
     int m_menuShown = 0;
     int m_stored = 0;
+    int m_nameRequired = 0;
 };

@@ -34,6 +34,9 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_dir.Str() + "/prog");
+        // The run-time data of the program folder: skins and text tables.
+        std::filesystem::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon",
+                              std::filesystem::copy_options::recursive);
         plat::SetProgramFolder(m_dir.Str() + "/prog");
         DataFolders::ResetForTests();
         AppController::ResetForTests();

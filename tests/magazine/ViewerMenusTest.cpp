@@ -158,7 +158,10 @@ TEST_F(ViewerMenusTest, TheQuitQuestionIsAMessageBoxAnsweredByKeysOrTaps)
     EXPECT_EQ(box->GetParent(), v);
     EXPECT_EQ(box->GetRect().x, KVMagShow::kMessageX);
     EXPECT_EQ(box->GetRect().y, KVMagShow::kMessageY);
-    EXPECT_EQ(v->GetQuestionText(), Text(AppController::Instance().GetUiText(77)).substr(0, 79));
+    // The question is the tip text that asks it, with captions on both buttons.
+    EXPECT_EQ(v->GetQuestionText(), u"确定要退出程序吗?");
+    EXPECT_EQ(Text(box->GetOkButton()->GetCaption()), Text(AppController::Instance().GetUiText(95)));
+    EXPECT_EQ(Text(box->GetCancelButton()->GetCaption()), Text(AppController::Instance().GetUiText(94)));
     EXPECT_EQ(box->GetCancelButton()->GetRect().x, 190);
     EXPECT_EQ(box->GetOkButton()->GetRect().y, 100);
     Key(kKeyRight);  // keys belong to the box
@@ -208,15 +211,28 @@ TEST_F(ViewerMenusTest, BookmarksAreAddedListedAndJumpedTo)
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(AppController::Instance().GetBookmarkPage(7, 0), 2);
 
-    // Cancel stores nothing; a long name is cut to its slot.
+    // Cancel stores nothing; OK with an empty name keeps the dialog open and stores
+    // nothing; a long name is cut to the 16 characters the box takes.
     OpenMarkMenu(v);
     Key(kKeySoftLeft);
     Key(kKeySoftRight);
     EXPECT_EQ(Count(), 1);
+    OpenMarkMenu(v);
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    KVEditor::GetInstance().SetText(0, u"");
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_TRUE(v->GetAddMark()->IsNameRequired());
+    Tap(v->GetAddMark()->GetOkRect().x + 2, v->GetAddMark()->GetOkRect().y + 2);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_EQ(Count(), 1);
+    Key(kKeySoftRight);
+    EXPECT_EQ(v->GetAddMark(), nullptr);
     Key(kKeyRight);
     Key(kKeyRight);  // page 4
     AddBookmark(v, u"abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(Name(1), u"abcdefghijklmnopqrs");
+    EXPECT_EQ(Name(1), u"abcdefghijklmnop");
     Key(kKeyRight);
     AddBookmark(v, u"third");
     ASSERT_EQ(Count(), 3);
