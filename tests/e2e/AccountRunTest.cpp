@@ -33,12 +33,10 @@ class AccountRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_prog = m_dir.Path() / "prog";
-        m_frames = m_dir.Path() / "frames";
-        m_runtime = m_dir.Path() / "rt";
-        fs::create_directories(m_prog);
-        fs::create_directories(m_runtime);
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_prog / "icon", fs::copy_options::recursive);
+        const ReaderFolders folders(m_dir.Path());
+        m_prog = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
         ASSERT_TRUE(m_service.Start());
         m_names.loginHostName = KVCommProtocol::kConnectionHost;
         m_names.rssHostName = KVCommProtocol::kRssHost;

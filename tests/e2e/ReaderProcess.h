@@ -73,6 +73,19 @@ private:
     bool m_done = false;
 };
 
+// A program folder with the built "icon" folder, a folder for frames and a private
+// runtime folder, so that the reader finds no other reader on the machine.
+struct ReaderFolders {
+    explicit ReaderFolders(const fs::path& root)
+        : prog(root / "prog"), frames(root / "frames"), runtime(root / "rt")
+    {
+        fs::create_directories(prog);
+        fs::create_directories(runtime);
+        fs::copy(QUILLORA_ICON_DATA_DIR, prog / "icon", fs::copy_options::recursive);
+    }
+    fs::path prog, frames, runtime;
+};
+
 inline bool WaitForFile(const fs::path& file, int seconds)
 {
     const auto until = Clock::now() + std::chrono::seconds(seconds);
