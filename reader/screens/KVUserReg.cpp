@@ -64,6 +64,7 @@ constexpr uint32_t kInputMask = 240;
 constexpr uint32_t kMenuRowImage = 214;
 constexpr uint32_t kMenuRowFocusImage = 215;
 constexpr uint32_t kFrameColour = MakeColour(36, 60, 113);
+constexpr uint32_t kOfflineFocusColour = MakeColour(132, 188, 255);
 
 const ImageCell* Skin(uint32_t index)
 {
@@ -133,6 +134,9 @@ void KVUserReg::CreateControls()
     CreateLines();
     m_offlineList = new UICheckBox(kOfflineListId, 100, 32, 0);
     m_offlineList->AddItem(UiText(139), nullptr, 0);
+    // One row on a light page: it is marked only while it has the focus.
+    m_offlineList->SetHighlightColours(kOfflineFocusColour, 0);
+    m_offlineList->SetHighlightEnabled(1, 0);
     m_check = new UICheckBoxHL(kCheckBoxId, 100, 22);
     m_check->SetContent(Skin(kCheckImageA), Skin(kCheckImageB), Skin(kCheckMask), UiText(31), UiText(30));
 }
@@ -243,10 +247,11 @@ void KVUserReg::BuildPage()
     AddChild(kBackX, kButtonY, m_back, 0, 1);
     // The remarks under the boxes belong to pages with boxes; on the account pages they
     // would overwrite the account's texts.
-    const bool accountPage =
-        m_state == kQuickRegister || m_state == kRegistered || m_state == kQuickRegistered || m_state == kUpdated;
-    for (int i = 2; i < kLines && !accountPage; ++i)
-        PlaceLine(i, kBoxX, kRemarkY[i - 2], kRemarkW, kRemarkH);
+    // Only the boxes of the page have their remarks: the number page's one stands under box 0.
+    const int boxes = PageBoxes(nullptr);
+    const bool numberPage = m_state == kMobileNumber || m_state == kChangingMobile || m_state == kMobileFailed;
+    for (int i = 0; i < boxes; ++i)
+        PlaceLine(numberPage ? 4 : i + 2, kBoxX, kRemarkY[i], kRemarkW, kRemarkH);
     switch (m_state) {
     case kRegister: BuildEntryPage(); break;
     case kRegistering:
@@ -360,9 +365,6 @@ void KVUserReg::BuildChangePage()
         PlaceBox(1, 90, 0, kPasswordUnits, u"");
     } else {
         PlaceBox(0, 98, 1, kMobileUnits, m_mobile);
-        RemoveChild(m_lines[2], 0, 0);
-        RemoveChild(m_lines[3], 0, 0);
-        PlaceLine(4, kBoxX, kRemarkY[0], kRemarkW, kRemarkH);
     }
     KVEditor::GetInstance().AddToBoard(this);
     PlaceInputButton();
@@ -512,19 +514,19 @@ void KVUserReg::PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiT
         surface->DrawString(x + 64, y, value, &style);
 }
 
-// Each box stands in a frame one pixel outside it; the boxes float over the window, so
-// the frame stays visible while a box is hidden for a request.
-void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
+// The edit boxes of the page the state belongs to (kept while a request or its error
+// box is up) and their width.
+int KVUserReg::PageBoxes(int32_t* width) const
 {
     int count = 0;
-    int32_t width = 98;
+    int32_t w = 98;
     switch (m_state) {
     case kRegister:
     case kRegistering:
-    case kRegisterFailed: count = 3; width = 90; break;
+    case kRegisterFailed: count = 3; w = 90; break;
     case kChangePassword:
     case kChangingPassword:
-    case kPasswordFailed: count = 2; width = 90; break;
+    case kPasswordFailed: count = 2; w = 90; break;
     case kMobileNumber:
     case kChangingMobile:
     case kMobileFailed: count = 1; break;
@@ -533,6 +535,17 @@ void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
     case kLoginFailed: count = 2; break;
     default: break;
     }
+    if (width)
+        *width = w;
+    return count;
+}
+
+// Each box stands in a frame one pixel outside it; the boxes float over the window, so
+// the frame stays visible while a box is hidden for a request.
+void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    int32_t width = 0;
+    const int count = PageBoxes(&width);
     for (int i = 0; i < count; ++i)
         surface->DrawRect(Rect{x + kBoxX - 1, y + kBoxY[i] - 1, width + 2, 24 + 2}, kFrameColour);
 }

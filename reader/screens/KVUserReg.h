@@ -133,6 +133,7 @@ private:
     void PlaceInputButton();
     void PlaceOfflineList(int enabled);
     void OpenMenu(int open);
+    int PageBoxes(int32_t* width) const;
     void PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y);
     void SetLine(int line, const char16_t* text);
     void SetLineUi(int line, int uiText) { SetLine(line, UiText(uiText)); }

@@ -491,6 +491,10 @@ TEST_F(KVUserRegTest, OfflineRowShowsItsStateAndTakesTaps)
     EXPECT_EQ(list->GetRect().x, 72);
     EXPECT_EQ(list->GetRect().y, 156);
     EXPECT_EQ(std::u16string(list->GetItemText(0)), std::u16string(Ui(139)));
+    // Unfocused, the row is not filled, and no remark of a third box stands below it.
+    const plat::Color dark{17, 17, 17};
+    EXPECT_EQ(CountColour(Screen(), Rect{150, 157, 22, 23}, dark), 0);
+    EXPECT_EQ(CountColour(Screen(), Rect{72, 182, 150, 9}, dark), 0);
     const Rect column{72, 156, list->GetCheckColumnWidth(), 25};
     auto snapshot = [&] {
         const plat::Surface& s = Screen();
