@@ -2,9 +2,11 @@
 
 #include "AppShell.h"
 #include "ScreenMakers.h"
+#include "ServiceClientStart.h"
 #include "platform/Backend.h"
 #include "platform/PlatformText.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -31,5 +33,10 @@ int RunReader(BuildProfile profile, int argc, char** argv)
     InstallScreens();
     static AppInstance instance;
     instance.profile = profile;
-    return WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
+    const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
+    // The worker must not run while the process takes its objects down. One stuck in a
+    // network wait past the grace time is left behind: the process ends at once instead.
+    if (!StopServiceClient())
+        std::_Exit(status);
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "KVMagAddMark.h"
 
 #include "AppController.h"
+#include "InputMethodChoice.h"
 #include "MainWindow.h"
 #include "EventCodes.h"
 #include "KVEditor.h"
@@ -8,10 +9,6 @@
 #include "UIButton.h"
 #include "UIMenu.h"
 #include "UINotifyCodes.h"
-#include "platform/Shell.h"
-
-#include <array>
-#include <cstring>
 
 namespace {
 
@@ -39,8 +36,7 @@ KVMagAddMark::KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16
 
     m_methodMenu = std::make_unique<UIMenu>(kMethodMenuId, kMenuWidth, kMenuRowHeight, kMethodCommand);
     m_methodMenu->SetListener(this);
-    for (InputMethodRecord* method = GetInputMethodList(); method; method = method->next)
-        m_methodMenu->AddItem(method->name);
+    AddInputMethodItems(m_methodMenu.get());
     const int32_t menuHeight = int32_t(kMenuRowHeight * m_methodMenu->GetItemCount());
     m_menuRect = Rect{kMenuX, kMenuBottom - menuHeight, int32_t(kMenuWidth), menuHeight};
     ShowEditBox(kNameIndex, kNameBox, defaultName, 0, kMaxName);
@@ -110,15 +106,7 @@ int KVMagAddMark::HandleUserMsg(uint32_t code, uint32_t, uint32_t a, uint32_t)
 {
     if (code != kNotifyMenuChosen)
         return 0;
-    int index = 0;
-    for (InputMethodRecord* method = GetInputMethodList(); method; method = method->next, ++index) {
-        if (index != int(a))
-            continue;
-        std::array<uint8_t, 16> classId{};
-        std::memcpy(classId.data(), method->classId, classId.size());
-        plat::Shell::Instance().SetCurrentInputMethod(classId);
-        break;
-    }
+    SelectInputMethod(int(a));
     ShowMethodMenu(0);
     Invalidate();
     return 1;

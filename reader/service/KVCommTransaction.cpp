@@ -103,10 +103,16 @@ KVCommTransaction& KVCommTransaction::Instance()
 
 void KVCommTransaction::ResetForTests()
 {
+    Shutdown(kStopWaitMs);
+}
+
+int KVCommTransaction::Shutdown(uint32_t waitMs)
+{
     std::lock_guard<std::mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
     if (!holder)
-        return;
+        return 1;
+    holder->RequestCancel();
     {
         std::lock_guard<std::mutex> lock(holder->m_state);
         holder->m_stopping = true;
@@ -117,11 +123,11 @@ void KVCommTransaction::ResetForTests()
         }
         holder->m_slotFreed.notify_all();
     }
-    if (!plat::WaitThread(holder->m_thread.handle, kStopWaitMs)) {
+    if (!plat::WaitThread(holder->m_thread.handle, waitMs)) {
         // A worker stuck in a transaction keeps its object: freeing it under the thread
         // would be worse than the leak.
         holder.release();
-        return;
+        return 0;
     }
     CloseThreadHandle(&holder->m_thread);
     g_worker.store(nullptr);
@@ -131,6 +137,7 @@ void KVCommTransaction::ResetForTests()
     if (holder->m_defaultFiles)
         g_files.store(nullptr);
     holder.reset();
+    return 1;
 }
 
 void KVCommTransaction::SetUiPoster(UiPoster poster)

@@ -38,6 +38,10 @@ public:
     // Tests: stop the worker (it must not be inside a transaction that waits for the
     // test) and drop the object; the next Instance builds a fresh one.
     static void ResetForTests();
+    // At exit: a running download saves its state and stops, the worker ends and the
+    // object goes, so nothing runs while the process takes its statics down. Answers 0
+    // when the worker did not end within waitMs (it is then left as it is).
+    static int Shutdown(uint32_t waitMs);
     // Collaborators; set them before the first Instance where it matters.
     static void SetUiPoster(UiPoster poster);
     // Posts through the poster above: the way transactions linked in from outside (the web

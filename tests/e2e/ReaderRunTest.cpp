@@ -1,5 +1,6 @@
 // The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
+#include "ReaderProcess.h"
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
@@ -8,13 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,85 +18,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace e2e;
 
 const std::u16string kReaderName = u"羽阅";
 constexpr uint32_t kPurgeAndQuit = 0x6000;
 constexpr uint32_t kInputPanel = 0x5005;
 constexpr int64_t kDayMs = 86400000;
-
-// A reader process with its own environment; killed if the test leaves it running.
-class ReaderProcess {
-public:
-    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {})
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
-                env.push_back(*e);
-        env.insert(env.end(), settings.begin(), settings.end());
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = QUILLORA_READER;
-        std::vector<std::string> args{program};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
-    }
-    ~ReaderProcess()
-    {
-        if (m_pid > 0 && !m_done) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Started() const { return m_pid > 0; }
-    // The exit code, or -1 when it did not end within the time.
-    int Wait(int seconds)
-    {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-};
-
-bool WaitForFile(const fs::path& file, int seconds)
-{
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < until) {
-        // Frames are written whole before the next step; a size above zero is enough.
-        std::error_code ec;
-        if (fs::exists(file, ec) && fs::file_size(file, ec) > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 int64_t HostSeconds(int year, int month, int day)
 {
@@ -136,12 +63,10 @@ class ReaderRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_prog = m_dir.Path() / "prog";
-        m_frames = m_dir.Path() / "frames";
-        m_runtime = m_dir.Path() / "rt";
-        fs::create_directories(m_prog);
-        fs::create_directories(m_runtime);
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_prog / "icon", fs::copy_options::recursive);
+        const ReaderFolders folders(m_dir.Path());
+        m_prog = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
         // This process looks in the same registry as the readers it starts.
         setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
     }
