@@ -1,5 +1,6 @@
 // The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
@@ -20,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,7 +144,7 @@ protected:
         fs::create_directories(m_runtime);
         fs::copy(QUILLORA_ICON_DATA_DIR, m_prog / "icon", fs::copy_options::recursive);
         // This process looks in the same registry as the readers it starts.
-        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_runtime.string());
     }
 
     std::vector<std::string> Settings(const std::string& script) const
@@ -168,6 +170,7 @@ protected:
 
     TempDir m_dir;
     fs::path m_prog, m_frames, m_runtime;
+    std::optional<ScopedEnv> m_runtimeEnv;
 };
 
 TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)

@@ -39,7 +39,7 @@ protected:
 
     static std::vector<Notification> Notifications();
 
-    TempDir dir;
+    TempDir dir{"prog"};  // the program folder, one level down: nothing may appear beside it
 };
 
 class WebFetchTest : public FeedsTest, public ::testing::WithParamInterface<uint8_t> {

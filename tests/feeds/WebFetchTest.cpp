@@ -126,7 +126,7 @@ TEST_P(WebFetchTest, FailuresAreReportedAsWebContentErrors)
     // The server's own reply for a URL that would leave the cache folder is not kept.
     service.Web().SetPage("http://h/../../evil.xml", "<web/>");
     FetchFails("http://h/../../evil.xml", 3);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.xml"));
+    EXPECT_EQ(dir.Beside(), std::vector<std::string>{}) << "written outside the program folder";
 }
 
 TEST_P(WebFetchTest, QueriesThatCannotBeSentFailWithoutTouchingTheNetwork)

@@ -21,8 +21,10 @@
 #include "platform/TextRenderer.h"
 #include "platform/WindowTable.h"
 #include "platform/Windowing.h"
+#include "ScopedEnv.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 struct RoutedEvent {
@@ -66,7 +68,7 @@ protected:
     void SetUp() override
     {
         FoundationTest::SetUp();
-        setenv("XDG_RUNTIME_DIR", (m_dir.Str() + "/rt").c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_dir.Str() + "/rt");
         plat::SelectBackend("headless");
         plat::Clock::UseVirtual(1000, Day(2007, 6, 25, 9));
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
@@ -143,4 +145,5 @@ protected:
     AppInstance m_instance;
     RecordingControl m_control;
     RecordingHandler m_handler;
+    std::optional<ScopedEnv> m_runtimeEnv;
 };
