@@ -1,6 +1,7 @@
 // The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
 #include "ReaderProcess.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ protected:
         m_frames = folders.frames;
         m_runtime = folders.runtime;
         // This process looks in the same registry as the readers it starts.
-        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_runtime.string());
     }
 
     std::vector<std::string> Settings(const std::string& script) const
@@ -94,6 +96,7 @@ protected:
 
     TempDir m_dir;
     fs::path m_prog, m_frames, m_runtime;
+    std::optional<ScopedEnv> m_runtimeEnv;
 };
 
 TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)

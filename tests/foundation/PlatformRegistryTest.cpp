@@ -2,6 +2,7 @@
 
 #include "platform/WindowRegistry.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 using namespace plat;
@@ -60,10 +62,9 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        m_savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-        setenv("XDG_RUNTIME_DIR", m_dir.Str().c_str(), 1);
-        setenv("QUILLORA_TEST_READY", (m_dir.Str() + "/ready").c_str(), 1);
-        setenv("QUILLORA_TEST_ACTIVATED", (m_dir.Str() + "/activated").c_str(), 1);
+        m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_dir.Str()));
+        m_env.emplace_back(std::make_unique<ScopedEnv>("QUILLORA_TEST_READY", m_dir.Str() + "/ready"));
+        m_env.emplace_back(std::make_unique<ScopedEnv>("QUILLORA_TEST_ACTIVATED", m_dir.Str() + "/activated"));
     }
     void TearDown() override
     {
@@ -71,10 +72,7 @@ protected:
             kill(m_child, SIGKILL);
             waitpid(m_child, nullptr, 0);
         }
-        if (m_savedRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        m_env.clear();
         PlatformTest::TearDown();
     }
 
@@ -102,7 +100,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::string m_savedRuntime;
+    std::vector<std::unique_ptr<ScopedEnv>> m_env;  // put back in TearDown
     pid_t m_child = -1;
 };
 
