@@ -105,11 +105,26 @@ LoginRecord& DataFolders::HeldLogin()
 
 void DataFolders::SetUserFolderFromId(uint32_t id)
 {
+    char16_t before[kUserFolderUnits];
+    WStrCopy(before, m_userFolder);
     // User id 0 is no user: the user folders stay unaddressable.
     if (id == 0)
         m_userFolder[0] = 0;
     else
         UIntToWStr(id, m_userFolder, 10);
+    // Private settings read before the user was known belong to no one: the user's own
+    // file wins when there is one; without one, what was set so far carries over.
+    if (m_privateLoaded && !WStrEqual(before, m_userFolder) && PrivateFileExists())
+        m_privateLoaded = false;
+}
+
+int DataFolders::PrivateFileExists()
+{
+    char16_t path[kMaxPath];
+    if (!m_userFolder[0] || !BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path))
+        return 0;
+    KVFile file;
+    return file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
 }
 
 void DataFolders::SetUserId(uint32_t id)
