@@ -62,8 +62,6 @@ constexpr uint32_t kTextOpenFailed = 46;
 constexpr uint32_t kTextMessageCaption = 63;
 // Texts of the UI table.
 constexpr uint32_t kTextMarkSuffix = 16;
-constexpr uint32_t kTextOk = 95;
-constexpr uint32_t kTextBack = 94;
 // Message-box buttons in the viewer.
 constexpr int32_t kMessageOkX = 5, kMessageCancelX = 190, kMessageButtonY = 100;
 
@@ -544,11 +542,6 @@ void KVMagShow::AskQuestion(Question question, const std::u16string& text, uint8
     m_message->SetListener(this);
     m_message->MoveChild(kMessageOkX, kMessageButtonY, UIMessage::kOkId);
     m_message->MoveChild(kMessageCancelX, kMessageButtonY, UIMessage::kCancelId);
-    const std::u16string ok = UiText(kTextOk), back = UiText(kTextBack);
-    if (UIButton* button = m_message->GetOkButton())
-        button->SetCaption(ok.c_str());
-    if (UIButton* button = m_message->GetCancelButton())
-        button->SetCaption(back.c_str());
     AddModalChild(kMessageX, kMessageY, m_message.get());
     m_question = question;
 }
