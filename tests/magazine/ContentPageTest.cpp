@@ -191,6 +191,83 @@ TEST_F(MagazineTest, OpenedAreaDrawsItsBoxFillAndPicture)
     EXPECT_GT(Count(surface, plat::Color{250, 0, 0}, Rect{100, 100, 40, 40}), 0);
 }
 
+// At original size the opened area's box sits at the area's design place moved by the scroll
+// offsets; its text goes with it (it once stayed where the fitted page had it, half outside
+// the box), and both lie on the screen.
+TEST_F(MagazineTest, OpenedAreaAtOriginalSizeDrawsBoxAndTextTogether)
+{
+    const plat::Color ink{0, 200, 0}, box{0, 0, 200};
+    const struct {
+        const char* rect;  // design x1,y1,x2,y2 on a 480 x 640 page
+        int32_t scrollX, scrollY;
+        Rect onScreen;
+    } cases[] = {
+        {"40,40,200,200", 0, 0, Rect{40, 40, 160, 160}},
+        {"300,400,460,600", 240, 320, Rect{60, 80, 160, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        const std::string rect = c.rect;
+        auto m = Open(std::string("magazine id=8 design=480x640 catalog=-1\n"
+                                  "page id=1 type=content background=png:480x640\narea rect=") +
+                      rect + "\ntext rect=" + rect + " color=0,200,0\nrun size=12 color=0,200,0 text=\"HHHH HHHH\"\n" +
+                      kFrameAction + "action number=2 kind=2 rect=" + rect + " colors=0,0,0;0,0,200;0,0,200\n");
+        KVContentPage* page = PageOf(*m);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(m->Activate(), 0);  // nothing selected: original size
+        ASSERT_EQ(m->GetOriginalSize(), 1);
+        if (c.scrollX || c.scrollY) {
+            m->SetScrollState(c.scrollX, c.scrollY, 100, 100);  // the view point lies on the area
+            ASSERT_EQ(page->SelectAreaAtView(c.scrollX, c.scrollY), 0);
+        } else {
+            m->MoveDown(0);
+        }
+        ASSERT_EQ(page->GetSelected(), 0);
+        m->Activate();
+        ASSERT_TRUE(page->HasOpenedArea());
+        KVScreenImage surface(240, 320);
+        ASSERT_TRUE(m->Show(&surface));
+        const Rect& r = c.onScreen;
+        ASSERT_EQ(page->GetArea(0)->GetDisplayRect(), r);
+        EXPECT_LE(r.x + r.w, 240);
+        EXPECT_LE(r.y + r.h, 320);
+        // The box is filled where no text is: its middle and its right column.
+        EXPECT_EQ(surface.GetSurface()->ColorAt(r.x + r.w - 20, r.y + r.h / 2), box);
+        // The text starts at the box's top left and no ink lies outside the box.
+        EXPECT_GT(Count(surface, ink, Rect{r.x, r.y, r.w / 2, r.h / 4}), 0);
+        EXPECT_EQ(Count(surface, ink, Rect{0, 0, 240, 320}), Count(surface, ink, r));
+    }
+}
+
+// An opened area without an opened-box action draws its contents straight over the page: no
+// box hides the page under its text (it once was an opaque black box).
+TEST_F(MagazineTest, OpenedAreaWithoutBoxActionLeavesThePageUnderItsText)
+{
+    const plat::Color ink{0, 200, 0};
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:240x320\n" +
+                  "area rect=40,40,200,120\ntext rect=40,40,200,120 color=0,200,0\n" +
+                  "run size=12 color=0,200,0 text=\"HHHH\"\n" + kFrameAction);
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    const Rect area{40, 40, 160, 80};
+    KVScreenImage bare(240, 320);
+    ASSERT_TRUE(m->Show(&bare));
+    m->MoveDown(0);
+    m->Activate();
+    ASSERT_EQ(page->GetArea(0)->GetState(), KVArea::kOpened);
+    KVScreenImage opened(240, 320);
+    ASSERT_TRUE(m->Show(&opened));
+    EXPECT_GT(Count(opened, ink, area), 0);
+    // Inside the area every pixel is the page's own or the text's ink.
+    int covered = 0;
+    for (int32_t y = area.y; y < area.y + area.h; ++y)
+        for (int32_t x = area.x; x < area.x + area.w; ++x) {
+            const plat::Color c = opened.GetSurface()->ColorAt(x, y);
+            covered += c != ink && c != bare.GetSurface()->ColorAt(x, y);
+        }
+    EXPECT_EQ(covered, 0);
+}
+
 TEST_F(MagazineTest, OriginalSizeOnlyForPicturesLargerThanThePage)
 {
     auto fits = Open(std::string(kHead) + "page id=1 type=content background=png:240x320\narea rect=0,0,10,10\n");

@@ -3,6 +3,7 @@
 #include "KVEditor.h"
 #include "KVMagDelMark.h"
 #include "KVMagMainMenu.h"
+#include "SkinLoader.h"
 #include "UICheckBox.h"
 #include "ViewerFixture.h"
 #include "platform/Surface.h"
@@ -19,15 +20,18 @@ protected:
         KVEditor::ResetForTests();
     }
 
-    static std::vector<uint32_t> Snapshot(const Rect& r)
+    static std::vector<uint32_t> Pixels(const plat::Surface* s, const Rect& r)
     {
-        UIBoard::GetRoot()->RedrawAll();
-        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
         std::vector<uint32_t> out;
         for (int32_t y = r.y; y < r.y + r.h; ++y)
             for (int32_t x = r.x; x < r.x + r.w; ++x)
                 out.push_back(s->PixelAt(x, y));
         return out;
+    }
+    static std::vector<uint32_t> Snapshot(const Rect& r)
+    {
+        UIBoard::GetRoot()->RedrawAll();
+        return Pixels(KVScreenImage::GetBackBuffer()->GetSurface(), r);
     }
     static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     {
@@ -42,6 +46,13 @@ protected:
         for (uint32_t p : pixels)
             n += (p & 0xFFFFFF) == rgb;
         return n;
+    }
+    // Skin image index drawn alone at r's corner, cut to r: what a button showing it looks like.
+    static std::vector<uint32_t> Sprite(uint32_t index, const Rect& r)
+    {
+        KVScreenImage image(240, 320);
+        image.DrawSprite(AppController::Instance().GetSkinImages()->GetImage(index), r.x, r.y, nullptr);
+        return Pixels(image.GetSurface(), r);
     }
     static Rect OnScreen(const UIBase* control)
     {
@@ -95,6 +106,47 @@ TEST_F(ViewerPixelsTest, DisabledMenuEntriesLookDifferent)
         menu->SetEntryEnabled(entry, 1);
         EXPECT_EQ(Differing(enabled, Snapshot(r)), 0u) << entry;
     }
+}
+
+// A page without a background turns the magazine to the text view by itself. The menu's
+// switch-view entry then shows the text view's picture, and choosing it once goes back to the
+// picture view (the viewer once kept its own, stale, mode: the first choice changed nothing).
+TEST_F(ViewerPixelsTest, SwitchViewEntryFollowsTheAutomaticTextView)
+{
+    const std::string area = "area rect=10,10,100,100 order=0\ntext rect=10,10,100,100 color=0,0,0\n"
+                             "run size=12 text=\"a\"\n";
+    KVMagShow* v = OpenViewer("magazine id=7 design=240x320 catalog=-1 title=\"T\"\n"
+                              "page id=100 type=content background=png:240x320\n" + area +
+                              "page id=101 type=content\n" + area +
+                              "page id=102 type=content background=png:240x320\n" + area);
+    ASSERT_TRUE(v && v->IsOpen());
+    ASSERT_EQ(v->GetMag()->GetViewMode(), 0u);
+    Key(kKeyRight);
+    ASSERT_EQ(v->GetMag()->GetViewMode(), 1u);  // no background: the text view
+    Key(kKeyRight);  // a page with a background again, still in the text view
+    ASSERT_EQ(Page(v), 2);
+    ASSERT_EQ(v->GetMag()->GetViewMode(), 1u);
+
+    Key(kKeySoftLeft);
+    ASSERT_TRUE(v->IsMenuOpen());
+    KVMagMainMenu* menu = v->GetMainMenu();
+    ASSERT_TRUE(menu->IsEntryEnabled(KVMagShow::kEntrySwitchView));
+    const Rect r = OnScreen(menu->GetEntryButton(KVMagShow::kEntrySwitchView));
+    // The entry is not chosen: its normal picture, the text view's (27), not the picture view's (31).
+    const std::vector<uint32_t> shown = Snapshot(r);
+    EXPECT_EQ(Differing(shown, Sprite(27, r)), 0u);
+    EXPECT_GT(Differing(shown, Sprite(31, r)), 40u);
+
+    Key(kKeyDown);
+    ASSERT_EQ(menu->GetChosen(), KVMagShow::kEntrySwitchView);
+    Key(kKeySoftLeft);
+    EXPECT_EQ(v->GetMag()->GetViewMode(), 0u);
+    EXPECT_EQ(v->GetMag()->GetCurrentPage()->GetViewMode(), 0u);
+    Key(kKeySoftLeft);  // the menu again, moved off the entry: the picture view's picture
+    ASSERT_TRUE(v->IsMenuOpen());
+    Key(kKeyUp);
+    ASSERT_NE(menu->GetChosen(), KVMagShow::kEntrySwitchView);
+    EXPECT_EQ(Differing(Snapshot(r), Sprite(31, r)), 0u);
 }
 
 // Each catalog row's first line is its column's title in the page's second font.
