@@ -1,6 +1,7 @@
 // The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
 #include "ReaderProcess.h"
+#include "SameImage.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
@@ -49,16 +50,6 @@ void WriteWithTime(const fs::path& file, int64_t seconds)
     std::ofstream(file) << "x";
     const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-}
-
-bool SameImage(const plat::Surface& a, const plat::Surface& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int32_t y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 4) != 0)
-            return false;
-    return true;
 }
 
 class ReaderRunTest : public ::testing::Test {
