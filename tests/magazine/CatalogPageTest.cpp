@@ -26,16 +26,6 @@ std::string TwelveItems(int items = 12, std::initializer_list<int> missing = {})
 
 constexpr int64_t kWild = -1;
 
-// The value a built field holds (little-endian, the field's size).
-uint64_t Stored(const mag::Built& built, const std::string& name)
-{
-    const mag::Field& f = built.fields.at(name);
-    uint64_t value = 0;
-    for (uint32_t i = 0; i < f.size; ++i)
-        value |= uint64_t(built.bytes[f.offset + i]) << (8 * i);
-    return value;
-}
-
 KVCatalog* CatalogOf(KVMag& m)
 {
     return dynamic_cast<KVCatalog*>(m.GetPage(0, KVMag::kForwards));
