@@ -2,6 +2,10 @@
 // for the process-level runs.
 #pragma once
 
+#include "platform/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,6 +101,14 @@ inline bool WaitForFile(const fs::path& file, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+// The frame NAME that a script's "frame NAME" step wrote into the folder.
+inline plat::Surface ReadFrame(const fs::path& frames, const std::string& name)
+{
+    plat::Surface s;
+    EXPECT_TRUE(plat::ImageCodec::DecodeFile((frames / (name + ".png")).string(), &s)) << name;
+    return s;
 }
 
 }  // namespace e2e

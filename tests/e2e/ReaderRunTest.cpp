@@ -78,12 +78,7 @@ protected:
                plat::WindowRegistry::Instance().Post(reader, msg, 0, 0);
     }
 
-    plat::Surface Frame(const std::string& name)
-    {
-        plat::Surface s;
-        EXPECT_TRUE(plat::ImageCodec::DecodeFile((m_frames / (name + ".png")).string(), &s)) << name;
-        return s;
-    }
+    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
 
     TempDir m_dir;
     fs::path m_prog, m_frames, m_runtime;
