@@ -18,7 +18,7 @@ constexpr int kShowNormal = 1;
 
 }  // namespace
 
-int RunReader(BuildProfile profile, int argc, char** argv)
+int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildScreens)())
 {
     std::string joined;
     for (int i = 1; i < argc; ++i) {
@@ -31,6 +31,8 @@ int RunReader(BuildProfile profile, int argc, char** argv)
     if (profile == BuildProfile::Reduced)
         plat::SetScreenSize(kReducedWidth, kReducedHeight);
     InstallScreens();
+    if (installBuildScreens)
+        installBuildScreens();
     static AppInstance instance;
     instance.profile = profile;
     const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);

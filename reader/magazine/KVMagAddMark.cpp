@@ -20,14 +20,36 @@ constexpr uint32_t kMenuWidth = 120, kMenuRowHeight = 21;
 constexpr int32_t kMenuX = 112, kMenuBottom = 297;
 constexpr uint32_t kMethodCommand = 0;
 
+const KVMagAddMark::BuildTable* g_build = &KVMagAddMark::kPocketPc;
+
 }  // namespace
 
 const Rect KVMagAddMark::kNameBox{40, 60, 160, 27};
+const KVMagAddMark::BuildTable KVMagAddMark::kPocketPc{1};
+const KVMagAddMark::BuildTable KVMagAddMark::kSmartphone{0};
+
+void KVMagAddMark::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVMagAddMark::BuildTable& KVMagAddMark::GetBuildTable()
+{
+    return *g_build;
+}
 
 KVMagAddMark::KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName)
     : KVMagDialog(kBoardId, kOkId, kCancelId, 9), m_magazineId(magazineId), m_pageIndex(pageIndex)
 {
     UseBookmarkButtons();
+    if (GetBuildTable().inputMethods)
+        CreateMethodControls();
+    ShowEditBox(kNameIndex, kNameBox, defaultName, 0, kMaxName);
+    KVEditor::GetInstance().FocusBox(kNameIndex, 1);
+}
+
+void KVMagAddMark::CreateMethodControls()
+{
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     m_methodButton = std::make_unique<UIButton>(kMethodButtonId, 16, 16, 1, skin->GetImage(kMethodImage));
     m_methodButton->SetStateMasks(skin->GetImage(kMethodMask), nullptr, nullptr, nullptr);
@@ -39,8 +61,6 @@ KVMagAddMark::KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16
     AddInputMethodItems(m_methodMenu.get());
     const int32_t menuHeight = int32_t(kMenuRowHeight * m_methodMenu->GetItemCount());
     m_menuRect = Rect{kMenuX, kMenuBottom - menuHeight, int32_t(kMenuWidth), menuHeight};
-    ShowEditBox(kNameIndex, kNameBox, defaultName, 0, kMaxName);
-    KVEditor::GetInstance().FocusBox(kNameIndex, 1);
 }
 
 KVMagAddMark::~KVMagAddMark()
@@ -77,17 +97,20 @@ void KVMagAddMark::ShowMethodMenu(int show)
     PostUiMessage(kMsgInputPanel, 1, 0);
 }
 
+// The soft keys and the two button rectangles work in every build; the rest belongs to
+// the input-method list, and without one an event is left unconsumed.
 int KVMagAddMark::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
+    const int methods = m_methodButton != nullptr;
     if (code == kEventKeyUp) {
         if (m_menuShown && p1 != int32_t(kKeySoftLeft) && p1 != int32_t(kKeySoftRight))
             return m_methodMenu->HandleEvent(code, p1, p2, tick), 1;
         if (p1 == int32_t(kKeySoftLeft) ? Store() : p1 == int32_t(kKeySoftRight))
             Close();
-        return 1;
+        return methods || p1 == int32_t(kKeySoftLeft) || p1 == int32_t(kKeySoftRight);
     }
     if (code != kEventPenUp)
-        return code == kEventKeyDown || code == kEventPenDown || code == kEventPenMove;
+        return methods && (code == kEventKeyDown || code == kEventPenDown || code == kEventPenMove);
     if (m_menuShown && Inside(m_menuRect, p1, p2)) {
         m_methodMenu->HandleEvent(code, p1 - m_menuRect.x, p2 - m_menuRect.y, tick);
     } else if (Inside(GetOkRect(), p1, p2)) {
@@ -95,9 +118,11 @@ int KVMagAddMark::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t ti
             Close();
     } else if (Inside(GetCancelRect(), p1, p2)) {
         Close();
-    } else if (Inside(m_methodRect, p1, p2)) {
+    } else if (methods && Inside(m_methodRect, p1, p2)) {
         ShowMethodMenu(!m_menuShown);
         Invalidate();
+    } else {
+        return methods;
     }
     return 1;
 }

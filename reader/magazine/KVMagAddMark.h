@@ -1,5 +1,6 @@
 // The add-bookmark dialog (board 3007): one edit box holding the bookmark's name, OK stores
-// it with the page, cancel leaves; a button shows the device's input methods to choose from.
+// it with the page, cancel leaves; where the build offers input methods, a button shows
+// the device's input methods to choose from.
 #pragma once
 
 #include "KVMagDialog.h"
@@ -22,6 +23,15 @@ public:
     static constexpr uint32_t kMaxName = 16;
     static const Rect kNameBox;
 
+    // What a reader build changes on the dialog; each build's start installs its own.
+    struct BuildTable {
+        uint8_t inputMethods;  // the input-method button and its list exist
+    };
+    static const BuildTable kPocketPc;
+    static const BuildTable kSmartphone;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+
     KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName);
     ~KVMagAddMark() override;
 
@@ -33,18 +43,21 @@ public:
     int IsMethodMenuShown() const { return m_menuShown; }
     // 1 after OK found the name empty.
     int IsNameRequired() const { return m_nameRequired; }
+    // Empty where the build offers no input methods.
     const Rect& GetMethodButtonRect() const { return m_methodRect; }
+    UIButton* GetMethodButton() const { return m_methodButton.get(); }
 
 private:
     // Stores the typed name with the page; 0 (nothing stored) when the name is empty.
     int Store();
+    void CreateMethodControls();
     void ShowMethodMenu(int show);
 
     uint32_t m_magazineId;
     uint16_t m_pageIndex;
     std::unique_ptr<UIButton> m_methodButton;
     std::unique_ptr<UIMenu> m_methodMenu;
-    Rect m_methodRect;
+    Rect m_methodRect{};
     Rect m_menuRect;
     int m_menuShown = 0;
     int m_stored = 0;

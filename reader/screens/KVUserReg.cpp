@@ -79,11 +79,13 @@ const char16_t* KVUserReg::UiText(int index)
     return AppController::Instance().GetUiText(index);
 }
 
-KVUserReg::KVUserReg(int mode, int flag) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
+KVUserReg::KVUserReg(int mode, int flag) : KVUserReg(mode, flag, 1) {}
+
+KVUserReg::KVUserReg(int mode, int flag, int inputMethods) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
 {
     m_newAccount = flag ? 1 : 0;
     m_frameImage = Skin(kFrameImage);
-    CreateControls();
+    CreateControls(inputMethods);
     ShowFieldErrors();
     m_check->SetState(uint16_t(m_newAccount));
     uint16_t first = kLogin;
@@ -120,15 +122,17 @@ KVUserReg::~KVUserReg()
     DeleteControls();
 }
 
-void KVUserReg::CreateControls()
+void KVUserReg::CreateControls(int inputMethods)
 {
     m_background = new UIStatic(this, kBackgroundId, kScreenW, kScreenH);
-    m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage));
-    m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
-    m_menu = new UIMenu(kInputMenuId, kMenuW, kMenuRowH, kBoardId);
-    if (AddInputMethodItems(m_menu) > 0)
-        m_menu->SetRowImages(0, Skin(kMenuRowImage), Skin(kMenuRowFocusImage), nullptr, nullptr, UIMenu::kMiddleRows,
-                             nullptr);
+    if (inputMethods) {
+        m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage));
+        m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
+        m_menu = new UIMenu(kInputMenuId, kMenuW, kMenuRowH, kBoardId);
+        if (AddInputMethodItems(m_menu) > 0)
+            m_menu->SetRowImages(0, Skin(kMenuRowImage), Skin(kMenuRowFocusImage), nullptr, nullptr,
+                                 UIMenu::kMiddleRows, nullptr);
+    }
     CreateButtons();
     m_message = new UIMessage(u"", kMessageStyle, kBoardId);
     CreateLines();
@@ -188,6 +192,10 @@ void KVUserReg::DeleteControls()
     m_offlineList = nullptr;
     m_message = nullptr;
     m_menu = nullptr;
+    m_focusBox = kFocusNone;
+    m_state = kConstructing;
+    m_editCount = 0;
+    m_keys = 0;
 }
 
 void KVUserReg::SetLine(int line, const char16_t* text)
@@ -223,9 +231,7 @@ void KVUserReg::PlaceBox(int index, int32_t width, int numeric, uint32_t maxLeng
 void KVUserReg::SetState(uint16_t state)
 {
     m_state = state;
-    m_menuOpen = 0;
-    m_menu->SetVisible(0, 0);
-    m_menu->SetEnabled(0);
+    OpenMenu(0);
     if (state == kConstructing)
         return;
     BuildPage();
@@ -390,6 +396,8 @@ void KVUserReg::BuildLoginPage()
 
 void KVUserReg::PlaceInputButton()
 {
+    if (!m_inputButton)
+        return;
     const int32_t y = m_state == kChangePassword || m_state == kMobileNumber ? kInputY - 1 : kInputY;
     m_inputButton->SetVisible(1, 0);
     m_inputButton->SetEnabled(1);
@@ -402,7 +410,9 @@ void KVUserReg::PlaceInputButton()
 // The menu is enabled only while open: a hidden control would still take taps.
 void KVUserReg::OpenMenu(int open)
 {
-    m_menuOpen = open ? 1 : 0;
+    m_menuOpen = open && m_menu ? 1 : 0;
+    if (!m_menu)
+        return;
     m_menu->SetVisible(m_menuOpen, 0);
     m_menu->SetEnabled(m_menuOpen);
 }
@@ -438,8 +448,10 @@ void KVUserReg::StartBusyAnimation(const char16_t* text)
     AddChild(kBusyX, kButtonY, m_flash, 0, 1);
     m_flash->Start();
     m_busyRunning = 1;
-    m_inputButton->SetVisible(0, 0);
-    m_inputButton->SetEnabled(0);
+    if (m_inputButton) {
+        m_inputButton->SetVisible(0, 0);
+        m_inputButton->SetEnabled(0);
+    }
 }
 
 void KVUserReg::StopBusyAnimation()
@@ -449,16 +461,20 @@ void KVUserReg::StopBusyAnimation()
         RemoveChild(m_flash, 0, 1);
     }
     m_busyRunning = 0;
-    m_inputButton->SetVisible(1, 0);
-    m_inputButton->SetEnabled(1);
+    if (m_inputButton) {
+        m_inputButton->SetVisible(1, 0);
+        m_inputButton->SetEnabled(1);
+    }
 }
 
 // The box takes every key and tap while it is up; its answer comes back as 0x21F4.
 void KVUserReg::ShowErrorBox(int uiText)
 {
     m_messageText = uiText;
-    RemoveChild(m_inputButton, 0, 0);
-    RemoveChild(m_menu, 0, 0);
+    if (m_inputButton) {
+        RemoveChild(m_inputButton, 0, 0);
+        RemoveChild(m_menu, 0, 0);
+    }
     m_menuOpen = 0;
     m_message->SetStyle(kErrorStyle);
     m_message->SetStatusText(UiText(uiText), nullptr);

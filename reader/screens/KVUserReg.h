@@ -114,10 +114,19 @@ public:
     int IsMenuOpen() const { return m_menuOpen != 0; }
     UIFlash* GetBusyIndicator() const { return m_flash; }
 
+protected:
+    // A build whose devices have no pen and no input panel makes the screen without the
+    // input-method button and its menu.
+    KVUserReg(int mode, int flag, int inputMethods);
+    int HandleKey(int32_t key);
+    // 1 when the tap fell on the new-account check box, which then took it.
+    int TapCheckBox(int32_t x, int32_t y, uint32_t tick);
+    void UnfocusCheckBox();
+
 private:
     enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
 
-    void CreateControls();
+    void CreateControls(int inputMethods);
     void CreateButtons();
     void CreateLines();
     void SetupBoxes(uint16_t state);
@@ -173,7 +182,6 @@ private:
 
     int HandleStateMessage(uint32_t id);
     int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int HandleKey(int32_t key);
     int HandlePen(int32_t x, int32_t y, uint32_t tick);
     void MoveFocus(int up);
     int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);

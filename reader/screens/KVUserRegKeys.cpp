@@ -127,11 +127,24 @@ int KVUserReg::HandleKey(int32_t key)
     }
 }
 
+int KVUserReg::TapCheckBox(int32_t x, int32_t y, uint32_t tick)
+{
+    if (m_check->GetParent() != this || !m_check->IsEnabled() || !Inside(m_check->GetRect(), x, y))
+        return 0;
+    ToggleCheckBox(kEventPenUp, x - m_check->GetRect().x, y - m_check->GetRect().y, tick);
+    return 1;
+}
+
+void KVUserReg::UnfocusCheckBox()
+{
+    m_check->SetFocus(0);
+}
+
 int KVUserReg::HandlePen(int32_t x, int32_t y, uint32_t tick)
 {
-    if (m_check->GetParent() == this && m_check->IsEnabled() && Inside(m_check->GetRect(), x, y))
-        return ToggleCheckBox(kEventPenUp, x - m_check->GetRect().x, y - m_check->GetRect().y, tick) || 1;
-    const bool buttonUp = FindChild(kInputButtonId) == m_inputButton && m_inputButton->IsEnabled();
+    if (TapCheckBox(x, y, tick))
+        return 1;
+    const bool buttonUp = m_inputButton && FindChild(kInputButtonId) == m_inputButton && m_inputButton->IsEnabled();
     if (buttonUp && Inside(m_inputButton->GetRect(), x, y)) {
         OpenMenu(!m_menuOpen);
         InvalidateRect(0, 0, GetRect().w, GetRect().h);

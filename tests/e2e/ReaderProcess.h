@@ -28,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 // A reader process with its own environment; killed if the test leaves it running.
 class ReaderProcess {
 public:
-    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {})
+    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {},
+                  std::string program = QUILLORA_READER)
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -39,7 +40,6 @@ public:
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = QUILLORA_READER;
         std::vector<std::string> args{program};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;

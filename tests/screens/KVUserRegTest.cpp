@@ -10,6 +10,7 @@
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
+#include "KVUserRegSmartphone.h"
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ScreenFactory.h"
@@ -26,6 +27,7 @@
 #include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/Backend.h"
+#include "platform/ImageCodec.h"
 #include "platform/PlatformPaths.h"
 #include "platform/Shell.h"
 #include "platform/TextRenderer.h"
@@ -695,6 +697,194 @@ TEST_F(KVUserRegTest, RegisteredPageReportsTheAccountUpdate)
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
     reg->HandleSysMsg(notify::kError, 3, request::kMagList, 0);
     EXPECT_EQ(reg->GetLineText(1), Ui(104));
+}
+
+// The Smartphone reader's account screen: the shared pages without the input-method
+// controls, keys and soft keys alone.
+class KVUserRegSmartphoneTest : public KVUserRegTest {
+protected:
+    void SetUp() override
+    {
+        KVUserRegTest::SetUp();
+        ScreenFactory::SetUserRegMaker(&KVUserRegSmartphone::Make);
+    }
+
+    KVUserReg* OpenSmartphone(int mode, int flag)
+    {
+        KVUserReg* reg = Open(mode, flag);
+        EXPECT_NE(dynamic_cast<KVUserRegSmartphone*>(reg), nullptr);
+        return reg;
+    }
+
+    // Column by column, the place of the Pocket PC's input-method button shows what the
+    // bottom bar shows beside it.
+    static bool BarIsBareAt(const plat::Surface& s, const Rect& place)
+    {
+        for (int32_t y = place.y; y < place.y + place.h; ++y)
+            for (int32_t x = place.x; x < place.x + place.w; ++x)
+                if (s.PixelAt(x, y) != s.PixelAt(place.x - 20, y))
+                    return false;
+        return true;
+    }
+
+    // With QUILLORA_TEST_FRAMES set, the screen is also written there for a person to see.
+    static void KeepFrame(const plat::Surface& s, const char* name)
+    {
+        if (const char* folder = getenv("QUILLORA_TEST_FRAMES"))
+            plat::ImageCodec::WritePngFile(s, std::string(folder) + "/" + name + ".png");
+    }
+};
+
+// No page has the input-method button or menu: nothing is drawn at the button's place,
+// and a tap there opens nothing and raises no input panel.
+TEST_F(KVUserRegSmartphoneTest, NoPageHasAnInputMethodButtonOrMenu)
+{
+    struct Case {
+        int mode, flag;
+        int32_t buttonY;
+        const char* frame;
+    } cases[] = {{1, 0, 302, "sp_login"}, {1, 1, 302, "sp_register"}, {2, 0, 301, "sp_password"},
+                 {3, 0, 301, "sp_mobile"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const Rect place{112, c.buttonY, 16, 16};
+        InstallScreens();
+        KVUserReg* pocketPc = Open(c.mode, c.flag);
+        ASSERT_NE(pocketPc->GetInputButton(), nullptr);
+        EXPECT_FALSE(BarIsBareAt(Screen(), place));  // the check sees a button where there is one
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+        ScreenFactory::SetUserRegMaker(&KVUserRegSmartphone::Make);
+
+        KVUserReg* reg = OpenSmartphone(c.mode, c.flag);
+        EXPECT_EQ(reg->GetInputButton(), nullptr);
+        EXPECT_EQ(reg->GetInputMenu(), nullptr);
+        EXPECT_EQ(reg->FindChild(KVUserReg::kInputButtonId), nullptr);
+        EXPECT_EQ(reg->FindChild(KVUserReg::kInputMenuId), nullptr);
+        const plat::Surface& s = Screen();
+        KeepFrame(s, c.frame);
+        EXPECT_TRUE(BarIsBareAt(s, place));
+        const uint16_t state = reg->GetScreenState();
+        const int focused = reg->GetFocusedBox();
+        TakePosted();
+        Tap(place.x + 8, place.y + 8);
+        EXPECT_FALSE(reg->IsMenuOpen());
+        EXPECT_FALSE(Posted(kMsgInputPanel));
+        EXPECT_EQ(reg->GetScreenState(), state);
+        EXPECT_EQ(reg->GetFocusedBox(), focused);
+        EXPECT_TRUE(BarIsBareAt(Screen(), place));
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+    }
+}
+
+// A refused login shows the modal box over the page (also while the busy indicator ran
+// without any button to bring back); a key or a tap anywhere goes to the box, never to the
+// page under it, and its answer brings the login page back.
+TEST_F(KVUserRegSmartphoneTest, RefusedLoginShowsTheModalBoxThatAKeyOrATapDismisses)
+{
+    const Rect boxArea{1 + 4, 195 + 40, 20, 40};
+    const plat::Color boxFill{246, 249, 254};
+    struct Case {
+        uint32_t error;
+        int text;
+        int byTap;
+        uint32_t key;
+    } cases[] = {{6, 97, 0, kKeyEnter}, {4, 101, 0, kKeySoftLeft}, {1, 135, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        KVUserReg* reg = OpenSmartphone(1, 0);
+        Submit(reg, u"12345", u"secret");
+        ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoggingIn);
+        EXPECT_TRUE(reg->IsBusy());
+        reg->HandleSysMsg(notify::kError, c.error, request::kLogin, 0);
+        EXPECT_FALSE(reg->IsBusy());
+        ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);
+        ASSERT_GE(reg->GetModalIndex(), 0);
+        EXPECT_EQ(reg->GetChild(uint32_t(reg->GetModalIndex())), reg->GetMessageBox());
+        EXPECT_EQ(reg->GetMessageText(), c.text);
+        const plat::Surface& s = Screen();
+        if (c.error == 6)
+            KeepFrame(s, "sp_login_refused");
+        EXPECT_EQ(CountColour(s, boxArea, boxFill), boxArea.w * boxArea.h);
+
+        // A tap on the check box goes to the box, whose only button answers it; the page
+        // does not switch to registration.
+        if (c.byTap) {
+            const Rect check = reg->GetCheckBox()->GetRect();
+            Tap(check.x + check.w - 5, check.y + 5);
+        } else {
+            RootKey(c.key);
+        }
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);  // the answer is posted
+        EXPECT_EQ(RouteAnswers(), 1);
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+        EXPECT_EQ(reg->GetNewAccountFlag(), 0u);
+        EXPECT_LT(reg->GetModalIndex(), 0);
+        EXPECT_EQ(reg->GetKeyMask(), 31);
+        EXPECT_EQ(reg->GetFocusedBox(), c.error == 4 ? 0 : 1);
+        EXPECT_EQ(CountColour(Screen(), boxArea, boxFill), 0);
+        EXPECT_EQ(reg->FindChild(KVUserReg::kInputButtonId), nullptr);
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+    }
+}
+
+// Down walks password box, offline row, check box, box 0; Up walks back. A box focused
+// by the native control alone does not move the screen's focus.
+TEST_F(KVUserRegSmartphoneTest, LoginPageDownOrder)
+{
+    KVUserReg* reg = OpenSmartphone(1, 0);
+    Type(0, u"12345");
+    ASSERT_EQ(reg->GetFocusedBox(), 0);
+    Key(reg, kKeyDown);
+    EXPECT_EQ(reg->GetFocusedBox(), 1);
+    EXPECT_EQ(reg->GetUserId(), 12345u);  // the box left was read
+    Key(reg, kKeyDown);
+    EXPECT_TRUE(reg->GetOfflineList()->IsFocused());
+    EXPECT_FALSE(reg->GetCheckBox()->IsFocused());
+    Key(reg, kKeyDown);
+    EXPECT_TRUE(reg->GetCheckBox()->IsFocused());
+    EXPECT_FALSE(reg->GetOfflineList()->IsFocused());
+    Key(reg, kKeyDown);
+    EXPECT_EQ(reg->GetFocusedBox(), 0);
+    EXPECT_FALSE(reg->GetCheckBox()->IsFocused());
+    Key(reg, kKeyUp);
+    EXPECT_TRUE(reg->GetCheckBox()->IsFocused());
+    Key(reg, kKeyUp);
+    EXPECT_TRUE(reg->GetOfflineList()->IsFocused());
+    Key(reg, kKeyUp);
+    EXPECT_EQ(reg->GetFocusedBox(), 1);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+
+    KVEditor::GetInstance().SetFocusIndex(0);
+    EXPECT_EQ(reg->HandleSysMsg(kEventEditFocus, kEditFocusIn, 0, 0), 0);
+    EXPECT_EQ(reg->GetFocusedBox(), 1);
+}
+
+// The pen reaches the new-account check box alone: a tap on a button or on the offline
+// row does nothing, a tap elsewhere only takes the focus from the check box.
+TEST_F(KVUserRegSmartphoneTest, TapsReachOnlyTheCheckBox)
+{
+    KVUserReg* reg = OpenSmartphone(1, 0);
+    Type(0, u"12345");
+    Type(1, u"secret");
+    const Rect submit = reg->GetSubmitButton()->GetRect();
+    Tap(submit.x + 5, submit.y + 5);
+    Tap(72 + 8, 156 + 10);  // the offline row's box
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+    EXPECT_TRUE(g_requests.empty());
+    EXPECT_EQ(reg->GetOfflineFlag(), 0u);
+
+    Key(reg, kKeyUp);
+    ASSERT_TRUE(reg->GetCheckBox()->IsFocused());
+    Tap(20, 250);
+    EXPECT_FALSE(reg->GetCheckBox()->IsFocused());
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+
+    const Rect check = reg->GetCheckBox()->GetRect();
+    Tap(check.x + check.w - 5, check.y + 5);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
 }
 
 }  // namespace
