@@ -38,6 +38,6 @@ for dir in "${!allowed[@]}"; do
       echo "$file: $dir includes $name of $from, which lies above it"
       status=1
     fi
-  done < <(grep -Hn '#include "' "$reader/$dir"/*.cpp "$reader/$dir"/*.h 2>/dev/null)
+  done < <(find "$reader/$dir" -name '*.cpp' -o -name '*.h' | xargs grep -Hn '#include "' 2>/dev/null)
 done
 exit $status
