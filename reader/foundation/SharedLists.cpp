@@ -29,6 +29,12 @@ SharedLists::SharedLists()
         list = std::make_unique<LockedPtrList>();
 }
 
+SharedLists::~SharedLists()
+{
+    for (auto& list : m_lists)
+        list->RemoveAll();
+}
+
 LockedPtrList* SharedLists::GetList(int index)
 {
     return index >= kListCatalog && index <= kListDownloads ? m_lists[index - 1].get() : nullptr;

@@ -715,6 +715,7 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
     if (int(kind) != m_mode)
         return 1;
     if (phase == 4) {
+        KVCommTransaction::Instance().HasLocalData(notify::kListReady, kind, phase);
         FillCategoryList(m_queued[m_mode] ? 1 : 0);
         m_queued[m_mode] = 0;
     } else if (phase == 2) {
