@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class KVMain;
 class UIList;
@@ -61,6 +62,9 @@ public:
     // The magazine id of what is chosen: the current record's entry value on the picture
     // pair, else the selected item's id; -1 when there is no record.
     int32_t GetSelectedMagazineId() const;
+
+    // The rows shown, for the headless script's state step (UTF-8).
+    std::string DescribeState() const;
 
     int GetMode() const { return m_mode; }
     UIList* GetCategoryList() const { return m_categoryList; }

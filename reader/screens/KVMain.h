@@ -10,6 +10,7 @@
 #include "UIUserMsgHandle.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AllUIMan;
@@ -88,6 +89,10 @@ public:
     void StopBusyAnimation();
     void ShowOnlineNotice();
     void ShowOfflineNotice();
+
+    // One line for the headless script's state step: screen state, tab, dialog, menu,
+    // online item, clock, busy indicator and the list board's rows.
+    std::string DescribeState() const;
 
     // Read access for the boards and the tests.
     int32_t GetScreenState() const { return m_screenState; }

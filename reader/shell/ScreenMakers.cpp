@@ -6,6 +6,8 @@
 #include "KVMain.h"
 #include "KVUserReg.h"
 #include "ScreenFactory.h"
+#include "ScreenStateReport.h"
+#include "platform/StateReport.h"
 
 namespace {
 
@@ -30,4 +32,5 @@ void InstallScreens()
 {
     ScreenFactory::SetMakers(&MakeUserReg, &MakeMain);
     ClockTimer::SetStarter(&StartClock);
+    plat::SetStateReporter(&DescribeScreens);
 }
