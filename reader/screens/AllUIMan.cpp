@@ -234,6 +234,10 @@ int AllUIMan::IsPictureView() const
 
 void AllUIMan::LoadViewState()
 {
+    const int mode = AppController::Instance().GetViewState().GetAppMode();
+    if (mode >= 1 && mode <= 3)
+        m_mode = mode;
+    m_viewLoaded = 1;
     ViewSelection saved;
     AppController::Instance().GetViewState().GetSelection(m_mode, &saved);
     std::copy(saved.rows, saved.rows + 3, m_rows);
@@ -242,6 +246,9 @@ void AllUIMan::LoadViewState()
 
 void AllUIMan::SaveViewState()
 {
+    // A board that never showed a mode has no rows of its own to keep.
+    if (!m_viewLoaded)
+        return;
     int8_t rows[3] = {int8_t(CategoryRow()), 0, 0};
     uint32_t value = 0;
     if (rows[0] == 0 && IsPictureView() && m_pictureList->GetItemCount() > 0) {
@@ -318,7 +325,7 @@ void AllUIMan::ShowCurrentPage()
         RequestMagazineList();
     } else {
         HidePictureView();
-        FillItemList(row - 1);
+        FillItemList(row - 1, m_rows[1]);
     }
 }
 
@@ -522,7 +529,7 @@ void AllUIMan::OnPictureListMove(uint32_t code, uint32_t row)
 
 // ---- the item list ---------------------------------------------------------------------
 
-void AllUIMan::FillItemList(int category)
+void AllUIMan::FillItemList(int category, int restoreRow)
 {
     CategoryRecord record;
     while (m_itemList->GetItemCount() > 0)
@@ -554,6 +561,12 @@ void AllUIMan::FillItemList(int category)
         ShowControl(m_scroll, 1);
     } else {
         ShowControl(m_scroll, 0);
+    }
+    if (restoreRow > 0 && rows > 0) {
+        // The saved row may lie past the category's entries as they are now.
+        const int row = std::min(restoreRow, rows - 1);
+        ShowItemPage(row / kRowsPerPage + 1);
+        m_itemList->SetSelection(row, 0);
     }
     InvalidateRect(60, 0, 168, 254);
 }
@@ -605,13 +618,7 @@ void AllUIMan::OnScroll(uint32_t position)
 
 void AllUIMan::OnCategoryMove(uint32_t code, uint32_t row)
 {
-    const int count = m_categoryList->GetItemCount();
-    if (code == kNotifyListDown && int(row) == count - 1 && CategoryRow() == count - 1 && count > 1) {
-        // Down on the last category wraps to the whole list.
-        m_categoryList->SetSelection(0, 1);
-        m_categoryList->SetFirstVisible(0, 1);
-        m_categoryList->SetPage(0);
-    }
+    // Down on the last category wraps to the whole list by itself (a second notification).
     const int now = CategoryRow();
     if (code != kNotifyListTapped && now == int(row) && !(code == kNotifyListDown && now == 0))
         return;
@@ -662,6 +669,16 @@ void AllUIMan::OpenChosen(int fromItems)
     SaveViewState();
     EventRouter::Instance().SetHandler(m_owner);
     PostUiMessage(kOpenMagazine, fromItems ? 1 : 0, 0);
+}
+
+int AllUIMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    const int consumed = UIBoard::HandleEvent(code, p1, p2, tick);
+    // Up on the first cover steps back through the list (it wraps): it does not leave
+    // the board for the tabs.
+    if (code == kEventKeyUp && uint32_t(p1) == kKeyUp && GetFocusedChild() == m_pictureList)
+        return 1;
+    return consumed;
 }
 
 int AllUIMan::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)

@@ -39,6 +39,7 @@ public:
     explicit AllUIMan(KVMain* owner);
     ~AllUIMan() override;
 
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
@@ -50,7 +51,8 @@ public:
     void RequestMagazineList();
     void RequestPictureList();
     void BuildPicturePair();
-    void FillItemList(int category);
+    // restoreRow: the row to select again (clamped), or -1 for the first row.
+    void FillItemList(int category, int restoreRow = -1);
     void SaveViewState();
     void LoadViewState();
     void StartBusyAnimation(const char16_t* text);
@@ -135,4 +137,5 @@ private:
     int m_statusShown = 0;
     const char16_t* m_statusText = nullptr;
     int m_busy = 0;
+    int m_viewLoaded = 0;
 };

@@ -55,6 +55,7 @@ std::string KVMain::DescribeState() const
     out += " tab=" + std::to_string(AppController::Instance().GetViewState().GetAppMode());
     if (m_top)
         out += " activetab=" + std::to_string(m_top->GetFocusIndex());
+    out += " switches=" + std::to_string(m_switches);
     out += " dialog=" + std::to_string(m_dialogOpen);
     if (m_menu) {
         out += std::string(" menu=") + (m_menu->IsMenuOpen() ? "open" : "closed");

@@ -231,6 +231,7 @@ void KVMain::ShowListTab(int mode)
         root->RemoveChild(m_rssBoard, 0, 0);
     m_listBoard->SaveViewState();
     SetAppMode(mode);
+    ++m_switches;
     m_listBoard->LoadViewState();
     m_listBoard->RequestCategories();
     root->AddChild(kContentX, kContentY, m_listBoard, 0, 1);
@@ -250,6 +251,7 @@ void KVMain::ShowTab0(int focus)
         m_listBoard->SaveViewState();
     Discard(m_downloadBoard);
     SetAppMode(0);
+    ++m_switches;
     if (m_listBoard)
         root->RemoveChild(m_listBoard, 0, 0);
     if (m_rssBoard)
@@ -293,6 +295,7 @@ void KVMain::ShowTab4()
         root->RemoveChild(m_downloadBoard, 0, 0);
     StopBusyAnimation();
     SetAppMode(4);
+    ++m_switches;
     if (!m_rssBoard)
         m_rssBoard = MakeContentStandIn(4);
     EventRouter::Instance().SetHandler(this);

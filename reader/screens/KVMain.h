@@ -168,6 +168,8 @@ private:
     int32_t m_selectedRowId = -1;
     int32_t m_edgeTab = 1;
     int32_t m_rebuild = 0;
+    // Content switches done, for the state line (a tab key must switch once).
+    uint32_t m_switches = 0;
     int32_t m_savedChannel = 0;
     int32_t m_savedItem = 0;
     char16_t m_groupName[20] = {};
