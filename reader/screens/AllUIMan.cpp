@@ -268,7 +268,7 @@ void AllUIMan::SaveViewState()
 void AllUIMan::RequestCategories()
 {
     m_mode = std::clamp<int>(AppController::Instance().GetViewState().GetAppMode(), 1, 3);
-    const int answer = KVCommTransaction::Instance().PostRequest(request::kCategories, uint32_t(m_mode), 0, 2);
+    const int answer = home::PostRequest(request::kCategories, uint32_t(m_mode), 0, 2);
     if (answer == KVCommTransaction::kTaken) {
         m_queued[m_mode] = 1;
         while (m_categoryList->GetItemCount() > 0)
@@ -334,7 +334,7 @@ void AllUIMan::RequestMagazineList()
     m_outstanding[0] = m_outstanding[1] = m_outstanding[2] = 1;
     m_current = Shown{};
     m_pictured[0] = m_pictured[1] = Shown{};
-    const int answer = KVCommTransaction::Instance().PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
+    const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
     if (answer == KVCommTransaction::kTaken) {
         ShowControl(m_itemList, 0);
         HidePictureView();
@@ -351,7 +351,7 @@ void AllUIMan::RequestMagazineList()
 
 void AllUIMan::RequestPictureList()
 {
-    const int answer = KVCommTransaction::Instance().PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
+    const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
     if (answer == KVCommTransaction::kTaken) {
         m_current = Shown{};
         m_pictured[0] = m_pictured[1] = Shown{};
@@ -732,17 +732,17 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
     if (int(kind) != m_mode)
         return 1;
     if (phase == 4) {
-        KVCommTransaction::Instance().HasLocalData(notify::kListReady, kind, phase);
+        home::HasLocalData(notify::kListReady, kind, phase);
         FillCategoryList(m_queued[m_mode] ? 1 : 0);
         m_queued[m_mode] = 0;
     } else if (phase == 2) {
         if (m_outstanding[m_mode - 1]) {
-            KVCommTransaction::Instance().HasLocalData(notify::kListReady, kind, phase);
+            home::HasLocalData(notify::kListReady, kind, phase);
             if (CategoryRow() == 0)
                 BuildPicturePair();
         }
     } else if (phase == 18) {
-        KVCommTransaction::Instance().HasLocalData(notify::kListReady, kind, 2);
+        home::HasLocalData(notify::kListReady, kind, 2);
         m_outstanding[m_mode - 1] = 0;
         if (CategoryRow() == 0)
             BuildPicturePair();
@@ -776,7 +776,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         return 1;
     case notify::kPicturesReady:
         if (int(wParam) == m_mode && CategoryRow() == 0) {
-            KVCommTransaction::Instance().HasLocalData(notify::kListReady, wParam, 2);
+            home::HasLocalData(notify::kListReady, wParam, 2);
             BuildPicturePair();
         }
         return 1;

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "DrawHelpers.h"
+#include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
 
@@ -51,6 +52,29 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
         const Rect clip{pass.x, pass.y, 50, 15};
         DrawTextFit(surface, pass.style, text, LayoutPoint{pass.x, pass.y}, 50, clip);
     }
+}
+
+namespace {
+
+RequestPoster g_poster = nullptr;
+LocalDataCheck g_check = nullptr;
+
+}  // namespace
+
+void SetRequestHooks(RequestPoster poster, LocalDataCheck check)
+{
+    g_poster = poster;
+    g_check = check;
+}
+
+int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
+{
+    return g_poster ? g_poster(code, a, b, priority) : KVCommTransaction::Instance().PostRequest(code, a, b, priority);
+}
+
+int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
+{
+    return g_check ? g_check(notification, a, b) : KVCommTransaction::Instance().HasLocalData(notification, a, b);
 }
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)

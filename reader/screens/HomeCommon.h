@@ -21,6 +21,14 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y);
 
+// The worker's request queue as the home boards reach it; tests put their own in its place
+// (NULL hooks bring the worker back).
+using RequestPoster = int (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
+using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
+void SetRequestHooks(RequestPoster poster, LocalDataCheck check);
+int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
+int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);
 

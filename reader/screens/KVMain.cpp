@@ -217,7 +217,7 @@ void KVMain::ShowListTab(int mode)
 {
     const int current = AppMode();
     if (current == 4 && mode != 4)
-        KVCommTransaction::Instance().PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(kWakeRequest, 0, 0, 4);
     if (current == mode && !m_rebuild)
         return;
     m_rebuild = 0;
@@ -242,7 +242,7 @@ void KVMain::ShowTab0(int focus)
 {
     const int current = AppMode();
     if (current == 4)
-        KVCommTransaction::Instance().PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(kWakeRequest, 0, 0, 4);
     if (current == 0 && !m_rebuild)
         return;
     m_rebuild = 0;
