@@ -262,6 +262,14 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     // Six magazines: the bar steps through the five pairs.
     EXPECT_EQ(Field(tab1, "scroll"), "shown(1..5@1)");
 
+    // The first cover is the magazine's list picture, not the empty white cell.
+    const plat::Surface frame = Frame("tab1");
+    int coloured = 0;
+    for (int x = 90; x < 126; ++x)
+        for (int y = 80; y < 120; ++y)
+            coloured += frame.PixelAt(x, y) != 0xFFFFFF;
+    EXPECT_GT(coloured, 36 * 40 / 2);
+
     EXPECT_EQ(Field(run.states.at("row1"), "row"), "1");
     EXPECT_EQ(Field(run.states.at("row1"), "first"), "0");
     EXPECT_EQ(Field(run.states.at("stepped"), "first"), "1");
@@ -302,6 +310,28 @@ TEST_F(HomeScreenTest, EdgeTabsWrapAndSwitchOnce)
     EXPECT_EQ(Field(again, "tab"), "0");
     EXPECT_EQ(Field(again, "focus"), "1/4001");
     EXPECT_EQ(std::stoi(Field(again, "switches")), std::stoi(Field(last, "switches")) + 1);
+}
+
+TEST_F(HomeScreenTest, CornerButtonsStepTheTabsAndWrap)
+{
+    StartDouble();
+    // Left corner on the first tab wraps to the last, right corner on the last to the first.
+    const ReaderRun run = RunReader("pen down 5 20;pen up 5 20;wait 10;state left;pen down 230 20;pen up 230 20;"
+                                    "wait 10;state right;pen down 230 20;pen up 230 20;wait 10;state next;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const struct {
+        const char* label;
+        const char* focus;
+        const char* tab;
+        int switches;
+    } expected[] = {{"left", "1/4005", "4", 1}, {"right", "1/4001", "0", 2}, {"next", "1/4002", "1", 3}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.label);
+        const std::string state = run.states.at(e.label);
+        EXPECT_EQ(Field(state, "focus"), e.focus);
+        EXPECT_EQ(Field(state, "tab"), e.tab);
+        EXPECT_EQ(std::stoi(Field(state, "switches")), e.switches);
+    }
 }
 
 TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
