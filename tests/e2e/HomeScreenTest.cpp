@@ -262,13 +262,16 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     // Six magazines: the bar steps through the five pairs.
     EXPECT_EQ(Field(tab1, "scroll"), "shown(1..5@1)");
 
-    // The first cover is the magazine's list picture, not the empty white cell.
+    // The first cover is the magazine's list picture (the double's first is striped in a
+    // red), not the no-picture skin.
     const plat::Surface frame = Frame("tab1");
-    int coloured = 0;
+    int red = 0;
     for (int x = 90; x < 126; ++x)
-        for (int y = 80; y < 120; ++y)
-            coloured += frame.PixelAt(x, y) != 0xFFFFFF;
-    EXPECT_GT(coloured, 36 * 40 / 2);
+        for (int y = 80; y < 120; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            red += c.r > 150 && c.g < 130 && c.b < 110;
+        }
+    EXPECT_GT(red, 36 * 40 / 8);
 
     EXPECT_EQ(Field(run.states.at("row1"), "row"), "1");
     EXPECT_EQ(Field(run.states.at("row1"), "first"), "0");
