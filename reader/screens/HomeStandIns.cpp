@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kFormBack = 8533;
-
 void DrawLabel(KVScreenImage* surface, int32_t x, int32_t y, const std::u16string& label)
 {
     const TextStyle style = home::Style(12, 65, 80, 123);
@@ -35,12 +33,14 @@ void ContentStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t origi
     DrawLabel(surface, originX + r.x + 12, originY + r.y + 20, m_label);
 }
 
-FormStandIn::FormStandIn(KVMain* owner, const char16_t* label) : UIBoard(0, 240, 320, 0, 0), m_owner(owner), m_label(label)
+ScreenStandIn::ScreenStandIn(uint32_t id, KVMain* owner, const char16_t* label, uint32_t backMessage,
+                             uint32_t backValue)
+    : UIBoard(id, 240, 320, 0, 0), m_owner(owner), m_label(label), m_backMessage(backMessage), m_backValue(backValue)
 {
     SetSize(240, 320);
 }
 
-void FormStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void ScreenStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     if (!surface)
         return;
@@ -49,11 +49,11 @@ void FormStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
     DrawLabel(surface, originX + 16, originY + 16, m_label);
 }
 
-int FormStandIn::HandleEvent(uint32_t code, int32_t p1, int32_t, uint32_t)
+int ScreenStandIn::HandleEvent(uint32_t code, int32_t p1, int32_t, uint32_t)
 {
     if (code == kEventKeyUp && (p1 == int32_t(kKeySoftRight) || p1 == int32_t(kKeySoftLeft))) {
         EventRouter::Instance().SetHandler(m_owner);
-        PostUiMessage(kFormBack, 0, 0);
+        PostUiMessage(m_backMessage, m_backValue, 0);
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // What stands in the home screen for the boards that are not built yet: a labelled content
-// board under the tabs (downloads, RSS), and a full-screen form board that goes back to the
-// home screen with the right soft key.
+// board under the tabs (downloads, RSS), and a labelled full screen (the forms, the online
+// magazine board) that goes back to the home screen with either soft key by posting its
+// back message to the screen manager.
 #pragma once
 
 #include "UIBoard.h"
@@ -24,9 +25,9 @@ private:
     std::u16string m_label;
 };
 
-class FormStandIn : public UIBoard {
+class ScreenStandIn : public UIBoard {
 public:
-    FormStandIn(KVMain* owner, const char16_t* label);
+    ScreenStandIn(uint32_t id, KVMain* owner, const char16_t* label, uint32_t backMessage, uint32_t backValue);
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
                    int32_t) override
@@ -38,4 +39,6 @@ public:
 private:
     KVMain* m_owner;
     std::u16string m_label;
+    uint32_t m_backMessage;
+    uint32_t m_backValue;
 };

@@ -56,6 +56,7 @@ std::string KVMain::DescribeState() const
     if (m_top)
         out += " activetab=" + std::to_string(m_top->GetFocusIndex());
     out += " switches=" + std::to_string(m_switches);
+    out += " listvalue=" + std::to_string(m_listValue) + " rowid=" + std::to_string(m_selectedRowId);
     out += " dialog=" + std::to_string(m_dialogOpen);
     if (m_menu) {
         out += std::string(" menu=") + (m_menu->IsMenuOpen() ? "open" : "closed");

@@ -2,6 +2,7 @@
 
 #include "AllUIMan.h"
 #include "AppController.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
@@ -35,6 +36,9 @@ constexpr int32_t kRightCornerX = 222;
 constexpr int32_t kTopOffsetX = 17;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
+constexpr uint32_t kOnlineBack = 8521;
+constexpr uint32_t kOnlineBoardId = 5899;
+constexpr uint32_t kFormBack = 8533;
 constexpr uint32_t kEdgeRight = 8531;
 constexpr uint32_t kEdgeLeft = 8532;
 constexpr uint32_t kExitTip = 77;
@@ -447,7 +451,7 @@ void KVMain::OnMenuChoice(uint32_t item)
             m_menu->Detach();
         }
         const char16_t* label = item == 3 ? home::UiText(132) : home::TipText(item == 1 ? 82 : 65);
-        m_formBoard = new FormStandIn(this, label);
+        m_formBoard = new ScreenStandIn(0, this, label, kFormBack, 0);
         UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
         UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
         m_rebuild = 1;
@@ -520,6 +524,64 @@ void KVMain::OnTabFocus(uint32_t id)
 }
 
 // ---- switch messages -------------------------------------------------------------------
+
+int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
+{
+    const int mode = AppMode();
+    if (!m_listBoard || m_onlineBoard || m_screenState != kHome || mode < 1 || mode > 3)
+        return 1;
+    m_titlePaint = 1;
+    m_screenState = mode;
+    if (wParam == 0)
+        m_listValue = m_listBoard->GetChosenIndex();
+    m_selectedRowId = m_listBoard->GetSelectedMagazineId();
+    m_listBoard->SaveViewState();
+    RemoveHomeBoards();
+    Discard(m_listBoard);
+    Discard(m_top);
+    Discard(m_leftCorner);
+    Discard(m_rightCorner);
+    m_listBoard = nullptr;
+    m_top = nullptr;
+    m_leftCorner = m_rightCorner = nullptr;
+    if (m_menu)
+        m_menu->Detach();
+    // The online magazine board stands here until it is built; it goes back like the board.
+    m_onlineBoard = new ScreenStandIn(kOnlineBoardId, this, u"Online magazines (placeholder)", kOnlineBack,
+                                      uint32_t(mode - 1));
+    EventRouter::Instance().SetHandler(this);
+    UIBoard::GetRoot()->AddChild(0, 0, m_onlineBoard, 0, 1);
+    UIBoard::GetRoot()->SetFocusedChild(m_onlineBoard, 1);
+    RepaintBackground();
+    return 1;
+}
+
+int KVMain::OnOnlineBoardBack(uint32_t, uint32_t wParam, uint32_t)
+{
+    if (!m_onlineBoard)
+        return 1;
+    m_screenState = kHome;
+    m_titlePaint = 1;
+    m_rebuild = 0;
+    if (m_menu)
+        m_menu->Detach();
+    Discard(m_onlineBoard);
+    m_onlineBoard = nullptr;
+    m_top = new MainTop(this);
+    m_top->SetNextFocusKey(int16_t(kKeyDown));
+    m_top->SetFocusIndex(int(std::min<uint32_t>(wParam, 2)) + 1);
+    if (m_menu)
+        m_menu->Attach();
+    // The new list board asks for its categories again and restores its rows: that is the
+    // refresh after the online board.
+    m_listBoard = new AllUIMan(this);
+    m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    CreateCornerButtons();
+    AddHomeBoards();
+    UIBoard::GetRoot()->SetFocusedChild(m_listBoard, 1);
+    RepaintBackground();
+    return 1;
+}
 
 int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
 {
@@ -623,6 +685,28 @@ void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex,
         surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, MakeColour(c.r, c.g, c.b));
 }
 
+// The full screens over the home screen: the title picture on the left and the shared frame
+// around the rest; after the first paint the title is redrawn only where the clip meets it.
+void KVMain::PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, int32_t clipW, int32_t clipH)
+{
+    FrameDecoration frame;
+    frame.image = m_frameImage ? m_frameImage->image : nullptr;
+    frame.destination = Rect{82, 1, 153, 299};
+    const Rect clip{clipX, clipY, clipW, clipH};
+    if (m_titlePaint) {
+        surface->DrawSprite(m_titleImage, 4, 4, nullptr);
+        m_titlePaint = 0;
+    } else {
+        const int32_t x0 = std::max(clipX, 5), y0 = std::max(clipY, 0);
+        const int32_t x1 = std::min(clipX + clipW, 83), y1 = std::min(clipY + clipH, 299);
+        if (x1 > x0 && y1 > y0) {
+            const Rect part{x0, y0, x1 - x0, y1 - y0};
+            surface->DrawSprite(m_titleImage, 4, 4, &part);
+        }
+    }
+    DrawScreenFrame(surface, frame.image ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
+}
+
 void KVMain::PaintContentFrame(KVScreenImage* surface)
 {
     if (!surface)
@@ -643,7 +727,13 @@ void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
                       int32_t clipH)
 {
-    if (!surface || m_screenState != kHome)
+    if (!surface)
+        return;
+    if (m_screenState >= kOnlineFromMode1 && m_screenState <= kChannels) {
+        PaintTitle(surface, clipX, clipY, clipW, clipH);
+        return;
+    }
+    if (m_screenState != kHome)
         return;
     surface->DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
     FillClipped(surface, 2, 4, clipX, clipY, clipW, clipH);

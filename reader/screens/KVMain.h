@@ -116,6 +116,8 @@ private:
     // One handler per group of switch messages, found through the table in KVMainSwitch.cpp.
     static const SwitchRow kSwitchRows[];
     static const uint32_t kSwitchRowCount;
+    int OnListChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnOnlineBoardBack(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnEdgeTab(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnFormBack(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnExitAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
@@ -140,6 +142,7 @@ private:
     void OnTabFocus(uint32_t id);
     UIBoard* ContentBoard() const;
     void RepaintBackground();
+    void PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, int32_t clipW, int32_t clipH);
     void FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
                      int32_t ch);
 

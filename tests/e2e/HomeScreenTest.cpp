@@ -374,6 +374,26 @@ TEST_F(HomeScreenTest, MenuFormItemReplacesTheHomeScreenUntilBack)
     EXPECT_EQ(Field(run.states.at("back"), "children"), "198,7022,5563,5564,1,7000");
 }
 
+TEST_F(HomeScreenTest, ChosenMagazineIsHandedOverAndTheRowsComeBack)
+{
+    StartDouble();
+    const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
+                                    ";key press Down;key press Right;key press Down;state before;key press Enter;"
+                                    "wait 10;state online;key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string online = run.states.at("online");
+    EXPECT_EQ(Field(online, "state"), "1");
+    EXPECT_EQ(Field(online, "children"), "198,5899");
+    EXPECT_EQ(Field(online, "listvalue"), "1");  // the second magazine of the list
+    EXPECT_EQ(Field(online, "rowid"), "5001");
+    const std::string back = run.states.at("back");
+    EXPECT_EQ(Field(back, "state"), "0");
+    EXPECT_EQ(Field(back, "activetab"), "1");
+    EXPECT_EQ(Field(back, "children"), "198,7022,5563,5564,1,5001");
+    EXPECT_EQ(Field(back, "first"), Field(run.states.at("before"), "first"));
+    EXPECT_EQ(Field(back, "row"), "1");
+}
+
 TEST_F(HomeScreenTest, QuitAsksFirstCancelRestoresOkEnds)
 {
     StartDouble();

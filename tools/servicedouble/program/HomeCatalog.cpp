@@ -58,6 +58,8 @@ void FillHomeCatalog(ServiceModel& model)
     for (uint8_t kind : {1, 2, 3}) {
         std::vector<TitleEntry>& list = model.listsByKind[kind];
         for (TitleEntry& t : list) {
+            // The entry value names the magazine the list entry opens.
+            t.value = uint16_t(t.titleId);
             t.text2 = u"2026.05. 第12期";
             if (!t.issues.empty() && t.issues[0].value <= 1)
                 t.issues[0].value = t.titleId == SampleData::kTitleId ? 300 : 1536;
