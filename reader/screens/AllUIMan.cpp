@@ -754,7 +754,14 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
 int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case notify::kLoggedIn: StartBusyAnimation(home::TipText(kTipUpdating)); return 1;
+    case notify::kLoggedIn:
+        // Logged in: the lists still awaited come next; with none awaited the animation
+        // ends here instead of running on for an answer that will not come.
+        if (m_queued[m_mode] || m_outstanding[m_mode - 1])
+            StartBusyAnimation(home::TipText(kTipUpdating));
+        else
+            StopBusyAnimation();
+        return 1;
     case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); return 1;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)
@@ -770,6 +777,8 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         } else {
             // Any other failure (the list, the categories, or no link at all): the busy
             // animation must not run on for an answer that will not come.
+            m_queued[m_mode] = 0;
+            m_outstanding[m_mode - 1] = 0;
             StopBusyAnimation();
             SetStatusText(1, home::TipText(kTipFailed));
         }

@@ -343,7 +343,8 @@ TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                               ";key press F1;state open;frame menu;key press Enter;state offline;"
                               "key press F1;key press Enter;state online;"
-                              "key press F1;pen down 160 100;pen up 160 100;state tapped;quit");
+                              "key press F1;pen down 160 100;pen up 160 100;state tapped;"
+                              "key press F1;key press F2;state closed;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string open = run.states.at("open");
     EXPECT_EQ(Field(open, "menu"), "open");
@@ -359,6 +360,11 @@ TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
     EXPECT_EQ(Field(tapped, "modal"), "0");
     EXPECT_EQ(Field(tapped, "online"), "1") << "the tap chose nothing";
     EXPECT_EQ(Field(tapped, "children"), "198,7022,5563,5564,1,5001");
+    // The right soft key with the menu open only closes it: no question to quit.
+    const std::string closed = run.states.at("closed");
+    EXPECT_EQ(Field(closed, "menu"), "closed");
+    EXPECT_EQ(Field(closed, "dialog"), "0");
+    EXPECT_EQ(Field(closed, "modal"), "0");
 }
 
 TEST_F(HomeScreenTest, MenuFormItemReplacesTheHomeScreenUntilBack)

@@ -299,6 +299,21 @@ TEST_F(HomeScreenTest, QueuedListsShowTheBusyAnimationUntilTheyArrive)
     EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
 }
 
+TEST_F(HomeScreenTest, LoginWithNothingAwaitedEndsTheBusyAnimation)
+{
+    AddTitle({61, u"m", 10, 0});
+    KVMain* main = OpenHome(1);
+    AllUIMan* board = main->GetListBoard();
+    board->StartBusyAnimation(AppController::Instance().GetTipText(72));
+    board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyStopped);
+    // With the list queued, the login is followed by it: the animation runs on.
+    g_answer = 1;
+    board->RequestCategories();
+    board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyRunning);
+}
+
 TEST_F(HomeScreenTest, MenuClockRepaintsOnlyWhenTheMinuteChangesAndNotUnderTheExitBox)
 {
     KVMain* main = OpenHome(0);
