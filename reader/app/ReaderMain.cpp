@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "ScreenMakers.h"
+#include "ServiceClientStart.h"
 #include "platform/Backend.h"
 #include "platform/PlatformText.h"
 
@@ -31,5 +32,7 @@ int RunReader(BuildProfile profile, int argc, char** argv)
     InstallScreens();
     static AppInstance instance;
     instance.profile = profile;
-    return WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
+    const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
+    FinishServiceClient();
+    return status;
 }

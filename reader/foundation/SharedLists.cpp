@@ -4,8 +4,10 @@ namespace {
 
 std::unique_ptr<SharedLists>& Holder()
 {
-    static std::unique_ptr<SharedLists> holder;
-    return holder;
+    // Not destroyed at exit: the worker thread may still fill the lists then. Tests drop
+    // the lists (and their records) with ResetForTests.
+    static auto* holder = new std::unique_ptr<SharedLists>();
+    return *holder;
 }
 
 }  // namespace

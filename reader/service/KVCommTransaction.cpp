@@ -101,6 +101,12 @@ KVCommTransaction& KVCommTransaction::Instance()
     return *holder;
 }
 
+void KVCommTransaction::FinishBeforeExit(uint32_t timeoutMs)
+{
+    if (KVCommTransaction* worker = g_worker.load())
+        worker->WaitUntilIdle(timeoutMs);
+}
+
 void KVCommTransaction::ResetForTests()
 {
     std::lock_guard<std::mutex> guard(HolderLock());

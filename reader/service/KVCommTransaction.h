@@ -40,6 +40,9 @@ public:
     static void ResetForTests();
     // Collaborators; set them before the first Instance where it matters.
     static void SetUiPoster(UiPoster poster);
+    // At the program's end: waits (at most timeoutMs) until a running worker has finished
+    // its request, so it touches nothing while the program's objects are torn down.
+    static void FinishBeforeExit(uint32_t timeoutMs);
     // Posts through the poster above: the way transactions linked in from outside (the web
     // fetch) report, so every worker notification takes the same road to the window.
     static void PostNotification(uint32_t message, uint32_t wParam, uint32_t lParam);

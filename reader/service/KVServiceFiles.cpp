@@ -80,8 +80,9 @@ int IsAbsent(const uint8_t* entry)
 
 KVServiceFiles& KVServiceFiles::Instance()
 {
-    static KVServiceFiles files;
-    return files;
+    // Never destroyed: the worker thread may still use it while the program exits.
+    static KVServiceFiles* files = new KVServiceFiles();
+    return *files;
 }
 
 int KVServiceFiles::UpdatePackageReady()

@@ -5,3 +5,5 @@
 #pragma once
 
 void StartServiceClient();
+// At the end: the worker finishes its request before the program's objects go.
+void FinishServiceClient();

@@ -453,7 +453,7 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 
 TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
-    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;wait 10;state failed;key press Right;wait 10;"
+    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;waitmsg 0x3001 8000;wait 10;state failed;key press Right;wait 10;"
                               "state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
