@@ -26,7 +26,7 @@ function(quillora_tests label)
     return()
   endif()
   add_executable(test_${label} ${_sources})
-  target_link_libraries(test_${label} PRIVATE ${ARGN} test_support GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(test_${label} PRIVATE ${ARGN} test_support test_main GTest::gtest Threads::Threads)
   gtest_discover_tests(test_${label}
     PROPERTIES LABELS ${label} TIMEOUT 300
     DISCOVERY_TIMEOUT 60)

@@ -152,18 +152,31 @@ bool GetFreeSpace(const char16_t* folder, uint64_t* available)
     return true;
 }
 
+// Both host paths of a rename, when both map and neither lies where changes fail, and the
+// source is there and not held open by this process.
+static bool RenamePaths(const char16_t* from, const char16_t* to, std::string* hostFrom, std::string* hostTo)
+{
+    if (!MapPath(from, hostFrom) || !MapPath(to, hostTo))
+        return false;
+    if (FileFaults::IsReadOnly(*hostFrom) || FileFaults::IsReadOnly(*hostTo))
+        return false;
+    return Exists(*hostFrom) && !OpenFiles::IsOpen(*hostFrom);
+}
+
 bool MoveFile(const char16_t* from, const char16_t* to)
 {
     std::string hostFrom, hostTo;
-    if (!MapPath(from, &hostFrom) || !MapPath(to, &hostTo))
-        return false;
-    if (FileFaults::IsReadOnly(hostFrom) || FileFaults::IsReadOnly(hostTo))
-        return false;
-    if (!Exists(hostFrom) || Exists(hostTo) || OpenFiles::IsOpen(hostFrom))
+    if (!RenamePaths(from, to, &hostFrom, &hostTo) || Exists(hostTo))
         return false;
     if (rename(hostFrom.c_str(), hostTo.c_str()) == 0)
         return true;
     return errno == EXDEV && CopyThenDelete(hostFrom, hostTo);
+}
+
+bool ReplaceFile(const char16_t* from, const char16_t* to)
+{
+    std::string hostFrom, hostTo;
+    return RenamePaths(from, to, &hostFrom, &hostTo) && rename(hostFrom.c_str(), hostTo.c_str()) == 0;
 }
 
 bool DeleteFile(const char16_t* path)

@@ -40,6 +40,10 @@ enum class MakeFolderResult { Created, AlreadyExists, Failed };
 bool GetFreeSpace(const char16_t* folder, uint64_t* available);
 // Fails when the target exists or the source is held open by this process.
 bool MoveFile(const char16_t* from, const char16_t* to);
+// Renames a file over another in one step (the target need not exist), so that anyone
+// opening the target finds the old file or the new one, never neither; fails while this
+// process holds the source open.
+bool ReplaceFile(const char16_t* from, const char16_t* to);
 // Deletes a file (never a folder); fails while this process holds it open.
 bool DeleteFile(const char16_t* path);
 MakeFolderResult MakeFolder(const char16_t* path);

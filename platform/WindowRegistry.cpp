@@ -3,12 +3,16 @@
 #include "PlatformText.h"
 #include "PlatformTicks.h"
 #include "WindowTable.h"
+#include "MessageQueue.h"
 #include "Windowing.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -98,6 +102,36 @@ WindowRegistry& WindowRegistry::Instance()
     return registry;
 }
 
+// The listening thread reaches into the window table, so the table is made first: statics
+// go in the reverse order of their making, and the registry (with its thread) goes first.
+WindowRegistry::WindowRegistry()
+{
+    WindowTable::Instance();
+}
+
+// A process that ends with windows left still takes its thread, socket and entries along.
+WindowRegistry::~WindowRegistry()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_listenerPid != 0 && m_listenerPid != getpid()) {
+        // A forked child: the thread, the socket file and the entries are the parent's.
+        if (m_listener.joinable())
+            m_listener.detach();
+        return;
+    }
+    StopListener();
+    std::error_code ec;
+    for (auto& e : m_entries)
+        std::filesystem::remove(e.second, ec);
+    m_entries.clear();
+}
+
+bool WindowRegistry::IsListening()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_socket >= 0;
+}
+
 std::string WindowRegistry::Directory()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -154,22 +188,56 @@ bool WindowRegistry::StartListener()
     if (fd < 0)
         return false;
     unlink(path.c_str());
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    int wake[2];
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || pipe2(wake, O_CLOEXEC) != 0) {
         close(fd);
+        unlink(path.c_str());
         return false;
     }
     m_socket = fd;
+    m_wake[0] = wake[0];
+    m_wake[1] = wake[1];
     m_socketPath = path;
-    std::thread(Serve, fd).detach();
+    m_listenerPid = getpid();
+    m_listener = std::thread(Serve, fd, wake[0]);
     return true;
 }
 
-void WindowRegistry::Serve(int fd)
+void WindowRegistry::StopListener()
+{
+    if (m_socket < 0)
+        return;
+    const char stop = 1;
+    while (write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
+    }
+    if (m_listener.joinable())
+        m_listener.join();
+    close(m_socket);
+    close(m_wake[0]);
+    close(m_wake[1]);
+    unlink(m_socketPath.c_str());
+    m_socket = -1;
+    m_wake[0] = m_wake[1] = -1;
+    m_listenerPid = 0;
+    m_socketPath.clear();
+}
+
+void WindowRegistry::Serve(int fd, int wake)
 {
     unsigned char buf[64];
     for (;;) {
-        ssize_t n = recv(fd, buf, sizeof(buf), 0);
-        if (n < 0 && errno == EINTR)
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        ssize_t n = recv(fd, buf, sizeof(buf), MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
         if (n < 0)
             return;
@@ -180,11 +248,15 @@ void WindowRegistry::Serve(int fd)
         // Only windows that still exist answer.
         if (!WindowTable::Instance().Exists(window))
             continue;
-        if (command == CommandForeground)
+        if (command == CommandForeground) {
             WindowTable::Instance().SetForeground(window);
-        else if (command == CommandPost)
-            PostMessage(window, GetU32(buf + 8), static_cast<WParam>(GetU64(buf + 12)),
-                        static_cast<LParam>(GetU64(buf + 20)));
+        } else if (command == CommandPost) {
+            // Straight to the window's queue: the handle is one of this process's windows.
+            auto queue = WindowTable::Instance().QueueOf(window);
+            if (queue)
+                queue->Post(Message{window, GetU32(buf + 8), static_cast<WParam>(GetU64(buf + 12)),
+                                    static_cast<LParam>(GetU64(buf + 20)), 0});
+        }
     }
 }
 
@@ -230,6 +302,9 @@ void WindowRegistry::Unregister(Handle window)
             std::error_code ec;
             std::filesystem::remove(it->second, ec);
             m_entries.erase(it);
+            // With no window left nothing here answers: the socket goes with the last one.
+            if (m_entries.empty())
+                StopListener();
             return;
         }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -45,16 +46,27 @@ public:
     static bool IsProcessAlive(int pid, uint64_t startTime);
     static uint64_t ProcessStartTime(int pid);
 
+    // True while this process listens for other processes' commands (tests).
+    bool IsListening();
+
 private:
     enum Command : uint32_t { CommandPost = 1, CommandForeground = 2 };
 
+    WindowRegistry();
+    ~WindowRegistry();
+
     bool StartListener();
+    // Ends and joins the listening thread and removes its socket file; with m_mutex held.
+    void StopListener();
     bool SendCommand(const RemoteWindow& target, Command command, uint32_t msg, WParam wparam, LParam lparam);
-    static void Serve(int fd);
+    static void Serve(int fd, int wake);
     std::string EntryPath(const std::string& dir, Handle window) const;
 
     std::mutex m_mutex;
     int m_socket = -1;
+    int m_wake[2] = {-1, -1};  // a byte written here ends the listening thread
+    int m_listenerPid = 0;     // the process that started it (a forked child does not own it)
+    std::thread m_listener;
     std::string m_socketPath;
     std::vector<std::pair<Handle, std::string>> m_entries;  // window, entry file
 };

@@ -329,11 +329,16 @@ void WindowTable::ResetForTests()
     }
     for (Handle h : all)
         Destroy(h);
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_windows.clear();
-    m_classes.clear();
-    m_focus = nullptr;
-    m_foreground = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_windows.clear();
+        m_classes.clear();
+        m_focus = nullptr;
+        m_foreground = nullptr;
+    }
+    // Windows of other threads cannot be destroyed from here; they leave the registry anyway.
+    for (Handle h : all)
+        WindowRegistry::Instance().Unregister(h);
 }
 
 }  // namespace plat

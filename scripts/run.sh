@@ -26,12 +26,15 @@ cp -a "$build/out/pocketpc/." "$program/"
 printf 'CONIP: 127.0.8.2\r\n' | iconv -f UTF-8 -t UTF-16LE >"$program/icon/ipconfig.ini"
 "$build/tools/makelogin/makelogin" "$program" 10001 "样例读者" secret
 
-# The double, on ports the system picks; the reader's service and RSS host names resolve to
-# it through the endpoint table, so nothing is looked up outside this machine.
+# The double, on ports the system picks; the reader's service and RSS host names (the
+# reader's own defaults unless set) resolve to it through the endpoint table, so nothing is
+# looked up outside this machine.
+service_host="${QUILLORA_SERVICE_HOST:-service.quillora.invalid}"
+rss_host="${QUILLORA_RSS_HOST:-rss.quillora.invalid}"
 samples="$build/samples/magazines"
 double_out="$build/run/servicedouble.log"
 "$build/tools/servicedouble/servicedouble" \
-  --login-host service.quillora.net --rss-host rss.quillora.net \
+  --login-host "$service_host" --rss-host "$rss_host" \
   --magazine "5001=$samples/spring.hmag" --magazine "5002=$samples/partial.hmag" \
   >"$double_out" 2>&1 &
 double=$!
@@ -54,5 +57,6 @@ gateway=$(sed -n 's/^QUILLORA_GATEWAY=//p' "$double_out")
 echo "Started the reader in $program, logging in as 10001 to the service double on loopback (magazines 5001, 5002; log $double_out)"
 status=0
 QUILLORA_PROGRAM_DIR="$program" QUILLORA_ENDPOINTS="$endpoints" QUILLORA_GATEWAY="$gateway" \
+  QUILLORA_SERVICE_HOST="$service_host" QUILLORA_RSS_HOST="$rss_host" \
   "$program/Quillora.exe" "$@" || status=$?
 exit "$status"

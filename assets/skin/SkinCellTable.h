@@ -111,16 +111,18 @@ inline constexpr SkinCell kSkinCells[] = {
     {26, cells::P, 0, 408, 81, 24, Art::MenuStrip, kFocused, kNoIcon},
     {27, cells::P, 0, 432, 81, 24, Art::MenuStrip, kNormal, kTextView},
     {28, cells::P, 0, 456, 81, 24, Art::MenuStrip, kFocused, kTextView},
-    // 29 and 30 share their rectangles with the view labels 56 and 57.
-    {29, cells::P, 0, 480, 81, 24, Art::MenuStrip, kNormal, kLabel},
-    {56, cells::P, 0, 480, 81, 24, Art::MenuStrip, kNormal, kLabel},
-    {30, cells::P, 0, 504, 81, 24, Art::MenuStrip, kFocused, kLabel},
-    {57, cells::P, 0, 504, 81, 24, Art::MenuStrip, kFocused, kLabel},
+    // 29 and 30 share their rectangles with the view labels 56 and 57, the greyed look of
+    // the switch-view entry while it cannot be chosen.
+    {29, cells::P, 0, 480, 81, 24, Art::MenuStrip, kDisabled, kLabel},
+    {56, cells::P, 0, 480, 81, 24, Art::MenuStrip, kDisabled, kLabel},
+    {30, cells::P, 0, 504, 81, 24, Art::MenuStrip, kDisabled, kLabel},
+    {57, cells::P, 0, 504, 81, 24, Art::MenuStrip, kDisabled, kLabel},
     {31, cells::P, 0, 528, 81, 24, Art::MenuStrip, kNormal, kPictureView},
     {32, cells::P, 0, 552, 81, 24, Art::MenuStrip, kFocused, kPictureView},
     {40, cells::P, 0, 576, 81, 24, Art::MenuStrip, kNormal, kZoomOut},
     {41, cells::P, 0, 600, 81, 24, Art::MenuStrip, kFocused, kZoomOut},
-    {76, cells::P, 0, 624, 81, 24, Art::MenuStrip, kDisabled, kNoIcon},
+    // The greyed look of the original-size entry while it cannot be chosen.
+    {76, cells::P, 0, 624, 81, 24, Art::MenuStrip, kDisabled, kZoomIn},
 
     // "other.png" and its masks at the same rectangles in "other-mask.png".
     {33, cells::O, 0, 0, 20, 22, Art::Cursor, kNormal, 0},

@@ -6,6 +6,7 @@
 #include "platform/Backend.h"
 #include "platform/PlatformText.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kShowNormal = 1;
 
 }  // namespace
 
-int RunReader(BuildProfile profile, int argc, char** argv)
+int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildScreens)())
 {
     std::string joined;
     for (int i = 1; i < argc; ++i) {
@@ -30,9 +31,14 @@ int RunReader(BuildProfile profile, int argc, char** argv)
     if (profile == BuildProfile::Reduced)
         plat::SetScreenSize(kReducedWidth, kReducedHeight);
     InstallScreens();
+    if (installBuildScreens)
+        installBuildScreens();
     static AppInstance instance;
     instance.profile = profile;
     const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
-    FinishServiceClient();
+    // The worker must not run while the process takes its objects down. One stuck in a
+    // network wait past the grace time is left behind: the process ends at once instead.
+    if (!StopServiceClient())
+        std::_Exit(status);
     return status;
 }

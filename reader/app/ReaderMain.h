@@ -4,4 +4,6 @@
 
 #include "BuildProfile.h"
 
-int RunReader(BuildProfile profile, int argc, char** argv);
+// installBuildScreens, when given, runs after the shared screens' makers are installed,
+// so that a build's own screens take their place.
+int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildScreens)() = nullptr);

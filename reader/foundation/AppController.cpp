@@ -9,6 +9,7 @@
 #include "KVScreenImage.h"
 #include "ScreenSwitch.h"
 #include "MagazineInfo.h"
+#include "RecordFile.h"
 #include "ServiceHooks.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
@@ -245,12 +246,8 @@ int AppController::SaveSettings()
     m_settings.Write(bytes);
     char16_t path[kMaxPath];
     DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindSystem, kSettingsFile, path);
-    // Created afresh so the file is exactly the record: a longer leftover would make
-    // every later start ignore it.
-    KVFile file;
-    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
-        return 0;
-    return file.Write(bytes, Settings::kSize) == Settings::kSize ? 1 : 0;
+    // Exactly the record: a longer leftover would make every later start ignore it.
+    return RecordFile::Save(path, bytes, Settings::kSize);
 }
 
 uint32_t AppController::ReadClientType() const
@@ -268,11 +265,8 @@ int AppController::SaveMagFlag(uint32_t magazineId, int flag)
     DecimalName(magazineId, u".dat", name);
     if (!DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindUserMag, name, path))
         return 0;
-    KVFile file;
-    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
-        return 0;
     const uint8_t value = flag ? 1 : 0;
-    return file.Write(&value, 1) == 1 ? 1 : 0;
+    return RecordFile::Save(path, &value, 1);
 }
 
 int AppController::LoadMagFlag(uint32_t magazineId)
@@ -369,10 +363,7 @@ int AppController::WritePageState(uint32_t magazineId, const PageStateRecord& re
         return 0;
     const std::vector<uint8_t> bytes = record.Serialize();
     CriticalSectionGuard guard(m_lock);
-    KVFile file;
-    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
-        return 0;
-    return file.Write(bytes.data(), uint32_t(bytes.size())) == bytes.size();
+    return RecordFile::Save(path, bytes.data(), uint32_t(bytes.size()));
 }
 
 int AppController::CreatePageState(uint32_t magazineId, PageStateRecord* holder)

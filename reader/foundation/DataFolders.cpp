@@ -1,5 +1,6 @@
 #include "DataFolders.h"
 
+#include "RecordFile.h"
 #include "StringHelpers.h"
 
 #include <cstring>
@@ -33,14 +34,6 @@ int ReadExactRecord(const char16_t* path, int share, uint8_t* bytes, uint32_t si
     return 1;
 }
 
-// Writes a whole record file anew, so that it holds exactly the record.
-int WriteRecord(const char16_t* path, const uint8_t* bytes, uint32_t size)
-{
-    KVFile file;
-    if (!file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
-        return 0;
-    return file.Write(bytes, size) == size ? 1 : 0;
-}
 
 }  // namespace
 
@@ -112,11 +105,26 @@ LoginRecord& DataFolders::HeldLogin()
 
 void DataFolders::SetUserFolderFromId(uint32_t id)
 {
+    char16_t before[kUserFolderUnits];
+    WStrCopy(before, m_userFolder);
     // User id 0 is no user: the user folders stay unaddressable.
     if (id == 0)
         m_userFolder[0] = 0;
     else
         UIntToWStr(id, m_userFolder, 10);
+    // Private settings read before the user was known belong to no one: the user's own
+    // file wins when there is one; without one, what was set so far carries over.
+    if (m_privateLoaded && !WStrEqual(before, m_userFolder) && PrivateFileExists())
+        m_privateLoaded = false;
+}
+
+int DataFolders::PrivateFileExists()
+{
+    char16_t path[kMaxPath];
+    if (!m_userFolder[0] || !BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path))
+        return 0;
+    KVFile file;
+    return file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
 }
 
 void DataFolders::SetUserId(uint32_t id)
@@ -181,7 +189,7 @@ int DataFolders::SaveLogin()
     copy.Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindLogin, kLoginFile, path);
-    return WriteRecord(path, bytes, LoginRecord::kSize);
+    return RecordFile::Save(path, bytes, LoginRecord::kSize);
 }
 
 PrivateSettings* DataFolders::GetPrivateSettings()
@@ -206,5 +214,5 @@ int DataFolders::SavePrivateSettings()
     GetPrivateSettings()->Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path);
-    return WriteRecord(path, bytes, PrivateSettings::kSize);
+    return RecordFile::Save(path, bytes, PrivateSettings::kSize);
 }

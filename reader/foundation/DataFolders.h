@@ -66,6 +66,7 @@ private:
 
     LoginRecord& HeldLogin();
     void SetUserFolderFromId(uint32_t id);
+    int PrivateFileExists();
     int BuildUnderLock(int baseKind, int folderKind, const char16_t* file, char16_t* out);
     int AddAndCreate(const char16_t* name);
 

@@ -51,5 +51,3 @@ enum TimerId : uint32_t {
     kBusyTimerId = 1001,
 };
 
-// The key code of a platform virtual key; 0 for a key the phone does not have.
-uint32_t MapVirtualKey(uint32_t virtualKey);

@@ -59,13 +59,6 @@ void* LockedPtrList::GetAt(uint32_t index)
     return node ? node->item : nullptr;
 }
 
-int LockedPtrList::ReadAt(uint32_t index, ItemReader read, void* context)
-{
-    CriticalSectionGuard guard(*m_lock);
-    Node* node = NodeAt(index);
-    return node && node->item && read ? read(node->item, context) : 0;
-}
-
 uint16_t LockedPtrList::GetCount() const
 {
     return m_count.load();
@@ -107,7 +100,21 @@ void* LockedPtrList::Detach(uint32_t index)
 
 void LockedPtrList::RemoveAt(uint32_t index)
 {
+    CriticalSectionGuard guard(*m_lock);
     std::free(Detach(index));
+}
+
+void LockedPtrList::ReplaceAll(LockedPtrList& from)
+{
+    if (&from == this)
+        return;
+    CriticalSectionGuard guard(*m_lock);
+    CriticalSectionGuard other(*from.m_lock);
+    RemoveAll();
+    m_first = from.m_first;
+    m_count = from.m_count.load();
+    from.m_first = nullptr;
+    from.m_count = 0;
 }
 
 void LockedPtrList::RemoveAll()

@@ -1,5 +1,7 @@
 // Pointer list guarded by a critical section, for records shared by the UI thread and the
-// worker. The lock guards the chain and the count, not the records themselves.
+// worker. The lock guards the chain and the count; records are freed only under it, so a
+// reader that holds the list (Hold) may read the records it finds until it lets go, and
+// copies what it needs to keep.
 #pragma once
 
 #include "CriticalSection.h"
@@ -19,11 +21,6 @@ public:
     void Append(void* item);
     void InsertAt(uint32_t index, void* item);
     void* GetAt(uint32_t index);
-    // Hands the item at index to read while the lock is held, so that a list another
-    // thread rebuilds cannot free it meanwhile; answers what read answered, 0 when there
-    // is no such item.
-    using ItemReader = int (*)(const void* item, void* context);
-    int ReadAt(uint32_t index, ItemReader read, void* context);
     uint16_t GetCount() const;
     uint16_t IndexOf(const void* item);
     void* Detach(uint32_t index);
@@ -31,6 +28,21 @@ public:
     void RemoveAt(uint32_t index);
     void RemoveAll();
     void Swap(uint32_t a, uint32_t b);
+    // Frees every record of this list and takes over those of `from`, which is left empty, in
+    // one step: a reader holding the list sees the old records or the new ones.
+    void ReplaceAll(LockedPtrList& from);
+
+    // Holds the list's lock for a scope (re-entrant).
+    class Hold {
+    public:
+        explicit Hold(LockedPtrList& list) : m_list(list) { m_list.m_lock->Enter(); }
+        ~Hold() { m_list.m_lock->Leave(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        LockedPtrList& m_list;
+    };
 
 private:
     struct Node {

@@ -28,7 +28,10 @@ int ServiceHooks::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void*
     if (DownloadRecordEditor editor = g_editor.load())
         return editor(magazineId, edit, context, save);
     LockedPtrList* list = SharedLists::Instance().GetList(SharedLists::kListDownloads);
-    for (uint32_t i = 0; list && i < list->GetCount(); ++i) {
+    if (!list)
+        return 0;
+    LockedPtrList::Hold hold(*list);
+    for (uint32_t i = 0; i < list->GetCount(); ++i) {
         auto* record = static_cast<LoadListRecord*>(list->GetAt(i));
         if (record && record->magazineId == magazineId)
             return edit(record, context);

@@ -4,10 +4,8 @@ namespace {
 
 std::unique_ptr<SharedLists>& Holder()
 {
-    // Not destroyed at exit: the worker thread may still fill the lists then. Tests drop
-    // the lists (and their records) with ResetForTests.
-    static auto* holder = new std::unique_ptr<SharedLists>();
-    return *holder;
+    static std::unique_ptr<SharedLists> holder;
+    return holder;
 }
 
 }  // namespace
@@ -29,12 +27,6 @@ SharedLists::SharedLists()
 {
     for (auto& list : m_lists)
         list = std::make_unique<LockedPtrList>();
-}
-
-SharedLists::~SharedLists()
-{
-    for (auto& list : m_lists)
-        list->RemoveAll();
 }
 
 LockedPtrList* SharedLists::GetList(int index)

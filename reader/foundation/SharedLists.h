@@ -20,9 +20,6 @@ public:
     // Tests: fresh, empty lists on the next Instance.
     static void ResetForTests();
 
-    // The records go with the lists: they are the lists' own (plain malloc'd records).
-    ~SharedLists();
-
     // Lists 1-4; NULL for any other index.
     LockedPtrList* GetList(int index);
 

@@ -71,6 +71,9 @@ int KVArea::Parse(const KVMemReader& record, uint32_t offset, const Rect& rect, 
 void KVArea::SetRect(const Rect& rect, int32_t offsetX, int32_t offsetY)
 {
     m_rect = Rect{rect.x - offsetX, rect.y - offsetY, rect.w, rect.h};
+    // The contents go where the area goes, so an opened text stays inside its box.
+    for (uint16_t i = 0; i < m_elementCount; ++i)
+        m_elements[i]->Place(m_originalSize, offsetX, offsetY);
 }
 
 void KVArea::Select(int on)
@@ -188,10 +191,11 @@ void KVArea::Draw(KVScreenImage* surface)
         return;
     const KVAction* box = FindAction(kBoxAction);
     const KVLinkArea* link = box ? box->GetLink() : nullptr;
-    const KVColor none;
-    const Rect r = GetDisplayRect();
-    DrawRoundedBox(surface, r.x, r.y, r.w, r.h, Colour(link ? link->colors[1] : none),
-                   Colour(link ? link->colors[2] : none), 2);
+    // Without an opened-box action there is no box: the contents are drawn over the page.
+    if (link) {
+        const Rect r = GetDisplayRect();
+        DrawRoundedBox(surface, r.x, r.y, r.w, r.h, Colour(link->colors[1]), Colour(link->colors[2]), 2);
+    }
     if (m_fillIndex >= 0)
         m_elements[m_fillIndex]->Draw(surface);
     for (uint16_t i = 0; i < m_elementCount; ++i)

@@ -183,6 +183,12 @@ const KVItemText* KVCatalog::ColumnTitleOf(uint16_t item) const
         for (uint16_t s = 0; s < m_columns[c].itemCount; ++s)
             if (m_columns[c].items[s] == item)
                 return &m_columns[c].title;
+    // A column whose announced item count is too small for its items still gives them its
+    // title: the title belongs to every item of that column id.
+    const uint32_t id = item < m_count ? m_items[item]->GetColumnId() : 0xFFFFFFFF;
+    for (uint16_t c = 0; id != 0xFFFFFFFF && c < m_columnCount; ++c)
+        if (m_columns[c].id == id)
+            return &m_columns[c].title;
     return nullptr;
 }
 

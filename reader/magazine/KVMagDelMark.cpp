@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "EventCodes.h"
+#include "KVScreenImage.h"
 #include "UICheckBox.h"
 
 #include <algorithm>
@@ -15,12 +16,17 @@ constexpr int32_t kListHeight = 100;
 
 KVMagDelMark::KVMagDelMark(uint32_t magazineId) : KVMagDialog(kBoardId, kOkId, kCancelId, 9), m_magazineId(magazineId)
 {
+    UseBookmarkButtons();
     AppController& app = AppController::Instance();
     const LayoutTable& layout = app.GetLayoutTable();
     m_listX = layout.GetMetric(5);
     m_listY = layout.GetMetric(6);
     m_list = std::make_unique<UICheckBox>(kListId, kListWidth, kListHeight, 0);
     m_list->SetListener(this);  // its row reports stay inside the dialog
+    // The focused row is filled in a light colour so that its dark name stays readable.
+    const TextStyle rows{12, 0, 17, 17, 17, 0};
+    m_list->SetTextStyle(&rows);
+    m_list->SetHighlightColours(MakeColour(132, 188, 255), MakeColour(204, 204, 204));
     AddChild(m_listX, m_listY, m_list.get(), 0, 0);
     m_count = std::clamp(app.GetBookmarkCount(magazineId), 0, kMaxBookmarks);
     for (int i = 0; i < m_count; ++i) {

@@ -33,11 +33,15 @@ public:
 
 protected:
     static int Inside(const Rect& r, int32_t x, int32_t y);
+    // The bookmark dialogs' buttons: 36 x 21 faces with their mask at the foot of the panel.
+    void UseBookmarkButtons();
     // The edit box shown at (x, y, w, h) with its text, numeric flag and length limit.
     void ShowEditBox(int index, const Rect& rect, const char16_t* text, uint8_t numeric, uint32_t maxLength);
     int m_boxes = 0;
 
 private:
+    void PlaceButton(UIButton* button, Rect* rect, const Rect& place);
+
     std::unique_ptr<UIBase> m_background;
     std::unique_ptr<UIButton> m_ok;
     std::unique_ptr<UIButton> m_cancel;

@@ -8,6 +8,10 @@ namespace {
 
 // Normal and highlighted skin images of each entry, in entry order.
 constexpr uint32_t kImages[KVMagMainMenu::kEntries][2] = {{10, 11}, {31, 32}, {14, 15}, {16, 17}, {18, 19}, {22, 23}};
+// The greyed look of a disabled entry: the switch-view entry has its label images, the others
+// the plain greyed strip.
+constexpr uint32_t kDisabledImages[KVMagMainMenu::kEntries][2] = {{76, 76}, {56, 57}, {76, 76},
+                                                                  {76, 76}, {76, 76}, {76, 76}};
 
 int32_t Metric(int index)
 {
@@ -23,20 +27,42 @@ KVMagMainMenu::KVMagMainMenu(uint32_t viewMode)
       m_viewMode(viewMode)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
-    for (int i = 0; i < kEntries; ++i)
+    for (int i = 0; i < kEntries; ++i) {
+        m_images[i][0] = kImages[i][0];
+        m_images[i][1] = kImages[i][1];
         AddEntry(std::make_unique<UIButton>(kFirstButtonId + uint32_t(i), Metric(0), m_rowHeight, 1,
                                             skin->GetImage(kImages[i][0]), skin->GetImage(kImages[i][1])),
                  0, (i + 1) * m_rowHeight);
+    }
     SetViewModeIcon(viewMode);
 }
 
 void KVMagMainMenu::SetEntryImages(int entry, uint32_t normal, uint32_t highlighted)
 {
+    if (entry < 0 || entry >= kEntries)
+        return;
+    m_images[entry][0] = normal;
+    m_images[entry][1] = highlighted;
+    ApplyImages(entry);
+}
+
+void KVMagMainMenu::ApplyImages(int entry)
+{
+    UIButton* button = GetEntryButton(entry);
+    if (!button)
+        return;
     SkinLoader* skin = AppController::Instance().GetSkinImages();
-    if (UIButton* button = GetEntryButton(entry)) {
-        button->SetStateImages(skin->GetImage(normal), skin->GetImage(highlighted), nullptr, nullptr);
-        button->SetSize(Metric(0), m_rowHeight);
-    }
+    const uint32_t* images = IsEntryEnabled(entry) ? m_images[entry] : kDisabledImages[entry];
+    const ImageCell* normal = skin->GetImage(images[0]);
+    button->SetStateImages(normal, skin->GetImage(images[1]), nullptr, normal);
+    button->SetSize(Metric(0), m_rowHeight);
+    button->Invalidate();
+}
+
+void KVMagMainMenu::SetEntryEnabled(int entry, int flag)
+{
+    EnableEntry(entry, flag);
+    ApplyImages(entry);
 }
 
 void KVMagMainMenu::SetViewModeIcon(uint32_t viewMode)

@@ -12,7 +12,8 @@ public:
 
     explicit KVMagMainMenu(uint32_t viewMode);
 
-    void SetEntryEnabled(int entry, int flag) { EnableEntry(entry, flag); }
+    // A disabled entry swaps its images for its greyed look; enabled again it shows its own.
+    void SetEntryEnabled(int entry, int flag);
     // The switch-view entry shows the mode it switches from.
     void SetViewModeIcon(uint32_t viewMode);
     void SetOriginalSizeIcon(int on);
@@ -23,6 +24,10 @@ protected:
 
 private:
     void SetEntryImages(int entry, uint32_t normal, uint32_t highlighted);
+    // Puts the entry's own or greyed images on its button.
+    void ApplyImages(int entry);
+
+    uint32_t m_images[kEntries][2] = {};
 
     int32_t m_rowHeight;
     uint32_t m_viewMode;

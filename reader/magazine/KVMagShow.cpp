@@ -22,6 +22,8 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
+#include "platform/PlatformClock.h"
+#include "platform/Shell.h"
 
 #include <algorithm>
 
@@ -49,13 +51,16 @@ constexpr uint32_t kRequestReading = 0x4004;
 constexpr uint32_t kRequestFlag = 0x4017;
 constexpr uint32_t kReadingPriority = 2;
 
-// Texts of the UI table.
+// Texts of the tip table: status lines, questions and the confirmation of a charge.
 constexpr uint32_t kTextFlagError = 48;
 constexpr uint32_t kTextConfirmHead = 100;
 constexpr uint32_t kTextConfirmTail = 56;
 constexpr uint32_t kTextShortOfCredit = 101;
 constexpr uint32_t kTextShortOfCreditEnd = 102;
 constexpr uint32_t kTextQuit = 77;
+constexpr uint32_t kTextOpenFailed = 46;
+constexpr uint32_t kTextMessageCaption = 63;
+// Texts of the UI table.
 constexpr uint32_t kTextMarkSuffix = 16;
 // Message-box buttons in the viewer.
 constexpr int32_t kMessageOkX = 5, kMessageCancelX = 190, kMessageButtonY = 100;
@@ -66,6 +71,7 @@ constexpr int32_t kBusyY = 298;
 constexpr uint32_t kBusyInterval = 500;
 constexpr int32_t kStatusTextX = 70;
 constexpr int32_t kStatusTextY = 110;
+constexpr uint32_t kClockStrip = 39;
 
 int ReadRecordWord(LoadListRecord* record, void* context)
 {
@@ -90,6 +96,12 @@ uint16_t ScreenSide(int height)
 std::u16string UiText(uint32_t index)
 {
     const char16_t* text = AppController::Instance().GetUiText(int(index));
+    return text ? text : u"";
+}
+
+std::u16string TipText(uint32_t index)
+{
+    const char16_t* text = AppController::Instance().GetTipText(int(index));
     return text ? text : u"";
 }
 
@@ -122,6 +134,13 @@ KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
         m_openError = 1;
 }
 
+void KVMagShow::ReportOpenFailure() const
+{
+    // The user asked for this magazine: say that it did not open before the main screens
+    // come back in its place.
+    plat::Shell::Instance().MessageBox(TipText(kTextOpenFailed), TipText(kTextMessageCaption), 0);
+}
+
 KVMagShow::~KVMagShow()
 {
     // The board must not stay on the root board or with the router once it is gone.
@@ -140,22 +159,26 @@ UIButton* KVMagShow::GetButton(uint32_t id) const
     return nullptr;
 }
 
-void KVMagShow::SetButtonImages(UIButton* button, int sizeIndex, uint32_t normal, uint32_t focused)
+void KVMagShow::SetButtonImages(UIButton* button, int sizeIndex, uint32_t picture, uint32_t mask)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     LayoutSize size;
     AppController::Instance().GetLayoutTable().GetSize(&size, sizeIndex);
-    button->SetStateImages(skin->GetImage(normal), skin->GetImage(focused), nullptr, nullptr);
+    // Each toolbar picture comes with its mask: the one look serves every state.
+    const ImageCell* image = skin->GetImage(picture);
+    const ImageCell* maskCell = skin->GetImage(mask);
+    button->SetStateImages(image, image, image, image);
+    button->SetStateMasks(maskCell, maskCell, maskCell, maskCell);
     button->SetSize(size.w, size.h);
 }
 
-void KVMagShow::CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t normal,
-                             uint32_t focused, int32_t x, int32_t y, Rect* hitRect)
+void KVMagShow::CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture,
+                             uint32_t mask, int32_t x, int32_t y, Rect* hitRect)
 {
-    SkinLoader* skin = AppController::Instance().GetSkinImages();
     LayoutSize size;
     AppController::Instance().GetLayoutTable().GetSize(&size, sizeIndex);
-    *slot = std::make_unique<UIButton>(id, size.w, size.h, 1, skin->GetImage(normal), skin->GetImage(focused));
+    *slot = std::make_unique<UIButton>(id, size.w, size.h, 1, nullptr);
+    SetButtonImages(slot->get(), sizeIndex, picture, mask);
     AddChild(x, y, slot->get(), 0, 0);
     *hitRect = Rect{x, y, size.w, size.h};
 }
@@ -223,6 +246,11 @@ void KVMagShow::RefreshControls()
         return;
     m_originalSize = m_mag->GetOriginalSize();
     m_areaOpened = m_mag->HasOpenedArea();
+    // A page without a background switches the magazine to text view on its own.
+    if (m_mag->GetViewMode() != m_viewMode) {
+        m_viewMode = m_mag->GetViewMode();
+        m_mainMenu->SetViewModeIcon(m_viewMode);
+    }
     m_originalButton->SetVisible(CanToggleOriginalSize(), 0);
     const KVPage* page = m_mag->GetCurrentPage();
     m_mainMenu->SetEntryEnabled(kEntryOriginalSize, CanToggleOriginalSize());
@@ -462,7 +490,7 @@ void KVMagShow::OnMenuSelect(int select)
     } else if (m_menuOpen) {
         switch (m_mainMenu->GetChosen()) {
         case kEntrySwitchView:
-            m_viewMode = m_viewMode ? 0 : 1;
+            m_viewMode = m_mag->GetViewMode() ? 0 : 1;
             m_mag->SetViewMode(m_viewMode);
             m_mainMenu->SetViewModeIcon(m_viewMode);
             RefreshControls();
@@ -472,7 +500,7 @@ void KVMagShow::OnMenuSelect(int select)
         case kEntryBookmarks:
             ShowMarkMenu(1);
             return;
-        case kEntryQuit: AskQuestion(kQuitQuestion, UiText(kTextQuit), kQuitStyle, kQuitOpener); break;
+        case kEntryQuit: AskQuestion(kQuitQuestion, TipText(kTextQuit), kQuitStyle, kQuitOpener); break;
         default: break;
         }
     }
@@ -539,11 +567,11 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     m_confirmValue = b;
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
-    std::u16string text = UiText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
-                          UiText(kTextConfirmTail);
+    std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
+                          TipText(kTextConfirmTail);
     // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
     if (uint64_t(account.first) + account.second < value)
-        text += u"," + UiText(kTextShortOfCredit) + UiText(kTextShortOfCreditEnd);
+        text += u"," + TipText(kTextShortOfCredit) + TipText(kTextShortOfCreditEnd);
     AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
     PostUiMessage(kNoteRedraw, 0, 0);
@@ -688,7 +716,7 @@ void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
 
 void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
 {
-    const std::u16string text = UiText(m_statusText);
+    const std::u16string text = TipText(m_statusText);
     Rect box;
     AppController::Instance().GetLayoutTable().GetRect(&box, 1);
     surface->FillRect(box, MakeColour(239, 239, 239));
@@ -708,4 +736,19 @@ void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)
         DrawCursor(surface, x, y);
     if (m_statusShown)
         DrawStatus(surface, x, y);
+    DrawClock(surface);
+}
+
+void KVMagShow::DrawClock(KVScreenImage* surface)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    if (const ImageCell* strip = skin->GetImage(kClockStrip))
+        surface->DrawSprite(strip, 0, 0, nullptr);
+    const plat::LocalTime now = plat::Clock::Now();
+    char16_t minutes[4] = {char16_t(u'0' + now.minute / 10 % 10), char16_t(u'0' + now.minute % 10), 0};
+    const std::u16string text = Decimal(now.hour) + u":" + minutes;
+    const TextStyle style{13, 0, 0, 82, 169, 0};
+    // Drawn twice, one pixel apart, for a bolder figure.
+    for (int32_t x : {22, 21})
+        surface->DrawString(x, 5, text.c_str(), &style);
 }

@@ -55,6 +55,8 @@ public:
     ~KVMagShow() override;
 
     int IsOpen() const { return m_openError == 0; }
+    // Tells the user that the magazine could not be opened.
+    void ReportOpenFailure() const;
     void CreateControls();
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
@@ -154,9 +156,11 @@ private:
 
     void DrawStatus(KVScreenImage* surface, int32_t x, int32_t y);
     void DrawCursor(KVScreenImage* surface, int32_t x, int32_t y);
-    void CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t normal, uint32_t focused,
+    // Toolbar buttons: a skin picture drawn through its mask.
+    void CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture, uint32_t mask,
                       int32_t x, int32_t y, Rect* hitRect);
-    void SetButtonImages(UIButton* button, int sizeIndex, uint32_t normal, uint32_t focused);
+    void SetButtonImages(UIButton* button, int sizeIndex, uint32_t picture, uint32_t mask);
+    void DrawClock(KVScreenImage* surface);
 
     uint16_t m_screenWidth = 0;
     uint16_t m_screenHeight = 0;

@@ -8,6 +8,18 @@
 
 KVResource::~KVResource() = default;
 
+void KVResource::Place(int originalSize, int32_t offsetX, int32_t offsetY)
+{
+    // At original size the page is drawn 1:1 from the scroll offsets, so the element keeps
+    // its design rectangle moved by them; otherwise it is fitted to the page.
+    if (originalSize)
+        m_rect = Rect{m_record.rect.x - offsetX, m_record.rect.y - offsetY, m_record.rect.w, m_record.rect.h};
+    else
+        m_rect = m_geometry.Scale(m_record.rect);
+    m_upArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + 5, 10, 9};
+    m_downArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + m_rect.h - 14, 10, 9};
+}
+
 int KVResource::Load(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry)
 {
     m_geometry = geometry;
@@ -16,9 +28,7 @@ int KVResource::Load(const KVMemReader& area, uint32_t offset, const KVPageGeome
     m_flag = m_record.flag;
     m_value = m_record.value;
     m_color = m_record.color;
-    m_rect = geometry.Scale(m_record.rect);
-    m_upArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + 5, 10, 9};
-    m_downArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + m_rect.h - 14, 10, 9};
+    Place(0, 0, 0);
     if (!ok || !m_record.body)
         return ok;
     switch (m_type) {

@@ -43,6 +43,8 @@ public:
     uint8_t GetType() const { return m_type; }
     const KVColor& GetColor() const { return m_color; }
     const Rect& GetRect() const { return m_rect; }
+    // Fitted to the page, or at original size at its design place moved by the offsets.
+    void Place(int originalSize, int32_t offsetX, int32_t offsetY);
     const Rect& GetUpArrow() const { return m_upArrow; }
     const Rect& GetDownArrow() const { return m_downArrow; }
     uint16_t GetRunCount() const { return uint16_t(m_runs.size()); }

@@ -42,40 +42,47 @@ LockedPtrList* SharedList(int index)
     return EventRouter::Instance().GetList(index);
 }
 
-int CopyCatalog(const void* item, void* out)
+// Copies the catalog record at index while the list is held: the worker replaces the
+// records of the list with every new catalog reply.
+int CopyCatalog(int32_t index, CatalogRecord* out)
 {
-    const CatalogRecord* r = CatalogRecord::From(const_cast<void*>(item));
+    LockedPtrList* list = SharedList(EventRouter::kListCatalog);
+    if (index < 0 || !list)
+        return 0;
+    LockedPtrList::Hold hold(*list);
+    const CatalogRecord* r = CatalogRecord::From(list->GetAt(uint32_t(index)));
     if (!r)
         return 0;
-    *static_cast<CatalogRecord*>(out) = *r;
-    return 1;
-}
-
-int CopyCategory(const void* item, void* out)
-{
-    *static_cast<CategoryRecord*>(out) = *static_cast<const CategoryRecord*>(item);
-    return 1;
-}
-
-struct PriceSearch {
-    uint32_t id;
-    uint32_t value;
-};
-
-int MatchPrice(const void* item, void* context)
-{
-    auto* search = static_cast<PriceSearch*>(context);
-    const auto* price = static_cast<const PriceRecord*>(item);
-    if (price->magazineId != search->id)
-        return 0;
-    search->value = price->value8;
+    *out = *r;
     return 1;
 }
 
 int ReadCategory(int index, CategoryRecord* out)
 {
     LockedPtrList* list = SharedList(EventRouter::kListCategories);
-    return index >= 0 && list && list->ReadAt(uint32_t(index), &CopyCategory, out);
+    if (index < 0 || !list)
+        return 0;
+    LockedPtrList::Hold hold(*list);
+    const auto* r = static_cast<const CategoryRecord*>(list->GetAt(uint32_t(index)));
+    if (!r)
+        return 0;
+    *out = *r;
+    return 1;
+}
+
+// The price of a title id: whole units above the low byte, the tenths in it; 0 when unknown.
+uint32_t FindPrice(uint32_t titleId)
+{
+    LockedPtrList* prices = SharedList(EventRouter::kListPrices);
+    if (!prices)
+        return 0;
+    LockedPtrList::Hold hold(*prices);
+    for (uint32_t i = 0; i < prices->GetCount(); ++i) {
+        const auto* price = static_cast<const PriceRecord*>(prices->GetAt(i));
+        if (price && price->magazineId == titleId)
+            return price->value8;
+    }
+    return 0;
 }
 
 void AppendNumber(char16_t* line, uint32_t value)
@@ -97,14 +104,10 @@ void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t 
 
 void AppendPrice(char16_t* line, uint32_t titleId)
 {
-    PriceSearch search{titleId, 0};
-    if (LockedPtrList* prices = SharedList(EventRouter::kListPrices))
-        for (uint32_t i = 0; i < prices->GetCount(); ++i)
-            if (prices->ReadAt(i, &MatchPrice, &search))
-                break;
-    AppendNumber(line, search.value >> 8);
+    const uint32_t price = FindPrice(titleId);
+    AppendNumber(line, price >> 8);
     AppendCut(line, u".", AllUIMan::kDetailUnits);
-    AppendNumber(line, search.value & 0xFF);
+    AppendNumber(line, price & 0xFF);
 }
 
 void AppendSize(char16_t* line, const CatalogRecord& record)
@@ -380,8 +383,7 @@ int32_t AllUIMan::CatalogCount() const
 
 int AllUIMan::ReadCatalog(int32_t index, uint32_t titleId, CatalogRecord* out) const
 {
-    LockedPtrList* list = SharedList(EventRouter::kListCatalog);
-    if (index < 0 || !list || !list->ReadAt(uint32_t(index), &CopyCatalog, out))
+    if (!CopyCatalog(index, out))
         return 0;
     return titleId == 0 || out->titleId == titleId;
 }

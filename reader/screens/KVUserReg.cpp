@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "DrawHelpers.h"
 #include "EventRouter.h"
+#include "InputMethodChoice.h"
 #include "LayoutTable.h"
 #include "RectHelpers.h"
 #include "KVEditor.h"
@@ -10,8 +11,11 @@
 #include "SkinLoader.h"
 #include "StringHelpers.h"
 #include "UIButton.h"
+#include "UICheckBox.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
+#include "UIMenu.h"
+#include "UIMessage.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
 
@@ -28,7 +32,20 @@ constexpr int32_t kRemarkY[3] = {86, 130, 174};
 constexpr int32_t kRemarkW = 150;
 constexpr int32_t kRemarkH = 16;
 constexpr uint32_t kBackgroundId = 101;
-constexpr int kBoxLabels[3] = {64, 66, 65};
+constexpr int32_t kLabelX = 10;
+constexpr int kRequiredMark = 66;
+constexpr int kOptionalNote = 129;
+constexpr int32_t kInputX = 112;
+constexpr int32_t kInputY = 302;  // the change pages stand it one pixel higher
+constexpr int32_t kMenuGap = 4;   // between the menu's last row and the button
+constexpr uint32_t kMenuW = 36;
+constexpr uint32_t kMenuRowH = 21;
+constexpr int32_t kOfflineX = 72;
+constexpr int32_t kOfflineY = 156;
+constexpr int32_t kMessageX = 1;
+constexpr int32_t kMessageY = 195;
+constexpr uint8_t kMessageStyle = 7;  // built with both buttons, shown with OK alone
+constexpr uint8_t kErrorStyle = 3;
 constexpr uint32_t kBusyInterval = 500;
 constexpr int32_t kBusyX = 64;
 
@@ -43,7 +60,11 @@ constexpr uint32_t kCheckImageA = 233;
 constexpr uint32_t kCheckImageB = 231;
 constexpr uint32_t kCheckMask = 234;
 constexpr uint32_t kInputImage = 239;
-constexpr uint32_t kInputFocusImage = 240;
+constexpr uint32_t kInputMask = 240;
+constexpr uint32_t kMenuRowImage = 214;
+constexpr uint32_t kMenuRowFocusImage = 215;
+constexpr uint32_t kFrameColour = MakeColour(36, 60, 113);
+constexpr uint32_t kOfflineFocusColour = MakeColour(132, 188, 255);
 
 const ImageCell* Skin(uint32_t index)
 {
@@ -58,11 +79,13 @@ const char16_t* KVUserReg::UiText(int index)
     return AppController::Instance().GetUiText(index);
 }
 
-KVUserReg::KVUserReg(int mode, int flag) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
+KVUserReg::KVUserReg(int mode, int flag) : KVUserReg(mode, flag, 1) {}
+
+KVUserReg::KVUserReg(int mode, int flag, int inputMethods) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
 {
     m_newAccount = flag ? 1 : 0;
     m_frameImage = Skin(kFrameImage);
-    CreateControls();
+    CreateControls(inputMethods);
     ShowFieldErrors();
     m_check->SetState(uint16_t(m_newAccount));
     uint16_t first = kLogin;
@@ -99,12 +122,25 @@ KVUserReg::~KVUserReg()
     DeleteControls();
 }
 
-void KVUserReg::CreateControls()
+void KVUserReg::CreateControls(int inputMethods)
 {
     m_background = new UIStatic(this, kBackgroundId, kScreenW, kScreenH);
-    m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage), Skin(kInputFocusImage));
+    if (inputMethods) {
+        m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage));
+        m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
+        m_menu = new UIMenu(kInputMenuId, kMenuW, kMenuRowH, kBoardId);
+        if (AddInputMethodItems(m_menu) > 0)
+            m_menu->SetRowImages(0, Skin(kMenuRowImage), Skin(kMenuRowFocusImage), nullptr, nullptr,
+                                 UIMenu::kMiddleRows, nullptr);
+    }
     CreateButtons();
+    m_message = new UIMessage(u"", kMessageStyle, kBoardId);
     CreateLines();
+    m_offlineList = new UICheckBox(kOfflineListId, 100, 32, 0);
+    m_offlineList->AddItem(UiText(139), nullptr, 0);
+    // One row on a light page: it is marked only while it has the focus.
+    m_offlineList->SetHighlightColours(kOfflineFocusColour, 0);
+    m_offlineList->SetHighlightEnabled(1, 0);
     m_check = new UICheckBoxHL(kCheckBoxId, 100, 22);
     m_check->SetContent(Skin(kCheckImageA), Skin(kCheckImageB), Skin(kCheckMask), UiText(31), UiText(30));
 }
@@ -146,10 +182,20 @@ void KVUserReg::DeleteControls()
     }
     delete m_flash;
     delete m_check;
+    delete m_offlineList;
+    delete m_message;
+    delete m_menu;
     m_background = nullptr;
     m_inputButton = m_submit = m_back = nullptr;
     m_flash = nullptr;
     m_check = nullptr;
+    m_offlineList = nullptr;
+    m_message = nullptr;
+    m_menu = nullptr;
+    m_focusBox = kFocusNone;
+    m_state = kConstructing;
+    m_editCount = 0;
+    m_keys = 0;
 }
 
 void KVUserReg::SetLine(int line, const char16_t* text)
@@ -185,7 +231,7 @@ void KVUserReg::PlaceBox(int index, int32_t width, int numeric, uint32_t maxLeng
 void KVUserReg::SetState(uint16_t state)
 {
     m_state = state;
-    m_menuOpen = 0;
+    OpenMenu(0);
     if (state == kConstructing)
         return;
     BuildPage();
@@ -207,10 +253,11 @@ void KVUserReg::BuildPage()
     AddChild(kBackX, kButtonY, m_back, 0, 1);
     // The remarks under the boxes belong to pages with boxes; on the account pages they
     // would overwrite the account's texts.
-    const bool accountPage =
-        m_state == kQuickRegister || m_state == kRegistered || m_state == kQuickRegistered || m_state == kUpdated;
-    for (int i = 2; i < kLines && !accountPage; ++i)
-        PlaceLine(i, kBoxX, kRemarkY[i - 2], kRemarkW, kRemarkH);
+    // Only the boxes of the page have their remarks: the number page's one stands under box 0.
+    const int boxes = PageBoxes(nullptr);
+    const bool numberPage = m_state == kMobileNumber || m_state == kChangingMobile || m_state == kMobileFailed;
+    for (int i = 0; i < boxes; ++i)
+        PlaceLine(numberPage ? 4 : i + 2, kBoxX, kRemarkY[i], kRemarkW, kRemarkH);
     switch (m_state) {
     case kRegister: BuildEntryPage(); break;
     case kRegistering:
@@ -235,12 +282,16 @@ void KVUserReg::BuildPage()
         m_submit->SetEnabled(0);
         m_check->SetEnabled(0);
         AddChild(kBoxX, 26, m_check, 0, 1);
+        PlaceOfflineList(0);
         StartBusyAnimation(AppController::Instance().GetTipText(1));
         break;
     case kLoginFailed:
         m_back->SetEnabled(0);
         m_editCount = 0;
         m_keys = 0;
+        m_check->SetEnabled(0);
+        AddChild(kBoxX, 26, m_check, 0, 1);
+        PlaceOfflineList(0);
         SetLine(0, nullptr);
         ShowErrorBox(m_error == 241 ? 97 : (m_error == 242 ? 101 : 135));
         break;
@@ -273,6 +324,7 @@ void KVUserReg::BuildEntryPage()
     m_check->SetEnabled(1);
     m_check->SetState(uint16_t(m_newAccount));
     AddChild(kBoxX, 26, m_check, 0, 1);
+    PlaceInputButton();
     FocusBox(0);
 }
 
@@ -319,11 +371,9 @@ void KVUserReg::BuildChangePage()
         PlaceBox(1, 90, 0, kPasswordUnits, u"");
     } else {
         PlaceBox(0, 98, 1, kMobileUnits, m_mobile);
-        RemoveChild(m_lines[2], 0, 0);
-        RemoveChild(m_lines[3], 0, 0);
-        PlaceLine(4, kBoxX, kRemarkY[0], kRemarkW, kRemarkH);
     }
     KVEditor::GetInstance().AddToBoard(this);
+    PlaceInputButton();
     FocusBox(0);
 }
 
@@ -339,7 +389,41 @@ void KVUserReg::BuildLoginPage()
     m_check->SetEnabled(1);
     m_check->SetState(uint16_t(m_newAccount));
     AddChild(kBoxX, 26, m_check, 0, 1);
+    PlaceOfflineList(1);
+    PlaceInputButton();
     FocusBox(0);
+}
+
+void KVUserReg::PlaceInputButton()
+{
+    if (!m_inputButton)
+        return;
+    const int32_t y = m_state == kChangePassword || m_state == kMobileNumber ? kInputY - 1 : kInputY;
+    m_inputButton->SetVisible(1, 0);
+    m_inputButton->SetEnabled(1);
+    AddChild(kInputX, y, m_inputButton, 0, 1);
+    const int32_t rows = int32_t(m_menu->GetItemCount());
+    AddChild(kInputX, y - kMenuGap - int32_t(kMenuRowH) * rows, m_menu, 0, 1);
+    OpenMenu(0);
+}
+
+// The menu is enabled only while open: a hidden control would still take taps.
+void KVUserReg::OpenMenu(int open)
+{
+    m_menuOpen = open && m_menu ? 1 : 0;
+    if (!m_menu)
+        return;
+    m_menu->SetVisible(m_menuOpen, 0);
+    m_menu->SetEnabled(m_menuOpen);
+}
+
+void KVUserReg::PlaceOfflineList(int enabled)
+{
+    m_offlineList->SetItemChecked(0, uint8_t(m_offline ? 1 : 0));
+    m_offlineList->SetEnabled(enabled);
+    if (!enabled)
+        m_offlineList->SetFocus(0);
+    AddChild(kOfflineX, kOfflineY, m_offlineList, 0, 1);
 }
 
 void KVUserReg::HideEditBoxes()
@@ -364,8 +448,10 @@ void KVUserReg::StartBusyAnimation(const char16_t* text)
     AddChild(kBusyX, kButtonY, m_flash, 0, 1);
     m_flash->Start();
     m_busyRunning = 1;
-    m_inputButton->SetVisible(0, 0);
-    m_inputButton->SetEnabled(0);
+    if (m_inputButton) {
+        m_inputButton->SetVisible(0, 0);
+        m_inputButton->SetEnabled(0);
+    }
 }
 
 void KVUserReg::StopBusyAnimation()
@@ -375,23 +461,37 @@ void KVUserReg::StopBusyAnimation()
         RemoveChild(m_flash, 0, 1);
     }
     m_busyRunning = 0;
-    m_inputButton->SetVisible(1, 0);
-    m_inputButton->SetEnabled(1);
+    if (m_inputButton) {
+        m_inputButton->SetVisible(1, 0);
+        m_inputButton->SetEnabled(1);
+    }
 }
 
-// The error box is the modal message box of the toolkit; until it is on this branch
-// the screen shows its text on line 0 and takes its answers by the page's keys.
+// The box takes every key and tap while it is up; its answer comes back as 0x21F4.
 void KVUserReg::ShowErrorBox(int uiText)
 {
     m_messageText = uiText;
-    PlaceLine(0, 1, 195, 238, 40);
-    SetLineUi(0, uiText);
+    if (m_inputButton) {
+        RemoveChild(m_inputButton, 0, 0);
+        RemoveChild(m_menu, 0, 0);
+    }
+    m_menuOpen = 0;
+    m_message->SetStyle(kErrorStyle);
+    m_message->SetStatusText(UiText(uiText), nullptr);
+    AddModalChild(kMessageX, kMessageY, m_message);
+    m_message->SetFocus(1);
+    InvalidateRect(kMessageX, kMessageY, UIMessage::kWidth, UIMessage::kHeight);
 }
 
 void KVUserReg::EndErrorBox()
 {
     m_messageText = 0;
-    SetLine(0, nullptr);
+    if (GetModalIndex() < 0 || GetChild(uint32_t(GetModalIndex())) != m_message)
+        return;
+    m_message->SetFocus(0);
+    EndModal();
+    RemoveChild(m_message, 0, 0);
+    InvalidateRect(0, 0, kScreenW, kScreenH);
 }
 
 void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
@@ -430,39 +530,85 @@ void KVUserReg::PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiT
         surface->DrawString(x + 64, y, value, &style);
 }
 
+// The edit boxes of the page the state belongs to (kept while a request or its error
+// box is up) and their width.
+int KVUserReg::PageBoxes(int32_t* width) const
+{
+    int count = 0;
+    int32_t w = 98;
+    switch (m_state) {
+    case kRegister:
+    case kRegistering:
+    case kRegisterFailed: count = 3; w = 90; break;
+    case kChangePassword:
+    case kChangingPassword:
+    case kPasswordFailed: count = 2; w = 90; break;
+    case kMobileNumber:
+    case kChangingMobile:
+    case kMobileFailed: count = 1; break;
+    case kLogin:
+    case kLoggingIn:
+    case kLoginFailed: count = 2; break;
+    default: break;
+    }
+    if (width)
+        *width = w;
+    return count;
+}
+
+// Each box stands in a frame one pixel outside it; the boxes float over the window, so
+// the frame stays visible while a box is hidden for a request.
+void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    int32_t width = 0;
+    const int count = PageBoxes(&width);
+    for (int i = 0; i < count; ++i)
+        surface->DrawRect(Rect{x + kBoxX - 1, y + kBoxY[i] - 1, width + 2, 24 + 2}, kFrameColour);
+}
+
 void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    PaintBoxFrames(surface, x, y);
+    const int32_t labelX = x + kLabelX;
+    const int32_t markX = x + kBoxX + 90 + 4;  // right of a 90-pixel box
     switch (m_state) {
     case kRegister:
     case kRegistering:
     case kRegisterFailed:
-        PaintLabel(surface, x + 10, y + 40, 50, nullptr, 1);
-        for (int i = 0; i < 3; ++i)
-            PaintLabel(surface, x + 10, y + kBoxY[i] + 4, kBoxLabels[i], nullptr, 0);
-        PaintLabel(surface, x + 10, y + 200, 129, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[2] + 4, 65, nullptr, 0);
+        PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+        PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
+        PaintLabel(surface, markX, y + kBoxY[2] + 4, kOptionalNote, nullptr, 0);
         break;
     case kRegistered:
     case kUpdated:
-        PaintLabel(surface, x + 10, y + 30, m_state == kRegistered ? 70 : 103, nullptr, 1);
-        PaintLabel(surface, x + 10, y + 60, 49, m_idText, 0);
-        PaintLabel(surface, x + 10, y + 84, 48, m_userName, 0);
-        PaintLabel(surface, x + 10, y + 108, 50, m_password, 0);
-        PaintLabel(surface, x + 10, y + 132, 65, m_mobile, 0);
+        PaintLabel(surface, labelX, y + 30, m_state == kRegistered ? 70 : 103, nullptr, 1);
+        PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
+        PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
+        PaintLabel(surface, labelX, y + 108, 50, m_password, 0);
+        PaintLabel(surface, labelX, y + 132, 65, m_mobile, 0);
         break;
     case kChangePassword:
     case kChangingPassword:
     case kPasswordFailed:
-        PaintLabel(surface, x + 10, y + 30, 143, nullptr, 1);
-        for (int i = 0; i < 3; ++i)
-            PaintLabel(surface, x + 10, y + kBoxY[i] + 4, kBoxLabels[i], nullptr, 0);
+        PaintLabel(surface, labelX, y + 30, 143, nullptr, 1);
+        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
+        PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+        PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
         break;
+    case kMobileNumber:
+    case kChangingMobile:
+    case kMobileFailed: PaintLabel(surface, labelX, y + kBoxY[0] + 4, 65, nullptr, 0); break;
     case kLogin:
     case kLoggingIn:
     case kLoginFailed:
-        PaintLabel(surface, x + 10, y + kBoxY[0] + 4, 49, nullptr, 0);
-        PaintLabel(surface, x + 10, y + kBoxY[1] + 4, 50, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 49, nullptr, 0);
+        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 50, nullptr, 0);
         break;
-    case kQuickRegister: PaintLabel(surface, x + 10, y + 40, 63, nullptr, 1); break;
+    case kQuickRegister: PaintLabel(surface, labelX, y + 40, 63, nullptr, 1); break;
     default: break;
     }
 }

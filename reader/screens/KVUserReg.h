@@ -11,8 +11,11 @@
 #include <cstdint>
 
 class UIButton;
+class UICheckBox;
 class UICheckBoxHL;
 class UIFlash;
+class UIMenu;
+class UIMessage;
 class UIStatic;
 class UIStatus;
 struct ImageCell;
@@ -23,8 +26,10 @@ public:
     static constexpr uint32_t kSubmitId = 2005;
     static constexpr uint32_t kBackId = 2006;
     static constexpr uint32_t kNewAccountClick = 2012;
+    static constexpr uint32_t kInputMenuId = 2013;
     static constexpr uint32_t kInputButtonId = 2014;
     static constexpr uint32_t kCheckBoxId = 2015;
+    static constexpr uint32_t kOfflineListId = 5506;
     static constexpr int kLines = 5;
     static constexpr uint32_t kPasswordUnits = 16;
     static constexpr uint32_t kMobileUnits = 11;
@@ -102,12 +107,26 @@ public:
     UIButton* GetSubmitButton() const { return m_submit; }
     UIButton* GetBackButton() const { return m_back; }
     UICheckBoxHL* GetCheckBox() const { return m_check; }
+    UICheckBox* GetOfflineList() const { return m_offlineList; }
+    UIMessage* GetMessageBox() const { return m_message; }
+    UIButton* GetInputButton() const { return m_inputButton; }
+    UIMenu* GetInputMenu() const { return m_menu; }
+    int IsMenuOpen() const { return m_menuOpen != 0; }
     UIFlash* GetBusyIndicator() const { return m_flash; }
+
+protected:
+    // A build whose devices have no pen and no input panel makes the screen without the
+    // input-method button and its menu.
+    KVUserReg(int mode, int flag, int inputMethods);
+    int HandleKey(int32_t key);
+    // 1 when the tap fell on the new-account check box, which then took it.
+    int TapCheckBox(int32_t x, int32_t y, uint32_t tick);
+    void UnfocusCheckBox();
 
 private:
     enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
 
-    void CreateControls();
+    void CreateControls(int inputMethods);
     void CreateButtons();
     void CreateLines();
     void SetupBoxes(uint16_t state);
@@ -120,6 +139,11 @@ private:
     void BuildChangePage();
     void BuildLoginPage();
     void SetCaptions(int submitText, int backText);
+    void PlaceInputButton();
+    void PlaceOfflineList(int enabled);
+    void OpenMenu(int open);
+    int PageBoxes(int32_t* width) const;
+    void PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y);
     void SetLine(int line, const char16_t* text);
     void SetLineUi(int line, int uiText) { SetLine(line, UiText(uiText)); }
     void PlaceLine(int line, int32_t x, int32_t y, int32_t w, int32_t h);
@@ -158,7 +182,6 @@ private:
 
     int HandleStateMessage(uint32_t id);
     int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int HandleKey(int32_t key);
     int HandlePen(int32_t x, int32_t y, uint32_t tick);
     void MoveFocus(int up);
     int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
@@ -167,7 +190,10 @@ private:
 
     const ImageCell* m_frameImage = nullptr;
     uint32_t m_menuOpen = 0;
+    UIMenu* m_menu = nullptr;
     UIButton* m_inputButton = nullptr;
+    UIMessage* m_message = nullptr;
+    UICheckBox* m_offlineList = nullptr;
     UIStatic* m_background = nullptr;
     UIButton* m_submit = nullptr;
     UIButton* m_back = nullptr;

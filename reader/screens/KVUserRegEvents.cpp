@@ -7,9 +7,10 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
-#include "KVCommProtocol.h"
+#include "InputMethodChoice.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -99,11 +100,14 @@ void KVUserReg::SubmitFailed()
     SetInputPanel(1);
 }
 
+// The login request goes through the service client's start hook, which brings the worker
+// up first: at first start nothing else has made it yet, and without it the request
+// would be dropped.
 void KVUserReg::Register(int quick)
 {
     EventRouter::Instance().SetHandler(this);
-    KVCommProtocol::Instance().RequestLogin(kRegisterThenLogin, quick ? 0 : m_userId, m_wirePassword,
-                                            reinterpret_cast<const uint8_t*>(m_wireMobile));
+    ServiceHooks::RequestLogin(kRegisterThenLogin, quick ? 0 : m_userId, m_wirePassword,
+                               reinterpret_cast<const uint8_t*>(m_wireMobile));
 }
 
 void KVUserReg::QuickRegister()
@@ -164,7 +168,7 @@ void KVUserReg::SubmitLogin()
     AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
     const uint32_t id = m_userId ? m_userId : DataFolders::Instance().GetUserId();
     EventRouter::Instance().SetHandler(this);
-    KVCommProtocol::Instance().RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
+    ServiceHooks::RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
 }
 
 void KVUserReg::ToLoginPage()
@@ -204,8 +208,9 @@ int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
     (void)b;
     const bool entryPage = m_state == kRegister || m_state == kChangePassword || m_state == kLogin ||
                            m_state == kMobileNumber;
-    if (code == kNotifyMenuChosen && entryPage) {
-        m_menuOpen = 0;
+    if (code == kNotifyMenuChosen && id == kBoardId && entryPage) {
+        SelectInputMethod(int(a));
+        OpenMenu(0);
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
         SetInputPanel(1);
         return 1;
@@ -220,7 +225,6 @@ int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
             AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
         return 1;
     }
-    (void)a;
     if (code != kNotifyButtonClicked)
         return 0;
     return HandleStateMessage(id);
@@ -257,8 +261,11 @@ int KVUserReg::HandleStateMessage(uint32_t id)
     case kRegistering:
     case kChangingPassword:
     case kChangingMobile:
-        if (back)
+        // Only a registration at first start has no main screens to go back to.
+        if (back && m_state == kRegistering)
             Leave();
+        else if (back)
+            ShowMain();
         return 1;
     case kRegistered:
     case kQuickRegistered:
@@ -352,6 +359,8 @@ void KVUserReg::RestoreLoginPage()
     m_submit->SetEnabled(1);
     m_back->SetEnabled(1);
     m_check->SetEnabled(1);
+    PlaceOfflineList(1);
+    PlaceInputButton();
     PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 && kind != kFailAddress ? m_idText : u"");
     PlaceBox(1, 98, 0, kPasswordUnits, u"");
     KVEditor::GetInstance().AddToBoard(this);
@@ -422,6 +431,7 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
             StopBusyAnimation();
             m_updateDone = 1;
             ReloadAccount();
+            PlaceLine(1, 16, 150, 214, 16);
             SetLineUi(1, 103);
             m_repaint = 1;
             InvalidateRect(0, 0, GetRect().w, GetRect().h);
@@ -429,6 +439,7 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
         }
         if (code == notify::kError) {
             StopBusyAnimation();
+            PlaceLine(1, 16, 150, 214, 16);
             SetLineUi(1, 104);
             return 1;
         }

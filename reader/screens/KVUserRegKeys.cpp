@@ -5,7 +5,9 @@
 #include "EventCodes.h"
 #include "KVEditor.h"
 #include "UIButton.h"
+#include "UICheckBox.h"
 #include "UICheckBoxHL.h"
+#include "UIMenu.h"
 #include "UINotifyCodes.h"
 
 namespace {
@@ -26,6 +28,7 @@ void KVUserReg::FocusTarget(int target)
         KVEditor::GetInstance().FocusBox(m_focusBox, 0);
     }
     m_check->SetFocus(target == kFocusCheck);
+    m_offlineList->SetFocus(target == kFocusOffline);
     if (target >= 0)
         FocusBox(target);
     else
@@ -78,8 +81,9 @@ int KVUserReg::HandleKey(int32_t key)
     case kKeyUp:
     case kKeyDown:
         if (m_menuOpen)
-            return 0;  // the input-method menu takes it
-        MoveFocus(uint32_t(key) == kKeyUp);
+            m_menu->HandleEvent(kEventKeyUp, key, 0, 0);
+        else
+            MoveFocus(uint32_t(key) == kKeyUp);
         return 1;
     case kKeyLeft:
         if (checkFocused && m_check->GetState() == 1) {
@@ -104,7 +108,9 @@ int KVUserReg::HandleKey(int32_t key)
             m_check->SetState(uint16_t(!m_check->GetState()));
             Click(kNewAccountClick);
         } else if (m_state == kLogin && !m_newAccount && m_focusBox == kFocusOffline) {
-            HandleUserMsg(m_offline ? kNotifyCheckUnchecked : kNotifyCheckChecked, 0, 0, 0);
+            m_offlineList->HandleEvent(kEventKeyUp, key, 0, 0);
+        } else if (m_menuOpen) {
+            m_menu->HandleEvent(kEventKeyUp, key, 0, 0);
         } else if (m_keys & kKeySubmit) {
             Click(kSubmitId);
         }
@@ -121,16 +127,34 @@ int KVUserReg::HandleKey(int32_t key)
     }
 }
 
+int KVUserReg::TapCheckBox(int32_t x, int32_t y, uint32_t tick)
+{
+    if (m_check->GetParent() != this || !m_check->IsEnabled() || !Inside(m_check->GetRect(), x, y))
+        return 0;
+    ToggleCheckBox(kEventPenUp, x - m_check->GetRect().x, y - m_check->GetRect().y, tick);
+    return 1;
+}
+
+void KVUserReg::UnfocusCheckBox()
+{
+    m_check->SetFocus(0);
+}
+
 int KVUserReg::HandlePen(int32_t x, int32_t y, uint32_t tick)
 {
-    if (m_check->GetParent() == this && m_check->IsEnabled() && Inside(m_check->GetRect(), x, y))
-        return ToggleCheckBox(kEventPenUp, x - m_check->GetRect().x, y - m_check->GetRect().y, tick) || 1;
-    if (m_inputButton->GetParent() == this && Inside(m_inputButton->GetRect(), x, y)) {
-        m_menuOpen = !m_menuOpen;
+    if (TapCheckBox(x, y, tick))
+        return 1;
+    const bool buttonUp = m_inputButton && FindChild(kInputButtonId) == m_inputButton && m_inputButton->IsEnabled();
+    if (buttonUp && Inside(m_inputButton->GetRect(), x, y)) {
+        OpenMenu(!m_menuOpen);
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
         return 1;
     }
-    m_menuOpen = 0;
+    // A tap on the open menu is its choice; the board hands it on.
+    if (m_menuOpen && !Inside(m_menu->GetRect(), x, y)) {
+        OpenMenu(0);
+        InvalidateRect(0, 0, GetRect().w, GetRect().h);
+    }
     return 0;
 }
 

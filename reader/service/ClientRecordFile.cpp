@@ -3,9 +3,11 @@
 #include "KVFile.h"
 #include "LoadListRecord.h"
 #include "PriceRecord.h"
+#include "RecordFile.h"
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 void* NewRecord(int kind, const uint8_t* bytes)
@@ -39,20 +41,22 @@ uint32_t ClientRecordFile::RecordSize(int kind)
 int ClientRecordFile::Save(const char16_t* path, LockedPtrList& list, int kind)
 {
     const uint32_t size = RecordSize(kind);
-    KVFile file;
-    if (!size || !file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
+    if (!size)
         return 0;
-    uint8_t bytes[LoadListRecord::kSize];
-    int ok = 1;
-    for (uint16_t i = 0; i < list.GetCount(); ++i) {
-        const void* item = list.GetAt(i);
-        if (!item)
-            continue;
-        WriteRecord(kind, item, bytes);
-        ok &= file.Write(bytes, size) == size;
+    std::vector<uint8_t> bytes;
+    {
+        // The list's lock across the walk: no record is freed while it is copied.
+        LockedPtrList::Hold hold(list);
+        bytes.reserve(size_t(list.GetCount()) * size);
+        for (uint16_t i = 0; i < list.GetCount(); ++i) {
+            const void* item = list.GetAt(i);
+            if (!item)
+                continue;
+            bytes.resize(bytes.size() + size);
+            WriteRecord(kind, item, bytes.data() + bytes.size() - size);
+        }
     }
-    file.Close();
-    return ok;
+    return RecordFile::Save(path, bytes.data(), uint32_t(bytes.size()));
 }
 
 int ClientRecordFile::Load(const char16_t* path, LockedPtrList& list, int kind)
@@ -79,10 +83,11 @@ int ClientRecordFile::LoadFromBytes(const uint8_t* data, uint32_t size, LockedPt
     const uint32_t record = RecordSize(kind);
     if (!record || size == 0 || size % record != 0)
         return 0;
-    list.RemoveAll();
+    LockedPtrList read;
     for (uint32_t at = 0; at < size; at += record)
         if (void* item = NewRecord(kind, data + at))
-            list.Append(item);
+            read.Append(item);
+    list.ReplaceAll(read);
     return 1;
 }
 

@@ -19,7 +19,9 @@ int KVCMWAPComm::BuildHeadForHost(const char* host, uint16_t port, uint32_t pack
 
 int KVCMWAPComm::WriteHead(const char* server, uint16_t port, uint32_t packetLength)
 {
-    const std::string gateway = plat::FormatDotted(GetAddress() ? GetAddress() : plat::Endpoints::GatewayAddress());
+    // The head names the carrier gateway even on a connection that goes straight to the
+    // server (the web fetch in direct mode): the server expects the same head either way.
+    const std::string gateway = plat::FormatDotted(plat::Endpoints::GatewayAddress());
     char online[96] = {};
     if (server && port)
         snprintf(online, sizeof online, "X-Online-Host:%s:%u\r\n", server, unsigned(port));

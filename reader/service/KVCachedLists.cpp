@@ -43,12 +43,10 @@ int ReadRecords(ReplyCursor& c, uint32_t count, LockedPtrList& into)
     return 1;
 }
 
-// Hands every record of `from` over to `to`, which is emptied first.
+// Hands every record of `from` over to `to` in one step, its old records freed.
 void MoveAll(LockedPtrList& from, LockedPtrList& to)
 {
-    to.RemoveAll();
-    while (from.GetCount() > 0)
-        to.Append(from.Detach(0));
+    to.ReplaceAll(from);
 }
 
 LockedPtrList& TargetOf(int shape)
@@ -226,11 +224,14 @@ int KVCachedLists::LoadCachedMagList(int variant)
     uint32_t ids[kMaxListedIds];
     uint8_t flags[kMaxListedIds];
     uint32_t n = 0;
-    LockedPtrList& catalog = ClientLists::Catalog();
-    for (uint16_t i = 0; i < catalog.GetCount() && n < kMaxListedIds; ++i) {
-        if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i))) {
-            ids[n] = r->titleId;
-            flags[n++] = r->flag;
+    {
+        LockedPtrList& catalog = ClientLists::Catalog();
+        LockedPtrList::Hold hold(catalog);
+        for (uint16_t i = 0; i < catalog.GetCount() && n < kMaxListedIds; ++i) {
+            if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i))) {
+                ids[n] = r->titleId;
+                flags[n++] = r->flag;
+            }
         }
     }
     KVCommProtocol::Instance().RefillListedIds(ids, flags, n);

@@ -11,6 +11,7 @@
 #include "ServiceErrors.h"
 #include "TeaCipher.h"
 #include "platform/PlatformEndpoints.h"
+#include "platform/PlatformServiceHosts.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,9 @@ constexpr uint32_t kConfigAddressMax = 15;
 constexpr uint16_t kLoginRequestCode = 0x4001;
 
 }  // namespace
+
+const char* const KVCommProtocol::kConnectionHost = plat::ServiceHosts::ConnectionHost();
+const char* const KVCommProtocol::kRssHost = plat::ServiceHosts::RssHost();
 
 KVCommProtocol& KVCommProtocol::Instance()
 {

@@ -27,9 +27,9 @@ public:
     static constexpr uint32_t kPasswordSize = 32;
     static constexpr uint32_t kMaxListedIds = 100;
     static constexpr uint32_t kUpdateChunkLength = 20480;
-    // Deployment values of the service.
-    static constexpr const char* kConnectionHost = "service.quillora.net";
-    static constexpr const char* kRssHost = "rss.quillora.net";
+    // Deployment values of the service: settings read once at start.
+    static const char* const kConnectionHost;
+    static const char* const kRssHost;
 
     // Posts a request to the worker (code, two arguments, priority); 1 taken.
     using RequestPoster = int (*)(uint16_t code, uint32_t a, uint32_t b, int priority);

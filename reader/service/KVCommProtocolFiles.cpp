@@ -25,6 +25,7 @@ int KVCommProtocol::MagFileName(uint32_t magazineId, int mode, char16_t* out)
     if (mode == 0 || mode == 2) {
         const uint8_t screenClass = LoadShared(AppController::Instance().GetSettings().screenClass);
         LockedPtrList& catalog = ClientLists::Catalog();
+        LockedPtrList::Hold hold(catalog);
         for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
             const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
             const CatalogIssue* issue = r ? r->FindIssue(magazineId) : nullptr;

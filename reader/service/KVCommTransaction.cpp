@@ -101,18 +101,18 @@ KVCommTransaction& KVCommTransaction::Instance()
     return *holder;
 }
 
-void KVCommTransaction::FinishBeforeExit(uint32_t timeoutMs)
+void KVCommTransaction::ResetForTests()
 {
-    if (KVCommTransaction* worker = g_worker.load())
-        worker->WaitUntilIdle(timeoutMs);
+    Shutdown(kStopWaitMs);
 }
 
-void KVCommTransaction::ResetForTests()
+int KVCommTransaction::Shutdown(uint32_t waitMs)
 {
     std::lock_guard<std::mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
     if (!holder)
-        return;
+        return 1;
+    holder->RequestCancel();
     {
         std::lock_guard<std::mutex> lock(holder->m_state);
         holder->m_stopping = true;
@@ -123,11 +123,11 @@ void KVCommTransaction::ResetForTests()
         }
         holder->m_slotFreed.notify_all();
     }
-    if (!plat::WaitThread(holder->m_thread.handle, kStopWaitMs)) {
+    if (!plat::WaitThread(holder->m_thread.handle, waitMs)) {
         // A worker stuck in a transaction keeps its object: freeing it under the thread
         // would be worse than the leak.
         holder.release();
-        return;
+        return 0;
     }
     CloseThreadHandle(&holder->m_thread);
     g_worker.store(nullptr);
@@ -137,6 +137,7 @@ void KVCommTransaction::ResetForTests()
     if (holder->m_defaultFiles)
         g_files.store(nullptr);
     holder.reset();
+    return 1;
 }
 
 void KVCommTransaction::SetUiPoster(UiPoster poster)

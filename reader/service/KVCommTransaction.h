@@ -38,11 +38,12 @@ public:
     // Tests: stop the worker (it must not be inside a transaction that waits for the
     // test) and drop the object; the next Instance builds a fresh one.
     static void ResetForTests();
+    // At exit: a running download saves its state and stops, the worker ends and the
+    // object goes, so nothing runs while the process takes its statics down. Answers 0
+    // when the worker did not end within waitMs (it is then left as it is).
+    static int Shutdown(uint32_t waitMs);
     // Collaborators; set them before the first Instance where it matters.
     static void SetUiPoster(UiPoster poster);
-    // At the program's end: waits (at most timeoutMs) until a running worker has finished
-    // its request, so it touches nothing while the program's objects are torn down.
-    static void FinishBeforeExit(uint32_t timeoutMs);
     // Posts through the poster above: the way transactions linked in from outside (the web
     // fetch) report, so every worker notification takes the same road to the window.
     static void PostNotification(uint32_t message, uint32_t wParam, uint32_t lParam);

@@ -63,9 +63,11 @@ int IsMovable(const LoadListRecord* r)
 }
 
 // A new download record from the catalog title that lists the magazine; NULL when none does.
+// The title is read under the catalog's lock: the worker may replace the catalog meanwhile.
 LoadListRecord* NewRecordFromCatalog(uint32_t magazineId, uint8_t state)
 {
     LockedPtrList& catalog = ClientLists::Catalog();
+    LockedPtrList::Hold hold(catalog);
     for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
         const CatalogRecord* title = CatalogRecord::From(catalog.GetAt(i));
         const CatalogIssue* issue = title ? title->FindIssue(magazineId) : nullptr;

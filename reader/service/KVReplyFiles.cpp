@@ -160,13 +160,17 @@ int KVReplyFiles::AppendPageById(const uint8_t* record, uint32_t size)
 
 int KVReplyFiles::FindContentServer(uint32_t magazineId, uint32_t* address)
 {
-    LockedPtrList& catalog = ClientLists::Catalog();
-    for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
-        const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
-        const CatalogIssue* issue = r ? r->FindIssue(magazineId) : nullptr;
-        if (issue && issue->serverCount > 0 && issue->servers[0].address) {
-            *address = issue->servers[0].address;
-            return 1;
+    {
+        // Read under the catalog's lock: the worker may replace the catalog meanwhile.
+        LockedPtrList& catalog = ClientLists::Catalog();
+        LockedPtrList::Hold hold(catalog);
+        for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
+            const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
+            const CatalogIssue* issue = r ? r->FindIssue(magazineId) : nullptr;
+            if (issue && issue->serverCount > 0 && issue->servers[0].address) {
+                *address = issue->servers[0].address;
+                return 1;
+            }
         }
     }
     LoadListRecord listed;

@@ -62,12 +62,18 @@ int ReadTable(KVFile& file, uint8_t* head, std::vector<uint8_t>* table)
 // 1 when has answers 1 for the title id of every catalog title in the catalog list.
 int EveryCatalogTitleHas(int (*has)(uint32_t))
 {
-    LockedPtrList& catalog = ClientLists::Catalog();
-    for (uint16_t i = 0; i < catalog.GetCount(); ++i) {
-        const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i));
-        if (r && !has(r->titleId))
-            return 0;
+    // The ids are copied under the catalog's lock, the files looked at after.
+    std::vector<uint32_t> ids;
+    {
+        LockedPtrList& catalog = ClientLists::Catalog();
+        LockedPtrList::Hold hold(catalog);
+        for (uint16_t i = 0; i < catalog.GetCount(); ++i)
+            if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i)))
+                ids.push_back(r->titleId);
     }
+    for (uint32_t id : ids)
+        if (!has(id))
+            return 0;
     return 1;
 }
 
@@ -80,9 +86,8 @@ int IsAbsent(const uint8_t* entry)
 
 KVServiceFiles& KVServiceFiles::Instance()
 {
-    // Never destroyed: the worker thread may still use it while the program exits.
-    static KVServiceFiles* files = new KVServiceFiles();
-    return *files;
+    static KVServiceFiles files;
+    return files;
 }
 
 int KVServiceFiles::UpdatePackageReady()

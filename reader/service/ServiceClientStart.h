@@ -5,5 +5,8 @@
 #pragma once
 
 void StartServiceClient();
-// At the end: the worker finishes its request before the program's objects go.
-void FinishServiceClient();
+
+// How long the reader waits at exit for a running transaction to save and stop.
+constexpr unsigned kServiceStopWaitMs = 2000;
+// At exit, after the window has gone: stops the worker. 0 when it did not stop in time.
+int StopServiceClient();

@@ -17,6 +17,9 @@ plat::Result MainWndProc(plat::Handle window, uint32_t msg, plat::WParam wparam,
 // 1 when it turned a key-up on an edit box into an event, else what translating answered.
 int PreTranslateEditMessage(const plat::Message& msg);
 
+// The key code of a platform virtual key; 0 for a key the phone does not have.
+uint32_t MapVirtualKey(uint32_t virtualKey);
+
 // The 5-second clock: a thread timer of the UI thread. Answers the id the platform gave.
 uintptr_t StartClockTimer(uint32_t id, uint32_t intervalMs);
 void StopClockTimer(uintptr_t id);

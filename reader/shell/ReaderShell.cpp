@@ -93,6 +93,7 @@ void ReaderShell::OpenMagazine(const char16_t* path, int a, int b, int)
     AppController::Instance().FreeControlSkin();
     m_viewer = new KVMagShow(copy.c_str(), a, b);
     if (!m_viewer->IsOpen()) {
+        m_viewer->ReportOpenFailure();
         EventRouter::Instance().SetHandler(nullptr);
         PostUiMessage(kEventBackToMain, 0, 0);
     } else {

@@ -16,6 +16,11 @@ void ScreenFactory::SetMakers(UserRegMaker userReg, MainMaker main)
     g_main = main;
 }
 
+void ScreenFactory::SetUserRegMaker(UserRegMaker userReg)
+{
+    g_userReg = userReg;
+}
+
 UIBoard* ScreenFactory::MakeUserReg(int mode, int flag)
 {
     return g_userReg ? g_userReg(mode, flag) : new StandInUserReg(mode, flag);

@@ -16,6 +16,8 @@ public:
 
     // NULL makers bring the stand-ins back.
     static void SetMakers(UserRegMaker userReg, MainMaker main);
+    // A build whose account screen is its own replaces the shared one's maker alone.
+    static void SetUserRegMaker(UserRegMaker userReg);
     static UIBoard* MakeUserReg(int mode, int flag);
     static MainScreen* MakeMain();
 };

@@ -1,6 +1,7 @@
 #include "UIBoard.h"
 
 #include "AppController.h"
+#include "MainWindow.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"
 #include "RectHelpers.h"
@@ -13,6 +14,20 @@ std::unique_ptr<UIBoard>& RootHolder()
 {
     static std::unique_ptr<UIBoard> holder;
     return holder;
+}
+
+// A repaint of the whole screen is on its way.
+bool g_rootRepaintPosted = false;
+
+// The root's content changed (a screen came or went): the whole screen is repainted once
+// the event that changed it has returned, whoever showed the new screen, so no picture of
+// the old one stays up until the next input.
+void PostRootRepaint(const UIBoard* board)
+{
+    if (board != RootHolder().get() || g_rootRepaintPosted)
+        return;
+    g_rootRepaintPosted = true;
+    PostUiMessage(kEventRedrawAll, 0, 0);
 }
 
 bool IsPenEvent(uint32_t code)
@@ -68,6 +83,7 @@ UIBoard* UIBoard::GetRoot()
 void UIBoard::ResetRootForTests()
 {
     RootHolder().reset();
+    g_rootRepaintPosted = false;
 }
 
 int UIBoard::IndexOf(const UIBase* child) const
@@ -137,6 +153,7 @@ void UIBoard::AddChild(int32_t x, int32_t y, UIBase* child, int repaint, int rem
     }
     if (GetScreen() && repaint)
         child->Invalidate();
+    PostRootRepaint(this);
 }
 
 void UIBoard::AddModalChild(int32_t x, int32_t y, UIBase* child)
@@ -191,6 +208,8 @@ UIBase* UIBoard::ReplaceChild(UIBase* oldChild, UIBase* newChild)
 
 void UIBoard::ClearChildren()
 {
+    if (!m_children.empty())
+        PostRootRepaint(this);
     m_children.clear();
     m_focusIndex = -1;
     m_modalIndex = -1;
@@ -362,6 +381,8 @@ void UIBoard::RedrawAll()
 int UIBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
     if (code == kEventRedrawAll) {
+        if (this == RootHolder().get())
+            g_rootRepaintPosted = false;
         RedrawAll();
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "UIMessage.h"
 
+#include "AppController.h"
 #include "MainWindow.h"
 #include "ControlPaint.h"
 #include "EventCodes.h"
@@ -29,6 +30,8 @@ constexpr TextStyle kLabelStyle{12, 0, 50, 96, 136, 0};
 constexpr TextStyle kValueStyle{12, 0, 255, 0, 0, 0};
 constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
 constexpr uint32_t kCaptionColour = MakeColour(0, 82, 169);
+constexpr int kOkText = 95;
+constexpr int kBackText = 94;
 
 }  // namespace
 
@@ -71,6 +74,8 @@ std::unique_ptr<UIButton> UIMessage::MakeButton(uint32_t id, uint32_t normal, ui
     button->SetStateMasks(maskCell, maskCell, maskCell, maskCell);
     button->SetCaptionStyle(&kCaptionStyle);
     button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
+    // The faces carry no words: every box says OK and back in the same two texts.
+    button->SetCaption(AppController::Instance().GetUiText(id == kOkId ? kOkText : kBackText));
     // Its clicks come to the box, which turns them into the answer.
     button->SetListener(this);
     if (id == kOkId)

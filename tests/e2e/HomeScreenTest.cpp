@@ -29,6 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The host names the run command gives the reader and the double.
+const char* const kServiceHost = "service.quillora.invalid";
+const char* const kRssHost = "rss.quillora.invalid";
+
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -115,7 +119,7 @@ protected:
 
     void StartDouble(const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> args{"--login-host", "service.quillora.net", "--rss-host", "rss.quillora.net",
+        std::vector<std::string> args{"--login-host", kServiceHost, "--rss-host", kRssHost,
                                       "--log", (m_dir.Path() / "requests.log").string()};
         const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
         args.insert(args.end(), {"--magazine", "5001=" + samples + "/spring.hmag", "--magazine",
@@ -155,10 +159,12 @@ protected:
         env.push_back("QUILLORA_FRAMES=" + (m_dir.Path() / "frames").string());
         env.push_back("QUILLORA_SCRIPT=" + script);
         env.push_back("XDG_RUNTIME_DIR=" + (m_dir.Path() / "rt").string());
+        env.push_back(std::string("QUILLORA_SERVICE_HOST=") + kServiceHost);
+        env.push_back(std::string("QUILLORA_RSS_HOST=") + kRssHost);
         // Without the double, every connection ends at a loopback port where nothing listens.
         env.push_back("QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
                                                                                   "127.0.8.3:8083=127.0.0.1:9,"
-                                                                                  "service.quillora.net:8082=127.0.0.1:9")
+                                                                                  "service.quillora.invalid:8082=127.0.0.1:9")
                                                                     : m_endpoints));
         env.push_back("QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway));
         const fs::path out = m_dir.Path() / "reader.out";

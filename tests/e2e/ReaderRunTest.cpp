@@ -1,5 +1,8 @@
 // The built Pocket PC reader, run headless in a temporary program folder: first screen,
 // single instance, and the purge-and-quit message sent from outside.
+#include "ReaderProcess.h"
+#include "SameImage.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
@@ -8,98 +11,26 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace e2e;
 
 const std::u16string kReaderName = u"羽阅";
 constexpr uint32_t kPurgeAndQuit = 0x6000;
 constexpr uint32_t kInputPanel = 0x5005;
 constexpr int64_t kDayMs = 86400000;
-
-// A reader process with its own environment; killed if the test leaves it running.
-class ReaderProcess {
-public:
-    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {})
-    {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
-                env.push_back(*e);
-        env.insert(env.end(), settings.begin(), settings.end());
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = QUILLORA_READER;
-        std::vector<std::string> args{program};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-            m_pid = -1;
-    }
-    ~ReaderProcess()
-    {
-        if (m_pid > 0 && !m_done) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Started() const { return m_pid > 0; }
-    // The exit code, or -1 when it did not end within the time.
-    int Wait(int seconds)
-    {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_done = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_done = false;
-};
-
-bool WaitForFile(const fs::path& file, int seconds)
-{
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < until) {
-        // Frames are written whole before the next step; a size above zero is enough.
-        std::error_code ec;
-        if (fs::exists(file, ec) && fs::file_size(file, ec) > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
 
 int64_t HostSeconds(int year, int month, int day)
 {
@@ -121,28 +52,16 @@ void WriteWithTime(const fs::path& file, int64_t seconds)
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
-bool SameImage(const plat::Surface& a, const plat::Surface& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int32_t y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), size_t(a.Width()) * 4) != 0)
-            return false;
-    return true;
-}
-
 class ReaderRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_prog = m_dir.Path() / "prog";
-        m_frames = m_dir.Path() / "frames";
-        m_runtime = m_dir.Path() / "rt";
-        fs::create_directories(m_prog);
-        fs::create_directories(m_runtime);
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_prog / "icon", fs::copy_options::recursive);
+        const ReaderFolders folders(m_dir.Path());
+        m_prog = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
         // This process looks in the same registry as the readers it starts.
-        setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_runtime.string());
     }
 
     std::vector<std::string> Settings(const std::string& script) const
@@ -159,15 +78,11 @@ protected:
                plat::WindowRegistry::Instance().Post(reader, msg, 0, 0);
     }
 
-    plat::Surface Frame(const std::string& name)
-    {
-        plat::Surface s;
-        EXPECT_TRUE(plat::ImageCodec::DecodeFile((m_frames / (name + ".png")).string(), &s)) << name;
-        return s;
-    }
+    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
 
     TempDir m_dir;
     fs::path m_prog, m_frames, m_runtime;
+    std::optional<ScopedEnv> m_runtimeEnv;
 };
 
 TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
@@ -229,6 +144,26 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
     EXPECT_FALSE(fs::exists(m_prog / "save" / "cover" / "old.jpg"));
     EXPECT_FALSE(fs::exists(m_prog / "save" / "pic"));
     EXPECT_TRUE(fs::exists(m_prog / "save" / "mag" / "9001.hmag"));
+}
+
+// Readers started and closed all at once: the later ones bring the first forward while it
+// may be ending. Every one ends cleanly and none leaves its registry files behind.
+TEST_F(ReaderRunTest, ManyReadersStartingAndQuittingTogether)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<ReaderProcess>> readers;
+        for (int i = 0; i < 8; ++i) {
+            readers.push_back(std::make_unique<ReaderProcess>(Settings("wait 50\nquit\n")));
+            ASSERT_TRUE(readers.back()->Started());
+        }
+        for (auto& reader : readers)
+            EXPECT_EQ(reader->Wait(30), 0) << "round " << round;
+    }
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_runtime / "quillora" / "windows", ec))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.size() << " files left, the first " << left.front();
 }
 
 TEST_F(ReaderRunTest, CloseFromTheScriptEndsWithCodeZero)

@@ -15,7 +15,7 @@ cp -r "$(dirname "$reader")/icon" "$tmp/prog/"
 printf 'CONIP: 127.0.8.2\r\n' | iconv -f UTF-8 -t UTF-16LE >"$tmp/prog/icon/ipconfig.ini"
 "$makelogin" "$tmp/prog" 10001 "样例读者" secret >/dev/null
 
-"$double" --login-host service.quillora.net --rss-host rss.quillora.net \
+"$double" --login-host service.quillora.invalid --rss-host rss.quillora.invalid \
   --magazine "5001=$samples/spring.hmag" --magazine "5002=$samples/partial.hmag" >"$tmp/double.out" 2>&1 &
 double_pid=$!
 trap 'kill "$double_pid" 2>/dev/null || true; wait "$double_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
@@ -32,7 +32,8 @@ cat >"$tmp/inside.sh" <<'INSIDE'
 set -u
 reader=$1 tmp=$2 endpoints=$3 gateway=$4
 ASAN_OPTIONS=detect_leaks=0 QUILLORA_BACKEND=sdl QUILLORA_PROGRAM_DIR="$tmp/prog" XDG_RUNTIME_DIR="$tmp/rt" \
-  QUILLORA_ENDPOINTS="$endpoints" QUILLORA_GATEWAY="$gateway" "$reader" &
+  QUILLORA_ENDPOINTS="$endpoints" QUILLORA_GATEWAY="$gateway" QUILLORA_SERVICE_HOST=service.quillora.invalid \
+  QUILLORA_RSS_HOST=rss.quillora.invalid "$reader" &
 pid=$!
 status=1
 for _ in $(seq 100); do

@@ -101,6 +101,10 @@ void WebFetchTest::SetUp()
     plat::Socket::SetWaitScale(1, 100);
     ASSERT_TRUE(service.Start());
     servicedouble::EndpointNames names;
+    // A gateway address of its own, so that a head naming the web server's address in
+    // "Host:" cannot pass for one naming the gateway.
+    names.gatewayHost = "127.0.0.9";
+    plat::Endpoints::SetGateway(names.gatewayHost);
     names.loginHostName = KVCommProtocol::kConnectionHost;
     names.rssHostName = KVCommProtocol::kRssHost;
     ASSERT_TRUE(plat::Endpoints::Parse(service.EndpointsValue(names)));
@@ -133,6 +137,11 @@ void WebFetchTest::FetchFails(const char* text, int kind)
     ASSERT_EQ(notes.size(), before + 1);
     // Whichever of the two web requests was posted, the failure names 0x4018.
     EXPECT_EQ(notes.back(), (Notification{KVWebFetch::kErrorNotification, 0, KVWebFetch::kWebContentRequest}));
+}
+
+std::string WebFetchTest::GatewayHost()
+{
+    return plat::FormatDotted(plat::Endpoints::GatewayAddress()) + ":80";
 }
 
 std::string FetchModeName(const ::testing::TestParamInfo<uint8_t>& info)

@@ -39,7 +39,7 @@ protected:
 
     static std::vector<Notification> Notifications();
 
-    TempDir dir;
+    TempDir dir{"prog"};  // the program folder, one level down: nothing may appear beside it
 };
 
 class WebFetchTest : public FeedsTest, public ::testing::WithParamInterface<uint8_t> {
@@ -47,6 +47,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     bool Gateway() const { return GetParam() == 1; }
+    // What the "Host:" line of a web request names: the carrier gateway and port 80.
+    static std::string GatewayHost();
     // Fetches and expects success with its ready notification.
     void FetchOk(const char* text, int kind, int tag = 0);
     void FetchFails(const char* text, int kind);

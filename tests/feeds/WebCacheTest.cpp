@@ -80,7 +80,7 @@ TEST_F(WebCacheTest, HostileIdsAndUrlsGiveNoFileAndMakeNoFolder)
         EXPECT_EQ(KVWebCache::CheckWebCache(c.text, c.kind), KVWebCache::kCacheNone) << c.text;
     }
     EXPECT_TRUE(AllFiles().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.xml"));
+    EXPECT_EQ(dir.Beside(), std::vector<std::string>{}) << "written outside the program folder";
     // Only the kinds' own folders were made, and nothing below the first level of "rss".
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
         const std::string rel = std::filesystem::relative(entry.path(), dir.Path()).string();

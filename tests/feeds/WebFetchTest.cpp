@@ -80,6 +80,8 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
         EXPECT_EQ(requests[i].onlinePort, KVCommProtocol::kWebPort);
         // Only direct mode learns the RSS server's address; the gateway is told its name.
         EXPECT_EQ(requests[i].onlineHost, Gateway() ? std::string(KVCommProtocol::kRssHost) : "127.0.0.1");
+        // Reached directly or not, the head names the carrier gateway as its host.
+        EXPECT_EQ(requests[i].host, GatewayHost()) << (Gateway() ? "gateway" : "direct");
         // One kept connection carries every fetch.
         EXPECT_EQ(requests[i].connection, requests[0].connection);
     }
@@ -124,7 +126,7 @@ TEST_P(WebFetchTest, FailuresAreReportedAsWebContentErrors)
     // The server's own reply for a URL that would leave the cache folder is not kept.
     service.Web().SetPage("http://h/../../evil.xml", "<web/>");
     FetchFails("http://h/../../evil.xml", 3);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "evil.xml"));
+    EXPECT_EQ(dir.Beside(), std::vector<std::string>{}) << "written outside the program folder";
 }
 
 TEST_P(WebFetchTest, QueriesThatCannotBeSentFailWithoutTouchingTheNetwork)

@@ -183,6 +183,35 @@ TEST_F(DrawingTest, WordWiderThanTheRectIsSplitWithADash)
     EXPECT_EQ(measuredConsumed, consumed);
 }
 
+// Characters of the built-in 12-pixel font are 6 pixels wide; a line is 16 pixels with
+// the default spacing. A word that ends exactly at the right edge stays on its line.
+TEST_F(DrawingTest, WordsBreakOnlyPastTheRightEdge)
+{
+    struct Case {
+        const char* text;
+        int32_t width;
+        LayoutPoint end;
+        uint32_t lines;
+    } cases[] = {
+        {"ab cd", 30, {30, 0}, 2},    // the second word ends at the edge
+        {"abcde", 30, {30, 0}, 2},    // a word beginning the line as wide as it
+        {"ab cd", 29, {6, 16}, 4},    // one pixel short: its last character goes down after a dash
+        {"ab cde", 30, {6, 16}, 4},   // one character over: split with a dash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
+        const std::u16string text(c.text, c.text + strlen(c.text));
+        uint32_t consumed = 0, lines = 0;
+        const LayoutPoint end = DrawWrappedText(nullptr, &m_surface, Rect{0, 0, c.width, 100}, &m_font, 0,
+                                                text.c_str(), &consumed, 0, 0, -1, 0, 0, &lines);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(consumed, text.size());
+        EXPECT_EQ(InkIn(0, 40, 16, 28), c.end.y > 0) << "ink on the second line";
+    }
+}
+
 TEST_F(DrawingTest, TabsAndLineFeedsShowAsSpacesAndTheTextStaysAsItWas)
 {
     const char16_t text[] = u"a\tb\nc";

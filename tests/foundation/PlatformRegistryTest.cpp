@@ -2,6 +2,7 @@
 
 #include "platform/WindowRegistry.h"
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <fstream>
@@ -9,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 using namespace plat;
@@ -59,10 +62,9 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        m_savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-        setenv("XDG_RUNTIME_DIR", m_dir.Str().c_str(), 1);
-        setenv("QUILLORA_TEST_READY", (m_dir.Str() + "/ready").c_str(), 1);
-        setenv("QUILLORA_TEST_ACTIVATED", (m_dir.Str() + "/activated").c_str(), 1);
+        m_env.emplace_back(std::make_unique<ScopedEnv>("XDG_RUNTIME_DIR", m_dir.Str()));
+        m_env.emplace_back(std::make_unique<ScopedEnv>("QUILLORA_TEST_READY", m_dir.Str() + "/ready"));
+        m_env.emplace_back(std::make_unique<ScopedEnv>("QUILLORA_TEST_ACTIVATED", m_dir.Str() + "/activated"));
     }
     void TearDown() override
     {
@@ -70,10 +72,7 @@ protected:
             kill(m_child, SIGKILL);
             waitpid(m_child, nullptr, 0);
         }
-        if (m_savedRuntime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        m_env.clear();
         PlatformTest::TearDown();
     }
 
@@ -101,7 +100,7 @@ protected:
     }
 
     TempDir m_dir;
-    std::string m_savedRuntime;
+    std::vector<std::unique_ptr<ScopedEnv>> m_env;  // put back in TearDown
     pid_t m_child = -1;
 };
 
@@ -134,12 +133,38 @@ TEST_F(PlatformRegistry, CloseAndWaitEndsTheOwningProcess)
     std::u16string title = u"阅读器";
     Handle found = FindWindow(nullptr, &title);
     ASSERT_NE(found, nullptr);
+    const std::string socket = WindowRegistry::Directory() + "/" + std::to_string(m_child) + ".sock";
+    EXPECT_TRUE(std::filesystem::exists(socket));
     int code = -1;
     std::thread reaper([&] { code = ReapChild(); });
     EXPECT_TRUE(CloseWindowAndWait(found, 10000));
     reaper.join();
     EXPECT_EQ(code, 3);
     EXPECT_EQ(FindWindow(nullptr, &title), nullptr);
+    // Its socket went with its last window.
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+// The listening thread and its socket live exactly as long as this process has a window.
+TEST_F(PlatformRegistry, ListenerEndsWithTheLastWindow)
+{
+    const std::string socket = WindowRegistry::Directory() + "/" + std::to_string(getpid()) + ".sock";
+    Handle first = MakeWindow(u"ReaderClass", u"阅读器");
+    Handle second = MakeWindow(u"ReaderClass", u"二");
+    EXPECT_TRUE(WindowRegistry::Instance().IsListening());
+    EXPECT_TRUE(std::filesystem::exists(socket));
+    DestroyWindow(first);
+    EXPECT_TRUE(WindowRegistry::Instance().IsListening());
+    DestroyWindow(second);
+    EXPECT_FALSE(WindowRegistry::Instance().IsListening());
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    std::error_code ec;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WindowRegistry::Directory(), ec), {}), 0);
+    // A new window listens again.
+    Handle again = MakeWindow(u"ReaderClass", u"阅读器");
+    EXPECT_TRUE(std::filesystem::exists(socket));
+    DestroyWindow(again);
+    EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 TEST_F(PlatformRegistry, EntriesOfDeadProcessesAreIgnoredAndRemoved)

@@ -50,6 +50,26 @@ std::vector<uint8_t> DecryptRaw(const std::vector<uint8_t>& cipher)
     return plain;
 }
 
+// Enciphers an already padded text as it stands, so that tests can build texts whose
+// padding is wrong.
+std::vector<uint8_t> EncryptRaw(const std::vector<uint8_t>& padded)
+{
+    std::vector<uint8_t> cipher(padded.size());
+    uint8_t prevC[8] = {0}, prevX[8] = {0};
+    for (size_t off = 0; off < padded.size(); off += 8) {
+        uint8_t x[8], t[8];
+        for (int i = 0; i < 8; ++i)
+            x[i] = padded[off + i] ^ prevC[i];
+        TeaEncryptBlock(x, kKey, t, 4);
+        for (int i = 0; i < 8; ++i) {
+            cipher[off + i] = t[i] ^ prevX[i];
+            prevC[i] = cipher[off + i];
+            prevX[i] = x[i];
+        }
+    }
+    return cipher;
+}
+
 }  // namespace
 
 TEST(TeaCipher, BlockCipherMatchesPublishedVectors)
@@ -112,14 +132,31 @@ TEST(TeaCipher, RefusesWhatCannotBeAText)
     uint32_t n = 0;
     EXPECT_EQ(TeaFeedbackEncrypt(out, 0, kKey, out, &n), 0);
 
-    auto cipher = Encrypt({1, 2, 3, 4});
-    EXPECT_EQ(TeaFeedbackDecrypt(cipher.data(), 15, kKey, out, &n), 0) << "not a multiple of 8";
-    EXPECT_EQ(TeaFeedbackDecrypt(cipher.data(), 0, kKey, out, &n), 0);
-    EXPECT_EQ(TeaFeedbackDecrypt(cipher.data(), 8, kKey, out, &n), 0) << "shorter than its padding";
-
-    // Damage the last block: its trailing zeros no longer decipher as zeros.
-    cipher[15] ^= 0x01;
-    EXPECT_EQ(TeaFeedbackDecrypt(cipher.data(), uint32_t(cipher.size()), kKey, out, &n), 0);
+    const auto sound = Encrypt({1, 2, 3, 4});
+    ASSERT_EQ(EncryptRaw(DecryptRaw(sound)), sound) << "the helper enciphers as the cipher does";
+    auto damagedTail = sound;
+    // The last block's trailing zeros no longer decipher as zeros.
+    damagedTail[15] ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> cipher;
+        uint32_t length;
+    } cases[] = {
+        {"not a multiple of 8", sound, 15},
+        {"empty", sound, 0},
+        {"one block, tail not zero", sound, 8},
+        {"damaged tail", damagedTail, 16},
+        // Sound zeros at the end, but the mark asks for more padding than the text holds:
+        // taken as it stands, the plain length would wrap round to about 4 GB.
+        {"one block, mark asks for 7 padding bytes", EncryptRaw({0xAF, 0, 0, 0, 0, 0, 0, 0}), 8},
+        {"two blocks, mark asks for 7 padding bytes",
+         EncryptRaw({0xAF, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0xAD, 0, 0, 0, 0, 0, 0, 0}), 16},
+    };
+    for (const auto& c : cases) {
+        n = 0xDEADBEEF;
+        EXPECT_EQ(TeaFeedbackDecrypt(c.cipher.data(), c.length, kKey, out, &n), 0) << c.what;
+        EXPECT_EQ(n, 0xDEADBEEFu) << c.what << ": a refused text reports no length";
+    }
 }
 
 TEST(TeaCipher, DifferentKeysGiveDifferentTexts)

@@ -24,6 +24,8 @@ std::string TwelveItems(int items = 12, std::initializer_list<int> missing = {})
     return text;
 }
 
+constexpr int64_t kWild = -1;
+
 KVCatalog* CatalogOf(KVMag& m)
 {
     return dynamic_cast<KVCatalog*>(m.GetPage(0, KVMag::kForwards));
@@ -235,12 +237,25 @@ TEST_F(MagazineTest, ColumnsBlockWithoutColumnsMakesOneColumnOfAllItems)
 
 TEST_F(MagazineTest, DamagedCatalogRecordsParseWhatFits)
 {
-    const char* fields[] = {"page[0].item[1].targetCount", "page[0].item[1].length", "page[0].items.count",
-                            "page[0].itemOffset[1]", "page[0].style.length", "page[0].item[0].textOffset[1]"};
-    for (const char* field : fields) {
-        SCOPED_TRACE(field);
+    // Wild values, and values only a few bytes too large, which a reader could read past
+    // without anything (even a sanitizer, inside the record) noticing.
+    const struct {
+        const char* field;
+        int64_t change;   // added to the stored value; kWild sets 0xFFFFFFF0
+        bool firstStays;  // the first item reads as built; else the page shows no items
+    } cases[] = {
+        {"page[0].item[1].targetCount", kWild, true}, {"page[0].item[1].length", kWild, true},
+        {"page[0].items.count", kWild, true},         {"page[0].itemOffset[1]", kWild, true},
+        {"page[0].style.length", kWild, false},       {"page[0].item[0].textOffset[1]", kWild, true},
+        {"page[0].item[1].length", 3, true},          {"page[0].item[2].length", 2, true},
+        {"page[0].item[1].targetCount", 1, true},     {"page[0].items.count", 1, true},
+        {"page[0].item[2].textOffset[1]", 4, true},   {"page[0].style.length", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.change == kWild ? " wild" : " +" + std::to_string(c.change)));
         mag::Built built = mag::Build(Describe(TwelveItems(3)));
-        ASSERT_TRUE(built.Break(field, 0xFFFFFFF0));
+        ASSERT_TRUE(built.fields.count(c.field));
+        ASSERT_TRUE(built.Break(c.field, c.change == kWild ? 0xFFFFFFF0 : Stored(built, c.field) + c.change));
         auto m = Open(built);
         KVPage* page = m->GetPage(0, KVMag::kForwards);
         ASSERT_NE(page, nullptr);
@@ -249,5 +264,18 @@ TEST_F(MagazineTest, DamagedCatalogRecordsParseWhatFits)
         m->MoveDown(0);
         m->Activate();
         m->HandleTap(100, 60);
+        // The first item lies before every damage and stays as it was built.
+        KVCatalog* catalog = CatalogOf(*m);
+        ASSERT_NE(catalog, nullptr);
+        const KVCatalogItem* first = catalog->GetItem(0);
+        if (!c.firstStays) {
+            EXPECT_EQ(first, nullptr);
+            continue;
+        }
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(std::u16string(first->GetText(0).text), u"t1");
+        EXPECT_EQ(first->GetTargetCount(), 1u);
+        // Nothing past the damage is taken for an item: at most the three built ones.
+        EXPECT_EQ(catalog->GetItem(3), nullptr);
     }
 }

@@ -1,5 +1,6 @@
 #include "KVArea.h"
 #include "KVContentPage.h"
+#include "KVElementRecord.h"
 #include "KVResource.h"
 #include "KVScreenImage.h"
 #include "MagazineFixture.h"
@@ -191,6 +192,83 @@ TEST_F(MagazineTest, OpenedAreaDrawsItsBoxFillAndPicture)
     EXPECT_GT(Count(surface, plat::Color{250, 0, 0}, Rect{100, 100, 40, 40}), 0);
 }
 
+// At original size the opened area's box sits at the area's design place moved by the scroll
+// offsets; its text goes with it (it once stayed where the fitted page had it, half outside
+// the box), and both lie on the screen.
+TEST_F(MagazineTest, OpenedAreaAtOriginalSizeDrawsBoxAndTextTogether)
+{
+    const plat::Color ink{0, 200, 0}, box{0, 0, 200};
+    const struct {
+        const char* rect;  // design x1,y1,x2,y2 on a 480 x 640 page
+        int32_t scrollX, scrollY;
+        Rect onScreen;
+    } cases[] = {
+        {"40,40,200,200", 0, 0, Rect{40, 40, 160, 160}},
+        {"300,400,460,600", 240, 320, Rect{60, 80, 160, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        const std::string rect = c.rect;
+        auto m = Open(std::string("magazine id=8 design=480x640 catalog=-1\n"
+                                  "page id=1 type=content background=png:480x640\narea rect=") +
+                      rect + "\ntext rect=" + rect + " color=0,200,0\nrun size=12 color=0,200,0 text=\"HHHH HHHH\"\n" +
+                      kFrameAction + "action number=2 kind=2 rect=" + rect + " colors=0,0,0;0,0,200;0,0,200\n");
+        KVContentPage* page = PageOf(*m);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(m->Activate(), 0);  // nothing selected: original size
+        ASSERT_EQ(m->GetOriginalSize(), 1);
+        if (c.scrollX || c.scrollY) {
+            m->SetScrollState(c.scrollX, c.scrollY, 100, 100);  // the view point lies on the area
+            ASSERT_EQ(page->SelectAreaAtView(c.scrollX, c.scrollY), 0);
+        } else {
+            m->MoveDown(0);
+        }
+        ASSERT_EQ(page->GetSelected(), 0);
+        m->Activate();
+        ASSERT_TRUE(page->HasOpenedArea());
+        KVScreenImage surface(240, 320);
+        ASSERT_TRUE(m->Show(&surface));
+        const Rect& r = c.onScreen;
+        ASSERT_EQ(page->GetArea(0)->GetDisplayRect(), r);
+        EXPECT_LE(r.x + r.w, 240);
+        EXPECT_LE(r.y + r.h, 320);
+        // The box is filled where no text is: its middle and its right column.
+        EXPECT_EQ(surface.GetSurface()->ColorAt(r.x + r.w - 20, r.y + r.h / 2), box);
+        // The text starts at the box's top left and no ink lies outside the box.
+        EXPECT_GT(Count(surface, ink, Rect{r.x, r.y, r.w / 2, r.h / 4}), 0);
+        EXPECT_EQ(Count(surface, ink, Rect{0, 0, 240, 320}), Count(surface, ink, r));
+    }
+}
+
+// An opened area without an opened-box action draws its contents straight over the page: no
+// box hides the page under its text (it once was an opaque black box).
+TEST_F(MagazineTest, OpenedAreaWithoutBoxActionLeavesThePageUnderItsText)
+{
+    const plat::Color ink{0, 200, 0};
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:240x320\n" +
+                  "area rect=40,40,200,120\ntext rect=40,40,200,120 color=0,200,0\n" +
+                  "run size=12 color=0,200,0 text=\"HHHH\"\n" + kFrameAction);
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    const Rect area{40, 40, 160, 80};
+    KVScreenImage bare(240, 320);
+    ASSERT_TRUE(m->Show(&bare));
+    m->MoveDown(0);
+    m->Activate();
+    ASSERT_EQ(page->GetArea(0)->GetState(), KVArea::kOpened);
+    KVScreenImage opened(240, 320);
+    ASSERT_TRUE(m->Show(&opened));
+    EXPECT_GT(Count(opened, ink, area), 0);
+    // Inside the area every pixel is the page's own or the text's ink.
+    int covered = 0;
+    for (int32_t y = area.y; y < area.y + area.h; ++y)
+        for (int32_t x = area.x; x < area.x + area.w; ++x) {
+            const plat::Color c = opened.GetSurface()->ColorAt(x, y);
+            covered += c != ink && c != bare.GetSurface()->ColorAt(x, y);
+        }
+    EXPECT_EQ(covered, 0);
+}
+
 TEST_F(MagazineTest, OriginalSizeOnlyForPicturesLargerThanThePage)
 {
     auto fits = Open(std::string(kHead) + "page id=1 type=content background=png:240x320\narea rect=0,0,10,10\n");
@@ -266,6 +344,58 @@ TEST_F(MagazineTest, APageWithoutBackgroundTurnsToTheTextView)
     EXPECT_EQ(m->SetViewMode(0), 1u);
 }
 
+namespace {
+
+// What a reader can see of the first page of the damaged-record magazine below: its
+// description, its area, the area's text, picture and fill elements (in that order) and actions.
+struct Readable {
+    bool parsed = false;  // the page's header was read
+    std::u16string description;
+    int areas = 0;
+    int runs = 0;         // of the text element
+    std::u16string text;  // its first run
+    bool picture = false;
+    bool fill = false;
+    int actions = 0;
+    bool operator==(const Readable&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Readable& r)
+{
+    std::string text, description;
+    plat::Utf16ToUtf8(r.text.c_str(), &text);
+    plat::Utf16ToUtf8(r.description.c_str(), &description);
+    return out << "{parsed " << r.parsed << ", \"" << description << "\", " << r.areas << " areas, " << r.runs << " runs, \"" << text
+               << "\", picture " << r.picture << ", fill " << r.fill << ", " << r.actions << " actions}";
+}
+
+Readable ReadableOf(const KVContentPage* page)
+{
+    Readable r;
+    if (!page)
+        return r;
+    r.parsed = page->GetPageId() == 1;
+    r.description = page->GetDescription() ? page->GetDescription() : u"";
+    r.areas = page->GetCount();
+    const KVArea* area = page->GetArea(0);
+    if (!area)
+        return r;
+    r.actions = area->GetActionCount();
+    const KVResource* text = area->GetElement(0);
+    if (text && text->GetType() == KVElementRecord::kText) {
+        r.runs = text->GetRunCount();
+        if (r.runs > 0 && text->GetRuns()[0].text)
+            r.text = text->GetRuns()[0].text;
+    }
+    const KVResource* picture = area->GetElement(1);
+    r.picture = picture && picture->GetType() == KVElementRecord::kPicture && picture->GetPicture();
+    const KVResource* fill = area->GetElement(2);
+    r.fill = fill && fill->GetType() == KVElementRecord::kFill && fill->GetColor() == KVColor{1, 1, 1};
+    return r;
+}
+
+}  // namespace
+
 TEST_F(MagazineTest, DamagedContentRecordsDrawWhatCanBeRead)
 {
     const std::string text = std::string(kHead) + R"(page id=1 type=content background=png:8x8
@@ -280,34 +410,58 @@ action number=2 kind=2 rect=1,1,20,20 colors=0,0,0;0,0,0;0,0,0
 action number=3 kind=3 text="note"
 page id=2 type=content background=png:8x8
 )";
+    constexpr int64_t kWild = -1;
+    const std::u16string kDesc = u"about", kText = u"aaaa bbbb cccc";
+    // Wild values, and values one to four bytes too large: a reader that trusted the small
+    // ones would read on into the next run, element, block or page (they lie in the same
+    // buffer, so no sanitizer would notice). What lies before the damage reads as built; what
+    // the damage reaches is dropped, never read with a neighbour's bytes tacked on.
     const struct {
         const char* field;
-        uint64_t value;
+        int64_t change;  // added to the stored value; kWild stores `wild`
+        uint64_t wild;
+        Readable left;   // {parsed, description, areas, runs, text, picture, fill, actions}
     } cases[] = {
-        {"page[0].area[0].element[0].body.length", 0xFFFFFF00},
-        {"page[0].area[0].element[0].run[0].length", 0xFFFFFF00},
-        {"page[0].area[0].element[0].runCount", 0xFFFF},
-        {"page[0].area[0].element[1].body.length", 0},
-        {"page[0].area[0].element[1].type", 9},
-        {"page[0].area[0].elementCount", 0xFFFF},
-        {"page[0].area[0].elementOffset[0]", 0xFFFFFF00},
-        {"page[0].area[0].length", 0xFFFFFF00},
-        {"page[0].areaOffset[0]", 0xFFFFFF00},
-        {"page[0].areas.count", 0xFFFF},
-        {"page[0].area[0].actions.length", 0xFFFFFF00},
-        {"page[0].area[0].actions.action[2].kind", 7},
-        {"page[0].description.textLength", 0xFFFFFF00},
-        {"page[0].tag", 0x45474150 + 1},
-        {"page[0].background.length", 3},
+        {"page[0].area[0].element[0].body.length", kWild, 0xFFFFFF00, {true, kDesc, 1, 0, u"", true, true, 3}},
+        {"page[0].area[0].element[0].run[0].length", kWild, 0xFFFFFF00, {true, kDesc, 1, 0, u"", true, true, 3}},
+        {"page[0].area[0].element[0].runCount", kWild, 0xFFFF, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].element[1].body.length", kWild, 0, {true, kDesc, 1, 1, kText, false, true, 3}},
+        {"page[0].area[0].element[1].type", kWild, 9, {true, kDesc, 1, 1, kText, false, true, 3}},
+        {"page[0].area[0].elementCount", kWild, 0xFFFF, {true, kDesc, 1, 1, kText, true, true, 0}},
+        {"page[0].area[0].elementOffset[0]", kWild, 0xFFFFFF00, {true, kDesc, 1, 0, u"", true, true, 3}},
+        {"page[0].area[0].length", kWild, 0xFFFFFF00, {true, kDesc, 1, 0, u"", false, false, 0}},
+        {"page[0].areaOffset[0]", kWild, 0xFFFFFF00, {true, kDesc, 1, 0, u"", false, false, 0}},
+        {"page[0].areas.count", kWild, 0xFFFF, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].actions.length", kWild, 0xFFFFFF00, {true, kDesc, 1, 1, kText, true, true, 0}},
+        {"page[0].area[0].actions.action[2].kind", kWild, 7, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].description.textLength", kWild, 0xFFFFFF00, {true, u"", 1, 1, kText, true, true, 3}},
+        {"page[0].tag", kWild, 0x45474150 + 1, {false, u"", 0, 0, u"", false, false, 0}},
+        {"page[0].background.length", kWild, 3, {true, u"", 0, 0, u"", false, false, 0}},
+        {"page[0].area[0].element[0].run[0].length", 2, 0, {true, kDesc, 1, 0, u"", true, true, 3}},
+        {"page[0].area[0].element[0].body.length", 1, 0, {true, kDesc, 1, 0, u"", true, true, 3}},
+        {"page[0].area[0].element[0].length", 3, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].element[2].length", 4, 0, {true, kDesc, 1, 1, kText, true, false, 3}},
+        {"page[0].area[0].element[1].body.length", 3, 0, {true, kDesc, 1, 1, kText, false, true, 3}},
+        {"page[0].area[0].element[0].runCount", 1, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].elementCount", 1, 0, {true, kDesc, 1, 1, kText, true, true, 0}},
+        {"page[0].area[0].length", 2, 0, {true, kDesc, 1, 0, u"", false, false, 0}},
+        {"page[0].area[0].actions.length", 4, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].actions.count", 1, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].area[0].actions.action[2].length", 2, 0, {true, kDesc, 1, 1, kText, true, true, 2}},
+        {"page[0].areas.count", 1, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
+        {"page[0].description.textLength", 2, 0, {true, u"", 1, 1, kText, true, true, 3}},
+        {"page[0].description.length", 4, 0, {true, kDesc, 0, 0, u"", false, false, 0}},
+        {"page[0].length", 3, 0, {true, kDesc, 1, 1, kText, true, true, 3}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(std::string(c.field) + (c.change == kWild ? " wild" : " +" + std::to_string(c.change)));
         mag::Built built = mag::Build(Describe(text));
-        ASSERT_TRUE(built.Break(c.field, c.value));
+        ASSERT_TRUE(built.fields.count(c.field));
+        ASSERT_TRUE(built.Break(c.field, c.change == kWild ? c.wild : Stored(built, c.field) + uint64_t(c.change)));
         for (uint32_t mode : {0u, 1u}) {
             auto m = Open(built, 1, mode);
             ASSERT_FALSE(m->HasFailed());
-            m->GetPage(0, KVMag::kForwards);
+            EXPECT_EQ(ReadableOf(PageOf(*m)), c.left) << "view mode " << mode;
             KVScreenImage surface(240, 320);
             m->Show(&surface);
             m->MoveDown(0);
@@ -318,6 +472,10 @@ page id=2 type=content background=png:8x8
             m->HandleTap(50, 30);
             m->DrawAreas(&surface, 1);
             m->MoveUp(0);
+            // The damage stays inside its page: the next one reads as built.
+            KVPage* next = m->GetPage(1, KVMag::kForwards);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->GetPageId(), 2u);
         }
     }
 }

@@ -21,6 +21,16 @@
 #include <string>
 #include <vector>
 
+// The value a built field holds (little-endian, the field's size).
+inline uint64_t Stored(const mag::Built& built, const std::string& name)
+{
+    const mag::Field& f = built.fields.at(name);
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < f.size; ++i)
+        value |= uint64_t(built.bytes[f.offset + i]) << (8 * i);
+    return value;
+}
+
 struct PageRequest {
     uint32_t magazineId = 0;
     std::vector<uint32_t> ids;
@@ -34,6 +44,9 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(m_dir.Str() + "/prog");
+        // The run-time data of the program folder: skins and text tables.
+        std::filesystem::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon",
+                              std::filesystem::copy_options::recursive);
         plat::SetProgramFolder(m_dir.Str() + "/prog");
         DataFolders::ResetForTests();
         AppController::ResetForTests();

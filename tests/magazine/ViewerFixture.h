@@ -87,6 +87,7 @@ public:
         DeleteViewerScreen();
         m_viewer = new KVMagShow(copy.c_str(), a, b);
         if (!m_viewer->IsOpen()) {
+            m_viewer->ReportOpenFailure();
             EventRouter::Instance().SetHandler(nullptr);
             PostUiMessage(kEventBackToMain, 0, 0);
         } else {

@@ -9,6 +9,8 @@
 #include "UICheckBox.h"
 #include "UIMessage.h"
 #include "ViewerFixture.h"
+#include "platform/ImageCodec.h"
+#include "platform/Surface.h"
 
 #include <string>
 
@@ -158,7 +160,10 @@ TEST_F(ViewerMenusTest, TheQuitQuestionIsAMessageBoxAnsweredByKeysOrTaps)
     EXPECT_EQ(box->GetParent(), v);
     EXPECT_EQ(box->GetRect().x, KVMagShow::kMessageX);
     EXPECT_EQ(box->GetRect().y, KVMagShow::kMessageY);
-    EXPECT_EQ(v->GetQuestionText(), Text(AppController::Instance().GetUiText(77)).substr(0, 79));
+    // The question is the tip text that asks it, with captions on both buttons.
+    EXPECT_EQ(v->GetQuestionText(), u"确定要退出程序吗?");
+    EXPECT_EQ(Text(box->GetOkButton()->GetCaption()), Text(AppController::Instance().GetUiText(95)));
+    EXPECT_EQ(Text(box->GetCancelButton()->GetCaption()), Text(AppController::Instance().GetUiText(94)));
     EXPECT_EQ(box->GetCancelButton()->GetRect().x, 190);
     EXPECT_EQ(box->GetOkButton()->GetRect().y, 100);
     Key(kKeyRight);  // keys belong to the box
@@ -208,15 +213,28 @@ TEST_F(ViewerMenusTest, BookmarksAreAddedListedAndJumpedTo)
     ASSERT_EQ(Count(), 1);
     EXPECT_EQ(AppController::Instance().GetBookmarkPage(7, 0), 2);
 
-    // Cancel stores nothing; a long name is cut to its slot.
+    // Cancel stores nothing; OK with an empty name keeps the dialog open and stores
+    // nothing; a long name is cut to the 16 characters the box takes.
     OpenMarkMenu(v);
     Key(kKeySoftLeft);
     Key(kKeySoftRight);
     EXPECT_EQ(Count(), 1);
+    OpenMarkMenu(v);
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    KVEditor::GetInstance().SetText(0, u"");
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_TRUE(v->GetAddMark()->IsNameRequired());
+    Tap(v->GetAddMark()->GetOkRect().x + 2, v->GetAddMark()->GetOkRect().y + 2);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    EXPECT_EQ(Count(), 1);
+    Key(kKeySoftRight);
+    EXPECT_EQ(v->GetAddMark(), nullptr);
     Key(kKeyRight);
     Key(kKeyRight);  // page 4
     AddBookmark(v, u"abcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(Name(1), u"abcdefghijklmnopqrs");
+    EXPECT_EQ(Name(1), u"abcdefghijklmnop");
     Key(kKeyRight);
     AddBookmark(v, u"third");
     ASSERT_EQ(Count(), 3);
@@ -320,6 +338,142 @@ TEST_F(ViewerMenusTest, TheRecommendFormHasItsBoxesAndClosesOnEitherButton)
     Tap(ok.x + 2, ok.y + 2);
     EXPECT_EQ(v->GetCommend(), nullptr);
     EXPECT_EQ(editor.GetBoxCount(), 0);
+}
+
+// The Smartphone build's add-bookmark dialog: the same dialog without the input-method
+// button and list, worked by the soft keys alone.
+class SmartphoneAddMarkTest : public ViewerMenusTest {
+protected:
+    void SetUp() override
+    {
+        ViewerMenusTest::SetUp();
+        KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);
+    }
+    void TearDown() override
+    {
+        KVMagAddMark::InstallBuildTable(KVMagAddMark::kPocketPc);
+        ViewerMenusTest::TearDown();
+    }
+
+    static KVMagAddMark* OpenAddMark(KVMagShow* v)
+    {
+        OpenMarkMenu(v);
+        Key(kKeySoftLeft);
+        return v->GetAddMark();
+    }
+    static bool InputPanelPosted()
+    {
+        for (uint32_t code : Drain())
+            if (code == kMsgInputPanel)
+                return true;
+        return false;
+    }
+    static std::vector<uint32_t> Pixels(const Rect& r, const char* keep = nullptr)
+    {
+        UIBoard::GetRoot()->RedrawAll();
+        const plat::Surface& s = *KVScreenImage::GetBackBuffer()->GetSurface();
+        // With QUILLORA_TEST_FRAMES set, the screen is also written there for a person to see.
+        if (const char* folder = getenv("QUILLORA_TEST_FRAMES"); folder && keep)
+            plat::ImageCodec::WritePngFile(s, std::string(folder) + "/" + keep + ".png");
+        std::vector<uint32_t> out;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x)
+                out.push_back(s.PixelAt(x, y));
+        return out;
+    }
+};
+
+// The name typed, the left soft key stores it with the page and closes; the right soft
+// key closes without storing; an empty name is refused and the dialog stays. After it
+// closes the viewer has the keys again. No input panel is asked for.
+TEST_F(SmartphoneAddMarkTest, SoftKeysStoreCancelAndRefuseAnEmptyName)
+{
+    KVMagShow* v = OpenListed(2);
+    ASSERT_TRUE(v && v->IsOpen());
+    struct Case {
+        const char16_t* name;
+        uint32_t key;
+        int stored;  // bookmarks after the key
+        int open;    // the dialog after the key
+    } cases[] = {{u"spring", kKeySoftLeft, 1, 0},
+                 {u"", kKeySoftLeft, 1, 1},
+                 {u"autumn", kKeySoftRight, 1, 0},
+                 {u"summer", kKeySoftLeft, 2, 0}};
+    KVMagAddMark* dialog = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text(c.name).size() * 100 + c.key);
+        if (!dialog)
+            dialog = OpenAddMark(v);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetMethodButton(), nullptr);
+        KVEditor::GetInstance().SetText(0, c.name);
+        Drain();
+        Key(c.key);
+        EXPECT_FALSE(InputPanelPosted());
+        EXPECT_EQ(Count(), c.stored);
+        if (c.open) {
+            ASSERT_EQ(v->GetAddMark(), dialog);
+            EXPECT_TRUE(dialog->IsNameRequired());
+            EXPECT_EQ(KVEditor::GetInstance().GetBoxCount(), 1);
+        } else {
+            EXPECT_EQ(v->GetAddMark(), nullptr);
+            EXPECT_EQ(KVEditor::GetInstance().GetBoxCount(), 0);
+            dialog = nullptr;
+        }
+    }
+    EXPECT_EQ(Name(0), u"spring");
+    EXPECT_EQ(Name(1), u"summer");
+    EXPECT_EQ(AppController::Instance().GetBookmarkPage(7, 1), 2);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(v));
+    Key(kKeyRight);  // the viewer turns the page again
+    EXPECT_EQ(Page(v), 3);
+}
+
+// Where the Pocket PC dialog has its input-method button, the Smartphone dialog shows the
+// bare panel, and a tap there opens no list and asks for no input panel; the button
+// rectangles still answer taps.
+TEST_F(SmartphoneAddMarkTest, NoInputMethodButtonToSeeOrTap)
+{
+    KVMagShow* v = OpenListed(1);
+    ASSERT_TRUE(v && v->IsOpen());
+    const Rect place{112, 301, 16, 16};
+    const Rect beside{place.x - 20, place.y, place.w, place.h};
+
+    KVMagAddMark::InstallBuildTable(KVMagAddMark::kPocketPc);
+    KVMagAddMark* pocketPc = OpenAddMark(v);
+    ASSERT_NE(pocketPc, nullptr);
+    ASSERT_EQ(pocketPc->GetRect().x, 0);
+    ASSERT_EQ(pocketPc->GetRect().y, 0);
+    EXPECT_EQ(pocketPc->GetMethodButtonRect(), place);
+    EXPECT_NE(Pixels(place, "addmark_pocketpc"), Pixels(beside));
+    Drain();
+    Tap(place.x + 8, place.y + 8);
+    EXPECT_TRUE(pocketPc->IsMethodMenuShown());
+    EXPECT_TRUE(InputPanelPosted());
+    Key(kKeySoftRight);
+    ASSERT_EQ(v->GetAddMark(), nullptr);
+
+    KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);
+    KVMagAddMark* dialog = OpenAddMark(v);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->FindChild(KVMagAddMark::kMethodButtonId), nullptr);
+    EXPECT_EQ(dialog->FindChild(KVMagAddMark::kMethodMenuId), nullptr);
+    EXPECT_EQ(Pixels(place, "addmark_smartphone"), Pixels(beside));
+    Drain();
+    Tap(place.x + 8, place.y + 8);
+    EXPECT_FALSE(dialog->IsMethodMenuShown());
+    EXPECT_FALSE(InputPanelPosted());
+    EXPECT_EQ(v->GetAddMark(), dialog);
+    EXPECT_EQ(Pixels(place), Pixels(beside));
+
+    // An empty name is refused by a tap on OK too; cancel closes.
+    KVEditor::GetInstance().SetText(0, u"");
+    Tap(dialog->GetOkRect().x + 2, dialog->GetOkRect().y + 2);
+    ASSERT_EQ(v->GetAddMark(), dialog);
+    EXPECT_TRUE(dialog->IsNameRequired());
+    Tap(dialog->GetCancelRect().x + 2, dialog->GetCancelRect().y + 2);
+    EXPECT_EQ(v->GetAddMark(), nullptr);
+    EXPECT_EQ(Count(), 0);
 }
 
 }  // namespace

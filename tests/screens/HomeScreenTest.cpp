@@ -95,6 +95,9 @@ protected:
     static void Reset()
     {
         ReaderShell::ResetForTests();
+        // The records the tests put into the shared lists are the lists' to free.
+        for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
+            EventRouter::Instance().GetList(list)->RemoveAll();
         AppController::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();

@@ -190,8 +190,8 @@ TEST(TransportText, GatewayHeadAndContentLength)
     ASSERT_EQ(wap.BuildHead(KVCMNETComm::ParseAddress("10.1.2.3"), 8083, 31), 1);
     EXPECT_STREQ(wap.GetHead(), "POST / HTTP/1.1\r\nHost:127.0.0.1:80\r\nX-Online-Host:10.1.2.3:8083\r\n"
                                 "Content-Length:31\r\nConnection: Keep-Alive\r\n\r\n");
-    ASSERT_EQ(wap.BuildHeadForHost("service.quillora.net", 8082, 40), 1);
-    EXPECT_NE(strstr(wap.GetHead(), "X-Online-Host:service.quillora.net:8082\r\n"), nullptr);
+    ASSERT_EQ(wap.BuildHeadForHost("service.quillora.invalid", 8082, 40), 1);
+    EXPECT_NE(strstr(wap.GetHead(), "X-Online-Host:service.quillora.invalid:8082\r\n"), nullptr);
     ASSERT_EQ(wap.BuildHead(0, 8083, 31), 1);
     EXPECT_EQ(strstr(wap.GetHead(), "X-Online-Host"), nullptr);
 

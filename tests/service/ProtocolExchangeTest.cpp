@@ -315,6 +315,38 @@ TEST_P(ProtocolBothModes, SecondaryReplyLayouts)
     EXPECT_EQ(store.pagesById[0].bytes, blobs.pages[1]);
 }
 
+// A single-page reply is stored only when it names a page (pages count from 1) and carries a
+// record; anything else is refused and nothing reaches the magazine file.
+TEST_P(ProtocolBothModes, SinglePageRepliesThatNameNoPageAreRefused)
+{
+    LogIn();
+    OpenSampleMagazine();
+    const MagazineBlobs blobs =
+        service.WithModel([](ServiceModel& m) { return m.magazines.at(SampleData::kMagazineId); });
+    const Bytes sound = RB::Page(SampleData::kMagazineId, 1, 3, blobs.pages[2]);
+    struct Case {
+        const char* name;
+        Bytes body;
+        int result;
+    };
+    const Case cases[] = {
+        {"page 0", RB::Page(SampleData::kMagazineId, 1, 0, blobs.pages[2]), 0},
+        {"no record", RB::Page(SampleData::kMagazineId, 1, 3, {}), 0},
+        {"cut inside the page number", Bytes(sound.begin(), sound.begin() + 10), 0},
+        {"page 3", sound, 1},
+    };
+    const uint16_t page[] = {3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.pages.clear();
+        service.SetHook(0x8207, [&](const RequestRecord&, ServiceModel&) { return Replies{{0x8210, c.body}}; });
+        EXPECT_EQ(Client().SendPagesRequest(SampleData::kMagazineId, 1, page), c.result);
+        EXPECT_EQ(store.pages.size(), size_t(c.result));
+    }
+    ASSERT_EQ(store.pages.size(), 1u);
+    EXPECT_EQ(store.pages[0].id, 3u);
+}
+
 TEST_P(ProtocolBothModes, PageStatusesNothingMoreAndRefusal)
 {
     LogIn();

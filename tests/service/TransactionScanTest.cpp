@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint32_t kId = 4711;
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
+constexpr uint32_t kAbsentAlt = 0xFFFFFFFE;  // the other mark older writers left for a missing page
 
 void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 {
@@ -26,9 +27,9 @@ void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 }
 
 // A magazine file whose page p (1-based) is present unless listed in absent; pages up to
-// flagged carry flag 1.
+// flagged carry flag 1; absent pages carry absentMark as their offset.
 std::vector<unsigned char> MagFile(uint32_t id, uint32_t pages, const std::vector<uint32_t>& absent,
-                                   uint32_t flagged = 0, size_t minSize = 4000)
+                                   uint32_t flagged = 0, size_t minSize = 4000, uint32_t absentMark = kAbsent)
 {
     const size_t tableEnd = 56 + size_t(pages) * 9;
     std::vector<unsigned char> b(std::max(tableEnd + 16, minSize), 0);
@@ -39,7 +40,7 @@ std::vector<unsigned char> MagFile(uint32_t id, uint32_t pages, const std::vecto
     for (uint32_t p = 1; p <= pages; ++p) {
         const size_t at = 56 + size_t(p - 1) * 9;
         const bool gone = std::find(absent.begin(), absent.end(), p) != absent.end();
-        Put32(b, at, gone ? kAbsent : uint32_t(tableEnd));
+        Put32(b, at, gone ? absentMark : uint32_t(tableEnd));
         Put32(b, at + 4, 9000 + p);
         b[at + 8] = p <= flagged ? 1 : 2;
     }
@@ -102,12 +103,24 @@ TEST_F(TransactionScanTest, UnusableFilesAreDeletedOnlyWhenTheScanMay)
 
 TEST_F(TransactionScanTest, PagesPresentDecideWhatIsLeft)
 {
-    Place(MagFile(kId, 8, {}));
-    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
-    Place(MagFile(kId, 8, {5, 6}, 3));
-    EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Scan());
-    Place(MagFile(kId, 8, {2, 6}, 3));
-    EXPECT_EQ(KVClientFiles::kScanPartial, Scan());
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"every page present", MagFile(kId, 8, {}), KVClientFiles::kScanComplete},
+        {"only unflagged pages absent", MagFile(kId, 8, {5, 6}, 3), KVClientFiles::kScanFlaggedPresent},
+        {"absent marked the other way", MagFile(kId, 8, {5, 6}, 3, 4000, kAbsentAlt),
+         KVClientFiles::kScanFlaggedPresent},
+        {"flagged page absent, marked the other way", MagFile(kId, 8, {2}, 3, 4000, kAbsentAlt),
+         KVClientFiles::kScanPartial},
+        {"flagged page absent", MagFile(kId, 8, {2, 6}, 3), KVClientFiles::kScanPartial},
+    };
+    for (const Case& c : cases) {
+        Place(c.bytes);
+        EXPECT_EQ(c.expected, Scan()) << c.name;
+    }
 
     PageStateRecord records;
     ASSERT_EQ(8, AppController::Instance().LoadPageState(kId, &records, 1));

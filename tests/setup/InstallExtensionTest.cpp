@@ -1,11 +1,13 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcesses.h"
 #include "InstallExtension.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "UpdatePackageBuilder.h"
 #include "UpdateWindow.h"
@@ -38,7 +40,7 @@ protected:
     void SetUp() override
     {
         // Message boxes of the library are the platform's; no test may wait for a person.
-        setenv("QUILLORA_BACKEND", "headless", 1);
+        m_backendEnv.emplace("QUILLORA_BACKEND", "headless");
         m_library = dlopen(SETUP_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(m_library, nullptr) << dlerror();
         m_installInit = reinterpret_cast<InitFn>(dlsym(m_library, "Install_Init"));
@@ -64,6 +66,7 @@ protected:
 
     TempDir m_dir;
     void* m_library = nullptr;
+    std::optional<ScopedEnv> m_backendEnv;
     InitFn m_installInit = nullptr;
     ExitFn m_installExit = nullptr;
     UninstallInitFn m_uninstallInit = nullptr;

@@ -22,8 +22,10 @@
 #include "platform/TextRenderer.h"
 #include "platform/WindowTable.h"
 #include "platform/Windowing.h"
+#include "ScopedEnv.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 struct RoutedEvent {
@@ -67,7 +69,7 @@ protected:
     void SetUp() override
     {
         FoundationTest::SetUp();
-        setenv("XDG_RUNTIME_DIR", (m_dir.Str() + "/rt").c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_dir.Str() + "/rt");
         plat::SelectBackend("headless");
         plat::Clock::UseVirtual(1000, Day(2007, 6, 25, 9));
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
@@ -146,4 +148,5 @@ protected:
     AppInstance m_instance;
     RecordingControl m_control;
     RecordingHandler m_handler;
+    std::optional<ScopedEnv> m_runtimeEnv;
 };

@@ -162,6 +162,23 @@ TEST_F(StartupTest, StoredLoginWithoutAutomaticLoginShowsTheLoginPage)
     EXPECT_EQ(ReaderShell::Instance().GetMainScreen(), nullptr);
 }
 
+// The settings record was lost but the account stayed: the user's own choice of
+// automatic login holds, whatever was read before the user was known.
+TEST_F(StartupTest, FirstRunWithAStoredAccountReadsThatUsersPrivateSettings)
+{
+    for (bool autoLogin : {false, true}) {
+        SCOPED_TRACE(autoLogin);
+        StoreLogin(10001, "secret", autoLogin);
+        g_loginCalls = 0;
+        StartReader();
+        EXPECT_EQ(g_loginCalls, autoLogin ? 1 : 0);
+        EXPECT_EQ(ReaderShell::Instance().GetMainScreen() != nullptr, autoLogin);
+        EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoLogin, autoLogin ? 1 : 0);
+        ResetAll();
+        ResetShell();
+    }
+}
+
 TEST_F(StartupTest, EmptyAndMissingCommandLinesOpenNoMagazine)
 {
     StartReader(u"");

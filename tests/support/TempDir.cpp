@@ -10,13 +10,30 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "quillora-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
+    m_root = m_path = pattern;
+}
+
+TempDir::TempDir(const std::string& inner) : TempDir()
+{
+    m_path = m_root / inner;
+    std::filesystem::create_directories(m_path);
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
+    std::filesystem::remove_all(m_root, ec);
+}
+
+std::vector<std::string> TempDir::Beside() const
+{
+    std::vector<std::string> names;
+    if (m_path == m_root)
+        return names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root))
+        if (entry.path() != m_path)
+            names.push_back(entry.path().filename().string());
+    return names;
 }
 
 void TempDir::Write(const std::string& relative, const std::vector<unsigned char>& bytes) const

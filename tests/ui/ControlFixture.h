@@ -27,7 +27,8 @@ protected:
 
     // True when the surface shows the whole cell with its top-left corner at (x, y);
     // keyed: drawn through its mask, so the sheet's black pixels show what was under.
-    bool ShowsCell(const ImageCell* cell, int32_t x, int32_t y, bool keyed = false) const
+    // Pixels in the colour `over` (a caption drawn on the cell) are passed over.
+    bool ShowsCell(const ImageCell* cell, int32_t x, int32_t y, bool keyed = false, int64_t over = -1) const
     {
         const plat::Surface& sheet = cell->image->GetDecoded()->GetBitmap();
         for (int32_t j = 0; j < cell->height; ++j)
@@ -35,7 +36,10 @@ protected:
                 const plat::Color want = sheet.ColorAt(cell->x + i, cell->y + j);
                 if (keyed && want.r == 0 && want.g == 0 && want.b == 0)
                     continue;
-                if (Surface()->GetSurface()->PixelAt(x + i, y + j) != sheet.PixelAt(cell->x + i, cell->y + j))
+                const uint32_t seen = Surface()->GetSurface()->PixelAt(x + i, y + j);
+                if (over >= 0 && seen == uint32_t(over))
+                    continue;
+                if (seen != sheet.PixelAt(cell->x + i, cell->y + j))
                     return false;
             }
         return true;

@@ -5,7 +5,10 @@
 #include "platform/EditBox.h"
 #include "platform/Shell.h"
 
+#include "ScopedEnv.h"
+
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -14,7 +17,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        setenv("XDG_RUNTIME_DIR", (m_dir.Str() + "/rt").c_str(), 1);
+        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_dir.Str() + "/rt");
         plat::SelectBackend("headless");
         KVEditor::ResetForTests();
         plat::Shell::Instance().ResetForTests();
@@ -33,6 +36,8 @@ protected:
             plat::DispatchMessage(m);
     }
     KVEditor& E() { return KVEditor::GetInstance(); }
+
+    std::optional<ScopedEnv> m_runtimeEnv;
 };
 
 TEST_F(EditorTest, TextOfMissingBoxIsNullOfEmptyBoxEmpty)

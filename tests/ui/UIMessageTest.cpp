@@ -197,8 +197,15 @@ TEST_F(MessageTest, DrawsFramePictureAndStatusText)
     EXPECT_EQ(PixelAt(3, 196), MakeColour(153, 204, 255));  // outside the rounded corner
     EXPECT_TRUE(ShowsCell(Cell(111), 3 + 28, 196 + 30, true));
     EXPECT_GE(ColumnsOf(MakeColour(255, 0, 0), Rect{96, 232, 136, 48}).first, 0);
-    EXPECT_TRUE(ShowsCell(Cell(201), 3 + 8, 196 + 96, true));  // OK has the focus
-    EXPECT_TRUE(ShowsCell(Cell(203), 3 + 188, 196 + 96, true));
+    // The faces, OK focused, under their captions.
+    const uint32_t caption = MakeColour(0, 82, 169);
+    const int64_t captionPixel = plat::Color{0, 82, 169}.ToPixel();
+    EXPECT_TRUE(ShowsCell(Cell(201), 3 + 8, 196 + 96, true, captionPixel));
+    EXPECT_TRUE(ShowsCell(Cell(203), 3 + 188, 196 + 96, true, captionPixel));
+    EXPECT_GE(ColumnsOf(caption, Rect{3 + 8, 196 + 96, 42, 21}).first, 0);
+    EXPECT_GE(ColumnsOf(caption, Rect{3 + 188, 196 + 96, 42, 21}).first, 0);
+    EXPECT_EQ(std::u16string(box.GetOkButton()->GetCaption()), AppController::Instance().GetUiText(95));
+    EXPECT_EQ(std::u16string(box.GetCancelButton()->GetCaption()), AppController::Instance().GetUiText(94));
 
     box.SetStyle(kBoth | UIMessage::kNoPicture);
     box.SetBackground(0);  // black: no frame either

@@ -7,6 +7,7 @@
 #include "StatusMessages.h"
 #include "StatusPainter.h"
 #include "StatusWindow.h"
+#include "ScopedEnv.h"
 #include "UpdaterFixture.h"
 #include "UpdaterHost.h"
 #include "UpdaterTexts.h"
@@ -44,7 +45,6 @@ class StatusWindowTest : public ::testing::Test {
 protected:
     StatusWindowTest()
     {
-        setenv("XDG_RUNTIME_DIR", m_runtime.Str().c_str(), 1);
         plat::SelectBackend("headless");
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
         plat::Surface logo(4, 4, plat::Color{10, 200, 30});
@@ -75,6 +75,7 @@ protected:
 
     TempDir m_dir;
     TempDir m_runtime;
+    ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.Str()};
     std::vector<uint8_t> m_package;
     RecordingHost m_host;
     bool m_foreground = false;

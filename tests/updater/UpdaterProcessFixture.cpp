@@ -25,9 +25,6 @@ void PrintTo(const Build& build, std::ostream* os)
 UpdaterProcessTest::UpdaterProcessTest()
 {
     ChildProcesses::BecomeSubreaper();
-    // The registry of windows is per user; each test has its own so that parallel tests
-    // never close each other's readers.
-    setenv("XDG_RUNTIME_DIR", m_runtime.Str().c_str(), 1);
     fs::create_directories(Root() / "install");
     fs::create_directories(Root() / "icon");
     fs::copy_file(QUILLORA_ICON_LOGO, Root() / "icon/logo.png");

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcesses.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 #include "UpdatePackageBuilder.h"
 #include "UpdaterFixture.h"
@@ -51,8 +52,11 @@ protected:
     // The program folder with the "install" folder, links not followed.
     TreeSnapshot Snapshot(bool withInstall = false) const;
 
-    TempDir m_dir;
+    TempDir m_dir{"prog"};  // the program folder, one level down: nothing may appear beside it
     TempDir m_runtime;
+    // The registry of windows is per user; each test has its own so that parallel tests
+    // never close each other's readers.
+    ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.Str()};
     int m_readerPid = -1;
 };
 

@@ -43,7 +43,7 @@ TEST_P(EveryBuildTest, ClosesTheRunningReaderAppliesThePackageAndStartsTheNewRea
     EXPECT_FALSE(Has("install/update.pkg"));
     EXPECT_FALSE(Has("install/update.pkg~"));
     EXPECT_EQ(ReaderStarts(), std::vector<std::string>{"v2"});
-    EXPECT_EQ(m_dir.Read("../" + m_runtime.Path().filename().string() + "/standin.log"), Bytes("up\nclosing\n"));
+    EXPECT_EQ(m_runtime.Read("standin.log"), Bytes("up\nclosing\n"));
     EXPECT_TRUE(MessageBoxes(run).empty()) << run.errors;
 }
 
@@ -153,7 +153,9 @@ TEST_F(BusyFileTest, AnyOtherAnswerAborts)
 // the user is told it could not be unpacked, it is set aside, and the old reader starts.
 struct BadPackage {
     const char* name;
-    std::function<std::vector<uint8_t>()> make;
+    // Given the folder that encloses the program folder, so that a package aiming outside
+    // aims where the test can look.
+    std::function<std::vector<uint8_t>(const fs::path& enclosing)> make;
 };
 
 void PrintTo(const BadPackage& c, std::ostream* os)
@@ -171,6 +173,15 @@ std::vector<uint8_t> Package(std::u16string folder, std::u16string name)
     return package;
 }
 
+// "\\tmp\\x" for /tmp/x: how a package would name a host folder.
+std::u16string WindowsPath(const fs::path& path)
+{
+    std::u16string out;
+    for (char c : path.string())
+        out.push_back(c == '/' ? u'\\' : char16_t(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::vector<uint8_t> Good()
 {
     return Package(u"data", u"x.bin");
@@ -182,7 +193,7 @@ TEST_P(BadPackageTest, ChangesNothing)
 {
     Put("data/x.bin", Bytes("old"));
     const auto before = Snapshot();
-    const auto package = GetParam().make();
+    const auto package = GetParam().make(Root().parent_path());
     PutPackage(package);
 
     const ChildResult run = RunUpdater(RENOVIX_POCKETPC);
@@ -192,7 +203,7 @@ TEST_P(BadPackageTest, ChangesNothing)
     EXPECT_FALSE(Has("install/update.pkg"));
     EXPECT_FALSE(Has("install/update.pkg~"));
     EXPECT_EQ(m_dir.Read("install/update.pkg.bad"), package);
-    EXPECT_FALSE(fs::exists(Root().parent_path() / "evil.txt"));
+    EXPECT_EQ(m_dir.Beside(), std::vector<std::string>{}) << "written outside the program folder";
     EXPECT_EQ(ReaderStarts(), std::vector<std::string>{"v1"});
 }
 
@@ -201,19 +212,19 @@ namespace dmg = updatepkg::damage;
 INSTANTIATE_TEST_SUITE_P(
     Packages, BadPackageTest,
     ::testing::Values(
-        BadPackage{"ParentFolder", [] { return Package(u"..", u"evil.txt"); }},
-        BadPackage{"AbsoluteFolder", [] { return Package(u"\\tmp", u"evil.txt"); }},
-        BadPackage{"DrivePrefix", [] { return Package(u"C:\\data", u"evil.txt"); }},
-        BadPackage{"NulInName", [] { return Package(u"data", std::u16string(u"x.bin\0.txt", 10)); }},
-        BadPackage{"LoneSurrogate", [] { return Package(u"data", u"\xD800x"); }},
-        BadPackage{"RepeatedEntry", [] { return Package(u".\\", u"Quillora.exe"); }},
-        BadPackage{"Truncated", [] { return dmg::Truncated(Good(), Good().size() - 4); }},
-        BadPackage{"HeaderOnly", [] { return dmg::Truncated(Good(), 13); }},
-        BadPackage{"BadProperties", [] { return dmg::BadProperties(Good()); }},
-        BadPackage{"WrongDeclaredSize", [] { return dmg::DeclaredSize(Good(), 10); }},
-        BadPackage{"FlippedByte", [] { return dmg::FlippedByte(Good(), Good().size() / 2); }},
-        BadPackage{"TrailingBytes", [] { auto p = Good(); p.push_back(7); return p; }},
-        BadPackage{"Garbage", [] { return dmg::Garbage(3000, 5); }}),
+        BadPackage{"ParentFolder", [](const fs::path&) { return Package(u"..", u"evil.txt"); }},
+        BadPackage{"AbsoluteFolder", [](const fs::path& enclosing) { return Package(WindowsPath(enclosing), u"evil.txt"); }},
+        BadPackage{"DrivePrefix", [](const fs::path&) { return Package(u"C:\\data", u"evil.txt"); }},
+        BadPackage{"NulInName", [](const fs::path&) { return Package(u"data", std::u16string(u"x.bin\0.txt", 10)); }},
+        BadPackage{"LoneSurrogate", [](const fs::path&) { return Package(u"data", u"\xD800x"); }},
+        BadPackage{"RepeatedEntry", [](const fs::path&) { return Package(u".\\", u"Quillora.exe"); }},
+        BadPackage{"Truncated", [](const fs::path&) { return dmg::Truncated(Good(), Good().size() - 4); }},
+        BadPackage{"HeaderOnly", [](const fs::path&) { return dmg::Truncated(Good(), 13); }},
+        BadPackage{"BadProperties", [](const fs::path&) { return dmg::BadProperties(Good()); }},
+        BadPackage{"WrongDeclaredSize", [](const fs::path&) { return dmg::DeclaredSize(Good(), 10); }},
+        BadPackage{"FlippedByte", [](const fs::path&) { return dmg::FlippedByte(Good(), Good().size() / 2); }},
+        BadPackage{"TrailingBytes", [](const fs::path&) { auto p = Good(); p.push_back(7); return p; }},
+        BadPackage{"Garbage", [](const fs::path&) { return dmg::Garbage(3000, 5); }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

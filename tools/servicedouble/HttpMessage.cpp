@@ -66,6 +66,7 @@ bool HttpMessage::ParseRequestHead(const std::string& head, GatewayRequestHead& 
         why = "method " + out.method;
         return false;
     }
+    out.host = HeaderValue(head, "Host").value_or("");
     auto host = HeaderValue(head, "X-Online-Host");
     if (!host) {
         why = "no X-Online-Host";

@@ -10,6 +10,7 @@ namespace servicedouble {
 
 struct GatewayRequestHead {
     std::string method;
+    std::string host;       // the "Host:" value, port included; empty when there is none
     std::string onlineHost; // host part of X-Online-Host
     uint16_t onlinePort = 0;
     std::optional<size_t> contentLength;

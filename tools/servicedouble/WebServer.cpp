@@ -99,6 +99,7 @@ bool WebServer::Answer(int fd, const std::string& head, bool viaGateway, uint64_
     std::string why;
     if (!HttpMessage::ParseRequestHead(head, http, why))
         return Refuse(request, "http: " + why);
+    request.host = http.host;
     request.onlineHost = http.onlineHost;
     request.onlinePort = http.onlinePort;
     if (!http.contentLength || *http.contentLength == 0 || *http.contentLength > kMaxQuery)

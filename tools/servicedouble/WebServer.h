@@ -14,6 +14,7 @@ namespace servicedouble {
 struct WebRequest {
     uint64_t connection = 0;
     bool viaGateway = false;
+    std::string host;       // from "Host:", port included
     std::string onlineHost; // from X-Online-Host
     uint16_t onlinePort = 0;
     std::string query;      // the POST body

@@ -1,0 +1,14 @@
+// Saving the reader's record files (settings, login, private settings, page states, the
+// download and price lists): the new content goes to a file beside the record and is renamed
+// over it, so a reader that ends half way through a save leaves the old record or the new
+// one, never a cut one; a record whose content is unchanged is not rewritten.
+#pragma once
+
+#include <cstdint>
+
+class RecordFile {
+public:
+    // 1 when the file holds exactly these bytes afterwards (also when it already did and was
+    // left alone); 0 when they could not be written or put in place, the old file kept.
+    static int Save(const char16_t* path, const void* bytes, uint32_t size);
+};

@@ -1,0 +1,225 @@
+// The built reader's account screen against the service double on loopback, as a new
+// user meets it: the quick registration at first start, and a login typed on the page
+// when the device keeps an account without automatic login.
+#include "AppController.h"
+#include "DataFolders.h"
+#include "KVCommProtocol.h"
+#include "LoginRecord.h"
+#include "PrivateSettings.h"
+#include "ReaderProcess.h"
+#include "TempDir.h"
+#include "platform/ImageCodec.h"
+#include "platform/PlatformPaths.h"
+
+#include "servicedouble/SampleData.h"
+#include "servicedouble/ServiceDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr uint16_t kRegisterCode = 0x8001;
+constexpr uint16_t kLoginCode = 0x8003;
+
+class AccountRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ReaderFolders folders(m_dir.Path());
+        m_prog = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
+        ASSERT_TRUE(m_service.Start());
+        m_names.loginHostName = KVCommProtocol::kConnectionHost;
+        m_names.rssHostName = KVCommProtocol::kRssHost;
+    }
+
+    void TearDown() override { m_service.Stop(); }
+
+    std::vector<std::string> Settings(const std::string& script) const
+    {
+        return {"QUILLORA_BACKEND=headless",
+                "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
+                "QUILLORA_FRAMES=" + m_frames.string(),
+                "QUILLORA_SCRIPT=" + script,
+                "QUILLORA_IMEI=356938035643809",
+                "QUILLORA_ENDPOINTS=" + m_service.EndpointsValue(m_names),
+                "QUILLORA_GATEWAY=" + m_names.gatewayHost,
+                "XDG_RUNTIME_DIR=" + m_runtime.string()};
+    }
+
+    // Runs the reader through the script to its end; the script quits.
+    void Run(const std::string& script, const char* program = QUILLORA_READER)
+    {
+        ReaderProcess reader(Settings(script), {}, program);
+        ASSERT_TRUE(reader.Started());
+        EXPECT_EQ(reader.Wait(90), 0);
+    }
+
+    // The login record the reader left in its folder; false when there is none.
+    bool StoredLogin(LoginRecord* out)
+    {
+        plat::SetProgramFolder(m_prog.string());
+        DataFolders::ResetForTests();
+        const bool found = DataFolders::Instance().LoadLogin(out) == 1;
+        DataFolders::ResetForTests();
+        plat::SetProgramFolder("");
+        return found;
+    }
+
+    std::vector<servicedouble::RequestRecord> Sent(uint16_t code) { return m_service.Log().WithCode(code); }
+
+    bool HasFrame(const std::string& name)
+    {
+        plat::Surface s;
+        return Frame(name, &s);
+    }
+    bool Frame(const std::string& name, plat::Surface* out)
+    {
+        return plat::ImageCodec::DecodeFile((m_frames / (name + ".png")).string(), out) && out->Width() == 240;
+    }
+
+    // A device that has run the reader before and keeps the sample user without automatic
+    // login: its settings record is there, so the start takes the user's own private
+    // settings, and the start shows the login page.
+    void KeepAccountWithoutAutomaticLogin()
+    {
+        plat::SetProgramFolder(m_prog.string());
+        AppController::Instance().GetSettings().connectionType = Settings::kConnectionInternet;
+        ASSERT_TRUE(AppController::Instance().SaveSettings());
+        AppController::ResetForTests();
+        DataFolders& folders = DataFolders::Instance();
+        folders.SetUserId(servicedouble::SampleData::kUserId);
+        folders.SetUserName(u"");
+        folders.SetPassword("old");
+        ASSERT_TRUE(folders.SaveLogin());
+        LoginRecord kept;
+        ASSERT_EQ(folders.LoadLogin(&kept), 1);  // the user's own folder holds the settings
+        folders.GetPrivateSettings()->autoLogin = 0;
+        ASSERT_TRUE(folders.SavePrivateSettings());
+        DataFolders::ResetForTests();
+        plat::SetProgramFolder("");
+    }
+
+    TempDir m_dir;
+    fs::path m_prog, m_frames, m_runtime;
+    servicedouble::ServiceDouble m_service;
+    servicedouble::EndpointNames m_names;
+};
+
+// No "login.dat": the reader registers at once, logs in with the id the service assigned,
+// and keeps the account.
+TEST_F(AccountRunTest, FirstStartRegistersAndLogsInWithTheAssignedId)
+{
+    Run("waitmsg 0x3002 30000\nframe registered\nwaitmsg 0x3003 30000\nkey press F1\nwait 200\n"
+        "frame main\nquit\n");
+    const auto registers = Sent(kRegisterCode);
+    ASSERT_EQ(registers.size(), 1u);
+    const std::string password = registers[0].fields.Text("password");
+    EXPECT_GE(std::stoi(password), 100);
+    const auto logins = Sent(kLoginCode);
+    ASSERT_EQ(logins.size(), 1u);
+    const uint32_t assigned = logins[0].fields.Number("userId");
+    EXPECT_GT(assigned, 9999u);
+    EXPECT_NE(assigned, servicedouble::SampleData::kUserId);
+    EXPECT_EQ(logins[0].fields.Text("password"), password);
+    EXPECT_EQ(m_service.WithModel([&](servicedouble::ServiceModel& m) { return m.users.count(assigned); }), 1u);
+
+    LoginRecord stored;
+    ASSERT_TRUE(StoredLogin(&stored));
+    EXPECT_EQ(stored.userId, assigned);
+    EXPECT_STREQ(reinterpret_cast<const char*>(stored.password), password.c_str());
+    EXPECT_TRUE(HasFrame("registered"));
+    EXPECT_TRUE(HasFrame("main"));
+}
+
+// A kept account without automatic login: the login page sends the typed id and password,
+// and the account the service accepted is saved.
+TEST_F(AccountRunTest, TypedLoginIsSentAndSaved)
+{
+    KeepAccountWithoutAutomaticLogin();
+    Run(std::string("wait 200\nframe login\ntext ") + std::to_string(servicedouble::SampleData::kUserId) +
+        "\nkey press Down\ntext " + servicedouble::SampleData::kPassword +
+        "\nkey press F1\nwaitmsg 0x3003 30000\nwait 200\nframe main\nquit\n");
+    EXPECT_TRUE(Sent(kRegisterCode).empty());
+    const auto logins = Sent(kLoginCode);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].fields.Number("userId"), servicedouble::SampleData::kUserId);
+    EXPECT_EQ(logins[0].fields.Text("password"), servicedouble::SampleData::kPassword);
+
+    LoginRecord stored;
+    ASSERT_TRUE(StoredLogin(&stored));
+    EXPECT_EQ(stored.userId, servicedouble::SampleData::kUserId);
+    EXPECT_STREQ(reinterpret_cast<const char*>(stored.password), servicedouble::SampleData::kPassword);
+    EXPECT_TRUE(HasFrame("login"));
+}
+
+// Where the Pocket PC page has its input-method button, and inside the error box left
+// of its picture (the box's own fill).
+const Rect kMethodButton{112, 302, 16, 16};
+const Rect kBoxInside{5, 235, 20, 40};
+constexpr uint32_t kBoxFill = 0xF6F9FE;
+
+std::vector<uint32_t> Pixels(const plat::Surface& s, const Rect& r)
+{
+    std::vector<uint32_t> out;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            out.push_back(s.PixelAt(x, y) & 0xFFFFFF);
+    return out;
+}
+
+int Count(const plat::Surface& s, const Rect& r, uint32_t rgb)
+{
+    int n = 0;
+    for (uint32_t p : Pixels(s, r))
+        n += p == rgb;
+    return n;
+}
+
+// The Smartphone reader on a device that keeps an account without automatic login: its
+// login page has no input-method button, and a refused login brings up the modal error
+// box, which a key takes down again.
+TEST_F(AccountRunTest, SmartphoneLoginPageHasNoInputMethodButtonAndARefusedLoginShowsTheModalBox)
+{
+    KeepAccountWithoutAutomaticLogin();
+    const std::string id = std::to_string(servicedouble::SampleData::kUserId);
+    Run("wait 200\nframe sp_login\ntext " + id + "\nkey press Down\ntext wrong\nkey press F1\n"
+        "waitmsg 0x3001 30000\nwait 200\nframe sp_refused\nkey press Enter\nwait 200\nframe sp_answered\nquit\n",
+        QUILLORA_READER_SMARTPHONE);
+    const auto logins = Sent(kLoginCode);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].fields.Number("userId"), servicedouble::SampleData::kUserId);
+    EXPECT_EQ(logins[0].fields.Text("password"), "wrong");
+
+    // The Pocket PC reader on the same device, for the place of its button.
+    Run("wait 200\nframe ppc_login\nquit\n");
+
+    plat::Surface login, refused, answered, pocketPc;
+    ASSERT_TRUE(Frame("sp_login", &login));
+    ASSERT_TRUE(Frame("sp_refused", &refused));
+    ASSERT_TRUE(Frame("sp_answered", &answered));
+    ASSERT_TRUE(Frame("ppc_login", &pocketPc));
+    // Left of the button's place both pages are alike; at its place only the Pocket PC
+    // page has a button, and the Smartphone page shows the bare bar there, as beside it,
+    // also after the box went away.
+    const Rect beside{kMethodButton.x - 20, kMethodButton.y, kMethodButton.w, kMethodButton.h};
+    EXPECT_EQ(Pixels(login, beside), Pixels(pocketPc, beside));
+    EXPECT_NE(Pixels(pocketPc, kMethodButton), Pixels(pocketPc, beside));
+    EXPECT_EQ(Pixels(login, kMethodButton), Pixels(login, beside));
+    EXPECT_EQ(Pixels(answered, kMethodButton), Pixels(login, beside));
+
+    EXPECT_EQ(Count(login, kBoxInside, kBoxFill), 0);
+    EXPECT_EQ(Count(refused, kBoxInside, kBoxFill), kBoxInside.w * kBoxInside.h);
+    EXPECT_EQ(Count(answered, kBoxInside, kBoxFill), 0);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The built reader started as its own process with an environment of the test's choosing,
+// for the process-level runs.
+#pragma once
+
+#include "platform/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A reader process with its own environment; killed if the test leaves it running.
+class ReaderProcess {
+public:
+    ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {},
+                  std::string program = QUILLORA_READER)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+                env.push_back(*e);
+        env.insert(env.end(), settings.begin(), settings.end());
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args{program};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+    }
+    ~ReaderProcess()
+    {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0; }
+    // The exit code, or -1 when it did not end within the time.
+    int Wait(int seconds)
+    {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_done = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+};
+
+// A program folder with the built "icon" folder, a folder for frames and a private
+// runtime folder, so that the reader finds no other reader on the machine.
+struct ReaderFolders {
+    explicit ReaderFolders(const fs::path& root)
+        : prog(root / "prog"), frames(root / "frames"), runtime(root / "rt")
+    {
+        fs::create_directories(prog);
+        fs::create_directories(runtime);
+        fs::copy(QUILLORA_ICON_DATA_DIR, prog / "icon", fs::copy_options::recursive);
+    }
+    fs::path prog, frames, runtime;
+};
+
+inline bool WaitForFile(const fs::path& file, int seconds)
+{
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+        // Frames are written whole before the next step; a size above zero is enough.
+        std::error_code ec;
+        if (fs::exists(file, ec) && fs::file_size(file, ec) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The frame NAME that a script's "frame NAME" step wrote into the folder.
+inline plat::Surface ReadFrame(const fs::path& frames, const std::string& name)
+{
+    plat::Surface s;
+    EXPECT_TRUE(plat::ImageCodec::DecodeFile((frames / (name + ".png")).string(), &s)) << name;
+    return s;
+}
+
+}  // namespace e2e
