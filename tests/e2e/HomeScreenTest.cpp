@@ -1,33 +1,24 @@
 // The home screen of the built Pocket PC reader, driven by keys and pen through the headless
 // script against the service double program (as the run command starts them): what the
 // state step prints, the double's request log, the frames and the exit status.
+#include "ReaderProcess.h"
 #include "TempDir.h"
-#include "platform/ImageCodec.h"
 #include "platform/Surface.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
+using namespace e2e;
 
 // The host names the run command gives the reader and the double.
 const char* const kServiceHost = "service.quillora.invalid";
@@ -41,55 +32,6 @@ std::string ReadAll(const fs::path& path)
     return s.str();
 }
 
-std::vector<std::string> BaseEnvironment()
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 &&
-            std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "WAYLAND_DISPLAY=", 16) != 0)
-            env.push_back(*e);
-    return env;
-}
-
-// Starts program with its standard output (and error output) in files.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env,
-            const fs::path& out, const fs::path& err)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit status, or -1 when the child did not end in time (it is then killed).
-int WaitFor(pid_t pid, int ms)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
 struct ReaderRun {
     int status = -1;
     std::map<std::string, std::string> states;  // label -> state line
@@ -100,19 +42,18 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_program = m_dir.Path() / "prog";
-        fs::create_directories(m_program);
-        fs::create_directories(m_dir.Path() / "rt");
-        fs::create_directories(m_dir.Path() / "frames");
-        fs::copy(fs::path(QUILLORA_READER).parent_path() / "icon", m_program / "icon", fs::copy_options::recursive);
-        // "CONIP: 127.0.8.2\r\n" in UTF-16LE.
+        const ReaderFolders folders(m_dir.Path());
+        m_program = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
+        // "CONIP: 127.0.8.2\r\n" in UTF-16LE, as the run command writes it.
         std::string conip;
         for (char c : std::string("CONIP: 127.0.8.2\r\n"))
             conip += std::string{c, '\0'};
         std::ofstream(m_program / "icon" / "ipconfig.ini", std::ios::binary) << conip;
-        const pid_t login = Spawn(QUILLORA_MAKELOGIN, {m_program.string(), "10001", "reader", "secret"},
-                                  BaseEnvironment(), m_dir.Path() / "makelogin.out", m_dir.Path() / "makelogin.err");
-        ASSERT_EQ(WaitFor(login, 10000), 0);
+        ReaderProcess login({}, {m_program.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
+                            (m_dir.Path() / "makelogin.out").string());
+        ASSERT_EQ(login.Wait(10), 0);
     }
 
     void TearDown() override { StopDouble(); }
@@ -126,8 +67,9 @@ protected:
                                  "5002=" + samples + "/partial.hmag"});
         args.insert(args.end(), extra.begin(), extra.end());
         const fs::path out = m_dir.Path() / "double.out";
-        m_double = Spawn(QUILLORA_SERVICEDOUBLE, args, BaseEnvironment(), out, m_dir.Path() / "double.err");
-        ASSERT_GT(m_double, 0);
+        m_double = std::make_unique<ReaderProcess>(std::vector<std::string>{}, args, QUILLORA_SERVICEDOUBLE,
+                                                   out.string());
+        ASSERT_TRUE(m_double->Started());
         for (int i = 0; i < 200 && m_endpoints.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::istringstream lines(ReadAll(out));
@@ -138,40 +80,40 @@ protected:
                     m_gateway = line.substr(17);
             }
         }
-        ASSERT_FALSE(m_endpoints.empty()) << ReadAll(m_dir.Path() / "double.err");
+        ASSERT_FALSE(m_endpoints.empty()) << ReadAll(out.string() + ".err");
     }
 
     void StopDouble()
     {
-        if (m_double <= 0)
-            return;
-        kill(m_double, SIGTERM);
-        WaitFor(m_double, 5000);
-        m_double = -1;
+        if (m_double)
+            m_double->Stop(5);
+        m_double.reset();
     }
 
     // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int ms = 15000)
+    ReaderRun RunReader(const std::string& script, int seconds = 15)
     {
-        std::vector<std::string> env = BaseEnvironment();
-        env.push_back("QUILLORA_BACKEND=headless");
-        env.push_back("QUILLORA_PROGRAM_DIR=" + m_program.string());
-        env.push_back("QUILLORA_FRAMES=" + (m_dir.Path() / "frames").string());
-        env.push_back("QUILLORA_SCRIPT=" + script);
-        env.push_back("XDG_RUNTIME_DIR=" + (m_dir.Path() / "rt").string());
-        env.push_back(std::string("QUILLORA_SERVICE_HOST=") + kServiceHost);
-        env.push_back(std::string("QUILLORA_RSS_HOST=") + kRssHost);
-        // Without the double, every connection ends at a loopback port where nothing listens.
-        env.push_back("QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
-                                                                                  "127.0.8.3:8083=127.0.0.1:9,"
-                                                                                  "service.quillora.invalid:8082=127.0.0.1:9")
-                                                                    : m_endpoints));
-        env.push_back("QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway));
+        const std::vector<std::string> settings{
+            "QUILLORA_BACKEND=headless",
+            "QUILLORA_PROGRAM_DIR=" + m_program.string(),
+            "QUILLORA_FRAMES=" + m_frames.string(),
+            "QUILLORA_SCRIPT=" + script,
+            "XDG_RUNTIME_DIR=" + m_runtime.string(),
+            std::string("QUILLORA_SERVICE_HOST=") + kServiceHost,
+            std::string("QUILLORA_RSS_HOST=") + kRssHost,
+            // Without the double every connection ends at a loopback port where nothing listens.
+            "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
+                                                                       "127.0.8.3:8083=127.0.0.1:9,"
+                                                                       "service.quillora.invalid:8082=127.0.0.1:9")
+                                                         : m_endpoints),
+            "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)};
         const fs::path out = m_dir.Path() / "reader.out";
-        const pid_t pid = Spawn(QUILLORA_READER, {}, env, out, m_dir.Path() / "reader.err");
         ReaderRun run;
-        run.status = WaitFor(pid, ms);
-        run.errors = ReadAll(m_dir.Path() / "reader.err");
+        {
+            ReaderProcess reader(settings, {}, QUILLORA_READER, out.string());
+            run.status = reader.Wait(seconds);
+        }
+        run.errors = ReadAll(out.string() + ".err");
         std::istringstream lines(ReadAll(out));
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("state ", 0) != 0)
@@ -199,16 +141,11 @@ protected:
         return ReadAll(m_dir.Path() / "requests.log");
     }
 
-    plat::Surface Frame(const std::string& name)
-    {
-        plat::Surface s;
-        EXPECT_TRUE(plat::ImageCodec::DecodeFile((m_dir.Path() / "frames" / (name + ".png")).string(), &s)) << name;
-        return s;
-    }
+    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
 
     TempDir m_dir;
-    fs::path m_program;
-    pid_t m_double = -1;
+    fs::path m_program, m_frames, m_runtime;
+    std::unique_ptr<ReaderProcess> m_double;
     std::string m_endpoints;
     std::string m_gateway;
 };
