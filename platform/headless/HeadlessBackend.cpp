@@ -5,6 +5,7 @@
 #include "../PlatformText.h"
 #include "../PlatformTicks.h"
 #include "../Shell.h"
+#include "../StateReport.h"
 #include "../Windowing.h"
 
 #include <algorithm>
@@ -194,6 +195,10 @@ bool HeadlessBackend::Step(MessageQueue& queue)
     case Kind::Frame:
         if (!DumpFrame(step.text))
             std::fprintf(stderr, "QUILLORA_SCRIPT: frame not written (QUILLORA_FRAMES unset or not writable)\n");
+        break;
+    case Kind::State:
+        std::printf("state %s: %s\n", step.text.c_str(), ReportState().c_str());
+        std::fflush(stdout);
         break;
     case Kind::Post:
         if (Handle w = GetForegroundWindow())

@@ -92,14 +92,14 @@ bool ParseLine(const std::string& line, ScriptStep* step, std::string* why)
         step->ms = 5000;
         if (in >> b && !ParseNumber(b, &step->ms))
             return (*why = "waitmsg time-out must be milliseconds"), false;
-    } else if (verb == "frame") {
-        step->kind = ScriptStep::Kind::Frame;
+    } else if (verb == "frame" || verb == "state") {
+        step->kind = verb == "frame" ? ScriptStep::Kind::Frame : ScriptStep::Kind::State;
         in >> step->text;
         for (char ch : step->text)
             if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_' && ch != '.')
-                return (*why = "frame names use letters, digits, '-', '_' and '.'"), false;
+                return (*why = verb + " names use letters, digits, '-', '_' and '.'"), false;
         if (step->text.find("..") != std::string::npos)
-            return (*why = "frame names use letters, digits, '-', '_' and '.'"), false;
+            return (*why = verb + " names use letters, digits, '-', '_' and '.'"), false;
     } else if (verb == "post") {
         step->kind = ScriptStep::Kind::Post;
         in >> a;

@@ -5,6 +5,7 @@
 //   wait MS                virtual time passes; due timers fire on the way
 //   waitmsg CODE [MS]      until CODE (decimal or 0x..) has been dispatched, at most MS real ms (5000)
 //   frame [NAME]           the foreground window as QUILLORA_FRAMES/NAME.png
+//   state [LABEL]          prints "state LABEL: " and the program's description of its screens on stdout
 //   post MSG [W [L]]       posts MSG with W and L (decimal or 0x.., 0 when left out) to the foreground window
 //   quit                   the close message to the foreground window
 // Blank lines and lines starting with '#' are ignored.
@@ -17,14 +18,14 @@
 namespace plat {
 
 struct ScriptStep {
-    enum class Kind { KeyDown, KeyUp, KeyPress, PenDown, PenMove, PenUp, Text, Wait, WaitMessage, Frame, Post, Quit };
+    enum class Kind { KeyDown, KeyUp, KeyPress, PenDown, PenMove, PenUp, Text, Wait, WaitMessage, Frame, State, Post, Quit };
     Kind kind = Kind::Quit;
     uint32_t key = 0;
     int32_t x = 0, y = 0;
     uint32_t ms = 0;
     uint32_t message = 0;
     uint32_t wparam = 0, lparam = 0;  // of a posted message
-    std::string text;  // frame name or typed text
+    std::string text;  // frame name, state label or typed text
     bool operator==(const ScriptStep&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,11 +26,12 @@ namespace e2e {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A reader process with its own environment; killed if the test leaves it running.
+// A reader process with its own environment; killed if the test leaves it running. With
+// an output file its standard output goes there and its error output beside it (".err").
 class ReaderProcess {
 public:
     ReaderProcess(const std::vector<std::string>& settings, const std::vector<std::string>& arguments = {},
-                  std::string program = QUILLORA_READER)
+                  std::string program = QUILLORA_READER, const std::string& output = "")
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -46,8 +48,16 @@ public:
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!output.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const std::string errors = output + ".err";
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~ReaderProcess()
     {
@@ -57,6 +67,14 @@ public:
         }
     }
     bool Started() const { return m_pid > 0; }
+    // Asks the process to end (SIGTERM) and waits for it, at most seconds.
+    int Stop(int seconds)
+    {
+        if (m_pid <= 0 || m_done)
+            return -1;
+        kill(m_pid, SIGTERM);
+        return Wait(seconds);
+    }
     // The exit code, or -1 when it did not end within the time.
     int Wait(int seconds)
     {

@@ -1,6 +1,9 @@
 // Runs the service double on loopback with the sample user and magazine (and any
 // magazine files given) until it is killed, and prints what a reader needs to reach it.
+#include "HomeCatalog.h"
+#include "servicedouble/CommandTable.h"
 #include "servicedouble/MagazineFile.h"
+#include "servicedouble/Misbehaviour.h"
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"
 
@@ -19,9 +22,11 @@ void PrintUsage()
 {
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
-              "                     [--magazine ID=FILE.hmag ...]\n"
+              "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
-              "that id, listed in every catalog. Runs until interrupted.");
+              "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
+              "(one line each: index, code in hex, command name). --fail answers every request of that\n"
+              "command code (decimal or 0x..) with an error status. Runs until interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -53,8 +58,13 @@ bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
     return true;
 }
 
+struct Extras {
+    std::string logPath;
+    std::vector<uint16_t> failing;
+};
+
 bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
-                    std::vector<MagazineArgument>& magazines)
+                    std::vector<MagazineArgument>& magazines, Extras& extras)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
@@ -78,7 +88,15 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             names.loginHostName = value;
         else if (flag == "--rss-host")
             names.rssHostName = value;
-        else if (flag == "--magazine")
+        else if (flag == "--log")
+            extras.logPath = value;
+        else if (flag == "--fail") {
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(value, &end, 0);
+            ok = *value && !*end && code > 0 && code <= 0xFFFF;
+            if (ok)
+                extras.failing.push_back(uint16_t(code));
+        } else if (flag == "--magazine")
             ok = ParseMagazine(value, magazines);
         else
             ok = false;
@@ -106,6 +124,19 @@ bool OfferMagazines(ServiceDouble& service, const std::vector<MagazineArgument>&
     return true;
 }
 
+void WriteLog(ServiceDouble& service, const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return;
+    for (const RequestRecord& r : service.Log().Snapshot()) {
+        const CommandLayout* layout = CommandTable::Find(r.Code());
+        std::fprintf(f, "%zu 0x%04X %s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
+                     r.refused ? " refused" : "");
+    }
+    std::fclose(f);
+}
+
 void PrintMagazines(const std::vector<MagazineArgument>& magazines)
 {
     for (const MagazineArgument& a : magazines)
@@ -119,7 +150,8 @@ int main(int argc, char** argv)
     DoublePorts ports;
     EndpointNames names;
     std::vector<MagazineArgument> magazines;
-    if (!ParseArguments(argc, argv, ports, names, magazines)) {
+    Extras extras;
+    if (!ParseArguments(argc, argv, ports, names, magazines, extras)) {
         PrintUsage();
         return 2;
     }
@@ -134,6 +166,12 @@ int main(int argc, char** argv)
     ServiceDouble service;
     if (!OfferMagazines(service, magazines))
         return 1;
+    service.WithModel([](ServiceModel& m) {
+        FillHomeCatalog(m);
+        return 0;
+    });
+    for (uint16_t code : extras.failing)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;
@@ -153,6 +191,8 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     service.Stop();
+    if (!extras.logPath.empty())
+        WriteLog(service, extras.logPath);
     std::printf("servicedouble: stopped after %zu requests\n", service.Log().Count());
     return 0;
 }

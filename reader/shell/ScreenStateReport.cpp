@@ -1,0 +1,50 @@
+#include "ScreenStateReport.h"
+
+#include "KVMain.h"
+#include "ReaderShell.h"
+#include "UIBoard.h"
+
+namespace {
+
+std::string FocusPath(const UIBoard* board)
+{
+    std::string out;
+    const UIBase* focused = board->GetFocusedChild();
+    while (focused) {
+        out += (out.empty() ? "" : "/") + std::to_string(focused->GetId());
+        const auto* inner = dynamic_cast<const UIBoard*>(focused);
+        focused = inner ? inner->GetFocusedChild() : nullptr;
+    }
+    return out.empty() ? "-" : out;
+}
+
+}  // namespace
+
+std::string DescribeScreens()
+{
+    ReaderShell& shell = ReaderShell::Instance();
+    std::string out = "screen=";
+    if (shell.GetViewerScreen())
+        out += "viewer";
+    else if (shell.GetUserRegScreen())
+        out += "account";
+    else if (shell.GetMainScreen())
+        out += "main";
+    else
+        out += "none";
+    UIBoard* root = UIBoard::GetRoot();
+    out += " children=";
+    bool first = true;
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i) {
+        const UIBase* child = root->GetChild(i);
+        if (!child || !child->IsVisible())
+            continue;
+        out += (first ? "" : ",") + std::to_string(child->GetId());
+        first = false;
+    }
+    out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
+    out += " focus=" + FocusPath(root);
+    if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
+        out += " " + main->DescribeState();
+    return out;
+}

@@ -1,0 +1,379 @@
+// The home screen's boards driven as the user and the worker would, over shared lists the
+// test fills: the detail lines of the covers, rows restored from the view state, records
+// the worker replaces under the board, the clocks and the exit box.
+#include "AllUIMan.h"
+#include "AppController.h"
+#include "BottomTimer.h"
+#include "CatalogRecord.h"
+#include "CategoryRecord.h"
+#include "ClockTimer.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "KVEditor.h"
+#include "KVMain.h"
+#include "KVMainMenu.h"
+#include "KVScreenImage.h"
+#include "PriceRecord.h"
+#include "QueueDrain.h"
+#include "ReaderShell.h"
+#include "ScreenFactory.h"
+#include "ScreenMakers.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "UIList.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
+#include "WorkerCodes.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformPaths.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kOpenMagazine = 8520;
+constexpr uint32_t kCategoriesRequest = 0x400A;
+constexpr uint32_t kListRequest = 0x4002;
+
+std::vector<uint32_t> g_requests;
+int g_answer = 0;  // what the queue answers: 0 the data is on the device, 1 queued
+
+int RecordRequest(uint32_t code, uint32_t, uint32_t, uint32_t)
+{
+    g_requests.push_back(code);
+    return g_answer;
+}
+
+int NoLocalCheck(uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
+
+struct Title {
+    uint32_t titleId;
+    const char16_t* name;
+    uint16_t sizeKb;       // of the issue of the device's screen class
+    uint16_t otherSizeKb;  // of the other issue
+    const char16_t* third = u"";
+};
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_dir.Str() + "/prog");
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        Reset();
+        home::SetRequestHooks(&RecordRequest, &NoLocalCheck);
+        g_requests.clear();
+        g_answer = 0;
+    }
+
+    void TearDown() override
+    {
+        Reset();
+        home::SetRequestHooks(nullptr, nullptr);
+        ScreenFactory::SetMakers(nullptr, nullptr);
+        plat::Clock::UseReal();
+        plat::SetProgramFolder("");
+    }
+
+    static void Reset()
+    {
+        ReaderShell::ResetForTests();
+        // The records the tests put into the shared lists are the lists' to free.
+        for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
+            EventRouter::Instance().GetList(list)->RemoveAll();
+        AppController::ResetForTests();
+        UIBoard::ResetRootForTests();
+        KVEditor::ResetForTests();
+        KVScreenImage::ResetForTests();
+        EventRouter::ResetForTests();
+        DataFolders::ResetForTests();
+        ClockTimer::ResetForTests();
+        DrainQueue();
+        ReaderShell::Instance();
+        AppController::Instance().SetScreenSize(240, 320);
+        AppController::Instance().GetSettings().screenClass = 5;
+        AppController::Instance().GetSettings().onlineState = 1;
+        InstallScreens();
+    }
+
+    static LockedPtrList* List(int index) { return EventRouter::Instance().GetList(index); }
+
+    static void AddTitle(const Title& t)
+    {
+        auto* r = new (std::malloc(sizeof(CatalogRecord))) CatalogRecord();
+        std::copy(t.name, t.name + std::char_traits<char16_t>::length(t.name), r->title);
+        r->titleId = t.titleId;
+        r->entryValue = uint16_t(t.titleId);
+        const char16_t second[] = u"2026.05. No.12";
+        std::copy(std::begin(second), std::end(second), r->second);
+        std::copy(t.third, t.third + std::char_traits<char16_t>::length(t.third), r->third);
+        r->issueCount = 2;
+        r->issues[0] = CatalogIssue{4, t.titleId + 1, t.otherSizeKb};
+        r->issues[1] = CatalogIssue{5, t.titleId + 2, t.sizeKb};
+        List(EventRouter::kListCatalog)->Append(r);
+    }
+
+    static void AddPrice(uint32_t titleId, uint32_t whole, uint32_t tenths)
+    {
+        auto* p = new (std::malloc(sizeof(PriceRecord))) PriceRecord();
+        p->magazineId = titleId;
+        p->value8 = whole << 8 | tenths;
+        List(EventRouter::kListPrices)->Append(p);
+    }
+
+    static void AddCategory(const char16_t* name, int entries)
+    {
+        auto* c = new (std::malloc(sizeof(CategoryRecord))) CategoryRecord();
+        std::copy(name, name + std::char_traits<char16_t>::length(name), c->name);
+        c->itemCount = uint8_t(std::min<int>(entries, CategoryRecord::kKeptItems));
+        for (int i = 0; i < c->itemCount; ++i) {
+            c->items[i].id = uint16_t(100 + i);
+            c->items[i].name[0] = char16_t(u'A' + i % 26);
+        }
+        List(EventRouter::kListCategories)->Append(c);
+    }
+
+    // The main screens in application mode `mode`, as the shell shows them.
+    static KVMain* OpenHome(int mode)
+    {
+        AppController::Instance().GetViewState().SetAppMode(int8_t(mode));
+        AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+        return KVMain::GetInstance();
+    }
+
+    static std::u16string Line(AllUIMan* board, int picture, int line)
+    {
+        const char16_t* text = board->GetDetailLine(picture, line);
+        return text ? text : u"";
+    }
+
+    static bool Posted(uint32_t code)
+    {
+        const std::vector<uint32_t> posted = DrainQueue();
+        return std::find(posted.begin(), posted.end(), code) != posted.end();
+    }
+
+    static const char16_t* Ui(int n) { return AppController::Instance().GetUiText(n); }
+
+    TempDir m_dir;
+};
+
+TEST_F(HomeScreenTest, DetailLinesShowPriceAndTheSizeOfTheDevicesIssue)
+{
+    struct Case {
+        Title title;
+        int priced;
+        uint32_t whole, tenths;
+        std::u16string price, size;
+    } cases[] = {
+        {{11, u"a", 1536, 9}, 1, 2, 5, u"2.5", u"1.5M"},
+        {{12, u"b", 1023, 9}, 0, 0, 0, u"0.0", u"1023K"},
+        {{13, u"c", 1024, 9}, 1, 12, 0, u"12.0", u"1.0M"},
+        // 1023 KB past two MB: one digit after the point, never "2.10M".
+        {{14, u"d", 3071, 9}, 0, 0, 0, u"0.0", u"2.9M"},
+        // No size for the device's screen class: the larger of the two.
+        {{15, u"e", 0, 800}, 0, 0, 0, u"0.0", u"800K"},
+    };
+    for (const Case& c : cases) {
+        AddTitle(c.title);
+        if (c.priced)
+            AddPrice(c.title.titleId, c.whole, c.tenths);
+    }
+    AllUIMan* board = OpenHome(1)->GetListBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->GetPictureList()->GetItemCount(), 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        // The second cover of each pair is case i from the second pair on; the first at the start.
+        const int picture = i == 0 ? 0 : 1;
+        if (i >= 2)
+            board->HandleUserMsg(kNotifyListDown, AllUIMan::kPictureListId, 1, 0);
+        EXPECT_EQ(board->GetFirstPicture(), int32_t(i >= 2 ? i - 1 : 0));
+        EXPECT_EQ(Line(board, picture, 2), std::u16string(Ui(36)) + cases[i].price);
+        EXPECT_EQ(Line(board, picture, 3), std::u16string(Ui(38)) + cases[i].size);
+    }
+}
+
+TEST_F(HomeScreenTest, DetailLinesAreCutToTheirBuffers)
+{
+    const std::u16string longThird(149, u'x');
+    AddTitle({21, u"long", 10, 0, longThird.c_str()});
+    AllUIMan* board = OpenHome(3)->GetListBoard();
+    const std::u16string first = Line(board, 0, 0);
+    EXPECT_EQ(first.size(), size_t(AllUIMan::kDetailUnits - 1));
+    EXPECT_EQ(first.substr(0, 3), std::u16string(AppController::Instance().GetTipText(61)).substr(0, 3));
+    EXPECT_EQ(first.back(), u'x');
+    EXPECT_EQ(board->GetDetailList(1)->IsVisible(), 0) << "one magazine: no second detail box";
+}
+
+TEST_F(HomeScreenTest, SavedRowsAreClampedToTheListsAsTheyAreNow)
+{
+    for (uint32_t id : {31, 32, 33})
+        AddTitle({id, u"m", 10, 0});
+    AddCategory(u"one", 3);
+    AddCategory(u"two", 40);
+    // Saved when the lists were longer: category row 20, row 1, first picture 50.
+    const int8_t picture[3] = {0, 1, 50};
+    AppController::Instance().GetViewState().SetSelection(1, picture, 0);
+    AllUIMan* board = OpenHome(1)->GetListBoard();
+    EXPECT_EQ(board->GetFirstPicture(), 1);
+    EXPECT_EQ(board->GetPictureList()->GetSelection(), 1);
+    EXPECT_EQ(board->GetChosenIndex(), 2);
+    Reset();
+    home::SetRequestHooks(&RecordRequest, &NoLocalCheck);
+    AddCategory(u"one", 3);
+    AddCategory(u"two", 40);
+    const int8_t items[3] = {20, 35, 0};
+    AppController::Instance().GetViewState().SetSelection(2, items, 4);
+    board = OpenHome(2)->GetListBoard();
+    EXPECT_EQ(board->GetCategoryList()->GetSelection(), 2);
+    EXPECT_EQ(board->GetItemList()->GetItemCount(), 32);
+    EXPECT_EQ(board->GetItemList()->GetSelection(), 31);
+    EXPECT_EQ(board->GetItemPage(), 4);
+}
+
+TEST_F(HomeScreenTest, NothingIsOpenedWithoutARecord)
+{
+    KVMain* main = OpenHome(1);
+    AllUIMan* board = main->GetListBoard();
+    DrainQueue();
+    EXPECT_EQ(board->GetChosenIndex(), -1);
+    EXPECT_EQ(board->GetSelectedMagazineId(), -1);
+    board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
+    board->HandleUserMsg(kNotifyListTapped, AllUIMan::kPictureListId, 0, 0);
+    board->HandleUserMsg(kNotifyListEnter, AllUIMan::kItemListId, 0, 0);
+    EXPECT_FALSE(Posted(kOpenMagazine));
+}
+
+TEST_F(HomeScreenTest, ARecordTheWorkerReplacedIsLookedUpAgain)
+{
+    AddTitle({41, u"old", 10, 0});
+    AddTitle({42, u"old2", 10, 0});
+    AllUIMan* board = OpenHome(1)->GetListBoard();
+    EXPECT_EQ(board->GetSelectedMagazineId(), 41);
+    // A new catalog reply replaces every record (and frees the old ones).
+    List(EventRouter::kListCatalog)->RemoveAll();
+    AddTitle({51, u"new", 10, 0});
+    EXPECT_EQ(board->GetChosenIndex(), -1) << "the shown record is gone";
+    EXPECT_EQ(board->GetSelectedMagazineId(), -1);
+    DrainQueue();
+    board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
+    EXPECT_FALSE(Posted(kOpenMagazine));
+    // The worker's notice rebuilds the rows from the new list.
+    board->HandleSysMsg(notify::kListReady, 1, 18, 0);
+    EXPECT_EQ(board->GetPictureList()->GetItemCount(), 1);
+    EXPECT_EQ(std::u16string(board->GetPictureList()->GetItemText(0)), u"new");
+    board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
+    EXPECT_TRUE(Posted(kOpenMagazine));
+}
+
+TEST_F(HomeScreenTest, QueuedListsShowTheBusyAnimationUntilTheyArrive)
+{
+    g_answer = 1;
+    KVMain* main = OpenHome(1);
+    AllUIMan* board = main->GetListBoard();
+    EXPECT_EQ(g_requests, std::vector<uint32_t>{kCategoriesRequest});
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyRunning);
+    AddCategory(u"one", 3);
+    board->HandleSysMsg(notify::kListReady, 1, 4, 0);
+    EXPECT_EQ(board->GetCategoryList()->GetItemCount(), 2);
+    EXPECT_EQ(g_requests.back(), kListRequest);
+    // The list request fails: its tip, and the animation stops.
+    board->HandleSysMsg(notify::kError, 3, kListRequest, 0);
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyStopped);
+    ASSERT_TRUE(board->IsStatusShown());
+    EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
+}
+
+TEST_F(HomeScreenTest, LoginWithNothingAwaitedEndsTheBusyAnimation)
+{
+    AddTitle({61, u"m", 10, 0});
+    KVMain* main = OpenHome(1);
+    AllUIMan* board = main->GetListBoard();
+    board->StartBusyAnimation(AppController::Instance().GetTipText(72));
+    board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyStopped);
+    // With the list queued, the login is followed by it: the animation runs on.
+    g_answer = 1;
+    board->RequestCategories();
+    board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyRunning);
+}
+
+TEST_F(HomeScreenTest, MenuClockRepaintsOnlyWhenTheMinuteChangesAndNotUnderTheExitBox)
+{
+    KVMain* main = OpenHome(0);
+    KVMainMenu* menu = main->GetMainMenu();
+    EXPECT_TRUE(ClockTimer::IsStarted());
+    main->DispatchTick(kMsgClockTick, 5, 9, 0);
+    const uint32_t repaints = menu->GetClockRepaints();
+    EXPECT_EQ(std::u16string(menu->GetClockText()), u"9:05");
+    main->DispatchTick(kMsgClockTick, 5, 9, 0);
+    EXPECT_EQ(menu->GetClockRepaints(), repaints);
+    main->DispatchTick(kMsgClockTick, 0, 10, 0);
+    EXPECT_EQ(std::u16string(menu->GetClockText()), u"10:00");
+    main->HandleSysMsg(8546, 0, 0, 0);
+    ASSERT_NE(main->GetExitBox(), nullptr);
+    main->DispatchTick(kMsgClockTick, 1, 10, 0);
+    EXPECT_EQ(std::u16string(menu->GetClockText()), u"10:00");
+}
+
+TEST_F(HomeScreenTest, CancellingTheExitBoxByKeysRestoresTheHomeScreen)
+{
+    KVMain* main = OpenHome(0);
+    UIBoard* root = UIBoard::GetRoot();
+    const uint32_t children = root->GetChildCount();
+    main->HandleSysMsg(8546, 0, 0, 0);
+    EXPECT_EQ(main->GetDialogOpen(), 1);
+    EXPECT_EQ(root->FindChild(KVMainMenu::kBoardId), nullptr);
+    // The box answers from inside its own key handling; it must outlive that.
+    root->HandleEvent(kEventKeyUp, int32_t(kKeyRight), 0, 0);
+    root->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
+    EXPECT_EQ(main->GetExitBox(), nullptr);
+    EXPECT_EQ(main->GetDialogOpen(), 0);
+    EXPECT_EQ(root->GetModalIndex(), -1);
+    EXPECT_EQ(root->GetChildCount(), children);
+    EXPECT_NE(root->FindChild(KVMainMenu::kBoardId), nullptr);
+    main->DispatchTick(kMsgClockTick, 2, 10, 0);  // the box is deleted here
+    EXPECT_FALSE(Posted(kMsgPurgeAndQuit));
+    main->HandleSysMsg(8546, 0, 0, 0);
+    root->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
+    EXPECT_TRUE(Posted(kMsgPurgeAndQuit));
+}
+
+TEST_F(HomeScreenTest, BottomTimerRepaintsOnANewMinuteAndAfterATick)
+{
+    BottomTimer timer;
+    timer.SetTime(9, 5);
+    EXPECT_EQ(std::u16string(timer.GetText()), u"9:05");
+    const uint32_t repaints = timer.GetRepaintCount();
+    timer.SetTime(9, 5);
+    EXPECT_EQ(timer.GetRepaintCount(), repaints);
+    timer.SetTime(0, 0);
+    EXPECT_EQ(std::u16string(timer.GetText()), u"0:00");
+    timer.HideClock();
+    EXPECT_EQ(timer.IsClockShown(), 0);
+    timer.OnClockTick();
+    EXPECT_EQ(timer.IsClockShown(), 1);
+    EXPECT_EQ(timer.GetRepaintCount(), repaints + 2);
+    EXPECT_EQ(std::u16string(timer.GetText()), u"9:30") << "the virtual clock's time";
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "HomeCatalog.h"
+
+#include "MagImages.h"
+#include "servicedouble/SampleData.h"
+
+#include <string>
+
+namespace servicedouble {
+
+namespace {
+
+// Prices travel as whole units above the low byte and the tenths in it.
+constexpr uint32_t Price(uint32_t whole, uint32_t tenths)
+{
+    return whole << 8 | tenths;
+}
+
+struct Extra {
+    uint32_t titleId;
+    const char16_t* title;
+    uint16_t sizeKb;
+    uint32_t price;
+    bool picture;
+};
+
+// Sizes: 1536 KB shows 1.5M, 1023 KB 1023K, 2048 KB 2.0M, 800 KB 800K.
+constexpr Extra kExtras[] = {
+    {6001, u"无图周刊", 1023, Price(0, 0), false},
+    {6002, u"科技月刊", 2048, Price(12, 0), true},
+    {6003, u"旅行画报", 800, Price(3, 5), true},
+};
+
+Bytes ListPicture(uint32_t index)
+{
+    static const mag::Color colours[] = {{200, 80, 60, 255}, {60, 140, 200, 255}, {90, 170, 90, 255},
+                                         {210, 170, 40, 255}, {150, 90, 190, 255}};
+    return mag::MakeJpeg(60, 80, colours[index % (sizeof(colours) / sizeof(colours[0]))]);
+}
+
+TitleEntry MakeTitle(const ServiceModel& model, uint32_t titleId, const std::u16string& title, uint16_t sizeKb)
+{
+    TitleEntry t;
+    t.value = uint16_t(titleId);
+    t.title = title;
+    t.titleId = titleId;
+    // Year, month and issue as the lists show them: units 0-3, 5-6 and from 9.
+    t.text2 = u"2026.05. 第12期";
+    t.text3 = u"编辑部";
+    t.issues.push_back({5, titleId, sizeKb, {{model.contentServerAddress, 0}}});
+    return t;
+}
+
+} // namespace
+
+void FillHomeCatalog(ServiceModel& model)
+{
+    uint32_t colour = 0;
+    for (uint8_t kind : {1, 2, 3}) {
+        std::vector<TitleEntry>& list = model.listsByKind[kind];
+        for (TitleEntry& t : list) {
+            // The entry value names the magazine the list entry opens.
+            t.value = uint16_t(t.titleId);
+            t.text2 = u"2026.05. 第12期";
+            if (!t.issues.empty() && t.issues[0].value <= 1)
+                t.issues[0].value = t.titleId == SampleData::kTitleId ? 300 : 1536;
+        }
+        for (const Extra& e : kExtras) {
+            bool listed = false;
+            for (const TitleEntry& t : list)
+                listed = listed || t.titleId == e.titleId;
+            if (!listed)
+                list.push_back(MakeTitle(model, e.titleId, e.title, e.sizeKb));
+        }
+    }
+    // Every other listed magazine is charged 2.5 but the sample one, which is free.
+    for (const TitleEntry& t : model.listsByKind[1]) {
+        bool picture = true;
+        uint32_t price = t.titleId == SampleData::kTitleId ? 0 : Price(2, 5);
+        for (const Extra& e : kExtras)
+            if (e.titleId == t.titleId) {
+                picture = e.picture;
+                price = e.price;
+            }
+        model.prices[t.titleId] = {t.titleId, 1, price, 0, 0, 0, 0, 0, 0};
+        model.pictures.erase(t.titleId);
+        if (picture)
+            model.pictures[t.titleId] = ListPicture(colour++);
+    }
+
+    model.categories.clear();
+    CategoryEntry many{1, u"综合", {}};
+    for (uint16_t i = 1; i <= 40; ++i)
+        many.subItems.push_back({uint16_t(800 + i), u"合集" + std::u16string(1, char16_t(u'0' + i / 10)) +
+                                                         std::u16string(1, char16_t(u'0' + i % 10))});
+    model.categories.push_back(many);
+    CategoryEntry ten{2, u"时尚", {}};
+    for (uint16_t i = 1; i <= 10; ++i)
+        ten.subItems.push_back({uint16_t(900 + i), u"时尚" + std::u16string(1, char16_t(u'0' + i % 10))});
+    model.categories.push_back(ten);
+    static const char16_t* const names[] = {u"财经", u"体育", u"汽车", u"家居", u"美食",
+                                            u"健康", u"教育", u"游戏", u"动漫", u"摄影"};
+    uint8_t value = 3;
+    for (const char16_t* name : names)
+        model.categories.push_back({value++, name, {{SampleData::kListId, u"样例"}, {uint16_t(value), name}}});
+}
+
+} // namespace servicedouble

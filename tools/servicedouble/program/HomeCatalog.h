@@ -1,0 +1,14 @@
+// What the double offers the reader's home screen: a dozen categories (one of forty entries,
+// one of exactly ten), and in every list free and charged magazines with small list pictures,
+// prices and sizes in KB and MB, and one magazine without a picture.
+#pragma once
+
+#include "servicedouble/ServiceModel.h"
+
+namespace servicedouble {
+
+// Fills the lists of kinds 1-3 and the categories; the magazines given with --magazine
+// (already in the lists) keep their place and get a list picture of 60 x 80.
+void FillHomeCatalog(ServiceModel& model);
+
+} // namespace servicedouble
