@@ -23,6 +23,7 @@
 #include "UIStatus.h"
 #include "WorkerCodes.h"
 
+#include <algorithm>
 #include <mutex>
 
 using namespace dlboard;
@@ -81,7 +82,8 @@ void downUIBoard::FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacit
         return;
     if (kilobytes >= 1024) {
         AppendNumber(out, kilobytes / 1024, capacity);
-        const uint32_t tenth = (kilobytes % 1024) / 100;
+        // 1000-1023 KB past a whole MB would make a tenth of "10": it is 9.
+        const uint32_t tenth = std::min<uint32_t>((kilobytes % 1024) / 100, 9);
         if (tenth) {
             AppendCut(out, u".", capacity);
             AppendNumber(out, tenth, capacity);
