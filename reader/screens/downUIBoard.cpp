@@ -4,6 +4,7 @@
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
 #include "DownloadBoardParts.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "ImageCell.h"
@@ -242,7 +243,6 @@ void downUIBoard::BuildDetailButtons()
 void downUIBoard::SetThumbnailLayout()
 {
     m_items->SetLayout(140, 208, 60, 80, UIList::kIconAbove);
-    m_items->SetSize(140, 205);
     m_items->SetHighlightMargins(4, 3);
     m_items->SetItemHeight(104);
     uint32_t text = 130, text2 = 10;
@@ -463,6 +463,7 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
         const Rect box{87, 120, 90, 25};
         surface->FillRoundRect(box, 4, 4, kBoxFill);
         surface->DrawRoundRect(box, 4, 4, kBoxLine);
-        surface->DrawString(90, 124, m_statusBoxText, &kDarkText);
+        // A long notice is cut at the box's edge.
+        DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
     }
 }
