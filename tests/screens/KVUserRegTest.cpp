@@ -5,6 +5,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
@@ -70,6 +71,8 @@ protected:
     static void Reset()
     {
         ReaderShell::ResetForTests();
+        // The main screens' download board asks the worker for the account data.
+        KVCommTransaction::ResetForTests();
         AppController::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();
