@@ -66,6 +66,14 @@ bool OpenMagFile(const char16_t* fileName, KVFile* file, char16_t* found)
 
 }  // namespace
 
+int FindMagFile(const char16_t* fileName, char16_t* found)
+{
+    if (!fileName || !found)
+        return 0;
+    KVFile file;
+    return OpenMagFile(fileName, &file, found) ? 1 : 0;
+}
+
 int BuildPicturePath(uint32_t id, char16_t* out)
 {
     char16_t name[24];

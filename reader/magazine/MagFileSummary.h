@@ -9,6 +9,10 @@ class KVImage;
 // The decimal id with ".jpg" in the "save\pic" folder of the program folder; 1 built.
 int BuildPicturePath(uint32_t id, char16_t* out);
 
+// Where the magazine file of that name opens: the "save\mag" folder on the storage card
+// first, then the program folder's. found: kMaxPath units. 1 when one opened.
+int FindMagFile(const char16_t* fileName, char16_t* found);
+
 // Looks for the file in the "save\mag" folder on the storage card, then in the program
 // folder. Titles are cut to their buffers (capacity in units, terminator included); path
 // (NULL or kMaxPath units) receives where the file was found. 1 when the cover decoded,

@@ -6,6 +6,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
+#include "DownloadBoardMaker.h"
 #include "HomeStandIns.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
@@ -155,8 +156,9 @@ void KVMain::CreateCornerButtons()
 
 UIBoard* KVMain::MakeContentStandIn(int mode)
 {
-    auto* board = mode == 0 ? new ContentStandIn(kDownloadStandInId, u"Downloads (placeholder)")
-                            : new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
+    if (mode == 0)
+        return MakeDownloadBoard(0, 0);
+    auto* board = new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
     board->SetPrevFocusKey(int16_t(kKeyUp));
     return board;
 }
@@ -261,8 +263,8 @@ void KVMain::ShowTab0(int focus)
     if (m_rssBoard)
         root->RemoveChild(m_rssBoard, 0, 0);
     StopBusyAnimation();
-    m_downloadBoard = MakeContentStandIn(0);
-    EventRouter::Instance().SetHandler(this);
+    m_downloadBoard = MakeDownloadBoard(focus, 0);
+    EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     root->AddChild(kContentX, kContentY, m_downloadBoard, 0, 1);
     if (focus)
         root->SetFocusedChild(m_downloadBoard, 1);

@@ -88,6 +88,8 @@ protected:
         // The worker saves through the records reset below: it goes first.
         KVCommTransaction::ResetForTests();
         ReaderShell::ResetForTests();
+        // The main screens' download board asks the worker for the account data.
+        KVCommTransaction::ResetForTests();
         AppController::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();

@@ -1,0 +1,47 @@
+// The download board's owner side: the live screen manager lends it its routed-message
+// handler and its main menu's busy indicator.
+#include "DownloadBoardHost.h"
+#include "DownloadBoardMaker.h"
+#include "EventCodes.h"
+#include "KVMain.h"
+#include "KVMainMenu.h"
+#include "downUIBoard.h"
+
+namespace {
+
+class ManagerHost : public DownloadBoardHost {
+public:
+    SysMSGInterface* GetSwitchHandler() override { return KVMain::GetInstance(); }
+    void StartBusy(const char16_t* text) override
+    {
+        KVMain* main = KVMain::GetInstance();
+        if (main && main->GetMainMenu())
+            main->GetMainMenu()->StartBusyAnimation(text);
+    }
+    void StepBusy() override
+    {
+        if (KVMain* main = KVMain::GetInstance())
+            main->StepBusyAnimation();
+    }
+    void StopBusy() override
+    {
+        if (KVMain* main = KVMain::GetInstance())
+            main->StopBusyAnimation();
+    }
+};
+
+ManagerHost g_host;
+
+}  // namespace
+
+UIBoard* MakeDownloadBoard(int type, int variant)
+{
+    auto* board = new downUIBoard(&g_host, type, variant);
+    board->SetPrevFocusKey(int16_t(kKeyUp));
+    return board;
+}
+
+SysMSGInterface* DownloadBoardHandler(UIBoard* board)
+{
+    return dynamic_cast<downUIBoard*>(board);
+}

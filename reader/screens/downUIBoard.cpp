@@ -1,0 +1,469 @@
+#include "downUIBoard.h"
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "DownloadBoardHost.h"
+#include "DownloadBoardParts.h"
+#include "DrawHelpers.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "ImageCell.h"
+#include "KVCommTransaction.h"
+#include "KVDownloadList.h"
+#include "KVImage.h"
+#include "KVScreenImage.h"
+#include "SkinLoader.h"
+#include "StringHelpers.h"
+#include "TextCut.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UIScrollBar.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+#include "WorkerCodes.h"
+
+namespace dlboard {
+
+const ImageCell* Skin(uint32_t index)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    return skin ? skin->GetImage(index) : nullptr;
+}
+
+const char16_t* UiText(int index)
+{
+    return AppController::Instance().GetUiText(index);
+}
+
+const char16_t* TipText(int index)
+{
+    return AppController::Instance().GetTipText(index);
+}
+
+void AppendNumber(char16_t* out, uint32_t value, uint32_t capacity)
+{
+    char16_t digits[12];
+    UIntToWStr(value, digits, 10);
+    AppendCut(out, digits, capacity);
+}
+
+void RepaintRoot(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    UIBoard::GetRoot()->InvalidateRect(x, y, w, h);
+}
+
+}  // namespace dlboard
+
+using namespace dlboard;
+
+namespace {
+
+constexpr uint32_t kRuleColour = MakeColour(156, 204, 244);
+constexpr uint32_t kPanelFill = MakeColour(235, 245, 254);
+constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
+constexpr uint32_t kBoxFill = MakeColour(239, 239, 239);
+constexpr uint32_t kBoxLine = MakeColour(110, 110, 110);
+constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
+constexpr TextStyle kPlaceholderText{12, 0, 110, 110, 110, 0};
+
+// Skin images of the detail buttons: normal, focused.
+struct ButtonSkin {
+    uint32_t id;
+    uint32_t normal;
+    uint32_t focused;
+    int16_t prevKey;
+    int16_t nextKey;
+};
+constexpr ButtonSkin kButtons[] = {
+    {downUIBoard::kStartId, 134, 133, 0, int16_t(kKeyRight)},
+    {downUIBoard::kReadId, 138, 137, int16_t(kKeyLeft), int16_t(kKeyRight)},
+    {downUIBoard::kDeleteId, 136, 135, int16_t(kKeyLeft), 0},
+    {downUIBoard::kPauseId, 140, 139, 0, int16_t(kKeyRight)},
+    {downUIBoard::kUpId, 144, 143, int16_t(kKeyLeft), int16_t(kKeyRight)},
+    {downUIBoard::kDownId, 146, 145, int16_t(kKeyLeft), int16_t(kKeyRight)},
+};
+
+// The menu rows: texts from the tip table (t) or the UI table.
+struct MenuText {
+    int tip;
+    int index;
+};
+constexpr MenuText kMenuTexts[] = {{1, 63}, {0, 27}, {0, 89}, {0, 90}, {0, 91}, {1, 64}};
+
+}  // namespace
+
+downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant)
+    : UIBoard(kBoardId, kWidth, kHeight, 0, 0), m_owner(owner)
+{
+    EventRouter::Instance().SetHandler(nullptr);
+    SetSize(kWidth, kHeight);
+    m_downloadState = DataFolders::Instance().GetPrivateSettings()->autoDownload == 1 ? kRunning : kPaused;
+    m_pageKind = pageSelector == 1 ? kPageBackground : (pageSelector == 2 ? kPageOpened : kPageNone);
+    SetListener(this);
+    BuildControls();
+    EventRouter::Instance().SetHandler(this);
+    UpdateStatus();
+    if (m_pageKind == kPageOpened || m_pageKind == kPageBackground)
+        ShowPage(m_pageKind);
+    else if (variant == 1)
+        ShowPage(kRowCurrent);
+    else
+        ShowPage(kRowMessages);
+    if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
+        StartBusyAnimation(TipText(72));
+    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+}
+
+downUIBoard::~downUIBoard()
+{
+    EventRouter::Instance().ClearHandler(this);
+    ClearChildren();
+    if (m_detail)
+        m_detail->ClearChildren();
+    for (UIButton* b : {m_start, m_delete, m_read, m_up, m_down, m_pause, m_password, m_mobile})
+        delete b;
+    delete m_detail;
+    delete m_menu;
+    delete m_items;
+    delete m_account;
+    delete m_background;
+    delete m_scroll;
+    delete m_status;
+}
+
+UIButton* downUIBoard::GetButton(uint32_t id) const
+{
+    switch (id) {
+    case kStartId: return m_start;
+    case kReadId: return m_read;
+    case kDeleteId: return m_delete;
+    case kPauseId: return m_pause;
+    case kUpId: return m_up;
+    case kDownId: return m_down;
+    case kPasswordButtonId: return m_password;
+    case kMobileButtonId: return m_mobile;
+    default: return nullptr;
+    }
+}
+
+int16_t downUIBoard::GetMenuRow() const
+{
+    return m_menu ? m_menu->GetSelection() : 0;
+}
+
+// ---- controls -------------------------------------------------------------------------
+
+void downUIBoard::BuildControls()
+{
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 1);
+    BuildMenuList();
+    BuildItemList();
+    m_status = new UIStatus(60, 100);
+    UIStatusStyles styles;
+    styles.label = TextStyle{12, 0, 34, 119, 221, 0};
+    styles.value = styles.label;
+    m_status->SetStyles(&styles);
+    m_status->AddItem(m_statusName, m_statusSize);
+    m_status->AddItem(m_statusProgress, u"");
+    m_status->SetEnabled(0);
+    AddChild(6, 180, m_status, 0, 1);
+    m_detail = new UIBoard(kDetailId, 150, 42, 0, 0);
+    m_detail->SetPrevFocusKey(int16_t(kKeyUp));
+    m_detail->SetListener(this);
+    BuildDetailButtons();
+    m_scroll = new UIScrollBar(kScrollId, 1, 1);
+    m_scroll->SetExtent(LayoutSize{12, 202});
+    m_scroll->SetTarget(m_items);
+    m_scroll->SetStep(1);
+    m_scroll->SetPageSize(1);
+}
+
+// Both lists of the board write and highlight alike.
+static void StyleList(UIList* list, uint32_t indent)
+{
+    const TextStyle style{12, 0, 62, 80, 120, 0};
+    list->SetTextStyle(&style);
+    list->SetHighlightColours(MakeColour(132, 188, 255), MakeColour(204, 204, 204));
+    list->SetHighlightIndent(indent);
+}
+
+void downUIBoard::BuildMenuList()
+{
+    m_menu = new UIList(kMenuListId, 55, 180, 15, 16, UIList::kIconLeft);
+    StyleList(m_menu, 3);
+    m_menu->SetNextFocusKey(int16_t(kKeyRight));
+    for (const MenuText& t : kMenuTexts)
+        m_menu->AddItem(t.tip ? TipText(t.index) : UiText(t.index), nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int16_t row = m_pageKind == kPageOpened ? kRowOpened
+                        : m_pageKind == kPageBackground ? kRowBackground
+                        : m_pageKind == kPageCurrent    ? kRowCurrent
+                                                        : kRowMessages;
+    m_menu->SetSelection(row, 0);
+    AddChild(1, 5, m_menu, 0, 1);
+}
+
+void downUIBoard::BuildItemList()
+{
+    m_items = new UIList(kItemListId, 140, 205, 60, 80, UIList::kIconAbove);
+    StyleList(m_items, 5);
+    m_items->SetHighlightMargins(4, 3);
+    m_items->SetPrevFocusKey(int16_t(kKeyLeft));
+    m_items->SetNextFocusKey(int16_t(kKeyEnter));
+    SetThumbnailLayout();
+    m_rowIcon = Skin(116);
+    m_issueIcon = Skin(115);
+    for (int i = 0; i < 2; ++i) {
+        m_pictures[i] = std::make_unique<KVImage>();
+        m_cells[i] = std::make_unique<ImageCell>();
+        m_cells[i]->image = m_pictures[i].get();
+    }
+}
+
+void downUIBoard::BuildDetailButtons()
+{
+    for (const ButtonSkin& s : kButtons) {
+        auto* button = new UIButton(s.id, 25, 42, 0, Skin(s.normal), Skin(s.focused));
+        if (s.prevKey)
+            button->SetPrevFocusKey(s.prevKey);
+        if (s.nextKey)
+            button->SetNextFocusKey(s.nextKey);
+        button->SetListener(this);
+        switch (s.id) {
+        case kStartId: m_start = button; break;
+        case kReadId: m_read = button; break;
+        case kDeleteId: m_delete = button; break;
+        case kPauseId: m_pause = button; break;
+        case kUpId: m_up = button; break;
+        default: m_down = button; break;
+        }
+    }
+}
+
+void downUIBoard::SetThumbnailLayout()
+{
+    m_items->SetLayout(140, 208, 60, 80, UIList::kIconAbove);
+    m_items->SetHighlightMargins(4, 3);
+    m_items->SetItemHeight(104);
+    uint32_t text = 130, text2 = 10;
+    m_items->ExchangeCellSize(&text, &text2);
+}
+
+void downUIBoard::SetQueueLayout()
+{
+    m_items->SetLayout(140, 200, 9, 9, UIList::kIconLeft);
+    m_items->SetHighlightColours(MakeColour(132, 188, 255), MakeColour(204, 204, 204));
+    uint32_t text = 70, text2 = 70;
+    m_items->ExchangeCellSize(&text, &text2);
+}
+
+// The detail board holds read and delete on the thumbnail pages; pause or start, up, down
+// and delete on the queue page.
+void downUIBoard::FillDetailBoard()
+{
+    m_detail->ClearChildren();
+    if (m_pageKind == kPageQueue) {
+        UIButton* first = m_downloadState == kRunning && !m_ids.empty() ? m_pause : m_start;
+        m_detail->AddChild(5, 0, first, 0, 1);
+        m_detail->AddChild(38, 0, m_up, 0, 1);
+        m_detail->AddChild(72, 0, m_down, 0, 1);
+        m_detail->AddChild(108, 0, m_delete, 0, 1);
+    } else {
+        m_detail->AddChild(5, 0, m_read, 0, 1);
+        m_detail->AddChild(40, 0, m_delete, 0, 1);
+    }
+}
+
+void downUIBoard::ReAddItemList()
+{
+    // The background is made again with the list so that it stays the first child.
+    RemoveChild(m_background, 0, 0);
+    delete m_background;
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 1);
+    AddChild(71, 4, m_items, 0, 1);
+}
+
+void downUIBoard::HideDownloadControls()
+{
+    RemoveChild(m_items, 0, 0);
+    RemoveChild(m_detail, 0, 0);
+    RemoveChild(m_scroll, 0, 0);
+}
+
+void downUIBoard::HideAccountControls()
+{
+    if (m_account)
+        RemoveChild(m_account, 0, 0);
+    if (m_password)
+        RemoveChild(m_password, 0, 0);
+    if (m_mobile)
+        RemoveChild(m_mobile, 0, 0);
+}
+
+// ---- account page ---------------------------------------------------------------------
+
+void downUIBoard::ShowAccountPage()
+{
+    HideDownloadControls();
+    m_pageKind = kPageNone;
+    if (!m_account) {
+        m_account = new UIList(kAccountListId, 145, 150, 0, 0, UIList::kIconLeft);
+        const TextStyle style{12, 0, 17, 17, 17, 0};
+        m_account->SetTextStyle(&style);
+        uint32_t width = 145, width2 = 0;
+        m_account->ExchangeCellSize(&width, &width2);
+        m_account->SetHighlightEnabled(0, 0);
+        m_account->SetEnabled(0);
+        m_password = new UIButton(kPasswordButtonId, 66, 21, 0, Skin(167), Skin(166), Skin(166), Skin(168));
+        m_password->SetStateMasks(Skin(169), nullptr, nullptr, nullptr);
+        m_password->SetListener(this);
+        m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
+        m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
+        m_mobile->SetListener(this);
+    }
+    while (m_account->GetItemCount() > 0)
+        m_account->RemoveItem(0);
+    DataFolders& folders = DataFolders::Instance();
+    AccountStatus block;
+    folders.GetAccountStatus(&block);
+    const Settings& settings = AppController::Instance().GetSettings();
+    for (auto& line : m_accountLines)
+        line[0] = 0;
+    const auto start = [this](int line, int text) { CopyCut(m_accountLines[line], UiText(text), kLineUnits); };
+    const auto add = [this](int line, const char16_t* text) { AppendCut(m_accountLines[line], text, kLineUnits); };
+    const auto number = [this](int line, uint32_t value) { AppendNumber(m_accountLines[line], value, kLineUnits); };
+    const bool known = block.last != -1;
+    start(0, 48);
+    add(0, folders.GetUserName() ? folders.GetUserName() : u"");
+    start(1, 49);
+    number(1, folders.GetUserId());
+    start(2, 51);
+    start(3, 52);
+    start(4, 108);
+    start(5, 53);
+    if (known) {
+        number(2, block.first / 256);
+        add(2, u".");
+        number(2, block.first % 256);
+        number(3, block.second / 256);
+        add(3, u".");
+        number(3, block.second % 256);
+        number(4, uint32_t(block.last));
+    }
+    if (block.second != 0) {
+        // The end date of the monthly balance does not fit its line: it has one of its own.
+        add(6, u"(");
+        number(6, block.date.year);
+        add(6, UiText(114));
+        number(6, block.date.month);
+        add(6, UiText(115));
+        number(6, block.date.day);
+        add(6, UiText(116));
+        add(6, UiText(117));
+        add(6, u")");
+    }
+    number(5, settings.trafficCounter / 1048576);
+    add(5, u"M(");
+    number(5, settings.trafficCounter / 1024);
+    add(5, u"K)");
+    // Lines: name, id, balance, monthly balance, its date, points, traffic.
+    const int order[kAccountLines] = {0, 1, 2, 3, 6, 4, 5};
+    for (int line : order)
+        m_account->AddItem(m_accountLines[line], nullptr, nullptr, nullptr, nullptr, nullptr);
+    AddChild(76, 22, m_account, 0, 1);
+    const int enabled = settings.onlineState != Settings::kOnlineOffline;
+    m_password->SetEnabled(enabled);
+    m_mobile->SetEnabled(enabled);
+    AddChild(70, 210, m_password, 0, 1);
+    AddChild(140, 210, m_mobile, 0, 1);
+    RepaintRoot(0, 44, 240, 256);
+}
+
+// ---- status box and busy indicator ------------------------------------------------------
+
+void downUIBoard::SetStatusText(int show, const char16_t* text)
+{
+    if (show) {
+        m_statusBoxText = text;
+        m_statusBoxShown = 1;
+        Invalidate();
+    } else if (m_statusBoxShown) {
+        m_statusBoxShown = 0;
+        Invalidate();
+    }
+}
+
+void downUIBoard::StartBusyAnimation(const char16_t* text)
+{
+    StopBusy();
+    if (m_owner)
+        m_owner->StartBusy(text);
+    m_busy = 1;
+}
+
+void downUIBoard::StopBusy()
+{
+    if (m_busy && m_owner)
+        m_owner->StopBusy();
+    m_busy = 0;
+}
+
+// ---- painting -------------------------------------------------------------------------
+
+void downUIBoard::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    PaintDecoration(surface, originX, originY, nullptr);
+}
+
+void downUIBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
+                           int32_t)
+{
+    PaintDecoration(surface, originX, originY, nullptr);
+}
+
+// Drawn in screen coordinates: the board stands at a fixed place under the tab bar.
+void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, const Rect*)
+{
+    if (!surface)
+        return;
+    surface->DrawLine(63, 45, 63, 300, kRuleColour);
+    surface->DrawLine(7, 48, 62, 48, kRuleColour);
+    surface->DrawLine(7, 73, 62, 73, kRuleColour);
+    const int16_t row = GetMenuRow();
+    const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
+    if (listPage && row >= kRowOpened && row <= kRowQueue) {
+        const Rect panel{79, 254, 150, 42};
+        surface->FillRoundRect(panel, 10, 10, kPanelFill);
+        surface->DrawRoundRect(panel, 10, 10, kPanelLine);
+    }
+    if (row == kRowMessages) {
+        // The system messages come with the feed screens; this page says so meanwhile.
+        surface->DrawString(80, 60, u"System messages", &kPlaceholderText);
+        surface->DrawString(80, 78, u"(not built yet)", &kPlaceholderText);
+    }
+    if (m_pageKind == kPageCurrent && row == kRowCurrent) {
+        LoadListRecord record;
+        const int listed = m_coverId && KVDownloadList::CopyRecord(m_coverId, &record);
+        if (m_cover && m_cover->GetWidth() && listed) {
+            const Rect dst{85, 52, 120, 160};
+            const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
+            surface->DrawImage(m_cover.get(), &dst, &src);
+            plat::Size size{};
+            const uint32_t n = WStrLen(record.title);
+            if (n && surface->MeasureText(record.title, 0, n, &kDarkText, &size))
+                surface->DrawString(85 + (120 - size.cx) / 2, 225, record.title, &kDarkText);
+        } else {
+            surface->DrawString(105, 105, UiText(121), &kDarkText);
+        }
+    } else if (listPage && row >= kRowOpened && row <= kRowQueue && m_ids.empty()) {
+        surface->DrawString(105, 105, UiText(121), &kDarkText);
+    }
+    if (m_statusBoxShown && m_statusBoxText) {
+        const Rect box{87, 120, 90, 25};
+        surface->FillRoundRect(box, 4, 4, kBoxFill);
+        surface->DrawRoundRect(box, 4, 4, kBoxLine);
+        // A long notice is cut at the box's edge.
+        DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
+    }
+}

@@ -1,0 +1,201 @@
+// The content board of the home screen's first tab: the current reading download with its
+// cover, the magazines opened for reading, those fetched in the background, the download
+// queue and the account information, chosen by a menu list on the left.
+//
+// The board never keeps a pointer into the shared download list: its rows are magazine
+// ids, and every record is looked up again (copied under the list's lock) when it is used,
+// because the worker changes and removes records while the board is up.
+#pragma once
+
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class DownloadBoardHost;
+class KVImage;
+class UIButton;
+class UIList;
+class UIScrollBar;
+class UIStatic;
+class UIStatus;
+struct ImageCell;
+struct LoadListRecord;
+
+class downUIBoard : public UIUserMsgHandle, public UIBoard, public ShowInterface, public SysMSGInterface {
+public:
+    static constexpr uint32_t kBoardId = 7000;
+    static constexpr int32_t kWidth = 228;
+    static constexpr int32_t kHeight = 252;
+    static constexpr uint32_t kStartId = 7007;
+    static constexpr uint32_t kReadId = 7008;
+    static constexpr uint32_t kDeleteId = 7009;
+    static constexpr uint32_t kPauseId = 7010;
+    static constexpr uint32_t kUpId = 7011;
+    static constexpr uint32_t kDownId = 7012;
+    static constexpr uint32_t kMenuListId = 7013;
+    static constexpr uint32_t kItemListId = 7014;
+    static constexpr uint32_t kDetailId = 7016;
+    static constexpr uint32_t kBackgroundId = 7018;
+    static constexpr uint32_t kScrollId = 7019;
+    static constexpr uint32_t kAccountListId = 5798;
+    static constexpr uint32_t kPasswordButtonId = 5755;
+    static constexpr uint32_t kMobileButtonId = 5756;
+    static constexpr uint32_t kLinkBufferSize = 256;
+    static constexpr uint32_t kLineUnits = 20;
+    static constexpr int kAccountLines = 7;
+    // Switch messages the board posts for the screen manager.
+    static constexpr uint32_t kMsgHandOver = 8525;
+    static constexpr uint32_t kMsgMessageChosen = 8544;
+    static constexpr uint32_t kMsgAccountAsked = 8547;
+
+    enum PageKind : int16_t { kPageOpened = 2, kPageBackground = 3, kPageQueue = 4, kPageCurrent = 5, kPageNone = 10 };
+    enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,
+                             kRowAccount = 5 };
+    enum DownloadState : uint8_t { kPaused = 1, kRunning = 2 };
+
+    // pageSelector 1 starts on the background page, 2 on the opened page; variant 1 shows
+    // the current download, variant 0 the messages.
+    downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant);
+    ~downUIBoard() override;
+
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    // Used by the screen manager.
+    const char* GetLinkBuffer() const { return m_link; }
+    int GetMessageSelection() const { return m_messageSelection; }
+    // show 1: the status box with text; 0: hides a shown box.
+    void SetStatusText(int show, const char16_t* text);
+    void StartBusyAnimation(const char16_t* text);
+    // Opens the magazine of the current download at the page where reading stopped.
+    void OpenCurrentDownload();
+
+    // Read access for the screen manager and the tests.
+    int16_t GetPageKind() const { return m_pageKind; }
+    int16_t GetMenuRow() const;
+    int16_t GetSelectedRow() const { return m_selected; }
+    int16_t GetRunningRow() const { return m_runningRow; }
+    uint8_t GetDownloadState() const { return m_downloadState; }
+    int32_t GetRowsPerPage() const { return m_rowsPerPage; }
+    int GetRowCount() const { return int(m_ids.size()); }
+    uint32_t GetRowId(int row) const { return row >= 0 && row < GetRowCount() ? m_ids[size_t(row)] : 0; }
+    uint32_t GetCoverId() const { return m_coverId; }
+    int IsStatusBoxShown() const { return m_statusBoxShown; }
+    int IsBusy() const { return m_busy; }
+    UIList* GetMenuList() const { return m_menu; }
+    UIList* GetItemList() const { return m_items; }
+    UIList* GetAccountList() const { return m_account; }
+    UIBoard* GetDetailBoard() const { return m_detail; }
+    UIScrollBar* GetScrollBar() const { return m_scroll; }
+    UIStatus* GetStatusLine() const { return m_status; }
+    UIButton* GetButton(uint32_t id) const;
+    const char16_t* GetStatusName() const { return m_statusName; }
+    const char16_t* GetStatusSize() const { return m_statusSize; }
+    const char16_t* GetStatusProgress() const { return m_statusProgress; }
+    const char16_t* GetAccountLine(int line) const
+    {
+        return line >= 0 && line < kAccountLines ? m_accountLines[line] : nullptr;
+    }
+
+    // The size text of a size in KB ("1.1M", "1M", "512K"; empty for 0), cut to capacity.
+    static void FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity);
+
+private:
+    // Construction and pages.
+    void BuildControls();
+    void BuildMenuList();
+    void BuildItemList();
+    void BuildDetailButtons();
+    void ShowPage(int16_t row);
+    void ShowMessagePage();
+    void ShowCurrentPage();
+    void ShowListPage(int16_t kind);
+    void ShowAccountPage();
+    void HideDownloadControls();
+    void HideAccountControls();
+    void SetThumbnailLayout();
+    void SetQueueLayout();
+    void FillDetailBoard();
+    void ReAddItemList();
+
+    // Rows.
+    void CollectIds(std::vector<uint32_t>* out) const;
+    void FillItemList();
+    void RefreshRows();
+    void LoadPictures(int page);
+    int LoadPicture(uint32_t magazineId, KVImage* image, int coverFirst);
+    void UpdateScrollBar();
+    void SetRowsPosition(int row);
+    void MarkRunning(int row);
+    void UpdateStatus();
+    void RefreshCover();
+    int CopyRowRecord(LoadListRecord* out) const;
+
+    // Commands.
+    void OpenRow(uint32_t magazineId, int atStoredPage);
+    void DeleteSelected();
+    void PauseDownloads();
+    void ResumeDownloads();
+    void MoveSelected(int up);
+    void SwapDetailButton(uint32_t showId);
+
+    // Events.
+    int OnMenuNotify(uint32_t code, uint32_t a);
+    int OnItemNotify(uint32_t code, uint32_t a);
+    void OnItemSelected(int row);
+    void OnScroll(uint32_t position);
+    int HandleKeyUp(int32_t key);
+    void HandOver(uint32_t code, uint32_t wParam, uint32_t lParam);
+    void StopBusy();
+    void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
+
+    DownloadBoardHost* m_owner;
+    int32_t m_rowsPerPage = 2;
+    UIButton* m_start = nullptr;
+    UIButton* m_delete = nullptr;
+    UIButton* m_read = nullptr;
+    UIButton* m_up = nullptr;
+    UIButton* m_down = nullptr;
+    UIButton* m_pause = nullptr;
+    UIList* m_menu = nullptr;
+    UIList* m_items = nullptr;
+    const ImageCell* m_rowIcon = nullptr;
+    const ImageCell* m_issueIcon = nullptr;
+    UIStatic* m_background = nullptr;
+    int16_t m_pageKind = kPageNone;
+    int16_t m_selected = 0;
+    UIBoard* m_detail = nullptr;
+    UIStatus* m_status = nullptr;
+    uint8_t m_downloadState = kPaused;
+    UIScrollBar* m_scroll = nullptr;
+    char16_t m_statusName[kLineUnits] = {};
+    char16_t m_statusSize[kLineUnits] = {};
+    char16_t m_statusProgress[kLineUnits] = {};
+    int16_t m_runningRow = -1;
+    std::vector<uint32_t> m_ids;
+    std::unique_ptr<KVImage> m_pictures[2];
+    std::unique_ptr<ImageCell> m_cells[2];
+    int32_t m_picturePage = -1;
+    std::unique_ptr<KVImage> m_cover;
+    uint32_t m_coverId = 0;
+    uint8_t m_atLastRow = 255;
+    uint8_t m_atFirstRow = 0;
+    int m_busy = 0;
+    int m_messageSelection = 0;
+    char m_link[kLinkBufferSize] = {};
+    UIList* m_account = nullptr;
+    UIButton* m_password = nullptr;
+    UIButton* m_mobile = nullptr;
+    char16_t m_accountLines[kAccountLines][kLineUnits] = {};
+    int m_statusBoxShown = 0;
+    const char16_t* m_statusBoxText = nullptr;
+};

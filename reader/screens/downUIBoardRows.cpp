@@ -1,0 +1,479 @@
+// The download board's pages and rows: which records each page lists, their pictures, the
+// status line, and the commands on the selected row.
+#include "downUIBoard.h"
+
+#include "AppController.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "DownloadBoardParts.h"
+#include "ImageCell.h"
+#include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
+#include "KVDownloadList.h"
+#include "KVFile.h"
+#include "KVImage.h"
+#include "KVMagFileWriter.h"
+#include "KVPath.h"
+#include "MagFileSummary.h"
+#include "StringHelpers.h"
+#include "TextCut.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UIScrollBar.h"
+#include "UIStatus.h"
+#include "WorkerCodes.h"
+
+#include <algorithm>
+#include <mutex>
+
+using namespace dlboard;
+
+namespace {
+
+constexpr uint32_t kRowTextUnits = 48;
+constexpr uint8_t kQueued = 2;
+
+uint32_t CurrentDownloadId()
+{
+    return DataFolders::Instance().GetPrivateSettings()->lastMagazineId;
+}
+
+// The text from unit `from` on; empty when the text is shorter.
+const char16_t* TextFrom(const char16_t* text, uint32_t from)
+{
+    return WStrLen(text) > from ? text + from : u"";
+}
+
+int CeilDiv(int a, int b)
+{
+    return b > 0 ? (a + b - 1) / b : 0;
+}
+
+// A picture of the folder kind under the program folder, else on the storage card.
+int LoadFromFolder(KVImage* image, int folderKind, uint32_t number)
+{
+    char16_t name[24];
+    UIntToWStr(number, name, 10);
+    WStrAppend(name, u".jpg");
+    char16_t path[kMaxPath];
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
+        if (DataFolders::Instance().BuildPath(base, folderKind, name, path) && path[0] && image->LoadFile(path))
+            return 1;
+    }
+    return 0;
+}
+
+int LoadFromMagazine(KVImage* image, uint32_t magazineId)
+{
+    char16_t name[KVMagFileWriter::kNameUnits] = {};
+    if (!KVCommProtocol::MagFileName(magazineId, 2, name))
+        return 0;
+    return ReadMagFileSummary(name, image, nullptr, 0, nullptr, 0, nullptr, nullptr);
+}
+
+}  // namespace
+
+void downUIBoard::FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity)
+{
+    if (!out || capacity == 0)
+        return;
+    out[0] = 0;
+    if (kilobytes == 0)
+        return;
+    if (kilobytes >= 1024) {
+        AppendNumber(out, kilobytes / 1024, capacity);
+        // 1000-1023 KB past a whole MB would make a tenth of "10": it is 9.
+        const uint32_t tenth = std::min<uint32_t>((kilobytes % 1024) / 100, 9);
+        if (tenth) {
+            AppendCut(out, u".", capacity);
+            AppendNumber(out, tenth, capacity);
+        }
+        AppendCut(out, u"M", capacity);
+    } else {
+        AppendNumber(out, kilobytes, capacity);
+        AppendCut(out, u"K", capacity);
+    }
+}
+
+// ---- pages ------------------------------------------------------------------------------
+
+void downUIBoard::ShowPage(int16_t row)
+{
+    if (m_menu->GetSelection() != row)
+        m_menu->SetSelection(row, 1);
+    switch (row) {
+    case kRowMessages: ShowMessagePage(); break;
+    case kRowCurrent: ShowCurrentPage(); break;
+    case kRowOpened: ShowListPage(kPageOpened); break;
+    case kRowBackground: ShowListPage(kPageBackground); break;
+    case kRowQueue: ShowListPage(kPageQueue); break;
+    case kRowAccount: ShowAccountPage(); break;
+    default: break;
+    }
+}
+
+// The system messages are shown by the feed screens, which come later; until then the page
+// is a labelled placeholder (drawn by PaintDecoration).
+void downUIBoard::ShowMessagePage()
+{
+    HideAccountControls();
+    HideDownloadControls();
+    m_pageKind = kPageNone;
+    UpdateStatus();
+    RepaintRoot(0, 44, 240, 256);
+}
+
+void downUIBoard::ShowCurrentPage()
+{
+    HideAccountControls();
+    SetThumbnailLayout();
+    HideDownloadControls();
+    m_pageKind = kPageCurrent;
+    if (m_menu->GetSelection() != kRowCurrent)
+        m_menu->SetSelection(kRowCurrent, 1);
+    SetFocusedChild(m_menu, 1);
+    RefreshCover();
+    UpdateStatus();
+    RepaintRoot(0, 44, 240, 256);
+}
+
+void downUIBoard::ShowListPage(int16_t kind)
+{
+    HideAccountControls();
+    m_pageKind = kind;
+    m_rowsPerPage = kind == kPageQueue ? 9 : 2;
+    if (kind == kPageQueue)
+        SetQueueLayout();
+    else
+        SetThumbnailLayout();
+    CollectIds(&m_ids);
+    FillItemList();
+    FillDetailBoard();
+    m_picturePage = -1;
+    if (kind != kPageQueue)
+        LoadPictures(0);
+    ReAddItemList();
+    AddChild(79, 210, m_detail, 0, 1);
+    UpdateScrollBar();
+    UpdateStatus();
+    RepaintRoot(0, 44, 240, 256);
+}
+
+// ---- rows -------------------------------------------------------------------------------
+
+void downUIBoard::CollectIds(std::vector<uint32_t>* out) const
+{
+    out->clear();
+    const uint32_t current = CurrentDownloadId();
+    std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+    LockedPtrList& list = ClientLists::Downloads();
+    const int hasCurrent = current && KVDownloadList::FindRecord(current) != nullptr;
+    if (m_pageKind == kPageOpened && hasCurrent)
+        out->push_back(current);
+    const uint16_t count = list.GetCount();
+    for (uint16_t i = 0; i < count; ++i) {
+        const auto* r = static_cast<const LoadListRecord*>(list.GetAt(i));
+        if (!r)
+            continue;
+        bool take = false;
+        if (m_pageKind == kPageQueue)
+            take = r->downloadState == kQueued && r->complete == 0;
+        else if (m_pageKind == kPageOpened || m_pageKind == kPageBackground)
+            take = r->viewMark == (m_pageKind == kPageOpened ? 1 : 2) && !(hasCurrent && r->magazineId == current);
+        if (take)
+            out->push_back(r->magazineId);
+    }
+}
+
+void downUIBoard::FillItemList()
+{
+    while (m_items->GetItemCount() > 0)
+        m_items->RemoveItem(m_items->GetItemCount() - 1);
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+        LoadListRecord r;
+        if (!KVDownloadList::CopyRecord(m_ids[i], &r))
+            r = LoadListRecord();
+        char16_t text[kRowTextUnits] = {};
+        CopyCut(text, r.title, kRowTextUnits);
+        if (r.otherLayout == 1) {
+            AppendCut(text, u"(", kRowTextUnits);
+            AppendCut(text, UiText(5), kRowTextUnits);
+            AppendCut(text, u")", kRowTextUnits);
+        }
+        if (m_pageKind == kPageQueue)
+            m_items->AddItem(text, m_rowIcon, nullptr, TextFrom(r.issue, 2), m_issueIcon, nullptr);
+        else
+            m_items->AddItem(text, m_cells[i % 2].get(), nullptr, nullptr, nullptr, nullptr);
+    }
+    MarkRunning(m_pageKind == kPageQueue ? 0 : -1);
+    m_items->SetFirstVisible(0, 0);
+    m_items->SetPage(0);
+    m_items->SetSelection(0, 0);
+    m_selected = 0;
+    m_atFirstRow = 1;
+    m_atLastRow = m_ids.size() <= 1 ? 1 : 0;
+}
+
+// The rows again from the shared list, after the worker or a command changed it. The
+// selection stays on its magazine when it is still listed, else on its row.
+void downUIBoard::RefreshRows()
+{
+    if (m_pageKind != kPageOpened && m_pageKind != kPageBackground && m_pageKind != kPageQueue) {
+        if (m_pageKind == kPageCurrent)
+            RefreshCover();
+        UpdateStatus();
+        Invalidate();
+        return;
+    }
+    std::vector<uint32_t> ids;
+    CollectIds(&ids);
+    if (ids == m_ids) {
+        UpdateStatus();
+        return;
+    }
+    const uint32_t selectedId = GetRowId(m_selected);
+    int row = m_selected;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == selectedId)
+            row = int(i);
+    m_ids = ids;
+    FillItemList();
+    if (row >= GetRowCount())
+        row = GetRowCount() - 1;
+    m_picturePage = -1;
+    SetRowsPosition(row < 0 ? 0 : row);
+    if (m_pageKind == kPageQueue)
+        SwapDetailButton(m_downloadState == kRunning && m_selected == m_runningRow ? kPauseId : kStartId);
+    UpdateScrollBar();
+    UpdateStatus();
+    Invalidate();
+}
+
+void downUIBoard::MarkRunning(int row)
+{
+    for (int i = 0; i < m_items->GetItemCount(); ++i)
+        m_items->SetItemData(i, 0);
+    if (m_pageKind == kPageQueue && m_downloadState == kRunning && row >= 0 && row < m_items->GetItemCount()) {
+        m_items->SetItemData(row, 1);
+        m_runningRow = int16_t(row);
+    } else {
+        m_runningRow = -1;
+    }
+}
+
+void downUIBoard::LoadPictures(int page)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_pictures[i] = std::make_unique<KVImage>();
+        const int row = page * 2 + i;
+        const int loaded = row < GetRowCount() && LoadPicture(m_ids[size_t(row)], m_pictures[i].get(), 0);
+        m_cells[i]->image = loaded ? m_pictures[i].get() : nullptr;
+    }
+    m_picturePage = page;
+    m_items->Invalidate();
+}
+
+// Thumbnails: the title's picture, the magazine's cover, the cover inside the magazine file.
+// The current download's cover: the magazine's cover, the file's, then the picture folder.
+int downUIBoard::LoadPicture(uint32_t magazineId, KVImage* image, int coverFirst)
+{
+    LoadListRecord r;
+    if (!KVDownloadList::CopyRecord(magazineId, &r))
+        return 0;
+    if (coverFirst)
+        return LoadFromFolder(image, DataFolders::kKindCover, magazineId) || LoadFromMagazine(image, magazineId) ||
+               LoadFromFolder(image, DataFolders::kKindPic, magazineId);
+    return LoadFromFolder(image, DataFolders::kKindPic, r.titleId) ||
+           LoadFromFolder(image, DataFolders::kKindCover, magazineId) || LoadFromMagazine(image, magazineId);
+}
+
+void downUIBoard::UpdateScrollBar()
+{
+    const int count = GetRowCount();
+    const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
+    if (!listPage || count <= m_rowsPerPage) {
+        RemoveChild(m_scroll, 0, 0);
+        return;
+    }
+    m_scroll->SetRange(1, uint16_t(CeilDiv(count, m_rowsPerPage)));
+    m_scroll->SetPosition(uint16_t(CeilDiv(m_selected + 1, m_rowsPerPage)));
+    if (!FindChild(kScrollId))
+        AddChild(214, 4, m_scroll, 0, 1);
+}
+
+void downUIBoard::SetRowsPosition(int row)
+{
+    if (row < 0 || row >= GetRowCount()) {
+        m_selected = 0;
+        return;
+    }
+    m_selected = int16_t(row);
+    const int page = row / m_rowsPerPage;
+    m_items->SetPage(int16_t(page));
+    m_items->SetFirstVisible(page * m_rowsPerPage, 0);
+    m_items->SetSelection(row, 0);
+    if ((m_pageKind == kPageOpened || m_pageKind == kPageBackground) && page != m_picturePage)
+        LoadPictures(page);
+    m_scroll->SetPosition(uint16_t(page + 1));
+    m_atFirstRow = row == 0;
+    m_atLastRow = row == GetRowCount() - 1;
+    m_items->Invalidate();
+}
+
+int downUIBoard::CopyRowRecord(LoadListRecord* out) const
+{
+    if (m_pageKind == kPageCurrent)
+        return m_coverId && KVDownloadList::CopyRecord(CurrentDownloadId(), out);
+    const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
+    return listPage && m_selected < GetRowCount() && KVDownloadList::CopyRecord(GetRowId(m_selected), out);
+}
+
+void downUIBoard::UpdateStatus()
+{
+    m_statusName[0] = m_statusSize[0] = m_statusProgress[0] = 0;
+    LoadListRecord r;
+    if (CopyRowRecord(&r)) {
+        CopyCut(m_statusName, TextFrom(r.issue, 8), kLineUnits);
+        FormatSize(r.issueValue, m_statusSize, kLineUnits);
+        if (r.pageCount) {
+            CopyCut(m_statusProgress, UiText(15), kLineUnits);
+            AppendCut(m_statusProgress, u":\r\n", kLineUnits);
+            AppendNumber(m_statusProgress, r.lastPage, kLineUnits);
+            AppendCut(m_statusProgress, u"/", kLineUnits);
+            AppendNumber(m_statusProgress, r.pageCount, kLineUnits);
+            AppendCut(m_statusProgress, UiText(16), kLineUnits);
+        }
+    }
+    if (m_status)
+        m_status->Invalidate();
+}
+
+void downUIBoard::RefreshCover()
+{
+    const uint32_t id = CurrentDownloadId();
+    LoadListRecord r;
+    const int listed = id && KVDownloadList::CopyRecord(id, &r);
+    if (!listed) {
+        m_cover.reset();
+        m_coverId = 0;
+        return;
+    }
+    if (id == m_coverId && m_cover)
+        return;
+    m_cover = std::make_unique<KVImage>();
+    m_coverId = id;
+    if (!LoadPicture(id, m_cover.get(), 1)) {
+        m_cover.reset();
+        m_coverId = 0;
+    }
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+void downUIBoard::OpenCurrentDownload()
+{
+    const uint32_t id = CurrentDownloadId();
+    if (id)
+        OpenRow(id, 1);
+}
+
+void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
+{
+    LoadListRecord r;
+    if (!magazineId || !KVDownloadList::CopyRecord(magazineId, &r))
+        return;
+    char16_t name[KVMagFileWriter::kNameUnits] = {};
+    char16_t path[kMaxPath] = {};
+    if (!KVCommProtocol::MagFileName(magazineId, 2, name) || !FindMagFile(name, path))
+        return;
+    const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
+    // The viewer replaces the main screens; this board is deleted later, from the queue.
+    AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
+    KVCommTransaction::Instance().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
+}
+
+void downUIBoard::DeleteSelected()
+{
+    const uint32_t id = GetRowId(m_selected);
+    if (!id)
+        return;
+    // The list keeps the files of a magazine the worker is writing until its download ends.
+    if (m_pageKind == kPageQueue)
+        KVCommTransaction::Instance().PauseDownload(id);
+    else
+        KVCommTransaction::Instance().DeleteMagazine(id);
+    RefreshRows();
+    if (m_ids.empty())
+        FillDetailBoard();
+    RepaintRoot(0, 44, 240, 256);
+}
+
+void downUIBoard::SwapDetailButton(uint32_t showId)
+{
+    if (m_pageKind != kPageQueue)
+        return;
+    UIButton* show = showId == kPauseId ? m_pause : m_start;
+    UIButton* hide = showId == kPauseId ? m_start : m_pause;
+    if (m_detail->ReplaceChild(hide, show))
+        m_detail->InvalidateRect(0, 0, 150, 42);
+}
+
+void downUIBoard::PauseDownloads()
+{
+    SwapDetailButton(kStartId);
+    m_detail->SetFocusedChild(m_start, 1);
+    KVCommTransaction::Instance().SetAutoDownload(0, 0);
+    m_downloadState = kPaused;
+    MarkRunning(-1);
+    m_items->Invalidate();
+}
+
+void downUIBoard::ResumeDownloads()
+{
+    SwapDetailButton(kPauseId);
+    m_detail->SetFocusedChild(m_pause, 1);
+    m_downloadState = kRunning;
+    const uint32_t id = GetRowId(m_selected);
+    // The chosen magazine goes to the front of the shared list and is fetched first.
+    KVCommTransaction::Instance().SetAutoDownload(id, 1);
+    CollectIds(&m_ids);
+    FillItemList();
+    SetRowsPosition(0);
+    UpdateScrollBar();
+    UpdateStatus();
+    m_items->Invalidate();
+}
+
+void downUIBoard::MoveSelected(int up)
+{
+    const int r = m_selected;
+    const int count = GetRowCount();
+    const bool running = m_downloadState == kRunning && m_runningRow == 0;
+    if (m_pageKind != kPageQueue || r < 0 || r >= count)
+        return;
+    // The running download stays on top: it neither moves down nor is passed.
+    if (up && (r == 0 || (r == 1 && running)))
+        return;
+    if (!up && (r == count - 1 || (r == 0 && running)))
+        return;
+    const uint32_t id = GetRowId(r);
+    {
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        uint32_t index = 0;
+        if (!KVDownloadList::FindRecord(id, &index))
+            return;
+        if (up)
+            KVDownloadList::MoveDownloadUp(index);
+        else
+            KVDownloadList::MoveDownloadDown(index);
+    }
+    CollectIds(&m_ids);
+    FillItemList();
+    int row = 0;
+    for (size_t i = 0; i < m_ids.size(); ++i)
+        if (m_ids[i] == id)
+            row = int(i);
+    SetRowsPosition(row);
+    UpdateScrollBar();
+    UpdateStatus();
+}

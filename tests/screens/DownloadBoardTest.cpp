@@ -1,0 +1,643 @@
+// The download board over a real download list: what each page lists and shows, the queue
+// commands against the shared list, the worker's notifications while the board is up.
+#include "AppController.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "DownloadBoardHost.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
+#include "KVDownloadList.h"
+#include "KVEditor.h"
+#include "KVPath.h"
+#include "KVScreenImage.h"
+#include "QueueDrain.h"
+#include "SamplePictures.h"
+#include "StringHelpers.h"
+#include "ScreenSwitch.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UIScrollBar.h"
+#include "WorkerCodes.h"
+#include "downUIBoard.h"
+#include "platform/ImageCodec.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformPaths.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Request {
+    uint32_t code, a, b;
+};
+std::mutex g_lock;
+std::vector<Request> g_requests;
+
+class Host : public DownloadBoardHost, public SysMSGInterface {
+public:
+    SysMSGInterface* GetSwitchHandler() override { return this; }
+    void StartBusy(const char16_t*) override { ++started; }
+    void StepBusy() override { ++stepped; }
+    void StopBusy() override { ++stopped; }
+    int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 1; }
+    int started = 0, stepped = 0, stopped = 0;
+};
+
+class Viewer : public ScreenSwitch {
+public:
+    void ShowUserRegScreen(int mode, int flag) override { userReg = mode * 10 + flag; }
+    void ShowMainScreen(int) override {}
+    void OpenMagazine(const char16_t* p, int a, int b, int) override
+    {
+        path = p;
+        incomplete = a;
+        page = b;
+    }
+    void DeleteUserRegScreen() override {}
+    void DeleteMainScreen() override {}
+    void DeleteViewerScreen() override {}
+    std::u16string path;
+    int incomplete = -1, page = -1, userReg = -1;
+};
+
+class DownloadBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(m_dir.Str() + "/prog");
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+        AppController::Instance().LoadControlSkin();
+        AppController::SetScreenSwitch(&m_viewer);
+        AppController::Instance().GetSettings().onlineState = Settings::kOnlineLoggedIn;
+        DataFolders::Instance().SetUserId(10001);
+        DataFolders::Instance().SetUserName(u"reader");
+        DataFolders::Instance().GetPrivateSettings()->SetDefaults();
+        EventRouter& router = EventRouter::Instance();
+        ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
+                            router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_requests.clear();
+        }
+        KVCommTransaction::SetTransactionHook([](const RequestRecord& r) {
+            std::lock_guard<std::mutex> guard(g_lock);
+            g_requests.push_back({r.code, r.arg1, r.arg2});
+            return 1;
+        });
+        KVCommTransaction::Instance();
+    }
+
+    void TearDown() override
+    {
+        if (m_board) {
+            UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+            delete m_board;
+        }
+        AppController::SetScreenSwitch(nullptr);
+        KVCommTransaction::ResetForTests();
+        {
+            std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+            ClientLists::Downloads().RemoveAll();
+        }
+        KVCommTransaction::SetTransactionHook(nullptr);
+        Reset();
+        plat::Clock::UseReal();
+        plat::SetProgramFolder("");
+    }
+
+    static void Reset()
+    {
+        KVDownloadList::ResetForTests();
+        ClientLists::ResetForTests();
+        AppController::ResetForTests();
+        UIBoard::ResetRootForTests();
+        KVEditor::ResetForTests();
+        KVScreenImage::ResetForTests();
+        EventRouter::ResetForTests();
+        DataFolders::ResetForTests();
+        DrainQueue(10000, nullptr);
+    }
+
+    // A record as the worker leaves it; size in KB.
+    static void Add(uint32_t id, uint8_t state, uint8_t viewMark, uint16_t lastPage = 0, uint16_t pageCount = 0,
+                    uint16_t size = 0, uint8_t complete = 0)
+    {
+        auto* r = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
+        new (r) LoadListRecord();
+        r->magazineId = id;
+        r->titleId = id / 10;
+        const std::u16string title = u"Mag" + Number(id);
+        std::memcpy(r->title, title.c_str(), title.size() * 2);
+        const std::u16string issue = u"Issue-No" + Number(id);
+        std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
+        r->downloadState = state;
+        r->viewMark = viewMark;
+        r->lastPage = lastPage;
+        r->pageCount = pageCount;
+        r->issueValue = size;
+        r->complete = complete;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().Append(r);
+    }
+
+    static std::u16string Number(uint32_t n)
+    {
+        std::u16string s;
+        for (char c : std::to_string(n))
+            s += char16_t(c);
+        return s;
+    }
+
+    static std::vector<uint32_t> ListOrder()
+    {
+        std::vector<uint32_t> out;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        LockedPtrList& list = ClientLists::Downloads();
+        for (uint16_t i = 0; i < list.GetCount(); ++i)
+            out.push_back(static_cast<LoadListRecord*>(list.GetAt(i))->magazineId);
+        return out;
+    }
+
+    static std::vector<Request> Requests()
+    {
+        KVCommTransaction::Instance().WaitUntilIdle(2000);
+        std::lock_guard<std::mutex> guard(g_lock);
+        return g_requests;
+    }
+
+    static bool Requested(uint32_t code, uint32_t a, uint32_t b)
+    {
+        for (const Request& r : Requests())
+            if (r.code == code && r.a == a && r.b == b)
+                return true;
+        return false;
+    }
+
+    downUIBoard* Open(int selector = 0, int variant = 0)
+    {
+        m_board = new downUIBoard(&m_host, selector, variant);
+        UIBoard::GetRoot()->AddChild(6, 44, m_board, 0, 1);
+        UIBoard::GetRoot()->SetFocusedChild(m_board, 0);
+        return m_board;
+    }
+
+    // The menu moved onto a row, as the keys or the pen would.
+    void ShowRow(int16_t row)
+    {
+        m_board->GetMenuList()->SetSelection(row, 0);
+        m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kMenuListId, uint32_t(row), 0);
+    }
+
+    void Key(uint32_t key)
+    {
+        UIBoard::GetRoot()->HandleEvent(kEventKeyDown, int32_t(key), 0, 0);
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(key), 0, 0);
+    }
+
+    void Click(uint32_t id) { m_board->HandleUserMsg(kNotifyButtonClicked, id, 0, 0); }
+
+    // The frame as the screen shows it; also written where QUILLORA_TEST_FRAMES says.
+    const plat::Surface& Frame(const char* name)
+    {
+        // The manager's background stands under the board in the reader.
+        KVScreenImage::GetBackBuffer()->FillRect(Rect{0, 0, 240, 320}, MakeColour(255, 255, 255));
+        UIBoard::GetRoot()->RedrawAll();
+        const plat::Surface& s = *KVScreenImage::GetBackBuffer()->GetSurface();
+        if (const char* dir = std::getenv("QUILLORA_TEST_FRAMES"))
+            plat::ImageCodec::WritePngFile(s, std::string(dir) + "/" + name + ".png");
+        return s;
+    }
+
+    std::u16string StatusProgress() const { return m_board->GetStatusProgress(); }
+    static const char16_t* Ui(int n) { return AppController::Instance().GetUiText(n); }
+
+    // A picture file in a folder of the program folder.
+    void Picture(int kind, uint32_t number, plat::Color colour)
+    {
+        plat::Surface s(60, 80);
+        for (int32_t y = 0; y < 80; ++y)
+            for (int32_t x = 0; x < 60; ++x)
+                s.SetPixel(x, y, colour);
+        char16_t name[24];
+        const std::u16string n = Number(number) + u".jpg";
+        std::memcpy(name, n.c_str(), (n.size() + 1) * 2);
+        char16_t path[kMaxPath];
+        ASSERT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, kind, name, path));
+        std::string host;
+        ASSERT_TRUE(plat::MapPath(path, &host));
+        fs::create_directories(fs::path(host).parent_path());
+        const std::vector<uint8_t> bytes = Png(s);
+        std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    TempDir m_dir;
+    Host m_host;
+    Viewer m_viewer;
+    downUIBoard* m_board = nullptr;
+};
+
+TEST(DownloadBoardSize, SizeTexts)
+{
+    struct Case {
+        uint32_t kb;
+        const char16_t* text;
+    } cases[] = {{1124, u"1.1M"}, {1030, u"1M"}, {1023, u"1023K"}, {1, u"1K"}, {0, u""}, {2048, u"2M"},
+                 {65535, u"63.9M"}, {2047, u"1.9M"}};
+    // 1000-1023 KB past a whole MB are still one digit after the point.
+    for (const Case& c : cases) {
+        char16_t out[20] = {u'x'};
+        downUIBoard::FormatSize(c.kb, out, 20);
+        EXPECT_EQ(std::u16string(out), c.text) << c.kb;
+    }
+    // A short field is cut with its terminator, never overrun.
+    char16_t small[4] = {u'x', u'x', u'x', u'x'};
+    downUIBoard::FormatSize(65535, small, 3);
+    EXPECT_EQ(std::u16string(small), u"63");
+}
+
+TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
+{
+    Add(101, 2, 2, 3, 10, 1124);
+    Add(102, 2, 2, 0, 0, 512);
+    Add(103, 1, 2, 5, 5, 300);  // stopped: not queued
+    Open();
+    ShowRow(downUIBoard::kRowQueue);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageQueue);
+    ASSERT_EQ(m_board->GetRowCount(), 2);
+    EXPECT_EQ(m_board->GetRowsPerPage(), 9);
+    EXPECT_EQ(m_board->GetItemList()->GetRowsPerPage(), 9);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n3/10" + Ui(16));
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"1.1M");
+    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101");  // the issue name from unit 8 on
+    Frame("queue");
+
+    // A page arrives: the worker changes the record, the board reads it again.
+    KVDownloadList::NoteProgress(101, 4, 10, 2);
+    m_board->HandleSysMsg(notify::kBackgroundPage, 101, 4, 0);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n4/10" + Ui(16));
+
+    // The download completes and the worker drops nothing but the flag; the row goes.
+    KVDownloadList::SetDownloadComplete(101, 1);
+    m_board->HandleSysMsg(notify::kBackgroundComplete, 101, 0, 0);
+    ASSERT_EQ(m_board->GetRowCount(), 1);
+    EXPECT_EQ(m_board->GetRowId(0), 102u);
+    EXPECT_EQ(m_board->GetRunningRow(), 0);
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"512K");
+    EXPECT_EQ(StatusProgress(), u"");
+
+    // The record the board showed leaves the list behind its back: nothing stale is read.
+    {
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
+    m_board->HandleSysMsg(KVDownloadList::kListChanged, 0, 0, 0);
+    EXPECT_EQ(m_board->GetRowCount(), 0);
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"");
+}
+
+TEST_F(DownloadBoardTest, QueuePagesByNineRows)
+{
+    struct Case {
+        int rows;
+        bool bar;
+        uint16_t max;
+    } cases[] = {{9, false, 0}, {10, true, 2}, {19, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        {
+            std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+            ClientLists::Downloads().RemoveAll();
+        }
+        for (int i = 0; i < c.rows; ++i)
+            Add(200 + i, 2, 2);
+        if (!m_board)
+            Open();
+        ShowRow(downUIBoard::kRowAccount);
+        ShowRow(downUIBoard::kRowQueue);
+        ASSERT_EQ(m_board->GetRowCount(), c.rows);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kScrollId) != nullptr, c.bar);
+        if (c.bar) {
+            EXPECT_EQ(m_board->GetScrollBar()->GetMinimum(), 1);
+            EXPECT_EQ(m_board->GetScrollBar()->GetMaximum(), c.max);
+        }
+    }
+    // 19 rows: down the list with the keys.
+    m_board->SetFocusedChild(m_board->GetItemList(), 0);
+    for (int i = 0; i < 9; ++i)
+        Key(kKeyDown);
+    EXPECT_EQ(m_board->GetSelectedRow(), 9);
+    EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), 9);
+    EXPECT_EQ(m_board->GetScrollBar()->GetPosition(), 2);
+    Frame("queue-page2");
+    // The scroll bar pages: position 3 selects the first row of page 3.
+    m_board->HandleUserMsg(kNotifyScrollPosition, downUIBoard::kItemListId, 3, 0);
+    EXPECT_EQ(m_board->GetSelectedRow(), 18);
+    EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), 18);
+    // At the last row the first Down stops, the next one wraps to the top.
+    Key(kKeyDown);
+    EXPECT_EQ(m_board->GetSelectedRow(), 18);
+    Key(kKeyDown);
+    EXPECT_EQ(m_board->GetSelectedRow(), 0);
+    EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), 0);
+    EXPECT_EQ(m_board->GetScrollBar()->GetPosition(), 1);
+    // And Up at the top: first stops, then the last row and its page.
+    Key(kKeyUp);
+    EXPECT_EQ(m_board->GetSelectedRow(), 0);
+    Key(kKeyUp);
+    EXPECT_EQ(m_board->GetSelectedRow(), 18);
+    EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), 18);
+    EXPECT_EQ(m_board->GetScrollBar()->GetPosition(), 3);
+}
+
+TEST_F(DownloadBoardTest, PauseAndResume)
+{
+    for (uint32_t id : {301u, 302u, 303u})
+        Add(id, 2, 2, 1, 9, 100);
+    Open();
+    ShowRow(downUIBoard::kRowQueue);
+    UIBoard* detail = m_board->GetDetailBoard();
+    ASSERT_EQ(m_board->GetDownloadState(), downUIBoard::kRunning);
+    EXPECT_EQ(detail->FindChild(downUIBoard::kPauseId), m_board->GetButton(downUIBoard::kPauseId));
+    EXPECT_EQ(m_board->GetRunningRow(), 0);
+    EXPECT_EQ(m_board->GetItemList()->GetItemData(0), 1u);
+
+    Click(downUIBoard::kPauseId);
+    EXPECT_EQ(m_board->GetDownloadState(), downUIBoard::kPaused);
+    EXPECT_EQ(detail->FindChild(downUIBoard::kPauseId), nullptr);
+    EXPECT_NE(detail->FindChild(downUIBoard::kStartId), nullptr);
+    EXPECT_EQ(m_board->GetRunningRow(), -1);
+    EXPECT_EQ(m_board->GetItemList()->GetItemData(0), 0u);
+    EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 0);
+    Frame("queue-paused");
+
+    // Resume with the third magazine: it goes first and runs.
+    m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 2, 0);
+    Click(downUIBoard::kStartId);
+    EXPECT_EQ(m_board->GetDownloadState(), downUIBoard::kRunning);
+    EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 1);
+    EXPECT_EQ(ListOrder().front(), 303u);
+    EXPECT_EQ(m_board->GetRowId(0), 303u);
+    EXPECT_EQ(m_board->GetSelectedRow(), 0);
+    EXPECT_EQ(m_board->GetRunningRow(), 0);
+    EXPECT_NE(detail->FindChild(downUIBoard::kPauseId), nullptr);
+    EXPECT_TRUE(Requested(request::kWakeUp, 0, 0));
+}
+
+TEST_F(DownloadBoardTest, MovesKeepTheRunningDownloadOnTop)
+{
+    for (uint32_t id : {401u, 402u, 403u, 404u})
+        Add(id, 2, 2);
+    Add(499, 1, 2);  // a stopped record between the queued ones is passed over
+    std::swap(*static_cast<LoadListRecord*>(ClientLists::Downloads().GetAt(2)),
+              *static_cast<LoadListRecord*>(ClientLists::Downloads().GetAt(4)));
+    Open();
+    ShowRow(downUIBoard::kRowQueue);
+    ASSERT_EQ(m_board->GetRowCount(), 4);
+    const std::vector<uint32_t> rows = {401, 402, 404, 403};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_board->GetRowId(i), rows[size_t(i)]);
+
+    struct Case {
+        int row;
+        uint32_t button;
+        std::vector<uint32_t> after;
+        int selected;
+    } cases[] = {
+        {0, downUIBoard::kDownId, {401, 402, 404, 403}, 0},  // the running row stays
+        {1, downUIBoard::kUpId, {401, 402, 404, 403}, 1},    // nor is it passed
+        {3, downUIBoard::kDownId, {401, 402, 404, 403}, 3},  // the last row goes nowhere
+        {3, downUIBoard::kUpId, {401, 402, 403, 404}, 2},    // over the stopped record
+        {1, downUIBoard::kDownId, {401, 403, 402, 404}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row * 100000 + c.button);
+        m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, uint32_t(c.row), 0);
+        Click(c.button);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(m_board->GetRowId(i), c.after[size_t(i)]);
+        EXPECT_EQ(m_board->GetSelectedRow(), c.selected);
+        EXPECT_EQ(m_board->GetRunningRow(), 0);
+    }
+    // The shared list follows, and the stopped record stays where it was.
+    EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{401, 403, 499, 402, 404}));
+
+    // Paused, the first row may move.
+    Click(downUIBoard::kPauseId);
+    m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
+    Click(downUIBoard::kUpId);
+    EXPECT_EQ(m_board->GetRowId(0), 403u);
+    EXPECT_EQ(m_board->GetSelectedRow(), 0);
+}
+
+TEST_F(DownloadBoardTest, DeleteKeepsThePageConsistent)
+{
+    for (uint32_t id : {501u, 502u, 503u})
+        Add(id, 1, 1, 2, 8, 50, 1);
+    Add(509, 1, 2);  // another page's record
+    Picture(DataFolders::kKindPic, 50, plat::Color{200, 30, 30});
+    Open();
+    ShowRow(downUIBoard::kRowOpened);
+    ASSERT_EQ(m_board->GetRowCount(), 3);
+    EXPECT_EQ(m_board->GetRowsPerPage(), 2);
+    EXPECT_EQ(m_board->GetScrollBar()->GetMaximum(), 2);
+    const plat::Surface& opened = Frame("opened");
+    // The thumbnail of row 0 stands above its title inside the item list.
+    EXPECT_EQ(opened.ColorAt(6 + 71 + 70, 44 + 4 + 40).r, 200);
+
+    // The last row of the last page: the selection moves up and the page follows.
+    m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 2, 0);
+    Click(downUIBoard::kDeleteId);
+    ASSERT_EQ(m_board->GetRowCount(), 2);
+    EXPECT_EQ(m_board->GetSelectedRow(), 1);
+    EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), 0);
+    EXPECT_EQ(m_board->FindChild(downUIBoard::kScrollId), nullptr);
+    EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{501, 502, 509}));
+
+    Click(downUIBoard::kDeleteId);
+    Click(downUIBoard::kDeleteId);
+    EXPECT_EQ(m_board->GetRowCount(), 0);
+    EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{509}));
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"");
+    EXPECT_EQ(m_board->GetDetailBoard()->FindChild(downUIBoard::kReadId), m_board->GetButton(downUIBoard::kReadId));
+    Frame("opened-empty");
+    // Deleting with nothing left does nothing.
+    Click(downUIBoard::kDeleteId);
+    EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{509}));
+
+    // On the queue page delete stops the download and keeps the record and its files.
+    Add(510, 2, 2, 1, 4);
+    ShowRow(downUIBoard::kRowQueue);
+    ASSERT_EQ(m_board->GetRowCount(), 1);
+    Click(downUIBoard::kDeleteId);
+    LoadListRecord r;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(510, &r));
+    EXPECT_EQ(r.downloadState, 1);
+    EXPECT_EQ(m_board->GetRowCount(), 0);
+    EXPECT_NE(m_board->GetDetailBoard()->FindChild(downUIBoard::kStartId), nullptr);
+}
+
+TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
+{
+    Add(5001, 1, 1, 3, 5, 2000, 0);
+    Add(5002, 1, 1, 5, 5, 100, 1);
+    PrivateSettings* settings = DataFolders::Instance().GetPrivateSettings();
+    settings->lastMagazineId = 5001;
+    settings->lastPageIndex = 3;
+    Picture(DataFolders::kKindCover, 5001, plat::Color{20, 160, 40});
+    char16_t name[64] = {};
+    ASSERT_TRUE(KVCommProtocol::MagFileName(5001, 2, name));
+    char16_t path[kMaxPath];
+    ASSERT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path));
+    std::string host;
+    ASSERT_TRUE(plat::MapPath(path, &host));
+    fs::create_directories(fs::path(host).parent_path());
+    std::ofstream(host) << "magazine";
+
+    Open(0, 1);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageCurrent);
+    EXPECT_EQ(m_board->GetMenuRow(), downUIBoard::kRowCurrent);
+    EXPECT_EQ(m_board->GetCoverId(), 5001u);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n3/5" + Ui(16));
+    const plat::Surface& frame = Frame("current");
+    EXPECT_EQ(frame.ColorAt(140, 130).g, 160);  // the cover in its place
+
+    // The current download is not listed again on the thumbnail pages but leads "opened".
+    ShowRow(downUIBoard::kRowOpened);
+    ASSERT_EQ(m_board->GetRowCount(), 2);
+    EXPECT_EQ(m_board->GetRowId(0), 5001u);
+    ShowRow(downUIBoard::kRowCurrent);
+
+    m_board->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
+    EXPECT_EQ(m_viewer.path, std::u16string(path));
+    EXPECT_EQ(m_viewer.page, 3);
+    EXPECT_EQ(m_viewer.incomplete, 1);
+    EXPECT_TRUE(Requested(request::kReadingDownload, 5001, 500));
+
+    // A tap on the cover opens it as well; a tap beside it does not.
+    m_viewer = Viewer();
+    m_board->HandleEvent(kEventPenUp, 214, 56, 0);
+    EXPECT_EQ(m_viewer.page, -1);
+    m_board->HandleEvent(kEventPenUp, 140 - 6, 130 - 44, 0);
+    EXPECT_EQ(m_viewer.page, 3);
+
+    // A magazine whose file is on neither medium opens nothing and asks for nothing.
+    settings->lastMagazineId = 5002;
+    m_viewer = Viewer();
+    m_board->OpenCurrentDownload();
+    EXPECT_EQ(m_viewer.page, -1);
+    EXPECT_FALSE(Requested(request::kReadingDownload, 5002, 500));
+
+    // Without a current download: the cover goes and the empty text shows.
+    settings->lastMagazineId = 0;
+    ShowRow(downUIBoard::kRowOpened);
+    ShowRow(downUIBoard::kRowCurrent);
+    EXPECT_EQ(m_board->GetCoverId(), 0u);
+    EXPECT_NE(Frame("current-none").ColorAt(140, 130).g, 160);
+}
+
+TEST_F(DownloadBoardTest, AccountPage)
+{
+    AccountStatus block;
+    block.first = 0x0305;
+    block.second = 0x0102;
+    block.date.year = 2024;
+    block.date.month = 7;
+    block.date.day = 31;
+    block.last = 42;
+    DataFolders::Instance().SetAccountStatus(block);
+    AppController::Instance().GetSettings().trafficCounter = 3 * 1048576 + 5 * 1024;
+    Open();
+    ASSERT_TRUE(Requested(request::kAccountData, 0, 0));
+    ShowRow(downUIBoard::kRowAccount);
+    ASSERT_NE(m_board->GetAccountList(), nullptr);
+    const std::u16string lines[] = {
+        std::u16string(Ui(48)) + u"reader",
+        std::u16string(Ui(49)) + u"10001",
+        std::u16string(Ui(51)) + u"3.5",
+        std::u16string(Ui(52)) + u"1.2",
+        u"(2024" + std::u16string(Ui(114)) + u"7" + Ui(115) + u"31" + Ui(116) + Ui(117) + u")",
+        std::u16string(Ui(108)) + u"42",
+        std::u16string(Ui(53)) + u"3M(3077K)",
+    };
+    ASSERT_EQ(m_board->GetAccountList()->GetItemCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        std::u16string expected = lines[i].substr(0, downUIBoard::kLineUnits - 1);
+        EXPECT_EQ(std::u16string(m_board->GetAccountList()->GetItemText(i)), expected) << i;
+    }
+    UIButton* password = m_board->GetButton(downUIBoard::kPasswordButtonId);
+    UIButton* mobile = m_board->GetButton(downUIBoard::kMobileButtonId);
+    EXPECT_TRUE(password->IsEnabled());
+    Frame("account");
+
+    // Right walks menu -> 5755 -> 5756, Left walks back.
+    m_board->SetFocusedChild(m_board->GetMenuList(), 0);
+    Key(kKeyRight);
+    EXPECT_EQ(m_board->GetFocusedChild(), password);
+    Key(kKeyRight);
+    EXPECT_EQ(m_board->GetFocusedChild(), mobile);
+    Key(kKeyLeft);
+    Key(kKeyLeft);
+    EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+
+    // The buttons hand the router to the manager and ask for the account screen.
+    DrainQueue(10000, nullptr);
+    Click(downUIBoard::kMobileButtonId);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(&m_host));
+    const std::vector<uint32_t> posted = DrainQueue(10000, nullptr);
+    EXPECT_NE(std::find(posted.begin(), posted.end(), downUIBoard::kMsgAccountAsked), posted.end());
+
+    // A user name longer than the line is cut with its terminator.
+    DataFolders::Instance().SetUserName(u"a-very-long-user-name-indeed");
+    AppController::Instance().GetSettings().onlineState = Settings::kOnlineOffline;
+    m_board->HandleSysMsg(notify::kAccountDataReady, 0, 0, 0);
+    EXPECT_EQ(WStrLen(m_board->GetAccountLine(0)), downUIBoard::kLineUnits - 1);
+    EXPECT_FALSE(password->IsEnabled());
+    EXPECT_FALSE(mobile->IsEnabled());
+}
+
+TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
+{
+    Add(601, 2, 2);
+    Open();
+    EXPECT_EQ(m_board->GetMenuRow(), downUIBoard::kRowMessages);
+    EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageNone);
+    EXPECT_EQ(m_board->FindChild(downUIBoard::kItemListId), nullptr);
+    Frame("messages-placeholder");
+
+    // Login refused: the busy indicator stops and the status box says why.
+    m_board->StartBusyAnimation(u"x");
+    m_board->HandleSysMsg(notify::kError, 4, request::kLogin, 0);
+    EXPECT_EQ(m_board->IsBusy(), 0);
+    EXPECT_EQ(m_host.stopped, 1);
+    EXPECT_TRUE(m_board->IsStatusBoxShown());
+    Frame("status-box");
+    // Any list notification hides it.
+    ShowRow(downUIBoard::kRowBackground);
+    EXPECT_FALSE(m_board->IsStatusBoxShown());
+    EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageBackground);
+    Frame("background");
+}
+
+}  // namespace
