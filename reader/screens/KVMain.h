@@ -1,0 +1,168 @@
+// The manager of the main screens after the account screen: the home screen (corner
+// buttons, tab bar, the content board of the active tab, the main menu bar) and the
+// switches to the full-screen boards. It is not a board itself: it owns boards and places
+// them on the root board. Boards reach the live manager through KVMain::GetInstance.
+#pragma once
+
+#include "MainScreen.h"
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+
+class AllUIMan;
+class HighLevel;
+class NetContent;
+class NewMagBoard;
+class UINetMan;
+class downUIBoard;
+class KVMainMenu;
+class KVScreenImage;
+class MainTop;
+class UIBoard;
+class UIButton;
+class UIDYMessageBox;
+class UIMessage;
+class UIStatic;
+struct ImageCell;
+
+class KVMain : public UIUserMsgHandle, public ShowInterface, public SysMSGInterface, public MainScreen {
+public:
+    static constexpr uint32_t kBackgroundId = 198;
+    static constexpr uint32_t kRightCornerId = 5563;
+    static constexpr uint32_t kLeftCornerId = 5564;
+    static constexpr uint32_t kExitBoxOwnerId = 7100;
+    // Content boards stand below the tab bar at this point of the root board.
+    static constexpr int32_t kContentX = 6;
+    static constexpr int32_t kContentY = 44;
+
+    // Screen states.
+    enum ScreenState : int32_t {
+        kHome = 0,
+        kOnlineFromMode1 = 1,
+        kOnlineFromMode2 = 2,
+        kOnlineFromMode3 = 3,
+        kChannels = 4,
+        kCustomize = 5,
+        kViewer = 6,
+        kForm = 7,
+    };
+
+    KVMain();
+    ~KVMain() override;
+
+    // The manager that is live now (set by Init, cleared by the destructor); null when none.
+    static KVMain* GetInstance();
+
+    // Builds the home screen.
+    void Init(int startArgument) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    // The 5-second clock tick (code 0x5503, minute, hour).
+    void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) override;
+    void PaintContentFrame(KVScreenImage* surface);
+
+    // Switch the home screen's content to a tab (0 downloads, 1-3 lists, 4 RSS).
+    void ShowTab0(int focus);
+    void ShowTab1();
+    void ShowTab2();
+    void ShowTab3();
+    void ShowTab4();
+    // Enter on the tab bar: focus the content board of the current tab.
+    void FocusContentBoard();
+    // The online magazine board hands the screen to the customisation board.
+    void EnterCustomizeState();
+
+    int32_t GetListValue() const { return m_listValue; }
+    int32_t GetSelectedRowId() const { return m_selectedRowId; }
+    void GetSavedChannelPositions(int32_t* channel, int32_t* item) const;
+    const char16_t* GetGroupName() const { return m_groupName; }
+    void SetMenuValue(uint32_t value);
+    void StepBusyAnimation();
+    void StopBusyAnimation();
+    void ShowOnlineNotice();
+    void ShowOfflineNotice();
+
+    // Read access for the boards and the tests.
+    int32_t GetScreenState() const { return m_screenState; }
+    int GetDialogOpen() const { return m_dialogOpen; }
+    MainTop* GetMainTop() const { return m_top; }
+    KVMainMenu* GetMainMenu() const { return m_menu; }
+    AllUIMan* GetListBoard() const { return m_listBoard; }
+    UIBoard* GetDownloadBoard() const { return m_downloadBoard; }
+    UIBoard* GetRssBoard() const { return m_rssBoard; }
+    UIMessage* GetExitBox() const { return m_exitBox; }
+
+    // A handler of one group of screen-switch messages; answers 1 when it took the code.
+    using SwitchHandler = int (KVMain::*)(uint32_t code, uint32_t wParam, uint32_t lParam);
+    struct SwitchRow {
+        uint32_t first;
+        uint32_t last;
+        SwitchHandler handler;
+    };
+
+private:
+    friend class KVMainSwitches;
+
+    // One handler per group of switch messages (see the table in KVMainSwitch.cpp).
+    int OnListChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnOnlineBoard(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnChannels(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnBoardReturn(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnEdgeTab(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnFormBack(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnDynamicBox(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnExitAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnAccountAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnReadingPage(uint32_t code, uint32_t wParam, uint32_t lParam);
+
+    void CreateCornerButtons(int32_t leftWidth, int32_t rightWidth);
+    void AddHomeBoards();
+    void ShowListTab(int mode);
+    void ShowTabOfTop();
+    void HideStatusBoxes();
+    void OnExitBoxAnswer(uint32_t id);
+    void OnMenuChoice(uint32_t item);
+    void OnCornerClick(uint32_t id);
+    void OnTabKey(uint32_t key);
+    void OnTabFocus(uint32_t id);
+    UIBoard* ContentBoard() const;
+    void RepaintBackground();
+    void FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
+                     int32_t ch);
+
+    MainTop* m_top = nullptr;
+    const ImageCell* m_leftCornerImage = nullptr;
+    const ImageCell* m_rightCornerImage = nullptr;
+    KVMainMenu* m_menu = nullptr;
+    UIStatic* m_background = nullptr;
+    UIButton* m_rightCorner = nullptr;
+    UIButton* m_leftCorner = nullptr;
+    int m_dialogOpen = 0;
+    AllUIMan* m_listBoard = nullptr;
+    // Online magazine board (NewMagBoard), download board (downUIBoard), form board
+    // (HighLevel) and the RSS boards (UINetMan, NetContent) are held as boards until
+    // their screens exist; placeholders stand in for them.
+    UIBoard* m_onlineBoard = nullptr;
+    UIBoard* m_downloadBoard = nullptr;
+    UIBoard* m_formBoard = nullptr;
+    UIBoard* m_rssBoard = nullptr;
+    int32_t m_screenState = kHome;
+    int32_t m_savedState = kHome;
+    const ImageCell* m_titleImage = nullptr;
+    const ImageCell* m_frameImage = nullptr;
+    int32_t m_titlePaint = 1;
+    int32_t m_listValue = 0;
+    int32_t m_selectedRowId = -1;
+    int32_t m_edgeTab = 1;
+    int32_t m_rebuild = 0;
+    int32_t m_savedChannel = 0;
+    int32_t m_savedItem = 0;
+    char16_t m_groupName[20] = {};
+    UIDYMessageBox* m_dynamicBox = nullptr;
+    UIMessage* m_exitBox = nullptr;
+};
