@@ -10,6 +10,7 @@
 #include "UIUserMsgHandle.h"
 
 #include <cstdint>
+#include <vector>
 
 class AllUIMan;
 class HighLevel;
@@ -20,6 +21,7 @@ class downUIBoard;
 class KVMainMenu;
 class KVScreenImage;
 class MainTop;
+class UIBase;
 class UIBoard;
 class UIButton;
 class UIDYMessageBox;
@@ -106,22 +108,23 @@ public:
     };
 
 private:
-    friend class KVMainSwitches;
-
-    // One handler per group of switch messages (see the table in KVMainSwitch.cpp).
-    int OnListChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int OnOnlineBoard(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int OnChannels(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int OnBoardReturn(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // One handler per group of switch messages, found through the table in KVMainSwitch.cpp.
+    static const SwitchRow kSwitchRows[];
+    static const uint32_t kSwitchRowCount;
     int OnEdgeTab(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnFormBack(uint32_t code, uint32_t wParam, uint32_t lParam);
-    int OnDynamicBox(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnExitAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnAccountAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnReadingPage(uint32_t code, uint32_t wParam, uint32_t lParam);
 
-    void CreateCornerButtons(int32_t leftWidth, int32_t rightWidth);
+    void CreateCornerButtons();
     void AddHomeBoards();
+    void RemoveHomeBoards();
+    // Off the root board now, deleted at the next safe point (never inside a notification
+    // that is still running on the board).
+    void Discard(UIBase* control);
+    void DeleteDiscarded();
+    UIBoard* MakeContentStandIn(int mode);
     void ShowListTab(int mode);
     void ShowTabOfTop();
     void HideStatusBoxes();
@@ -165,4 +168,5 @@ private:
     char16_t m_groupName[20] = {};
     UIDYMessageBox* m_dynamicBox = nullptr;
     UIMessage* m_exitBox = nullptr;
+    std::vector<UIBase*> m_discarded;
 };

@@ -1,5 +1,9 @@
 #include "ScreenMakers.h"
 
+#include "AppShell.h"
+#include "ClockTimer.h"
+#include "EventCodes.h"
+#include "KVMain.h"
 #include "KVUserReg.h"
 #include "ScreenFactory.h"
 
@@ -10,9 +14,20 @@ UIBoard* MakeUserReg(int mode, int flag)
     return new KVUserReg(mode, flag);
 }
 
+MainScreen* MakeMain()
+{
+    return new KVMain();
+}
+
+void StartClock()
+{
+    StartClockTimer(kClockTimerId, kClockTimerInterval);
+}
+
 }  // namespace
 
 void InstallScreens()
 {
-    ScreenFactory::SetMakers(&MakeUserReg, nullptr);
+    ScreenFactory::SetMakers(&MakeUserReg, &MakeMain);
+    ClockTimer::SetStarter(&StartClock);
 }

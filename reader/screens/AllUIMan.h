@@ -1,0 +1,134 @@
+// The content board of the home screen's list tabs (modes 1-3): the category column on the
+// left and, on the right, either two covers of the mode's magazine list with their details
+// or the items of the chosen category. It keeps indexes and ids into the shared lists, never
+// their records: the worker replaces those lists, so each use looks the record up again.
+#pragma once
+
+#include "ImageCell.h"
+#include "KVImage.h"
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+#include <memory>
+
+class KVMain;
+class UIList;
+class UIScrollBar;
+class UIStatic;
+struct CatalogRecord;
+
+class AllUIMan : public UIBoard, public UIUserMsgHandle, public SysMSGInterface, public ShowInterface {
+public:
+    static constexpr uint32_t kBoardId = 5001;
+    static constexpr uint32_t kCategoryListId = 5002;
+    static constexpr uint32_t kItemListId = 5506;
+    static constexpr uint32_t kPictureListId = 5505;
+    static constexpr uint32_t kDetailListIds[2] = {5698, 5699};
+    static constexpr uint32_t kScrollBarId = 5506;
+    static constexpr uint32_t kBackgroundId = 5019;
+    static constexpr uint32_t kDetailUnits = 50;
+    static constexpr int kDetailLines = 4;
+    static constexpr int kItemRowsMax = 32;
+    static constexpr int kRowsPerPage = 10;
+    static constexpr uint32_t kOpenMagazine = 8520;
+
+    explicit AllUIMan(KVMain* owner);
+    ~AllUIMan() override;
+
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    void RequestCategories();
+    void FillCategoryList(int redraw);
+    void RequestMagazineList();
+    void RequestPictureList();
+    void BuildPicturePair();
+    void FillItemList(int category);
+    void SaveViewState();
+    void LoadViewState();
+    void StartBusyAnimation(const char16_t* text);
+    void StopBusyAnimation();
+    void SetStatusText(int show, const char16_t* text);
+    void FocusContentList();
+    // The chosen magazine's record index in the catalog list; -1 when there is none.
+    int32_t GetChosenIndex() const;
+    // The magazine id of what is chosen: the current record's entry value on the picture
+    // pair, else the selected item's id; -1 when there is no record.
+    int32_t GetSelectedMagazineId() const;
+
+    int GetMode() const { return m_mode; }
+    UIList* GetCategoryList() const { return m_categoryList; }
+    UIList* GetItemList() const { return m_itemList; }
+    UIList* GetPictureList() const { return m_pictureList; }
+    UIList* GetDetailList(int i) const { return i == 0 || i == 1 ? m_details[i] : nullptr; }
+    UIScrollBar* GetScrollBar() const { return m_scroll; }
+    int32_t GetFirstPicture() const { return m_first; }
+    const char16_t* GetDetailLine(int picture, int line) const;
+    int IsStatusShown() const { return m_statusShown; }
+    const char16_t* GetStatusText() const { return m_statusText; }
+    int IsBusy() const { return m_busy; }
+    int32_t GetItemPage() const { return m_itemPage; }
+
+private:
+    struct Shown {
+        int32_t index = -1;    // in the catalog list when it was read
+        uint32_t titleId = 0;  // what it was then
+    };
+
+    int CategoryRow() const;
+    int IsPictureView() const;
+    void CreateControls();
+    UIList* MakeList(uint32_t id, int32_t w, int32_t h, uint32_t iconW, uint32_t iconH, uint8_t layout,
+                     uint8_t r, uint8_t g, uint8_t b);
+    void ShowControl(UIBase* control, int shown);
+    void HidePictureView();
+    void ResetItemList();
+    void ShowCurrentPage();
+    void ShowPairAt(int32_t first, int row);
+    void BuildDetails(int picture, const CatalogRecord& record);
+    void UpdateScrollForPair(int32_t count);
+    void StepPair(int forward);
+    void OnPictureListMove(uint32_t code, uint32_t row);
+    void OnItemListMove(uint32_t code, uint32_t row);
+    void OnCategoryMove(uint32_t code, uint32_t row);
+    void OnScroll(uint32_t position);
+    void ShowItemPage(int page);
+    void OpenChosen(int fromItems);
+    int HandleListReady(uint32_t kind, uint32_t phase);
+    int32_t CatalogCount() const;
+    // The record still at index, when its title id is what was shown (or titleId is 0).
+    int ReadCatalog(int32_t index, uint32_t titleId, CatalogRecord* out) const;
+
+    KVMain* m_owner;
+    int m_mode = 1;
+    UIList* m_categoryList = nullptr;
+    UIList* m_itemList = nullptr;
+    UIList* m_pictureList = nullptr;
+    UIList* m_details[2] = {};
+    UIScrollBar* m_scroll = nullptr;
+    UIStatic* m_background = nullptr;
+    int8_t m_rows[3] = {};
+    uint32_t m_value = 0;
+    int32_t m_categoryHeight = 73;
+    uint32_t m_outstanding[3] = {1, 1, 1};
+    uint32_t m_queued[4] = {};
+    int32_t m_first = 0;
+    int32_t m_chosen = -1;
+    Shown m_current;
+    Shown m_pictured[2];
+    uint16_t m_scrollPosition = 0;
+    char16_t m_detailText[2][kDetailLines][kDetailUnits] = {};
+    std::unique_ptr<KVImage> m_covers[2];
+    ImageCell m_coverCells[2];
+    int32_t m_itemPage = 1;
+    int32_t m_category = -1;
+    int m_statusShown = 0;
+    const char16_t* m_statusText = nullptr;
+    int m_busy = 0;
+};

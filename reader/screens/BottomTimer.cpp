@@ -1,0 +1,50 @@
+#include "BottomTimer.h"
+
+#include "HomeCommon.h"
+#include "PlatformClock.h"
+#include "UIStatic.h"
+
+BottomTimer::BottomTimer() : UIBoard(kBoardId, 240, 22, 0, 0)
+{
+    SetSize(240, 22);
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 1);
+    const plat::LocalTime now = plat::Clock::Now();
+    SetTime(now.hour, now.minute);
+}
+
+BottomTimer::~BottomTimer()
+{
+    RemoveChild(m_background, 0, 0);
+    delete m_background;
+}
+
+void BottomTimer::SetTime(uint32_t hour, uint32_t minute)
+{
+    if (int32_t(minute) == m_lastMinute)
+        return;
+    m_lastMinute = int32_t(minute);
+    home::FormatClock(m_text, hour, minute);
+    Repaint();
+}
+
+void BottomTimer::OnClockTick()
+{
+    m_shown = 1;
+    const plat::LocalTime now = plat::Clock::Now();
+    m_lastMinute = now.minute;
+    home::FormatClock(m_text, now.hour, now.minute);
+    Repaint();
+}
+
+void BottomTimer::Repaint()
+{
+    ++m_repaints;
+    UIBoard::GetRoot()->InvalidateRect(100, 299, 50, 17);
+}
+
+void BottomTimer::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    if (m_shown)
+        home::DrawShadowedClock(surface, m_text, 100, 302);
+}

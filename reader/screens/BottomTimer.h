@@ -1,0 +1,42 @@
+// The clock of the full-screen boards' bottom bar: hours and minutes, shadowed, repainted
+// only when the minute changes; its owner hides it while a busy indicator stands there.
+#pragma once
+
+#include "ShowInterface.h"
+#include "UIBoard.h"
+
+#include <cstdint>
+
+class UIStatic;
+
+class BottomTimer : public UIBoard, public ShowInterface {
+public:
+    static constexpr uint32_t kBoardId = 5001;
+    static constexpr uint32_t kBackgroundId = 5019;
+    static constexpr uint32_t kTextUnits = 20;
+
+    BottomTimer();
+    ~BottomTimer() override;
+
+    void SetTime(uint32_t hour, uint32_t minute);
+    // Shows the clock again and repaints it with the current time.
+    void OnClockTick();
+    void HideClock() { m_shown = 0; }
+
+    void Show(KVScreenImage*, int32_t, int32_t) override {}
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    int IsClockShown() const { return m_shown; }
+    const char16_t* GetText() const { return m_text; }
+    uint32_t GetRepaintCount() const { return m_repaints; }
+
+private:
+    void Repaint();
+
+    UIStatic* m_background = nullptr;
+    int m_shown = 1;
+    int32_t m_lastMinute = -1;
+    char16_t m_text[kTextUnits] = {};
+    uint32_t m_repaints = 0;
+};

@@ -1,0 +1,655 @@
+#include "KVMain.h"
+
+#include "AllUIMan.h"
+#include "AppController.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "HomeStandIns.h"
+#include "KVCommTransaction.h"
+#include "KVMainMenu.h"
+#include "KVScreenImage.h"
+#include "MainTop.h"
+#include "MainWindow.h"
+#include "UIButton.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+#include "WorkerCodes.h"
+
+#include <algorithm>
+
+namespace {
+
+KVMain* g_instance = nullptr;
+
+constexpr uint32_t kLeftCornerImage = 103;
+constexpr uint32_t kRightCornerImage = 102;
+constexpr uint32_t kTitleImage = 216;
+constexpr uint32_t kFrameImage = 217;
+// The corner buttons' one size: they fill the 17 pixels left and 18 right of the tabs.
+constexpr int32_t kLeftCornerW = 17;
+constexpr int32_t kRightCornerW = 18;
+constexpr int32_t kCornerH = 44;
+constexpr int32_t kRightCornerX = 222;
+constexpr int32_t kTopOffsetX = 17;
+constexpr uint32_t kDownloadStandInId = 7000;
+constexpr uint32_t kRssStandInId = 5002;
+constexpr uint32_t kEdgeRight = 8531;
+constexpr uint32_t kEdgeLeft = 8532;
+constexpr uint32_t kExitTip = 77;
+constexpr uint8_t kExitStyle = 39;
+constexpr uint32_t kWakeRequest = 0x4010;
+constexpr int kOnlineTip = 89;
+constexpr int kOfflineTip = 90;
+
+int AppMode()
+{
+    return AppController::Instance().GetViewState().GetAppMode();
+}
+
+void SetAppMode(int mode)
+{
+    AppController::Instance().GetViewState().SetAppMode(int8_t(mode));
+}
+
+LayoutPoint TopPoint()
+{
+    LayoutPoint p;
+    AppController::Instance().GetLayoutTable().GetPoint(&p, 0);
+    return LayoutPoint{p.x + kTopOffsetX, p.y};
+}
+
+}  // namespace
+
+KVMain::KVMain() = default;
+
+KVMain* KVMain::GetInstance()
+{
+    return g_instance;
+}
+
+KVMain::~KVMain()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    EventRouter::Instance().ClearHandler(this);
+    if (root->GetListener() == this)
+        root->SetListener(nullptr);
+    if (m_exitBox || m_dialogOpen)
+        root->EndModal();
+    UIBase* owned[] = {m_downloadBoard, m_top, m_background, m_listBoard, m_onlineBoard, m_formBoard,
+                       m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox};
+    for (UIBase* control : owned)
+        if (control)
+            root->RemoveChild(control, 0, 0);
+    delete m_menu;
+    m_menu = nullptr;
+    for (UIBase* control : owned)
+        delete control;
+    m_downloadBoard = m_onlineBoard = m_formBoard = m_rssBoard = nullptr;
+    m_top = nullptr;
+    m_listBoard = nullptr;
+    m_exitBox = nullptr;
+    DeleteDiscarded();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void KVMain::Init(int)
+{
+    g_instance = this;
+    UIBoard* root = UIBoard::GetRoot();
+    m_edgeTab = 1;
+    m_titlePaint = 1;
+    m_screenState = kHome;
+    m_background = new UIStatic(this, kBackgroundId, 240, 299);
+    root->AddChild(0, 0, m_background, 1, 1);
+    m_background->SetEnabled(0);
+    EventRouter::Instance().SetHandler(this);
+    m_menu = new KVMainMenu(this);
+    m_leftCornerImage = home::Skin(kLeftCornerImage);
+    m_rightCornerImage = home::Skin(kRightCornerImage);
+    CreateCornerButtons();
+    root->AddChild(kRightCornerX, 0, m_rightCorner, 1, 1);
+    root->AddChild(0, 0, m_leftCorner, 1, 1);
+    m_titleImage = home::Skin(kTitleImage);
+    m_frameImage = home::Skin(kFrameImage);
+    m_top = new MainTop(this);
+    m_top->SetNextFocusKey(int16_t(kKeyDown));
+    const LayoutPoint top = TopPoint();
+    root->AddChild(top.x, top.y, m_top, 1, 1);
+    const int mode = std::clamp<int>(AppMode(), 0, 4);
+    SetAppMode(mode);
+    if (mode == 0) {
+        m_downloadBoard = MakeContentStandIn(0);
+        root->AddChild(kContentX, kContentY, m_downloadBoard, 1, 1);
+    } else {
+        m_top->SetFocusIndex(mode);
+    }
+    m_listBoard = new AllUIMan(this);
+    m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    if (mode == 0)
+        EventRouter::Instance().SetHandler(this);
+    if (mode == 4) {
+        m_rssBoard = MakeContentStandIn(4);
+        root->AddChild(kContentX, kContentY, m_rssBoard, 1, 1);
+    } else if (mode != 0) {
+        root->AddChild(kContentX, kContentY, m_listBoard, 1, 1);
+    }
+    root->SetFocusedChild(m_top, 1);
+    root->SetListener(this);
+    root->RedrawAll();
+}
+
+void KVMain::CreateCornerButtons()
+{
+    m_rightCorner = new UIButton(kRightCornerId, kRightCornerW, kCornerH, 1, m_rightCornerImage);
+    m_leftCorner = new UIButton(kLeftCornerId, kLeftCornerW, kCornerH, 1, m_leftCornerImage);
+    m_rightCorner->SetTabStop(0);
+    m_leftCorner->SetTabStop(0);
+}
+
+UIBoard* KVMain::MakeContentStandIn(int mode)
+{
+    auto* board = mode == 0 ? new ContentStandIn(kDownloadStandInId, u"Downloads (placeholder)")
+                            : new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
+    board->SetPrevFocusKey(int16_t(kKeyUp));
+    return board;
+}
+
+UIBoard* KVMain::ContentBoard() const
+{
+    const int mode = AppMode();
+    if (mode == 0)
+        return m_downloadBoard;
+    if (mode == 4)
+        return m_rssBoard;
+    return m_listBoard;
+}
+
+void KVMain::Discard(UIBase* control)
+{
+    if (!control)
+        return;
+    UIBoard::GetRoot()->RemoveChild(control, 0, 0);
+    if (std::find(m_discarded.begin(), m_discarded.end(), control) == m_discarded.end())
+        m_discarded.push_back(control);
+}
+
+void KVMain::DeleteDiscarded()
+{
+    std::vector<UIBase*> doomed;
+    doomed.swap(m_discarded);
+    for (UIBase* control : doomed)
+        delete control;
+}
+
+void KVMain::AddHomeBoards()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    root->AddChild(kRightCornerX, 0, m_rightCorner, 0, 1);
+    root->AddChild(0, 0, m_leftCorner, 0, 1);
+    const LayoutPoint top = TopPoint();
+    root->AddChild(top.x, top.y, m_top, 0, 1);
+    if (UIBoard* content = ContentBoard())
+        root->AddChild(kContentX, kContentY, content, 0, 1);
+}
+
+void KVMain::RemoveHomeBoards()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    UIBase* boards[] = {m_listBoard, m_downloadBoard, m_rssBoard, m_top, m_leftCorner, m_rightCorner};
+    for (UIBase* board : boards)
+        if (board) {
+            board->SetFocus(0);
+            root->RemoveChild(board, 0, 0);
+        }
+}
+
+void KVMain::RepaintBackground()
+{
+    UIBoard::GetRoot()->RedrawAll();
+}
+
+// ---- tabs ------------------------------------------------------------------------------
+
+void KVMain::ShowListTab(int mode)
+{
+    const int current = AppMode();
+    if (current == 4 && mode != 4)
+        KVCommTransaction::Instance().PostRequest(kWakeRequest, 0, 0, 4);
+    if (current == mode && !m_rebuild)
+        return;
+    m_rebuild = 0;
+    if (!m_listBoard)
+        return;
+    UIBoard* root = UIBoard::GetRoot();
+    EventRouter::Instance().SetHandler(m_listBoard);
+    if (m_downloadBoard)
+        root->RemoveChild(m_downloadBoard, 0, 0);
+    if (m_rssBoard)
+        root->RemoveChild(m_rssBoard, 0, 0);
+    m_listBoard->SaveViewState();
+    SetAppMode(mode);
+    m_listBoard->LoadViewState();
+    m_listBoard->RequestCategories();
+    root->AddChild(kContentX, kContentY, m_listBoard, 0, 1);
+    root->InvalidateRect(0, kContentY, 240, 256);
+}
+
+void KVMain::ShowTab0(int focus)
+{
+    const int current = AppMode();
+    if (current == 4)
+        KVCommTransaction::Instance().PostRequest(kWakeRequest, 0, 0, 4);
+    if (current == 0 && !m_rebuild)
+        return;
+    m_rebuild = 0;
+    UIBoard* root = UIBoard::GetRoot();
+    if (m_listBoard && current >= 1 && current <= 3)
+        m_listBoard->SaveViewState();
+    Discard(m_downloadBoard);
+    SetAppMode(0);
+    if (m_listBoard)
+        root->RemoveChild(m_listBoard, 0, 0);
+    if (m_rssBoard)
+        root->RemoveChild(m_rssBoard, 0, 0);
+    StopBusyAnimation();
+    m_downloadBoard = MakeContentStandIn(0);
+    EventRouter::Instance().SetHandler(this);
+    root->AddChild(kContentX, kContentY, m_downloadBoard, 0, 1);
+    if (focus)
+        root->SetFocusedChild(m_downloadBoard, 1);
+    RepaintBackground();
+}
+
+void KVMain::ShowTab1()
+{
+    ShowListTab(1);
+}
+
+void KVMain::ShowTab2()
+{
+    ShowListTab(2);
+}
+
+void KVMain::ShowTab3()
+{
+    ShowListTab(3);
+}
+
+void KVMain::ShowTab4()
+{
+    const int current = AppMode();
+    if (current == 4 && !m_rebuild)
+        return;
+    m_rebuild = 0;
+    UIBoard* root = UIBoard::GetRoot();
+    if (m_listBoard && current >= 1 && current <= 3)
+        m_listBoard->SaveViewState();
+    if (m_listBoard)
+        root->RemoveChild(m_listBoard, 0, 0);
+    if (m_downloadBoard)
+        root->RemoveChild(m_downloadBoard, 0, 0);
+    StopBusyAnimation();
+    SetAppMode(4);
+    if (!m_rssBoard)
+        m_rssBoard = MakeContentStandIn(4);
+    EventRouter::Instance().SetHandler(this);
+    root->AddChild(kContentX, kContentY, m_rssBoard, 0, 1);
+    RepaintBackground();
+}
+
+void KVMain::ShowTabOfTop()
+{
+    if (!m_top)
+        return;
+    switch (m_top->GetFocusedTab()) {
+    case 0: ShowTab0(0); break;
+    case 1: ShowTab1(); break;
+    case 2: ShowTab2(); break;
+    case 3: ShowTab3(); break;
+    default: ShowTab4(); break;
+    }
+}
+
+void KVMain::FocusContentBoard()
+{
+    UIBoard* content = m_top && m_top->GetFocusIndex() != 0 ? ContentBoard() : m_downloadBoard;
+    if (content && content->GetParent())
+        UIBoard::GetRoot()->SetFocusedChild(content, 1);
+}
+
+void KVMain::EnterCustomizeState()
+{
+    m_savedState = m_screenState;
+    m_screenState = kCustomize;
+}
+
+void KVMain::GetSavedChannelPositions(int32_t* channel, int32_t* item) const
+{
+    if (channel)
+        *channel = m_savedChannel;
+    if (item)
+        *item = m_savedItem;
+}
+
+// ---- menu, busy and notices ------------------------------------------------------------
+
+void KVMain::SetMenuValue(uint32_t value)
+{
+    if (m_menu)
+        m_menu->SetValue(value);
+}
+
+void KVMain::StepBusyAnimation()
+{
+    if (m_menu)
+        m_menu->StepBusyAnimation();
+}
+
+void KVMain::StopBusyAnimation()
+{
+    if (m_menu)
+        m_menu->StopBusyAnimation();
+}
+
+void KVMain::ShowOnlineNotice()
+{
+    if (AppMode() != 0 && m_listBoard)
+        m_listBoard->SetStatusText(1, home::TipText(kOnlineTip));
+}
+
+void KVMain::ShowOfflineNotice()
+{
+    if (AppMode() != 0 && m_listBoard)
+        m_listBoard->SetStatusText(1, home::TipText(kOfflineTip));
+}
+
+void KVMain::HideStatusBoxes()
+{
+    if (m_listBoard)
+        m_listBoard->SetStatusText(0, nullptr);
+}
+
+// ---- notifications of the root board's controls ----------------------------------------
+
+int KVMain::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
+{
+    switch (code) {
+    case kNotifyMessageAnswered:
+        if (m_exitBox)
+            OnExitBoxAnswer(id);
+        break;
+    case kNotifyMenuChosen:
+        if (id == KVMainMenu::kBoardId)
+            OnMenuChoice(a);
+        break;
+    case kNotifyButtonClicked:
+        HideStatusBoxes();
+        OnCornerClick(id);
+        break;
+    case kNotifyButtonArrow: OnTabKey(a); break;
+    case kNotifyFocusGained:
+        if (m_top) {
+            HideStatusBoxes();
+            OnTabFocus(id);
+        }
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+void KVMain::OnExitBoxAnswer(uint32_t id)
+{
+    if (id == kNotifyMessageOk) {
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+        return;
+    }
+    UIBoard* root = UIBoard::GetRoot();
+    root->EndModal();
+    Discard(m_exitBox);
+    m_exitBox = nullptr;
+    m_dialogOpen = 0;
+    if (m_menu)
+        m_menu->Attach();
+    RemoveHomeBoards();
+    AddHomeBoards();
+    if (m_top)
+        m_top->SetFocus(0);
+    if (UIBoard* content = ContentBoard())
+        root->SetFocusedChild(content, 1);
+    RepaintBackground();
+}
+
+void KVMain::OnMenuChoice(uint32_t item)
+{
+    StopBusyAnimation();
+    HideStatusBoxes();
+    if (m_menu)
+        m_menu->OnMenuCommand(kNotifyMenuChosen, KVMainMenu::kMenuId, item);
+    if (item == 0) {
+        if (m_menu)
+            m_menu->ToggleOnline();
+    } else if (item <= 3) {
+        if (m_formBoard)
+            return;
+        m_screenState = kForm;
+        RemoveHomeBoards();
+        Discard(m_downloadBoard);
+        m_downloadBoard = nullptr;
+        if (m_menu) {
+            m_menu->EnableItem(1);
+            m_menu->Detach();
+        }
+        const char16_t* label = item == 3 ? home::UiText(132) : home::TipText(item == 1 ? 82 : 65);
+        m_formBoard = new FormStandIn(this, label);
+        UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
+        UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
+        m_rebuild = 1;
+        RepaintBackground();
+    } else if (item == 4 || item == 5) {
+        AppController::Instance().ShowUserRegScreen(1, item == 4 ? 1 : 0);
+    }
+}
+
+void KVMain::OnCornerClick(uint32_t id)
+{
+    if ((id != kLeftCornerId && id != kRightCornerId) || !m_top)
+        return;
+    UIBoard* root = UIBoard::GetRoot();
+    root->SetFocusedChild(m_top, 1);
+    const int first = m_top->FindFocusedTab();
+    if (id == kLeftCornerId) {
+        if (first != 0) {
+            m_top->FocusPreviousTab();
+        } else {
+            m_edgeTab = 0;
+            m_top->SetActiveTab(MainTop::kTabs - 1);
+            root->InvalidateRect(10, 0, 230, 44);
+        }
+    } else {
+        if (first != MainTop::kTabs - 1) {
+            m_top->FocusNextTab();
+        } else {
+            m_edgeTab = 0;
+            m_top->SetActiveTab(0);
+        }
+    }
+    ShowTabOfTop();
+}
+
+void KVMain::OnTabKey(uint32_t key)
+{
+    if (key == kKeyUp || key == kKeyDown || !m_top)
+        return;
+    StopBusyAnimation();
+    HideStatusBoxes();
+    const int tab = m_top->GetFocusIndex();
+    if (key == kKeyRight && tab == MainTop::kTabs - 1) {
+        EventRouter::Instance().SetHandler(this);
+        PostUiMessage(kEdgeRight, 0, 0);
+    } else if (key == kKeyLeft && tab == 0) {
+        EventRouter::Instance().SetHandler(this);
+        PostUiMessage(kEdgeLeft, 0, 0);
+    } else {
+        ShowTabOfTop();
+    }
+}
+
+void KVMain::OnTabFocus(uint32_t id)
+{
+    if (id < MainTop::kFirstTabId || id >= MainTop::kFirstTabId + MainTop::kTabs)
+        return;
+    const int tab = int(id - MainTop::kFirstTabId);
+    if ((tab == 0 || tab == MainTop::kTabs - 1) && !m_edgeTab) {
+        m_edgeTab = 1;
+        return;
+    }
+    switch (tab) {
+    case 0: ShowTab0(0); break;
+    case 1: ShowTab1(); break;
+    case 2: ShowTab2(); break;
+    case 3: ShowTab3(); break;
+    default: ShowTab4(); break;
+    }
+}
+
+// ---- switch messages -------------------------------------------------------------------
+
+int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
+{
+    if (!m_top)
+        return 1;
+    m_edgeTab = 0;
+    if (code == kEdgeRight) {
+        m_top->SetActiveTab(0);
+        ShowTab0(0);
+    } else {
+        m_top->SetActiveTab(MainTop::kTabs - 1);
+        ShowTab4();
+        UIBoard::GetRoot()->InvalidateRect(10, 0, 230, 44);
+    }
+    // The focus move above has been seen (or never reported): the next one counts again.
+    m_edgeTab = 1;
+    return 1;
+}
+
+int KVMain::OnFormBack(uint32_t, uint32_t, uint32_t)
+{
+    if (!m_formBoard)
+        return 1;
+    m_screenState = kHome;
+    Discard(m_formBoard);
+    m_formBoard = nullptr;
+    m_rebuild = 0;
+    UIBoard* root = UIBoard::GetRoot();
+    if (m_menu) {
+        m_menu->EnableItem(2);
+        m_menu->Attach();
+    }
+    const int mode = AppMode();
+    if (mode == 0 && !m_downloadBoard)
+        m_downloadBoard = MakeContentStandIn(0);
+    if (mode == 4 && !m_rssBoard)
+        m_rssBoard = MakeContentStandIn(4);
+    if (mode >= 1 && mode <= 3 && m_listBoard)
+        EventRouter::Instance().SetHandler(m_listBoard);
+    AddHomeBoards();
+    UIBoard* content = ContentBoard();
+    if (m_top && m_top->FindFocusedTab() >= 0)
+        root->SetFocusedChild(m_top, 1);
+    else if (content)
+        root->SetFocusedChild(content, 1);
+    RepaintBackground();
+    return 1;
+}
+
+int KVMain::OnExitAsked(uint32_t, uint32_t, uint32_t)
+{
+    if (m_exitBox)
+        return 1;
+    UIBoard* root = UIBoard::GetRoot();
+    m_exitBox = new UIMessage(home::TipText(kExitTip), kExitStyle, kExitBoxOwnerId);
+    m_exitBox->MoveChild(5, 100, UIMessage::kOkId);
+    m_exitBox->MoveChild(185, 100, UIMessage::kCancelId);
+    m_dialogOpen = 1;
+    if (m_menu)
+        m_menu->Detach();
+    root->AddModalChild(3, 196, m_exitBox);
+    root->SetFocusedChild(m_exitBox, 0);
+    root->RedrawAll();
+    return 1;
+}
+
+int KVMain::OnAccountAsked(uint32_t, uint32_t, uint32_t lParam)
+{
+    AppController::Instance().ShowUserRegScreen(lParam ? 3 : 2, 0);
+    return 1;
+}
+
+int KVMain::OnReadingPage(uint32_t, uint32_t, uint32_t)
+{
+    KVCommTransaction::Instance().CancelReadingDownload();
+    return 1;
+}
+
+// ---- clock and painting ----------------------------------------------------------------
+
+void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t)
+{
+    DeleteDiscarded();
+    if (m_dialogOpen)
+        return;
+    if (code == kMsgClockTick && m_menu)
+        m_menu->SetClock(hour, minute);
+}
+
+void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
+                         int32_t ch)
+{
+    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
+    Rect r;
+    layout.GetRect(&r, rectIndex);
+    LayoutColour c;
+    layout.GetColour(&c, colourIndex);
+    const int32_t x0 = std::max(r.x, cx), y0 = std::max(r.y, cy);
+    const int32_t x1 = std::min(r.x + r.w, cx + cw), y1 = std::min(r.y + r.h, cy + ch);
+    if (x1 > x0 && y1 > y0)
+        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, MakeColour(c.r, c.g, c.b));
+}
+
+void KVMain::PaintContentFrame(KVScreenImage* surface)
+{
+    if (!surface)
+        return;
+    const uint32_t dark = MakeColour(36, 60, 113);
+    static const int32_t kLines[][4] = {{5, 48, 5, 299},     {9, 44, 231, 44},     {7, 45, 9, 45},
+                                        {6, 46, 6, 48},      {5, 299, 234, 299},   {234, 299, 234, 47},
+                                        {231, 45, 233, 45},  {233, 46, 233, 48}};
+    for (const auto& l : kLines)
+        surface->DrawLine(l[0], l[1], l[2], l[3], dark);
+}
+
+void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+}
+
+void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
+                      int32_t clipH)
+{
+    if (!surface || m_screenState != kHome)
+        return;
+    surface->DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
+    FillClipped(surface, 2, 4, clipX, clipY, clipW, clipH);
+    FillClipped(surface, 3, 6, clipX, clipY, clipW, clipH);
+    FillClipped(surface, 4, 6, clipX, clipY, clipW, clipH);
+    const uint32_t light = MakeColour(204, 236, 251);
+    surface->DrawLine(5, 44, 5, 48, light);
+    surface->DrawLine(5, 44, 9, 44, light);
+    surface->DrawLine(234, 44, 234, 48, light);
+    surface->DrawLine(230, 44, 234, 44, light);
+    PaintContentFrame(surface);
+}

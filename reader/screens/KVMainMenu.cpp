@@ -1,0 +1,334 @@
+#include "KVMainMenu.h"
+
+#include "AppController.h"
+#include "ClockTimer.h"
+#include "DrawHelpers.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "KVMain.h"
+#include "KVScreenImage.h"
+#include "MainWindow.h"
+#include "PlatformClock.h"
+#include "SkinLoader.h"
+#include "UIButton.h"
+#include "UIFlash.h"
+#include "UIMenu.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+
+namespace {
+
+constexpr uint32_t kButtonImage = 247;
+constexpr uint32_t kButtonMask = 250;
+constexpr uint32_t kRowImage = 215;
+constexpr uint32_t kRowSelectedImage = 214;
+constexpr uint32_t kBarLeftImage = 212;
+constexpr uint32_t kBarRightImage = 213;
+constexpr uint32_t kBarMiddleImage = 263;
+constexpr uint32_t kBusyInterval = 500;
+constexpr int32_t kBusyX = 64;
+constexpr uint32_t kQuitAsked = 8546;
+// The tap area of the open menu, relative to the strip.
+constexpr Rect kMenuArea{5, -KVMainMenu::kMenuHeight, KVMainMenu::kMenuWidth, KVMainMenu::kMenuHeight};
+
+const KVImage* SheetOf(uint32_t index)
+{
+    const ImageCell* cell = home::Skin(index);
+    return cell ? cell->image : nullptr;
+}
+
+UIButton* MakeButton(uint32_t id, int caption)
+{
+    auto* button = new UIButton(id, 36, 21, 1, home::Skin(kButtonImage), home::Skin(kButtonImage));
+    button->SetStateMasks(home::Skin(kButtonMask), nullptr, nullptr, nullptr);
+    button->SetCaptionOffsetX(7);
+    const TextStyle style = home::Style(12, 255, 255, 255);
+    button->SetCaptionStyle(&style);
+    button->SetCaption(home::UiText(caption));
+    return button;
+}
+
+int OnlineItemText(int online)
+{
+    return online ? 67 : 66;
+}
+
+}  // namespace
+
+KVMainMenu::KVMainMenu(KVMain* owner) : UIBoard(kBoardId, 240, 22, 0, 1), m_owner(owner)
+{
+    SetPenAndSoftKeys(1);
+    m_menuButton = MakeButton(kMenuButtonId, 33);
+    m_backButton = MakeButton(kBackButtonId, 10);
+    m_exitButton = MakeButton(kExitButtonId, 0);
+
+    const int offline = AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline;
+    m_onlineItem = offline ? 0 : 1;
+    m_menu = new UIMenu(kMenuId, kMenuWidth, kItemHeight, kBoardId);
+    m_menu->SetSize(kMenuWidth, kMenuHeight);
+    m_menu->AddItem(home::TipText(OnlineItemText(int(m_onlineItem))));
+    m_menu->AddItem(home::TipText(82));
+    m_menu->AddItem(home::TipText(65));
+    m_menu->AddItem(home::UiText(132));
+    m_menu->AddItem(home::UiText(30));
+    m_menu->AddItem(home::UiText(122));
+    UIMenuStyles styles;
+    styles.main = home::Style(12, 37, 71, 113);
+    styles.shadow = home::Style(12, 32, 132, 67);
+    styles.currentShadow = home::Style(12, 255, 255, 255);
+    m_menu->SetTextStyles(&styles);
+    m_menu->SetRowImages(0, home::Skin(kRowImage), home::Skin(kRowSelectedImage), nullptr, nullptr,
+                         UIMenu::kMiddleRows, nullptr);
+
+    const plat::LocalTime now = plat::Clock::Now();
+    SetClock(now.hour, now.minute);
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    SetListener(this);
+    LayoutBottomBar();
+    UIBoard::GetRoot()->AddChild(0, kStripY, this, 0, 1);
+    ClockTimer::Ensure();
+}
+
+KVMainMenu::~KVMainMenu()
+{
+    // The clock keeps running: the worker's keep-alive needs its tick under every screen.
+    UIBoard* root = UIBoard::GetRoot();
+    if (m_menuOpen) {
+        root->RemoveChild(m_menu, 0, 0);
+        root->EndModal();
+    }
+    root->RemoveChild(m_menu, 0, 0);
+    root->RemoveChild(this, 0, 0);
+    ClearChildren();
+    delete m_menu;
+    delete m_menuButton;
+    delete m_backButton;
+    delete m_exitButton;
+    delete m_flash;
+    delete m_background;
+}
+
+void KVMainMenu::LayoutBottomBar()
+{
+    SetSize(240, 22);
+    AddChild(0, 0, m_background, 0, 1);
+    AddChild(5, 1, m_menuButton, 0, 1);
+    AddChild(200, 1, m_exitButton, 0, 1);
+}
+
+void KVMainMenu::Attach()
+{
+    m_menuOpen = 0;
+    UIBoard::GetRoot()->AddChild(0, kStripY, this, 0, 1);
+    m_lastMinute = 99;
+    const plat::LocalTime now = plat::Clock::Now();
+    SetClock(now.hour, now.minute);
+    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+}
+
+void KVMainMenu::Detach()
+{
+    if (m_menuOpen)
+        CloseMenu();
+    UIBoard::GetRoot()->RemoveChild(this, 1, 1);
+}
+
+void KVMainMenu::SetClock(uint32_t hour, uint32_t minute)
+{
+    if (int32_t(minute) == m_lastMinute)
+        return;
+    m_lastMinute = int32_t(minute);
+    home::FormatClock(m_clock, hour, minute);
+    ++m_clockRepaints;
+    UIBoard::GetRoot()->InvalidateRect(100, kStripY, 50, 22);
+}
+
+void KVMainMenu::OpenMenu()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    root->BeginModal(this);
+    root->AddChild(kMenuX, kMenuY, m_menu, 0, 1);
+    ReplaceChild(m_exitButton, m_backButton);
+    m_menuOpen = 1;
+    root->SetFocusedChild(m_menu, 1);
+    root->InvalidateRect(0, kStripY, 240, 22);
+}
+
+void KVMainMenu::CloseMenu()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    ReplaceChild(m_backButton, m_exitButton);
+    m_menu->SetFocus(0);
+    root->RemoveChild(m_menu, 0, 0);
+    root->EndModal();
+    m_menuOpen = 0;
+    root->InvalidateRect(0, kMenuY - 3, 240, 320 - (kMenuY - 3));
+}
+
+void KVMainMenu::ToggleMenu()
+{
+    if (m_menuOpen)
+        CloseMenu();
+    else
+        OpenMenu();
+}
+
+void KVMainMenu::OnMenuCommand(uint32_t code, uint32_t, uint32_t item)
+{
+    if (code != kNotifyMenuChosen)
+        return;
+    if (m_menuOpen)
+        CloseMenu();
+    m_lastItem = uint8_t(item);
+}
+
+void KVMainMenu::AskToQuit()
+{
+    if (!m_owner)
+        return;
+    EventRouter::Instance().SetHandler(m_owner);
+    PostUiMessage(kQuitAsked, 0, 0);
+}
+
+void KVMainMenu::ChooseCurrent()
+{
+    if (m_menu->WasItemChosen())
+        m_menu->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
+}
+
+int KVMainMenu::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
+{
+    if (code == kNotifyMenuChosen) {
+        OnMenuCommand(code, id, a);
+        return 0;  // the manager acts on the choice
+    }
+    if (code != kNotifyButtonClicked)
+        return 0;
+    if (id == kMenuButtonId) {
+        if (!m_menuOpen)
+            OpenMenu();
+        else
+            ChooseCurrent();
+    } else if (id == kExitButtonId) {
+        AskToQuit();
+    } else if (id == kBackButtonId) {
+        if (m_menuOpen)
+            CloseMenu();
+    }
+    return 1;
+}
+
+int KVMainMenu::HandleSoftKey(int32_t key, uint32_t)
+{
+    if (key == int32_t(kKeySoftLeft)) {
+        if (!m_menuOpen)
+            OpenMenu();
+        else
+            ChooseCurrent();
+    } else if (m_menuOpen) {
+        CloseMenu();
+    } else {
+        AskToQuit();
+    }
+    UIBoard::GetRoot()->InvalidateRect(0, 213, 240, 107);
+    return 1;
+}
+
+int KVMainMenu::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyDown)
+        return 1;
+    if (code == kEventKeyUp) {
+        if (p1 == int32_t(kKeySoftLeft) || p1 == int32_t(kKeySoftRight))
+            return HandleSoftKey(p1, tick);
+        if (m_menuOpen) {
+            m_menu->HandleEvent(code, p1, p2, tick);
+            return 1;
+        }
+        return UIBoard::HandleEvent(code, p1, p2, tick);
+    }
+    if (m_menuOpen && (code == kEventPenUp || code == kEventPenDown || code == kEventPenMove) && p2 < 0) {
+        const int inside = p1 >= kMenuArea.x && p1 < kMenuArea.x + kMenuArea.w && p2 >= kMenuArea.y;
+        if (code == kEventPenUp && !inside) {
+            CloseMenu();
+            return 1;
+        }
+        if (inside)
+            m_menu->HandleEvent(code, p1 - kMenuArea.x, p2 + kMenuHeight, tick);
+        return 1;
+    }
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+void KVMainMenu::ToggleOnline()
+{
+    Settings& settings = AppController::Instance().GetSettings();
+    if (!m_onlineItem) {
+        m_onlineItem = 1;
+        m_menu->SetItemText(0, home::TipText(OnlineItemText(1)));
+        settings.onlineState = Settings::kOnlineLoggedIn;
+        if (m_owner)
+            m_owner->ShowOnlineNotice();
+    } else {
+        m_onlineItem = 0;
+        m_menu->SetItemText(0, home::TipText(OnlineItemText(0)));
+        settings.onlineState = Settings::kOnlineOffline;
+        if (m_owner)
+            m_owner->ShowOfflineNotice();
+    }
+}
+
+void KVMainMenu::EnableItem(int index)
+{
+    if (index >= 0 && index < 7)
+        m_menu->EnableItem(index);
+}
+
+void KVMainMenu::StartBusyAnimation(const char16_t* text)
+{
+    m_busy = kBusyRunning;
+    if (!m_flash)
+        m_flash = new UIFlash(UIFlash::kFramesWithCaption, kBusyInterval);
+    else
+        RemoveChild(m_flash, 0, 0);
+    m_flash->SetText(text ? text : home::UiText(int(UIFlash::kCaptionText)));
+    AddChild(kBusyX, 0, m_flash, 1, 1);
+    m_flash->Start();
+    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+}
+
+void KVMainMenu::StepBusyAnimation()
+{
+    if (m_busy == kBusyNever || !m_flash)
+        return;
+    m_busy = m_flash->IsRunning() ? kBusyRunning : kBusyStopped;
+    m_flash->Animate();
+}
+
+void KVMainMenu::StopBusyAnimation()
+{
+    if (m_busy == kBusyNever || !m_flash)
+        return;
+    m_busy = kBusyStopped;
+    m_flash->Stop();
+    RemoveChild(m_flash, 0, 0);
+    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+}
+
+void KVMainMenu::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, 240, 22);
+}
+
+void KVMainMenu::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
+                          int32_t clipH)
+{
+    if (!surface)
+        return;
+    const Rect clip{clipX, kStripY + clipY, clipW, clipH};
+    DrawBottomBar(SheetOf(kBarLeftImage), SheetOf(kBarRightImage), SheetOf(kBarMiddleImage), surface,
+                  LayoutPoint{0, 0}, clip);
+    if (m_busy != kBusyRunning)
+        home::DrawShadowedClock(surface, m_clock, 100, 302);
+}

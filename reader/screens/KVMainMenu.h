@@ -1,0 +1,90 @@
+// The strip at the bottom of the home screen: the menu button, the clock, the exit button,
+// the six-command pop-up menu above it and the busy indicator the content boards start.
+// Building it asks for the 5-second clock, which then runs for the rest of the process.
+#pragma once
+
+#include "ShowInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+
+class KVMain;
+class UIButton;
+class UIFlash;
+class UIMenu;
+class UIStatic;
+
+class KVMainMenu : public UIBoard, public UIUserMsgHandle, public ShowInterface {
+public:
+    static constexpr uint32_t kBoardId = 7022;
+    static constexpr uint32_t kMenuId = 7021;
+    static constexpr uint32_t kMenuButtonId = 7089;
+    static constexpr uint32_t kBackButtonId = 7023;
+    static constexpr uint32_t kExitButtonId = 7024;
+    static constexpr uint32_t kBackgroundId = 7028;
+    static constexpr int kItems = 6;
+    // The menu's rows: six of 21 pixels, standing on the strip.
+    static constexpr int32_t kItemHeight = 21;
+    static constexpr int32_t kMenuWidth = 36;
+    static constexpr int32_t kMenuHeight = kItems * kItemHeight;
+    static constexpr int32_t kStripY = 298;
+    static constexpr int32_t kMenuX = 6;
+    static constexpr int32_t kMenuY = kStripY - kMenuHeight - 1;
+    enum Busy : uint8_t { kBusyNever = 0, kBusyRunning = 1, kBusyStopped = 2 };
+
+    explicit KVMainMenu(KVMain* owner);
+    ~KVMainMenu() override;
+
+    void Attach();
+    void Detach();
+    void SetClock(uint32_t hour, uint32_t minute);
+    void ToggleMenu();
+    void OnMenuCommand(uint32_t code, uint32_t id, uint32_t item);
+    void ToggleOnline();
+    void EnableItem(int index);
+    void StartBusyAnimation(const char16_t* text);
+    void StepBusyAnimation();
+    void StopBusyAnimation();
+    void SetValue(uint32_t value) { m_value = value; }
+
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleSoftKey(int32_t key, uint32_t tick);
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    int IsMenuOpen() const { return m_menuOpen; }
+    uint8_t GetBusyState() const { return m_busy; }
+    uint32_t GetOnlineItem() const { return m_onlineItem; }
+    uint8_t GetLastItem() const { return m_lastItem; }
+    uint32_t GetValue() const { return m_value; }
+    const char16_t* GetClockText() const { return m_clock; }
+    uint32_t GetClockRepaints() const { return m_clockRepaints; }
+    UIMenu* GetMenu() const { return m_menu; }
+    UIFlash* GetBusyIndicator() const { return m_flash; }
+
+private:
+    void LayoutBottomBar();
+    void OpenMenu();
+    void CloseMenu();
+    void AskToQuit();
+    void ChooseCurrent();
+
+    uint8_t m_lastItem = 0;
+    UIMenu* m_menu = nullptr;
+    UIButton* m_menuButton = nullptr;
+    UIButton* m_backButton = nullptr;
+    UIButton* m_exitButton = nullptr;
+    char16_t m_clock[10] = {};
+    int m_menuOpen = 0;
+    int32_t m_lastMinute = 99;
+    KVMain* m_owner;
+    uint8_t m_busy = kBusyNever;
+    UIFlash* m_flash = nullptr;
+    uint32_t m_onlineItem = 1;
+    UIStatic* m_background = nullptr;
+    uint32_t m_value = 0;
+    uint32_t m_clockRepaints = 0;
+};

@@ -1,0 +1,26 @@
+// The screen-switch messages of the main screens, one handler per group. A later board adds
+// its rows here.
+#include "KVMain.h"
+
+const KVMain::SwitchRow KVMain::kSwitchRows[] = {
+    {8531, 8532, &KVMain::OnEdgeTab},
+    {8533, 8533, &KVMain::OnFormBack},
+    {8546, 8546, &KVMain::OnExitAsked},
+    {8547, 8547, &KVMain::OnAccountAsked},
+    {0x300A, 0x300A, &KVMain::OnReadingPage},
+};
+
+const uint32_t KVMain::kSwitchRowCount = sizeof(kSwitchRows) / sizeof(kSwitchRows[0]);
+
+int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+{
+    DeleteDiscarded();
+    for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
+        const SwitchRow& row = kSwitchRows[i];
+        if (code >= row.first && code <= row.last)
+            return (this->*row.handler)(code, wParam, lParam);
+    }
+    if (code == 0x5502)
+        StepBusyAnimation();
+    return 1;
+}

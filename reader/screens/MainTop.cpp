@@ -1,0 +1,145 @@
+#include "MainTop.h"
+
+#include "AppController.h"
+#include "EventCodes.h"
+#include "HomeCommon.h"
+#include "KVMain.h"
+#include "KVScreenImage.h"
+#include "TextCut.h"
+#include "UIButton.h"
+#include "UIStatic.h"
+
+namespace {
+
+constexpr int kCaptionTexts[MainTop::kTabs] = {119, 22, 23, 24, 25};
+constexpr uint32_t kActiveMarkImage = 104;
+constexpr uint32_t kFocusImage = 100;
+constexpr uint32_t kNormalImage = 110;
+constexpr int kTabSizeEntry = 7;
+constexpr int kStripSizeEntry = 8;
+
+}  // namespace
+
+MainTop::MainTop(KVMain* owner) : UIBoard(kBoardId, 0, 0, 0, 0), m_owner(owner)
+{
+    m_focusImage = home::Skin(kFocusImage);
+    m_normalImage = home::Skin(kNormalImage);
+    LoadTabCaptions();
+    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
+    LayoutSize tab;
+    layout.GetSize(&tab, kTabSizeEntry);
+    for (int i = 0; i < kTabs; ++i) {
+        m_tabs[i] = new UIButton(kFirstTabId + uint32_t(i), tab.w, tab.h, 0, m_normalImage, m_focusImage);
+        if (i > 0)
+            m_tabs[i]->SetPrevFocusKey(int16_t(kKeyLeft));
+        if (i < kTabs - 1)
+            m_tabs[i]->SetNextFocusKey(int16_t(kKeyRight));
+    }
+    LayoutSize strip;
+    layout.GetSize(&strip, kStripSizeEntry);
+    SetSize(strip.w, strip.h);
+    for (int i = 0; i < kTabs; ++i) {
+        LayoutPoint p;
+        layout.GetPoint(&p, i + 1);
+        AddChild(p.x, p.y, m_tabs[i], 1, 1);
+    }
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 1);
+    SetNextFocusKey(int16_t(kKeyDown));
+    SetListener(this);
+}
+
+MainTop::~MainTop()
+{
+    ClearChildren();
+    for (UIButton*& tab : m_tabs) {
+        delete tab;
+        tab = nullptr;
+    }
+    delete m_background;
+}
+
+void MainTop::LoadTabCaptions()
+{
+    for (int i = 0; i < kTabs; ++i)
+        CopyCut(m_captions[i], home::UiText(kCaptionTexts[i]), kCaptionUnits);
+}
+
+int MainTop::SetActiveTab(int16_t index)
+{
+    if (index < 0 || index >= kTabs || index == GetFocusIndex())
+        return GetFocusIndex();
+    if (UIButton* old = GetTab(GetFocusIndex()))
+        old->SetFocus(0);
+    SetFocusIndex(index);
+    m_tabs[index]->SetFocus(1);
+    return index;
+}
+
+int MainTop::GetFocusedTab()
+{
+    for (int i = 0; i < kTabs; ++i)
+        if (m_tabs[i]->IsFocused())
+            m_remembered = i;
+    return m_remembered;
+}
+
+int MainTop::FindFocusedTab() const
+{
+    for (int i = 0; i < kTabs; ++i)
+        if (m_tabs[i]->IsFocused())
+            return i;
+    return -1;
+}
+
+int MainTop::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyUp && uint32_t(p1) == kKeyEnter && m_owner)
+        m_owner->FocusContentBoard();
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+void MainTop::Show(KVScreenImage* surface, int32_t, int32_t)
+{
+    Paint(surface, 12);
+}
+
+void MainTop::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    Paint(surface, 13);
+}
+
+// The strip draws in surface coordinates: its decoration lines up with the tab skins.
+void MainTop::Paint(KVScreenImage* surface, int32_t markShift)
+{
+    if (!surface)
+        return;
+    const int active = GetFocusIndex();
+    if (!IsFocused() && active >= 0 && active < kTabs) {
+        LayoutPoint p;
+        AppController::Instance().GetLayoutTable().GetPoint(&p, active + 1);
+        surface->DrawSprite(home::Skin(kActiveMarkImage), p.x + markShift, p.y, nullptr);
+    }
+    PaintTabs(surface);
+}
+
+void MainTop::PaintTabs(KVScreenImage* surface)
+{
+    for (int i = 0; i < kTabs; ++i)
+        PaintTab(surface, i);
+}
+
+void MainTop::PaintTab(KVScreenImage* surface, int index)
+{
+    if (!surface || index < 0 || index >= kTabs)
+        return;
+    TextStyle style = home::Style(12, 208, 231, 255);
+    if (m_tabs[index]->IsFocused())
+        style = home::Style(12, 36, 60, 113);
+    else if (index == GetFocusIndex() && !IsFocused())
+        style = home::Style(12, 98, 169, 243);
+    const int32_t x = 41 * index + 21;
+    const int32_t y = 16;
+    surface->DrawString(x, y, m_captions[index], &style);
+    surface->DrawString(x + 1, y, m_captions[index], &style);
+}

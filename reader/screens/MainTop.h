@@ -1,0 +1,56 @@
+// The five tabs across the top of the home screen. The strip only keeps and shows the
+// active tab (its own focus index); the screen manager switches the content when a tab
+// button gains focus, and gets every notification of the buttons.
+#pragma once
+
+#include "ShowInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+
+class KVMain;
+class UIButton;
+class UIStatic;
+struct ImageCell;
+
+class MainTop : public UIBoard, public ShowInterface, public UIUserMsgHandle {
+public:
+    static constexpr uint32_t kBoardId = 1;
+    static constexpr uint32_t kFirstTabId = 4001;
+    static constexpr int kTabs = 5;
+    static constexpr uint32_t kCaptionUnits = 10;
+    static constexpr uint32_t kBackgroundId = 199;
+
+    explicit MainTop(KVMain* owner);
+    ~MainTop() override;
+
+    // Moves the focus to tab index (with both notifications); the old index when unchanged.
+    int SetActiveTab(int16_t index);
+    int GetFocusedTab();
+    int FindFocusedTab() const;
+    void FocusPreviousTab() { FocusPrevious(); }
+    void FocusNextTab() { FocusNext(); }
+    void LoadTabCaptions();
+    UIButton* GetTab(int index) const { return index >= 0 && index < kTabs ? m_tabs[index] : nullptr; }
+    const char16_t* GetCaption(int index) const { return index >= 0 && index < kTabs ? m_captions[index] : nullptr; }
+
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    void PaintTabs(KVScreenImage* surface);
+    void PaintTab(KVScreenImage* surface, int index);
+
+private:
+    void Paint(KVScreenImage* surface, int32_t markShift);
+
+    UIButton* m_tabs[kTabs] = {};
+    const ImageCell* m_focusImage = nullptr;
+    const ImageCell* m_normalImage = nullptr;
+    UIStatic* m_background = nullptr;
+    char16_t m_captions[kTabs][kCaptionUnits] = {};
+    int m_remembered = 0;
+    KVMain* m_owner;
+};
