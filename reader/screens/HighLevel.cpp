@@ -1,10 +1,12 @@
 #include "HighLevel.h"
 
 #include "AppController.h"
+#include "BottomTimer.h"
 #include "DataFolders.h"
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVMain.h"
@@ -12,7 +14,6 @@
 #include "MainWindow.h"
 #include "PrivateSettings.h"
 #include "Settings.h"
-#include "SkinLoader.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
@@ -102,16 +103,7 @@ constexpr int32_t kBoxLabelY[2] = {80, 141};
 
 const HighLevel::BuildTable* g_build = &HighLevel::kPocketPc;
 
-const ImageCell* Skin(uint32_t index)
-{
-    SkinLoader* skin = AppController::Instance().GetSkinImages();
-    return skin ? skin->GetImage(index) : nullptr;
-}
-
-const char16_t* Ui(int index)
-{
-    return AppController::Instance().GetUiText(index);
-}
+using home::Skin;
 
 UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text, const TextStyle* style)
 {
@@ -227,8 +219,8 @@ void HighLevel::CreateSoftKeyBar()
     }
     AddChild(6, 298, m_leftSoft, 0, 1);
     AddChild(199, 298, m_rightSoft, 0, 1);
-    m_rightLabel = MakeText(36, 18, Ui(10), nullptr);
-    m_leftLabel = MakeText(36, 18, Ui(43), nullptr);
+    m_rightLabel = MakeText(36, 18, home::UiText(10), nullptr);
+    m_leftLabel = MakeText(36, 18, home::UiText(43), nullptr);
     AddChild(204, 303, m_rightLabel, 0, 1);
     AddChild(12, 303, m_leftLabel, 0, 1);
 }
@@ -245,11 +237,11 @@ void HighLevel::BuildSettingsForm()
     }
     for (int i = 0; i < kOptions; ++i) {
         const OptionRow& row = kOptionRows[i];
-        m_optionLabels[i] = MakeText(row.labelW, kOptionLabelH, Ui(row.label), nullptr);
+        m_optionLabels[i] = MakeText(row.labelW, kOptionLabelH, home::UiText(row.label), nullptr);
         AddChild(row.labelX, row.labelY, m_optionLabels[i], 0, 1);
         auto* option = new UICheckBoxHL(kOptionIds[i], kOptionW, kOptionH);
         option->SetContent(Skin(kOptionImageA), Skin(kOptionImageB), Skin(kOptionMask),
-                           row.first ? Ui(row.first) : u"CMWAP", row.second ? Ui(row.second) : u"CMNET");
+                           row.first ? home::UiText(row.first) : u"CMWAP", row.second ? home::UiText(row.second) : u"CMNET");
         option->SetPrevFocusKey(int16_t(i == 0 ? kKeyLeft : kKeyUp));
         option->SetNextFocusKey(int16_t(kKeyDown));
         AddChild(row.optionX, row.optionY, option, 0, 1);
@@ -350,7 +342,7 @@ void HighLevel::BuildTwoFieldForm()
     if (!m_boxLabels[0]) {
         const TextStyle style{12, 0, 33, 119, 221, 0};
         for (int i = 0; i < 2; ++i) {
-            m_boxLabels[i] = MakeText(50, 20, AppController::Instance().GetTipText(kBoxLabelTips[i]), &style);
+            m_boxLabels[i] = MakeText(50, 20, home::TipText(kBoxLabelTips[i]), &style);
             AddChild(kBoxLabelX, kBoxLabelY[i], m_boxLabels[i], 0, 1);
         }
     }
@@ -428,18 +420,17 @@ void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)
         return;
     const uint32_t line = MakeColour(156, 204, 244);
     const TextStyle title{14, 0, 17, 17, 17, 0};
-    AppController& app = AppController::Instance();
     switch (m_variant) {
-    case kSettings: surface->DrawString(x + 100, y + 17, Ui(47), &title); break;
+    case kSettings: surface->DrawString(x + 100, y + 17, home::UiText(47), &title); break;
     case kHelp: surface->DrawLine(x + 62, y + 6, x + 62, y + 299, line); break;
     case kRecommend: {
         surface->DrawLine(x + 5, y + 40, x + 234, y + 40, line);
-        surface->DrawString(x + 85, y + 17, app.GetTipText(84), &title);
-        surface->DrawString(x + 73, y + 55, app.GetTipText(85), &title);
-        surface->DrawString(x + 70, y + 115, app.GetTipText(86), &title);
-        surface->DrawString(x + 30, y + 225, app.GetTipText(87), &title);
+        surface->DrawString(x + 85, y + 17, home::TipText(84), &title);
+        surface->DrawString(x + 73, y + 55, home::TipText(85), &title);
+        surface->DrawString(x + 70, y + 115, home::TipText(86), &title);
+        surface->DrawString(x + 30, y + 225, home::TipText(87), &title);
         const TextStyle remark{12, 0, 255, 0, 0, 0};
-        surface->DrawString(x + 80, y + 163, Ui(124), &remark);
+        surface->DrawString(x + 80, y + 163, home::UiText(124), &remark);
         if (m_message) {
             const TextStyle message{14, 0, 255, 0, 0, 0};
             surface->DrawString(x + 80, y + 200, m_message, &message);
@@ -452,8 +443,14 @@ void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)
 
 void HighLevel::CreateClockStrip()
 {
+    auto* clock = new BottomTimer();
+    AddChild(0, kBarTop, clock, 0, 1);
+    clock->SetEnabled(0);
+    m_clock = clock;
 }
 
-void HighLevel::OnClockTick(uint32_t, uint32_t)
+void HighLevel::OnClockTick(uint32_t hour, uint32_t minute)
 {
+    if (m_clock)
+        m_clock->SetTime(hour, minute);
 }

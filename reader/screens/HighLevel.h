@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class BottomTimer;
 class KVMain;
 class UIButton;
 class UICheckBoxHL;
@@ -95,7 +96,7 @@ public:
     UIStatus* GetLeftLabel() const { return m_leftLabel; }
     UIButton* GetInputButton() const { return m_inputButton; }
     UIMenu* GetInputMenu() const { return m_inputMenu; }
-    UIBoard* GetClockStrip() const { return m_clock; }
+    BottomTimer* GetClockStrip() const { return m_clock; }
 
     // Builders, each also run again to show a page whose controls exist.
     void CreateSoftKeyBar();
@@ -167,7 +168,7 @@ private:
     // What was typed when it was sent, so a failed send can be tried again as it was.
     char16_t m_name[kBoxUnits + 1] = {};
     char16_t m_number[kBoxUnits + 1] = {};
-    UIBoard* m_clock = nullptr;
+    BottomTimer* m_clock = nullptr;
     UIFlash* m_flash = nullptr;
     uint32_t m_flashRunning = 0;
 };

@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVMain.h"
@@ -30,10 +31,7 @@ namespace {
 // Where the form's message stands; every new message repaints it.
 constexpr Rect kMessageArea{80, 190, 160, 50};
 
-const char16_t* Tip(int index)
-{
-    return AppController::Instance().GetTipText(index);
-}
+using home::TipText;
 
 // Copies at most units characters and always terminates (out holds units + 1).
 uint32_t CopyBounded(char16_t* out, const char16_t* text, uint32_t units)
@@ -104,7 +102,7 @@ void HighLevel::ShowSavedNote()
         m_savedNote->SetEnabled(0);
         const TextStyle style{12, 0, 255, 0, 0, 0};
         m_savedNote->SetLabelStyle(&style);
-        m_savedNote->AddItem(Tip(7), nullptr);
+        m_savedNote->AddItem(TipText(7), nullptr);
         AddChild(96, 260, m_savedNote, 1, 1);
     }
     m_savedNote->SetVisible(1, 1);
@@ -127,7 +125,7 @@ void HighLevel::FocusOption(int row)
 void HighLevel::ShowFormMessage(int tip)
 {
     m_messageTip = tip;
-    m_message = tip ? Tip(tip) : nullptr;
+    m_message = tip ? TipText(tip) : nullptr;
     InvalidateRect(kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
 }
 

@@ -5,6 +5,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
+#include "HighLevel.h"
 #include "HomeStandIns.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
@@ -443,8 +444,8 @@ void KVMain::OnMenuChoice(uint32_t item)
             m_menu->EnableItem(1);
             m_menu->Detach();
         }
-        const char16_t* label = item == 3 ? home::UiText(132) : home::TipText(item == 1 ? 82 : 65);
-        m_formBoard = new FormStandIn(this, label);
+        // Item 1 is the recommendation form, 2 the help pages, 3 the settings page.
+        m_formBoard = new HighLevel(this, int(3 - item));
         UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
         UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
         m_rebuild = 1;
@@ -604,6 +605,8 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
         return;
     if (code == kMsgClockTick && m_menu)
         m_menu->SetClock(hour, minute);
+    if (auto* form = static_cast<HighLevel*>(m_formBoard))
+        form->OnClockTick(hour, minute);
 }
 
 void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
