@@ -12,7 +12,9 @@
 #include "KVMain.h"
 #include "KVScreenImage.h"
 #include "MainWindow.h"
+#include "LayoutTable.h"
 #include "PrivateSettings.h"
+#include "RectHelpers.h"
 #include "Settings.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -392,7 +394,9 @@ void HighLevel::ShowInputRow(int flag)
 
 void HighLevel::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    PaintVariant(surface, originX, originY);
+    // A whole redraw paints the whole page: drawing only the variant's lines here would
+    // leave the home screen showing through.
+    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
 }
 
 void HighLevel::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
@@ -405,6 +409,13 @@ void HighLevel::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origin
     const Rect clip = m_firstPaint ? Rect{originX, originY, kPageW, kPageH}
                                    : Rect{originX + clipX, originY + clipY, clipW, clipH};
     m_firstPaint = 0;
+    // Cleared first: the backdrop is keyed, and the home screen was drawn here before.
+    LayoutColour page;
+    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
+    Rect area;
+    IntersectRect(&area, Rect{originX, originY, kPageW, kPageH}, clip);
+    if (area.w > 0 && area.h > 0)
+        surface->FillRect(area, MakeColour(page.r, page.g, page.b));
     surface->DrawSpriteStretched(Skin(kFrameImage), Rect{originX + 5, originY, 235, 295}, &clip);
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
     PaintVariant(surface, originX, originY);
