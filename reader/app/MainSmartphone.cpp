@@ -1,5 +1,6 @@
 // The Smartphone reader.
 #include "FeedsStart.h"
+#include "HighLevel.h"
 #include "KVMagAddMark.h"
 #include "KVUserRegSmartphone.h"
 #include "ReaderMain.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv)
 {
     StartServiceClient();
     StartFeeds();
-    // No pen and no input panel: the dialogs offer no input methods.
+    // Keys and soft keys only: no input-method chooser in the dialogs, and a clock on every
+    // option page.
     KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);
+    HighLevel::InstallBuildTable(HighLevel::kSmartphone);
     return RunReader(BuildProfile::Smartphone, argc, argv, &InstallSmartphoneScreens);
 }

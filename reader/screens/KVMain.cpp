@@ -7,6 +7,7 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "DownloadBoardMaker.h"
+#include "HighLevel.h"
 #include "HomeStandIns.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
@@ -39,7 +40,6 @@ constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
 constexpr uint32_t kOnlineBack = 8521;
 constexpr uint32_t kOnlineBoardId = 5899;
-constexpr uint32_t kFormBack = 8533;
 constexpr uint32_t kEdgeRight = 8531;
 constexpr uint32_t kEdgeLeft = 8532;
 constexpr uint32_t kExitTip = 77;
@@ -452,8 +452,8 @@ void KVMain::OnMenuChoice(uint32_t item)
             m_menu->EnableItem(1);
             m_menu->Detach();
         }
-        const char16_t* label = item == 3 ? home::UiText(132) : home::TipText(item == 1 ? 82 : 65);
-        m_formBoard = new ScreenStandIn(0, this, label, kFormBack, 0);
+        // Item 1 is the recommendation form, 2 the help pages, 3 the settings page.
+        m_formBoard = new HighLevel(this, int(3 - item));
         UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
         UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
         m_rebuild = 1;
@@ -671,6 +671,8 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
         return;
     if (code == kMsgClockTick && m_menu)
         m_menu->SetClock(hour, minute);
+    if (auto* form = static_cast<HighLevel*>(m_formBoard))
+        form->OnClockTick(hour, minute);
 }
 
 void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,

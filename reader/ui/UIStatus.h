@@ -35,6 +35,7 @@ public:
     // Replaces an item, or starts an empty line at index 0; -1 otherwise.
     int SetItem(int index, const char16_t* label, const char16_t* value);
     int16_t GetItemCount() const { return m_count; }
+    const char16_t* GetLabel(int index) const { return index >= 0 && index < m_count ? m_labels[index] : nullptr; }
     // Styles with a size of 0 are not taken.
     void SetLabelStyle(const TextStyle* style);
     void SetValueStyle(const TextStyle* style);

@@ -313,12 +313,12 @@ TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
 TEST_F(HomeScreenTest, MenuFormItemReplacesTheHomeScreenUntilBack)
 {
     StartDouble();
-    // The second row of the menu (recommend) by a tap; the right soft key comes back.
+    // The second row of the menu (recommend) by a tap: the form board; the right soft key comes back.
     const ReaderRun run = RunReader("key press F1;pen down 30 200;pen up 30 200;wait 10;state form;"
                                     "key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("form"), "state"), "7");
-    EXPECT_EQ(Field(run.states.at("form"), "children"), "198,0");
+    EXPECT_EQ(Field(run.states.at("form"), "children"), "198,5101");
     EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
     EXPECT_EQ(Field(run.states.at("back"), "children"), "198,7022,5563,5564,1,7000");
 }

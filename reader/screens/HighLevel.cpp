@@ -1,0 +1,467 @@
+#include "HighLevel.h"
+
+#include "AppController.h"
+#include "BottomTimer.h"
+#include "DataFolders.h"
+#include "DrawHelpers.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "KVCommTransaction.h"
+#include "KVEditor.h"
+#include "KVMain.h"
+#include "KVScreenImage.h"
+#include "MainWindow.h"
+#include "LayoutTable.h"
+#include "PrivateSettings.h"
+#include "RectHelpers.h"
+#include "Settings.h"
+#include "UIButton.h"
+#include "UICheckBoxHL.h"
+#include "UIFlash.h"
+#include "UIList.h"
+#include "UIMenu.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+#include "WorkerCodes.h"
+
+namespace {
+
+constexpr int32_t kPageW = 240;
+constexpr int32_t kPageH = 320;
+
+// Skin images.
+constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kSoftFocusImage = 243;
+constexpr uint32_t kSoftMask = 244;
+constexpr uint32_t kOptionImageA = 233;
+constexpr uint32_t kOptionImageB = 231;
+constexpr uint32_t kOptionMask = 234;
+constexpr uint32_t kInputImage = 239;
+constexpr uint32_t kInputMask = 240;
+constexpr uint32_t kMenuNormalTile = 215;
+constexpr uint32_t kMenuSelectedTile = 214;
+constexpr uint32_t kFrameImage = 217;
+constexpr uint32_t kBarLeftImage = 212;
+constexpr uint32_t kBarRightImage = 213;
+constexpr uint32_t kBarMiddleImage = 263;
+
+constexpr int32_t kMenuItemH = 21;
+constexpr int32_t kMenuW = 36;
+constexpr int32_t kInputX = 112;
+constexpr int32_t kInputY = 301;
+constexpr int32_t kBarTop = 299;
+
+// The settings rows: label (UI text, place, size), option (place), its two labels.
+struct OptionRow {
+    int label;
+    int32_t labelX, labelY, labelW;
+    int32_t optionX, optionY;
+    int first, second;  // UI texts; 0 for the fixed connection names
+};
+constexpr OptionRow kOptionRows[HighLevel::kOptions] = {
+    {54, 96, 56, 70, 66, 76, 7, 5},
+    {55, 96, 106, 70, 66, 124, 59, 60},
+    {56, 96, 156, 70, 66, 174, 0, 0},
+    {58, 86, 206, 76, 66, 224, 61, 62},
+};
+constexpr int32_t kOptionLabelH = 25;
+constexpr int32_t kOptionW = 120;
+constexpr int32_t kOptionH = 20;
+
+// The help pages' text blocks in group order.
+struct Block {
+    int group;
+    int help;
+    int32_t x, y, w, h;
+};
+constexpr Block kBlockTable[HighLevel::kBlocks] = {
+    {HighLevel::kGroupA, 6, 68, 16, 162, 126},
+    {HighLevel::kGroupB, 7, 68, 16, 162, 54},  {HighLevel::kGroupB, 8, 68, 68, 162, 18},
+    {HighLevel::kGroupB, 9, 68, 88, 162, 35},
+    {HighLevel::kGroupC, 10, 64, 16, 170, 17}, {HighLevel::kGroupC, 11, 64, 34, 170, 36},
+    {HighLevel::kGroupC, 12, 64, 52, 170, 36}, {HighLevel::kGroupC, 13, 64, 70, 174, 36},
+    {HighLevel::kGroupC, 16, 64, 88, 155, 90}, {HighLevel::kGroupC, 17, 64, 175, 165, 36},
+    {HighLevel::kGroupC, 18, 64, 194, 155, 90},
+    {HighLevel::kGroupD, 17, 64, 16, 155, 16}, {HighLevel::kGroupD, 18, 64, 36, 155, 108},
+    {HighLevel::kGroupE, 19, 68, 16, 162, 16}, {HighLevel::kGroupE, 20, 68, 36, 162, 16},
+    {HighLevel::kGroupE, 21, 68, 54, 162, 32},
+    {HighLevel::kGroupF, 22, 68, 16, 162, 96}, {HighLevel::kGroupF, 23, 68, 118, 162, 80},
+    {HighLevel::kGroupG, 24, 68, 16, 162, 80},
+};
+// The topic list's rows (help texts) and the group each row opens.
+constexpr int kTopicTexts[HighLevel::kTopics] = {2, 0, 1, 3, 4, 5};
+constexpr int kTopicGroups[HighLevel::kTopics] = {HighLevel::kGroupC, HighLevel::kGroupA, HighLevel::kGroupB,
+                                                  HighLevel::kGroupE, HighLevel::kGroupF, HighLevel::kGroupG};
+
+// The form's boxes.
+constexpr int32_t kBoxX = 55;
+constexpr int32_t kBoxY[2] = {74, 135};
+constexpr int32_t kBoxW = 140;
+constexpr int32_t kBoxH = 24;
+constexpr int kBoxLabelTips[2] = {104, 105};
+constexpr int32_t kBoxLabelX = 195;
+constexpr int32_t kBoxLabelY[2] = {80, 141};
+
+const HighLevel::BuildTable* g_build = &HighLevel::kPocketPc;
+
+using home::Skin;
+
+UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text, const TextStyle* style)
+{
+    auto* status = new UIStatus(w, h);
+    status->SetEnabled(0);
+    if (style)
+        status->SetLabelStyle(style);
+    status->AddItem(text, nullptr);
+    return status;
+}
+
+}  // namespace
+
+const HighLevel::BuildTable HighLevel::kPocketPc{1, 0};
+const HighLevel::BuildTable HighLevel::kSmartphone{0, 1};
+
+void HighLevel::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const HighLevel::BuildTable& HighLevel::GetBuildTable()
+{
+    return *g_build;
+}
+
+HighLevel::HighLevel(KVMain* owner, int variant)
+    : UIBoard(kBoardId, 0, 0, 0, 1), m_owner(owner), m_variant(uint16_t(variant))
+{
+    EventRouter::Instance().SetHandler(this);
+    SetSize(kPageW, kPageH);
+    if (m_variant == kRecommend && GetBuildTable().inputMethods)
+        CreateInputMethodControls();
+    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    AddChild(0, 0, m_background, 0, 1);
+    m_background->SetEnabled(0);
+    CreateSoftKeyBar();
+    switch (m_variant) {
+    case kSettings: BuildSettingsForm(); break;
+    case kHelp: BuildTopicPages(); break;
+    case kRecommend:
+        BuildTwoFieldForm();
+        if (m_inputButton) {
+            AddChild(kInputX, kInputY, m_inputButton, 0, 1);
+            AddChild(kInputX, kBarTop - kMenuItemH * int32_t(m_inputCount), m_inputMenu, 0, 1);
+            m_inputMenu->SetEnabled(0);
+            m_inputMenu->SetVisible(0, 0);
+        }
+        break;
+    default: break;
+    }
+    if (GetBuildTable().clockStrip)
+        CreateClockStrip();
+    SetListener(this);
+    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+}
+
+HighLevel::~HighLevel()
+{
+    HideBoxes();
+    EventRouter::Instance().ClearHandler(this);
+    ClearChildren();
+    delete m_background;
+    delete m_leftSoft;
+    delete m_rightSoft;
+    delete m_leftLabel;
+    delete m_rightLabel;
+    for (int i = 0; i < kOptions; ++i) {
+        delete m_options[i];
+        delete m_optionLabels[i];
+    }
+    delete m_savedNote;
+    delete m_topics;
+    for (UIStatus* block : m_blocks)
+        delete block;
+    for (UIStatus* label : m_boxLabels)
+        delete label;
+    delete m_inputButton;
+    delete m_inputMenu;
+    delete m_clock;
+    if (m_flashRunning)
+        delete m_flash;
+}
+
+void HighLevel::CreateInputMethodControls()
+{
+    m_inputButton = new UIButton(kInputButtonId, 16, 16, 1, Skin(kInputImage));
+    m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
+    m_inputMenu = new UIMenu(kInputMenuId, kMenuW, kMenuItemH, kInputMenuCommand);
+    m_inputCount = 0;
+    for (const InputMethodRecord* r = GetInputMethodList(); r; r = r->next) {
+        m_inputMenu->AddItem(r->name);
+        ++m_inputCount;
+    }
+    m_inputMenu->SetSize(kMenuW, kMenuItemH * int32_t(m_inputCount));
+    UIMenuStyles styles;
+    styles.main.size = styles.shadow.size = 12;
+    styles.main.r = 37, styles.main.g = 71, styles.main.b = 113;
+    styles.shadow.r = 32, styles.shadow.g = 132, styles.shadow.b = 67;
+    m_inputMenu->SetTextStyles(&styles);
+    if (m_inputCount)
+        m_inputMenu->SetRowImages(0, Skin(kMenuNormalTile), Skin(kMenuSelectedTile), nullptr, nullptr,
+                                  UIMenu::kMiddleRows, nullptr);
+}
+
+void HighLevel::CreateSoftKeyBar()
+{
+    for (UIButton** slot : {&m_leftSoft, &m_rightSoft}) {
+        auto* button = new UIButton(slot == &m_leftSoft ? kLeftSoftId : kRightSoftId, 36, 21, 1, Skin(kSoftImage),
+                                    Skin(kSoftFocusImage));
+        button->SetStateMasks(Skin(kSoftMask), Skin(kSoftMask), Skin(kSoftMask), Skin(kSoftMask));
+        *slot = button;
+    }
+    AddChild(6, 298, m_leftSoft, 0, 1);
+    AddChild(199, 298, m_rightSoft, 0, 1);
+    m_rightLabel = MakeText(36, 18, home::UiText(10), nullptr);
+    m_leftLabel = MakeText(36, 18, home::UiText(43), nullptr);
+    AddChild(204, 303, m_rightLabel, 0, 1);
+    AddChild(12, 303, m_leftLabel, 0, 1);
+}
+
+void HighLevel::BuildSettingsForm()
+{
+    if (m_options[0]) {
+        for (int i = 0; i < kOptions; ++i) {
+            m_optionLabels[i]->SetVisible(1, 0);
+            m_options[i]->SetVisible(1, 0);
+            m_options[i]->SetEnabled(1);
+        }
+        return;
+    }
+    for (int i = 0; i < kOptions; ++i) {
+        const OptionRow& row = kOptionRows[i];
+        m_optionLabels[i] = MakeText(row.labelW, kOptionLabelH, home::UiText(row.label), nullptr);
+        AddChild(row.labelX, row.labelY, m_optionLabels[i], 0, 1);
+        auto* option = new UICheckBoxHL(kOptionIds[i], kOptionW, kOptionH);
+        option->SetContent(Skin(kOptionImageA), Skin(kOptionImageB), Skin(kOptionMask),
+                           row.first ? home::UiText(row.first) : u"CMWAP", row.second ? home::UiText(row.second) : u"CMNET");
+        option->SetPrevFocusKey(int16_t(i == 0 ? kKeyLeft : kKeyUp));
+        option->SetNextFocusKey(int16_t(kKeyDown));
+        AddChild(row.optionX, row.optionY, option, 0, 1);
+        m_options[i] = option;
+    }
+    LoadOptionStates();
+    SetFocusedChild(m_options[0], 0);
+}
+
+void HighLevel::LoadOptionStates()
+{
+    const PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings();
+    const Settings& settings = AppController::Instance().GetSettings();
+    // The stored bytes may hold values the two-way options do not show (a text size step
+    // of 2, a storage choice not yet set); each is brought into the option's range.
+    const uint16_t states[kOptions] = {
+        uint16_t(priv->textSize ? 1 : 0),
+        uint16_t(settings.storageChoice >= Settings::kStorageCard ? 1 : 0),
+        uint16_t((settings.connectionPreference + 1) % 2),
+        uint16_t(priv->autoLogin == 0 ? 1 : 0),
+    };
+    for (int i = 0; i < kOptions; ++i)
+        m_options[i]->SetState(states[i]);
+}
+
+void HighLevel::BuildTopicPages()
+{
+    if (!m_topics) {
+        m_topics = new UIList(kTopicListId, 55, 150, 15, 16, UIList::kIconLeft);
+        m_topics->SetHighlightColours(MakeColour(132, 188, 255), MakeColour(204, 204, 204));
+        const TextStyle rowStyle{12, 0, 17, 17, 17, 0};
+        m_topics->SetTextStyle(&rowStyle);
+        m_topics->SetHighlightIndent(3);
+        m_topics->SetNextFocusKey(int16_t(kKeyRight));
+        for (int text : kTopicTexts)
+            m_topics->AddItem(AppController::Instance().GetHelpText(text), nullptr, nullptr, nullptr, nullptr,
+                              nullptr);
+        AddChild(7, 16, m_topics, 0, 1);
+        const TextStyle blockStyle{12, 0, 17, 17, 17, 0};
+        for (int i = 0; i < kBlocks; ++i) {
+            const Block& b = kBlockTable[i];
+            m_blocks[i] = MakeText(b.w, b.h, AppController::Instance().GetHelpText(b.help), &blockStyle);
+            m_blocks[i]->SetVisible(0, 0);
+            AddChild(b.x, b.y, m_blocks[i], 0, 1);
+        }
+    }
+    SetFocusedChild(m_topics, 0);
+    ShowGroup(kGroupC);
+}
+
+void HighLevel::HideGroup(int group)
+{
+    for (int i = 0; i < kBlocks; ++i)
+        if (kBlockTable[i].group == group && m_blocks[i])
+            m_blocks[i]->SetVisible(0, 0);
+}
+
+void HighLevel::ShowGroup(int group)
+{
+    if (!m_topics || group < 0 || group >= kGroups)
+        return;
+    for (int g = 0; g < kGroups; ++g)
+        if (g != group)
+            HideGroup(g);
+    for (int i = 0; i < kBlocks; ++i)
+        if (kBlockTable[i].group == group)
+            m_blocks[i]->SetVisible(1, 0);
+    m_shownGroup = group;
+    InvalidateRect(63, 6, kPageW - 68, kBarTop - 6);
+}
+
+void HighLevel::ShowTopicOfRow(int row)
+{
+    HideSavedNote();
+    if (row >= 0 && row < kTopics)
+        ShowGroup(kTopicGroups[row]);
+}
+
+void HighLevel::OnScrollPosition(uint32_t position)
+{
+    // Topic 0 runs over two pages: a scroll from the first position shows its second page,
+    // a scroll back from the second shows the first.
+    if (m_variant != kHelp)
+        return;
+    if (m_scrollPosition == 1 && position > 1)
+        ShowGroup(kGroupD);
+    else if (m_scrollPosition == 2 && position < 2)
+        ShowGroup(kGroupC);
+    m_scrollPosition = position;
+}
+
+void HighLevel::BuildTwoFieldForm()
+{
+    ShowBoxes(0);
+    KVEditor::GetInstance().AddToBoard(this);
+    GiveKeyboard(0);
+    m_leftSoft->SetVisible(1, 0);
+    if (!m_boxLabels[0]) {
+        const TextStyle style{12, 0, 33, 119, 221, 0};
+        for (int i = 0; i < 2; ++i) {
+            m_boxLabels[i] = MakeText(50, 20, home::TipText(kBoxLabelTips[i]), &style);
+            AddChild(kBoxLabelX, kBoxLabelY[i], m_boxLabels[i], 0, 1);
+        }
+    }
+}
+
+void HighLevel::ShowBoxes(int keepTexts)
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        editor.ShowBox(i, 1);
+        editor.SetNumeric(i, uint8_t(i == 1));
+        editor.SetMaxLength(i, kBoxUnits);
+        editor.SetRect(i, kBoxX, kBoxY[i], kBoxW, kBoxH);
+        editor.SetText(i, keepTexts ? (i == 0 ? m_name : m_number) : u"");
+    }
+    m_boxesShown = 1;
+}
+
+void HighLevel::HideBoxes()
+{
+    if (!m_boxesShown)
+        return;
+    KVEditor& editor = KVEditor::GetInstance();
+    for (int i = 0; i < 2; ++i) {
+        editor.FocusBox(i, 0);
+        editor.ShowBox(i, 0);
+    }
+    editor.SetFocusIndex(-1);
+    m_boxesShown = 0;
+}
+
+void HighLevel::GiveKeyboard(int box)
+{
+    KVEditor& editor = KVEditor::GetInstance();
+    editor.FocusBox(box, 1);
+    editor.SetFocusIndex(box);
+}
+
+void HighLevel::ShowInputRow(int flag)
+{
+    m_leftSoft->SetVisible(1, 1);
+    m_leftSoft->SetEnabled(1);
+    m_leftLabel->SetVisible(1, 1);
+    if (flag)
+        m_changed = 1;
+}
+
+void HighLevel::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    // A whole redraw paints the whole page: drawing only the variant's lines here would
+    // leave the home screen showing through.
+    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+}
+
+void HighLevel::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                         int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    // The backdrop is laid under every repainted part, not only on the first paint, so a
+    // message or a hidden text block never leaves its old pixels behind.
+    const Rect clip = m_firstPaint ? Rect{originX, originY, kPageW, kPageH}
+                                   : Rect{originX + clipX, originY + clipY, clipW, clipH};
+    m_firstPaint = 0;
+    // Cleared first: the backdrop is keyed, and the home screen was drawn here before.
+    LayoutColour page;
+    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
+    Rect area;
+    IntersectRect(&area, Rect{originX, originY, kPageW, kPageH}, clip);
+    if (area.w > 0 && area.h > 0)
+        surface->FillRect(area, MakeColour(page.r, page.g, page.b));
+    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{originX + 5, originY, 235, 295}, &clip);
+    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    PaintVariant(surface, originX, originY);
+    const ImageCell* middle = Skin(kBarMiddleImage);
+    surface->DrawSpriteStretched(middle, Rect{originX + 6, originY + kBarTop, kPageW - 12, 21}, &clip);
+    surface->DrawSprite(Skin(kBarLeftImage), originX, originY + kBarTop, &clip);
+    surface->DrawSprite(Skin(kBarRightImage), originX + kPageW - 6, originY + kBarTop, &clip);
+}
+
+void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    if (!surface)
+        return;
+    const uint32_t line = MakeColour(156, 204, 244);
+    const TextStyle title{14, 0, 17, 17, 17, 0};
+    switch (m_variant) {
+    case kSettings: surface->DrawString(x + 100, y + 17, home::UiText(47), &title); break;
+    case kHelp: surface->DrawLine(x + 62, y + 6, x + 62, y + 299, line); break;
+    case kRecommend: {
+        surface->DrawLine(x + 5, y + 40, x + 234, y + 40, line);
+        surface->DrawString(x + 85, y + 17, home::TipText(84), &title);
+        surface->DrawString(x + 73, y + 55, home::TipText(85), &title);
+        surface->DrawString(x + 70, y + 115, home::TipText(86), &title);
+        surface->DrawString(x + 30, y + 225, home::TipText(87), &title);
+        const TextStyle remark{12, 0, 255, 0, 0, 0};
+        surface->DrawString(x + 80, y + 163, home::UiText(124), &remark);
+        if (m_message) {
+            const TextStyle message{14, 0, 255, 0, 0, 0};
+            surface->DrawString(x + 80, y + 200, m_message, &message);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void HighLevel::CreateClockStrip()
+{
+    auto* clock = new BottomTimer();
+    AddChild(0, kBarTop, clock, 0, 1);
+    clock->SetEnabled(0);
+    m_clock = clock;
+}
+
+void HighLevel::OnClockTick(uint32_t hour, uint32_t minute)
+{
+    if (m_clock)
+        m_clock->SetTime(hour, minute);
+}
