@@ -8,7 +8,6 @@
 #include "KVCommProtocol.h"
 #include "KVFile.h"
 #include "KVMag.h"
-#include "KVMain.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
@@ -59,7 +58,7 @@ int CustomizePerSon::Section::AnyChecked() const
     return 0;
 }
 
-CustomizePerSon::CustomizePerSon(KVMain* owner, uint32_t magazineId, uint32_t secondId)
+CustomizePerSon::CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, uint32_t secondId)
     : UIBoard(kBoardId, 240, 320, 0, 1), m_owner(owner), m_magazineId(magazineId), m_secondId(secondId)
 {
     SetSize(240, 320);

@@ -17,7 +17,6 @@
 #include <vector>
 
 class KVMag;
-class KVMain;
 class UIButton;
 class UICheckBox;
 class UIList;
@@ -53,7 +52,8 @@ public:
         int AnyChecked() const;
     };
 
-    CustomizePerSon(KVMain* owner, uint32_t magazineId, uint32_t secondId);
+    // owner: the manager's routed-message part, handed the messages back when the board leaves.
+    CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, uint32_t secondId);
     ~CustomizePerSon() override;
 
     int HasFailed() const { return m_failed; }
@@ -102,7 +102,7 @@ private:
     void Leave(int commit);
     void Commit();
 
-    KVMain* m_owner;
+    SysMSGInterface* m_owner;
     uint32_t m_magazineId;
     uint32_t m_secondId;
     int m_failed = 0;

@@ -10,7 +10,6 @@
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVImage.h"
-#include "KVMain.h"
 #include "KVPath.h"
 #include "MagBoardCommon.h"
 #include "MainWindow.h"
@@ -69,9 +68,10 @@ size_t TextLength(const char16_t* text)
 
 }  // namespace
 
-NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, KVMain* owner, int listKind,
-                         int pictureList)
-    : UIBoard(id, width, height, colour, 0), m_owner(owner), m_listKind(listKind), m_pictureList(pictureList)
+NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                         int listKind, const HandOver& handOver)
+    : UIBoard(id, width, height, colour, 0), m_owner(owner), m_listKind(listKind), m_pictureList(handOver.pictureList),
+      m_classId(uint32_t(handOver.selectedRowId)), m_chosenIndex(handOver.listValue)
 {
     EventRouter::Instance().SetHandler(this);
     SetListener(this);
@@ -82,10 +82,6 @@ NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t 
     CreateBackground();
     SetTime(uint32_t(plat::Clock::Now().hour), uint32_t(plat::Clock::Now().minute));
 
-    if (m_owner) {
-        m_chosenIndex = m_owner->GetListValue();
-        m_classId = uint32_t(m_owner->GetSelectedRowId());
-    }
     if (m_pictureList) {
         CatalogRecord chosen;
         if (m_chosenIndex >= 0 && CopyCatalogRecord(uint32_t(m_chosenIndex), &chosen))

@@ -17,7 +17,6 @@
 
 class CustomizePerSon;
 class KVImage;
-class KVMain;
 class UIButton;
 class UIFlash;
 class UIList;
@@ -52,11 +51,18 @@ public:
     static constexpr uint32_t kMsgConfirmPrice = 8541;
     enum Zone { kZoneNone = 0, kZoneList = 1, kZoneTree = 2 };
 
-    // listKind: 0, 1 or 2 (application mode - 1; 2 shows the strip). pictureList: the user
-    // chose in the main list's picture list (the chosen magazine's index and id are then
-    // known); the manager's list value is that index and its selected row id the class id.
-    NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, KVMain* owner, int listKind,
-                int pictureList = 0);
+    // What the manager hands over from the main list: whether the user chose in its picture
+    // list, the list value (the chosen magazine's index in the catalog list) and the selected
+    // row id (the class whose issues are listed).
+    struct HandOver {
+        int pictureList = 0;
+        int32_t listValue = 0;
+        int32_t selectedRowId = 0;
+    };
+    // owner: the manager's routed-message part, handed the messages back before a switch.
+    // listKind: 0, 1 or 2 (application mode - 1; 2 shows the strip).
+    NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner, int listKind,
+                const HandOver& handOver);
     ~NewMagBoard() override;
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
@@ -154,8 +160,11 @@ private:
     void RebuildFromCatalog();
     void ReleaseCustomizeBoard();
 
-    KVMain* m_owner;
+    SysMSGInterface* m_owner;
     int m_listKind;
+    int m_pictureList = 0;
+    uint32_t m_classId = 0;
+    int32_t m_chosenIndex = 0;
     int m_stripMode = 0;
     int m_mayOpen = 1;
     UIStatic* m_background = nullptr;
@@ -196,9 +205,7 @@ private:
     char16_t m_clockText[8] = {};
     UIFlash* m_flash = nullptr;
     int m_busy = 0;
-    int m_pictureList = 0;
-    uint32_t m_classId = 0;
-    int32_t m_chosenIndex = 0;
+
     uint32_t m_chosenId = 0;
     uint32_t m_readNowId = 0;
     int m_readNowFlag = 0;
