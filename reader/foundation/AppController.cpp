@@ -30,6 +30,8 @@ constexpr uint32_t kMagazinePageCountOffset = 20;
 constexpr uint32_t kMagazinePageTableOffset = 60;
 constexpr uint32_t kMagazinePageEntrySize = 9;
 constexpr uint32_t kMagazineHeadBytes = 5120;
+// The worker's wake-up request: it goes on with the queued downloads.
+constexpr uint32_t kWakeUpRequest = 0x4010;
 
 AppController::MagFileNamer g_magFileNamer = nullptr;
 ScreenSwitch* g_screens = nullptr;
@@ -455,6 +457,29 @@ void AppController::CommitCustomPageState(uint32_t magazineId)
         m_pageCache->magazineId == magazineId)
         SavePageState(magazineId, nullptr, 2);
     m_customId1 = m_customId2 = 0;
+}
+
+namespace {
+
+int ClearComplete(LoadListRecord* record, void*)
+{
+    if (!record->complete)
+        return 0;
+    record->complete = 0;
+    return 1;
+}
+
+}  // namespace
+
+void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
+{
+    m_customId1 = id1;
+    m_customId2 = id2;
+    for (uint32_t id : {id1, id2})
+        if (id)
+            ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
+    if (id1 || id2)
+        ServiceHooks::PostRequest(kWakeUpRequest, 0, 0, 4);
 }
 
 namespace {

@@ -59,6 +59,13 @@ void* LockedPtrList::GetAt(uint32_t index)
     return node ? node->item : nullptr;
 }
 
+int LockedPtrList::ReadAt(uint32_t index, ItemReader read, void* context)
+{
+    CriticalSectionGuard guard(*m_lock);
+    Node* node = NodeAt(index);
+    return node && node->item && read ? read(node->item, context) : 0;
+}
+
 uint16_t LockedPtrList::GetCount() const
 {
     return m_count.load();

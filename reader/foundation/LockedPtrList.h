@@ -21,6 +21,11 @@ public:
     void Append(void* item);
     void InsertAt(uint32_t index, void* item);
     void* GetAt(uint32_t index);
+    // Hands the item at index to read while the lock is held, so that a list another
+    // thread rebuilds cannot free it meanwhile; answers what read answered, 0 when there
+    // is no such item.
+    using ItemReader = int (*)(const void* item, void* context);
+    int ReadAt(uint32_t index, ItemReader read, void* context);
     uint16_t GetCount() const;
     uint16_t IndexOf(const void* item);
     void* Detach(uint32_t index);

@@ -10,6 +10,7 @@ namespace {
 std::atomic<ServiceHooks::LoginRequester> g_login{nullptr};
 std::atomic<ServiceHooks::TickListener> g_tick{nullptr};
 std::atomic<ServiceHooks::DownloadRecordEditor> g_editor{nullptr};
+std::atomic<ServiceHooks::RequestPoster> g_poster{nullptr};
 
 }  // namespace
 
@@ -54,4 +55,16 @@ void ServiceHooks::NotifyTimerTick()
 {
     if (TickListener listener = g_tick.load())
         listener();
+}
+
+void ServiceHooks::SetRequestPoster(RequestPoster poster)
+{
+    g_poster = poster;
+}
+
+int ServiceHooks::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
+{
+    if (RequestPoster poster = g_poster.load())
+        return poster(code, a, b, priority);
+    return 0;
 }

@@ -12,6 +12,8 @@ public:
     // Posts the login request (mode, user id, password field, second argument).
     using LoginRequester = void (*)(int mode, uint32_t userId, const char* password, const uint8_t* second);
     using TickListener = void (*)();
+    // Posts a request to the worker (code, two arguments, priority); 1 taken.
+    using RequestPoster = int (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 
     // Changes the downloaded-magazine record of a magazine id under the download list's lock
     // and saves the list afterwards when asked and the change answered 1. Answers the
@@ -25,6 +27,9 @@ public:
     // and nothing is saved.
     static int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save);
     static void SetTimerTickListener(TickListener listener);
+    static void SetRequestPoster(RequestPoster poster);
+    // 0 when no service client is linked in.
+    static int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 
     static void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
     static void NotifyTimerTick();

@@ -1,0 +1,657 @@
+#include "CustomizePerSon.h"
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVCatalogIndex.h"
+#include "KVCommProtocol.h"
+#include "KVFile.h"
+#include "KVMag.h"
+#include "KVPath.h"
+#include "KVScreenImage.h"
+#include "MagBoardCommon.h"
+#include "MainWindow.h"
+#include "platform/PlatformClock.h"
+#include "RectHelpers.h"
+#include "UIButton.h"
+#include "UICheckBox.h"
+#include "UIList.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+
+using namespace magboard;
+
+namespace {
+
+constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kSoftFocusImage = 243;
+constexpr uint32_t kSoftMask = 244;
+constexpr uint32_t kEditionSelected = 233;
+constexpr uint32_t kEditionUnselected = 231;
+constexpr uint32_t kEditionMask = 234;
+constexpr uint32_t kSelectAllImage = 227;
+constexpr uint32_t kClearAllImage = 229;
+constexpr uint32_t kFrameImage = 217;
+constexpr int kConfirmText = 107;
+constexpr uint8_t kConfirmStyle = 3;
+constexpr Rect kListArea{0, 70, 240, 229};
+constexpr Rect kTopArea{0, 0, 240, 70};
+
+enum EditionSlot { kLeftSelected = 0, kRightSelected = 1, kLeftUnselected = 2, kRightUnselected = 3 };
+
+void StyleList(UIList* list)
+{
+    const TextStyle style = Style(12, 17, 17, 17);
+    list->SetTextStyle(&style);
+    list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
+}
+
+}  // namespace
+
+int CustomizePerSon::Section::AnyChecked() const
+{
+    for (const Item& item : items)
+        if (item.checked)
+            return 1;
+    return 0;
+}
+
+CustomizePerSon::CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, uint32_t secondId)
+    : UIBoard(kBoardId, 240, 320, 0, 1), m_owner(owner), m_magazineId(magazineId), m_secondId(secondId)
+{
+    SetSize(240, 320);
+    SetListener(this);
+    // No worker notification is meant for this board.
+    EventRouter::Instance().SetHandler(this);
+    EventRouter::Instance().ClearHandler(this);
+
+    AppController& app = AppController::Instance();
+    auto pages = std::make_unique<PageStateRecord>();
+    if (app.CreatePageState(magazineId, pages.get()) > 0 || app.LoadPageState(magazineId, pages.get(), 1) > 0)
+        m_pages = std::move(pages);
+    OpenMagazine();
+    CatalogRecord record;
+    if (FindCatalogByEdition(magazineId, &record, nullptr)) {
+        m_recordTitle = record.title;
+        m_recordTitle += u' ';
+        m_recordTitle += record.second;
+    }
+    if (m_pages && m_mag && !m_failed) {
+        BuildIndex();
+        if (m_sections.empty())
+            m_failed = 1;
+        LoadChecks();
+    }
+    m_edition = app.LoadMagFlag(magazineId) && secondId ? 2 : 1;
+    CreateControls();
+    plat::LocalTime now = plat::Clock::Now();
+    SetTime(uint32_t(now.hour), uint32_t(now.minute));
+}
+
+CustomizePerSon::~CustomizePerSon()
+{
+    EventRouter::Instance().ClearHandler(this);
+    if (m_editionBar)
+        m_editionBar->ClearChildren();
+    ClearChildren();
+    for (UIButton* button : m_editionButtons)
+        delete button;
+    delete m_editionBar;
+    delete m_background;
+    delete m_leftSoft;
+    delete m_rightSoft;
+    delete m_sectionList;
+    delete m_titleList;
+    delete m_nextSection;
+    delete m_itemList;
+    delete m_selectAll;
+    delete m_clearAll;
+    delete m_confirm;
+}
+
+void CustomizePerSon::OpenMagazine()
+{
+    char16_t name[kMaxPath] = {};
+    KVCommProtocol::MagFileName(m_magazineId, 2, name);
+    char16_t path[kMaxPath] = {};
+    int found = 0;
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
+        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path) || !path[0])
+            continue;
+        KVFile probe;
+        if (probe.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
+            found = 1;
+            break;
+        }
+    }
+    if (!found) {
+        m_failed = 1;
+        return;
+    }
+    LayoutSize screen;
+    AppController::Instance().GetLayoutTable().GetSize(&screen, 0);
+    m_mag = std::make_unique<KVMag>(path, screen.w, screen.h, 0, 0);
+    if (m_mag->HasFailed() || !m_mag->GetPage(0, KVMag::kForwards))
+        m_failed = 1;
+}
+
+void CustomizePerSon::BuildIndex()
+{
+    const uint16_t columns = m_mag->BuildCatalogIndex();
+    for (uint16_t c = 0; c < columns; ++c) {
+        KVCatalogIndexEntry entry;
+        if (!m_mag->GetCatalogEntry(&entry, c))
+            continue;
+        Section section;
+        if (entry.title)
+            section.title.assign(entry.title, entry.titleUnits);
+        for (uint16_t i = 0; i < entry.itemCount && entry.items; ++i) {
+            const KVCatalogIndexItem& source = entry.items[i];
+            Item item;
+            if (source.targets)
+                item.keys.assign(source.targets, source.targets + source.targetCount);
+            if (source.name)
+                item.title.assign(source.name, source.nameUnits);
+            section.items.push_back(std::move(item));
+        }
+        m_sections.push_back(std::move(section));
+    }
+}
+
+template <typename Fn> void CustomizePerSon::WalkMatches(Fn fn)
+{
+    if (!m_pages)
+        return;
+    size_t s = 0, i = 0;
+    for (PageStateEntry& entry : m_pages->entries) {
+        // Search on from the last match, once round all items.
+        size_t total = 0;
+        for (const Section& section : m_sections)
+            total += section.items.size();
+        size_t cs = s, ci = i;
+        for (size_t step = 0; step < total; ++step) {
+            if (cs >= m_sections.size()) {
+                cs = 0;
+                ci = 0;
+            }
+            if (ci >= m_sections[cs].items.size()) {
+                ++cs;
+                ci = 0;
+                --step;
+                continue;
+            }
+            Item& item = m_sections[cs].items[ci];
+            bool hit = false;
+            for (uint32_t key : item.keys)
+                hit = hit || key == entry.key;
+            if (hit) {
+                fn(item, entry);
+                s = cs;
+                i = ci;
+                break;
+            }
+            ++ci;
+        }
+    }
+}
+
+void CustomizePerSon::LoadChecks()
+{
+    WalkMatches([](Item& item, PageStateEntry& entry) { item.checked = entry.wanted ? 1 : 0; });
+}
+
+void CustomizePerSon::CreateControls()
+{
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 0);
+
+    m_editionBar = new UIBoard(kEditionBarId, 90, 16, 0, 0);
+    m_editionBar->SetNextFocusKey(int16_t(kKeyDown));
+    const uint32_t ids[4] = {kEdition1Id, kEdition2Id, kEdition1Id, kEdition2Id};
+    for (int i = 0; i < 4; ++i) {
+        const int selected = i < 2;
+        m_editionButtons[i] =
+            new UIButton(ids[i], 15, 16, 1, Skin(selected ? kEditionSelected : kEditionUnselected));
+        m_editionButtons[i]->SetStateMasks(Skin(kEditionMask), nullptr, nullptr, nullptr);
+        m_editionButtons[i]->SetListener(this);
+        if (ids[i] == kEdition1Id)
+            m_editionButtons[i]->SetNextFocusKey(int16_t(kKeyRight));
+        else
+            m_editionButtons[i]->SetPrevFocusKey(int16_t(kKeyLeft));
+    }
+    PlaceEditionButtons();
+    AddChild(70, 45, m_editionBar, 0, 0);
+
+    m_sectionList = new UICheckBox(kSectionListId, 170, 230, 0);
+    StyleList(m_sectionList);
+    m_sectionList->SetItemHeight(25);
+    m_sectionList->SetPrevFocusKey(int16_t(kKeyUp));
+    m_titleList = new UIList(kTitleListId, 157, 22, 10, 10, UIList::kIconLeft);
+    StyleList(m_titleList);
+    m_titleList->SetNextFocusKey(int16_t(kKeyDown));
+    m_nextSection = new UICheckBox(kNextSectionId, 180, 25, 0);
+    StyleList(m_nextSection);
+    m_nextSection->SetPrevFocusKey(int16_t(kKeyUp));
+    m_itemList = new UICheckBox(kItemListId, 161, 157, 0);
+    StyleList(m_itemList);
+    m_itemList->SetItemHeight(26);
+    m_selectAll = new UIButton(kSelectAllId, 30, 20, 1, Skin(kSelectAllImage));
+    m_clearAll = new UIButton(kClearAllId, 30, 20, 1, Skin(kClearAllImage));
+
+    const TextStyle white = Style(12, 255, 255, 255);
+    UIButton** softs[2] = {&m_leftSoft, &m_rightSoft};
+    const uint32_t softIds[2] = {kLeftSoftId, kRightSoftId};
+    const int32_t softX[2] = {5, 200};
+    const int captions[2] = {43, 10};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new UIButton(softIds[i], 36, 21, 0, Skin(kSoftImage), Skin(kSoftFocusImage));
+        button->SetStateMasks(Skin(kSoftMask), nullptr, nullptr, nullptr);
+        button->SetCaption(UiText(captions[i]));
+        button->SetCaptionStyle(&white);
+        button->SetCaptionEmbossStyle(&white);
+        button->SetCaptionOffsetX(5);
+        AddChild(softX[i], 299, button, 0, 0);
+        *softs[i] = button;
+    }
+
+    FillSectionList();
+    AddChild(15, 71, m_sectionList, 0, 0);
+    SetFocusedChild(m_sectionList, 0);
+    if (!m_sections.empty())
+        OpenSection(0);
+}
+
+void CustomizePerSon::PlaceEditionButtons()
+{
+    m_editionBar->ClearChildren();
+    const int first = m_edition == 2 ? kLeftUnselected : kLeftSelected;
+    m_editionBar->AddChild(5, 0, m_editionButtons[first], 0, 0);
+    if (m_secondId) {
+        const int second = m_edition == 2 ? kRightSelected : kRightUnselected;
+        m_editionBar->AddChild(75, 0, m_editionButtons[second], 0, 0);
+    }
+    m_editionBar->Invalidate();
+}
+
+void CustomizePerSon::ChooseEdition(int edition)
+{
+    if (edition == 2 && !m_secondId)
+        return;
+    m_topUnfocused = 0;
+    if (edition == m_edition)
+        return;
+    m_edition = edition;
+    PlaceEditionButtons();
+    InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+}
+
+void CustomizePerSon::FillSectionList()
+{
+    while (m_sectionList->GetItemCount() > 0)
+        m_sectionList->RemoveItem(m_sectionList->GetItemCount() - 1);
+    for (const Section& section : m_sections)
+        m_sectionList->AddItem(section.title.empty() ? u" " : section.title.c_str(), nullptr,
+                               uint8_t(section.AnyChecked()));
+}
+
+void CustomizePerSon::ShowSelectButton()
+{
+    RemoveChild(m_selectAll, 0, 0);
+    RemoveChild(m_clearAll, 0, 0);
+    if (m_state != kInSection)
+        return;
+    const int any = m_sections[size_t(m_section)].AnyChecked();
+    AddChild(15, 74, any ? m_clearAll : m_selectAll, 1, 0);
+}
+
+void CustomizePerSon::OpenSection(int section)
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return;
+    m_state = kInSection;
+    m_section = section;
+    const Section& current = m_sections[size_t(section)];
+    while (m_titleList->GetItemCount() > 0)
+        m_titleList->RemoveItem(0);
+    m_titleList->AddItem(current.title.empty() ? u" " : current.title.c_str(), nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
+    while (m_nextSection->GetItemCount() > 0)
+        m_nextSection->RemoveItem(0);
+    RemoveChild(m_nextSection, 0, 0);
+    if (section + 1 < int(m_sections.size())) {
+        const Section& next = m_sections[size_t(section) + 1];
+        m_nextSection->AddItem(next.title.empty() ? u" " : next.title.c_str(), nullptr, uint8_t(next.AnyChecked()));
+    }
+    while (m_itemList->GetItemCount() > 0)
+        m_itemList->RemoveItem(m_itemList->GetItemCount() - 1);
+    // Items without a title are not listed; the row data keeps the item's index.
+    for (size_t i = 0; i < current.items.size(); ++i) {
+        if (current.items[i].title.empty())
+            continue;
+        m_itemList->AddItem(current.items[i].title.c_str(), nullptr, uint8_t(current.items[i].checked));
+    }
+    m_itemList->SetPage(0);
+    m_itemList->SetFirstVisible(0, 0);
+    m_itemList->SetSelection(0, 0);
+    RemoveChild(m_sectionList, 0, 0);
+    AddChild(40, 71, m_titleList, 0, 0);
+    AddChild(37, 93, m_itemList, 0, 0);
+    if (m_nextSection->GetItemCount() > 0)
+        AddChild(15, 265, m_nextSection, 0, 0);
+    ShowSelectButton();
+    SetFocusedChild(m_itemList, 1);
+    InvalidateRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h);
+}
+
+void CustomizePerSon::BackToSections()
+{
+    RemoveChild(m_titleList, 0, 0);
+    RemoveChild(m_nextSection, 0, 0);
+    RemoveChild(m_itemList, 0, 0);
+    RemoveChild(m_selectAll, 0, 0);
+    RemoveChild(m_clearAll, 0, 0);
+    m_state = kSections;
+    FillSectionList();
+    AddChild(15, 71, m_sectionList, 0, 0);
+    const int rows = m_sectionList->GetRowsPerPage() > 0 ? m_sectionList->GetRowsPerPage() : 9;
+    m_sectionList->SetPage(int16_t(m_section / rows));
+    m_sectionList->SetFirstVisible((m_section / rows) * rows, 0);
+    m_sectionList->SetSelection(m_section, 0);
+    SetFocusedChild(m_sectionList, 1);
+    InvalidateRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h);
+}
+
+void CustomizePerSon::SetSectionChecked(int section, int checked)
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return;
+    for (Item& item : m_sections[size_t(section)].items)
+        item.checked = checked;
+}
+
+// The item of a row of the item list (rows leave out items without a title).
+static CustomizePerSon::Item* ItemOfRow(CustomizePerSon::Section& section, int row)
+{
+    int seen = 0;
+    for (CustomizePerSon::Item& item : section.items) {
+        if (item.title.empty())
+            continue;
+        if (seen++ == row)
+            return &item;
+    }
+    return nullptr;
+}
+
+int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
+{
+    if (code == kNotifyMessageAnswered) {
+        if (id == kNotifyMessageOk)
+            Leave(1);
+        else
+            CloseConfirmation();
+        return 1;
+    }
+    switch (id) {
+    case kSectionListId:
+        if (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked) {
+            SetSectionChecked(int(a), code == kNotifyCheckChecked);
+            return 1;
+        }
+        if (code == kNotifyCheckRight || code == kNotifyListTapped) {
+            OpenSection(int(a));
+            return 1;
+        }
+        return 0;
+    case kItemListId: {
+        if (m_state != kInSection)
+            return 0;
+        Section& section = m_sections[size_t(m_section)];
+        if (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked) {
+            if (Item* item = ItemOfRow(section, int(a)))
+                item->checked = code == kNotifyCheckChecked;
+            ShowSelectButton();
+            InvalidateRect(0, 71, 240, 192);
+            return 1;
+        }
+        if (code == kNotifyCheckLeft) {
+            BackToSections();
+            return 1;
+        }
+        return 0;
+    }
+    case kTitleListId:
+        if (code == kNotifyListEnter || code == kNotifyListTapped || code == kNotifyListSideKey) {
+            BackToSections();
+            return 1;
+        }
+        return 0;
+    case kNextSectionId:
+        if (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked) {
+            SetSectionChecked(m_section + 1, code == kNotifyCheckChecked);
+            return 1;
+        }
+        if (code == kNotifyCheckRight) {
+            OpenSection(m_section + 1);
+            return 1;
+        }
+        return 0;
+    case kSelectAllId:
+    case kClearAllId:
+        if (code != kNotifyButtonClicked || m_state != kInSection)
+            return 0;
+        SetSectionChecked(m_section, id == kSelectAllId);
+        for (int row = 0; row < m_itemList->GetItemCount(); ++row)
+            m_itemList->SetItemChecked(row, id == kSelectAllId);
+        ShowSelectButton();
+        SetFocusedChild(m_titleList, 1);
+        InvalidateRect(0, 71, 240, 192);
+        return 1;
+    case kEdition1Id:
+    case kEdition2Id:
+        if (code != kNotifyButtonClicked)
+            return 0;
+        ChooseEdition(id == kEdition1Id ? 1 : 2);
+        return 1;
+    case kLeftSoftId:
+        if (code != kNotifyButtonClicked)
+            return 0;
+        if (m_confirmOpen)
+            Leave(1);
+        else
+            OpenConfirmation();
+        return 1;
+    case kRightSoftId:
+        if (code != kNotifyButtonClicked)
+            return 0;
+        Leave(0);
+        return 1;
+    default:
+        (void)b;
+        return 0;
+    }
+}
+
+int CustomizePerSon::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyDown)
+        return 1;
+    if (code == kEventKeyUp) {
+        const uint32_t key = uint32_t(p1);
+        if (key == kKeySoftLeft) {
+            if (m_confirmOpen)
+                Leave(1);
+            else
+                OpenConfirmation();
+            return 1;
+        }
+        if (key == kKeySoftRight && !m_confirmOpen) {
+            Leave(0);
+            return 1;
+        }
+        UIBase* focused = GetFocusedChild();
+        if (!m_confirmOpen && focused == m_editionBar && (key == kKeyLeft || key == kKeyRight) && m_secondId) {
+            ChooseEdition(key == kKeyLeft ? 1 : 2);
+            return 1;
+        }
+        if (!m_confirmOpen && key == kKeyUp) {
+            const int top = (focused == m_itemList && m_itemList->GetSelection() == 0) ||
+                            (focused == m_titleList && m_state == kInSection) ||
+                            (focused == m_sectionList && m_sectionList->GetSelection() == 0);
+            if (focused == m_itemList && m_itemList->GetSelection() == 0) {
+                SetFocusedChild(m_titleList, 1);
+                return 1;
+            }
+            if (top) {
+                SetFocusedChild(m_editionBar, 1);
+                m_topUnfocused = 0;
+                InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+                return 1;
+            }
+        }
+        if (!m_confirmOpen && key == kKeyDown) {
+            if (!m_topUnfocused) {
+                m_topUnfocused = 1;
+                InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+            }
+            if (focused == m_editionBar) {
+                SetFocusedChild(m_state == kInSection ? static_cast<UIBase*>(m_itemList) : m_sectionList, 1);
+                return 1;
+            }
+            if (m_state == kInSection && focused == m_titleList) {
+                SetFocusedChild(m_itemList, 1);
+                return 1;
+            }
+        }
+    }
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+void CustomizePerSon::OpenConfirmation()
+{
+    if (m_confirmOpen)
+        return;
+    RemoveChild(m_leftSoft, 0, 0);
+    RemoveChild(m_rightSoft, 0, 0);
+    delete m_confirm;
+    m_confirm = new UIMessage(UiText(kConfirmText), kConfirmStyle, kBoardId);
+    m_confirm->SetListener(this);
+    m_confirm->MoveChild(5, 100, UIMessage::kOkId);
+    AddModalChild(0, 196, m_confirm);
+    SetFocusedChild(m_confirm, 0);
+    m_confirmOpen = 1;
+    if (UIBoard* root = UIBoard::GetRoot())
+        root->RedrawAll();
+}
+
+// Cancelling the confirmation takes back nothing and writes nothing: the board is as it
+// was before the left soft key, and only a later confirmation commits.
+void CustomizePerSon::CloseConfirmation()
+{
+    if (!m_confirmOpen)
+        return;
+    EndModal();
+    RemoveChild(m_confirm, 0, 0);
+    m_confirmOpen = 0;
+    AddChild(5, 299, m_leftSoft, 0, 0);
+    AddChild(200, 299, m_rightSoft, 0, 0);
+    SetFocusedChild(m_state == kInSection ? static_cast<UIBase*>(m_itemList) : m_sectionList, 0);
+    if (UIBoard* root = UIBoard::GetRoot())
+        root->RedrawAll();
+}
+
+void CustomizePerSon::Leave(int commit)
+{
+    if (commit && !m_committed) {
+        m_committed = 1;
+        Commit();
+    }
+    // Off the screen at once; the manager deletes the board after the switch.
+    if (UIBoard* parent = GetParent())
+        parent->RemoveChild(this, 0, 0);
+    EventRouter::Instance().SetHandler(m_owner);
+    PostUiMessage(kMsgLeave, 2, 0);
+}
+
+void CustomizePerSon::Commit()
+{
+    AppController& app = AppController::Instance();
+    const int wantSecond = m_edition == 2 ? 1 : 0;
+    if (app.LoadMagFlag(m_magazineId) != wantSecond)
+        app.SaveMagFlag(m_magazineId, wantSecond);
+    if (!m_pages)
+        return;
+    // Unchecked first, then checked, so a page shared by both stays wanted.
+    WalkMatches([](Item& item, PageStateEntry& entry) {
+        if (!item.checked)
+            entry.wanted = 0;
+    });
+    WalkMatches([](Item& item, PageStateEntry& entry) {
+        if (item.checked)
+            entry.wanted = 1;
+    });
+    for (uint32_t id : {m_magazineId, m_secondId}) {
+        if (!id)
+            continue;
+        PageStateRecord stored;
+        app.LoadPageState(id, &stored, 1);
+        int changed = stored.GetCount() != m_pages->GetCount();
+        for (size_t i = 0; !changed && i < m_pages->entries.size(); ++i)
+            changed = stored.entries[i].wanted != m_pages->entries[i].wanted ||
+                      stored.entries[i].key != m_pages->entries[i].key;
+        if (changed) {
+            PageStateRecord copy = *m_pages;
+            copy.magazineId = id;
+            app.SavePageState(id, &copy, 1);
+        }
+    }
+    app.SetCustomMagazineIds(m_magazineId, m_secondId);
+}
+
+void CustomizePerSon::SetTime(uint32_t hour, uint32_t minute)
+{
+    if (int32_t(minute) == m_lastMinute)
+        return;
+    m_lastMinute = int32_t(minute);
+    FormatClock(m_clockText, std::size(m_clockText), hour, minute);
+    if (!m_confirmOpen)
+        InvalidateRect(100, 299, 50, 21);
+}
+
+void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+}
+
+void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
+                               int32_t clipY, int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    const int32_t x = originX;
+    const int32_t y = originY;
+    const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    Rect page;
+    IntersectRect(&page, Rect{x, y, 240, 320}, clip);
+    if (page.w > 0 && page.h > 0)
+        surface->FillRect(page, Rgb(255, 255, 255));
+    const TextStyle dark = Style(12, 17, 17, 17);
+    surface->DrawString(x + 81, y + 12, UiText(39), &dark);
+    if (!m_recordTitle.empty())
+        surface->DrawString(x + 10, y + 30, m_recordTitle.c_str(), &dark);
+    surface->DrawString(x + 10, y + 49, UiText(88), &dark);
+    if (m_magazineId)
+        surface->DrawString(x + 95, y + 49, UiText(86), &dark);
+    if (m_secondId)
+        surface->DrawString(x + 165, y + 49, UiText(87), &dark);
+    if (!m_topUnfocused)
+        surface->DrawRoundRect(Rect{x + 67, y + 44, 160, 22}, 5, 5, Rgb(123, 123, 120));
+    const Rect outline = m_state == kSections ? Rect{x + 12, y + 70, 220, 225} : Rect{x + 36, y + 70, 195, 187};
+    surface->DrawRoundRect(outline, 10, 10, Rgb(36, 167, 209));
+    if (!m_confirmOpen) {
+        DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
+        DrawBarClock(surface, x, y, m_clockText);
+    }
+    (void)kFrameImage;
+}

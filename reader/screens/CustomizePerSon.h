@@ -1,0 +1,133 @@
+// The customisation board: which articles of a downloaded magazine are to be fetched, and
+// which of its two editions is wanted. The sections of the magazine's catalog are listed
+// with a check box each; a section opens to check or uncheck its articles. Only a confirmed
+// choice (OK in the confirmation, or the left soft key pressed again while it is up) is
+// written: the wanted flags of the page-state record and the edition byte of the magazine.
+#pragma once
+
+#include "PageStateRecord.h"
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KVMag;
+class UIButton;
+class UICheckBox;
+class UIList;
+class UIMessage;
+class UIStatic;
+
+class CustomizePerSon : public UIUserMsgHandle, public UIBoard, public ShowInterface, public SysMSGInterface {
+public:
+    static constexpr uint32_t kBoardId = 7100;
+    static constexpr uint32_t kBackgroundId = 7105;
+    static constexpr uint32_t kLeftSoftId = 7104;
+    static constexpr uint32_t kRightSoftId = 7103;
+    static constexpr uint32_t kSectionListId = 7115;
+    static constexpr uint32_t kTitleListId = 7114;
+    static constexpr uint32_t kNextSectionId = 7116;
+    static constexpr uint32_t kItemListId = 7117;
+    static constexpr uint32_t kSelectAllId = 7112;
+    static constexpr uint32_t kClearAllId = 7113;
+    static constexpr uint32_t kEditionBarId = 7016;
+    static constexpr uint32_t kEdition1Id = 7110;
+    static constexpr uint32_t kEdition2Id = 7111;
+    static constexpr uint32_t kMsgLeave = 8525;
+    enum State { kSections = 1, kInSection = 2 };
+
+    struct Item {
+        std::vector<uint32_t> keys;
+        std::u16string title;
+        int checked = 0;
+    };
+    struct Section {
+        std::u16string title;
+        std::vector<Item> items;
+        int AnyChecked() const;
+    };
+
+    // owner: the manager's routed-message part, handed the messages back when the board leaves.
+    CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, uint32_t secondId);
+    ~CustomizePerSon() override;
+
+    int HasFailed() const { return m_failed; }
+    void SetTime(uint32_t hour, uint32_t minute);
+
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+
+    // Read access for the tests.
+    int GetState() const { return m_state; }
+    int GetEdition() const { return m_edition; }
+    int GetCurrentSection() const { return m_section; }
+    int IsConfirmationOpen() const { return m_confirmOpen; }
+    int IsCommitted() const { return m_committed; }
+    const std::vector<Section>& GetSections() const { return m_sections; }
+    UICheckBox* GetSectionList() const { return m_sectionList; }
+    UICheckBox* GetItemList() const { return m_itemList; }
+    UICheckBox* GetNextSectionBox() const { return m_nextSection; }
+    UIButton* GetSelectAllButton() const { return m_selectAll; }
+    UIButton* GetClearAllButton() const { return m_clearAll; }
+    UIBoard* GetEditionBar() const { return m_editionBar; }
+    UIMessage* GetConfirmation() const { return m_confirm; }
+    const char16_t* GetClockText() const { return m_clockText; }
+
+private:
+    void OpenMagazine();
+    void BuildIndex();
+    // Each page entry, in order, is matched against the items' page keys from where the
+    // previous match was found; fn(item, entry) is called for every match.
+    template <typename Fn> void WalkMatches(Fn fn);
+    void LoadChecks();
+    void CreateControls();
+    void FillSectionList();
+    void OpenSection(int section);
+    void BackToSections();
+    void SetSectionChecked(int section, int checked);
+    void ShowSelectButton();
+    void ChooseEdition(int edition);
+    void PlaceEditionButtons();
+    void OpenConfirmation();
+    void CloseConfirmation();
+    void Leave(int commit);
+    void Commit();
+
+    SysMSGInterface* m_owner;
+    uint32_t m_magazineId;
+    uint32_t m_secondId;
+    int m_failed = 0;
+    std::unique_ptr<KVMag> m_mag;
+    std::unique_ptr<PageStateRecord> m_pages;
+    std::vector<Section> m_sections;
+    std::u16string m_recordTitle;
+    UIStatic* m_background = nullptr;
+    UIButton* m_leftSoft = nullptr;
+    UIButton* m_rightSoft = nullptr;
+    UICheckBox* m_sectionList = nullptr;
+    UIList* m_titleList = nullptr;
+    UICheckBox* m_nextSection = nullptr;
+    UICheckBox* m_itemList = nullptr;
+    UIBoard* m_editionBar = nullptr;
+    UIButton* m_editionButtons[4] = {};  // left selected, right selected, left unselected, right unselected
+    UIButton* m_selectAll = nullptr;
+    UIButton* m_clearAll = nullptr;
+    UIMessage* m_confirm = nullptr;
+    int m_confirmOpen = 0;
+    int m_committed = 0;
+    int m_topUnfocused = 1;
+    int m_state = kSections;
+    int m_section = 0;
+    int m_edition = 1;
+    int32_t m_lastMinute = -1;
+    char16_t m_clockText[8] = {};
+};

@@ -1,0 +1,748 @@
+#include "NewMagBoard.h"
+
+#include "AppController.h"
+#include "CustomizePerSon.h"
+#include "AccountStatus.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVFile.h"
+#include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
+#include "KVImage.h"
+#include "KVPath.h"
+#include "MagBoardCommon.h"
+#include "MainWindow.h"
+#include "StringHelpers.h"
+#include "TreeNode.h"
+#include "UIButton.h"
+#include "UIFlash.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+#include "UITree.h"
+#include "WorkerCodes.h"
+#include "platform/PlatformClock.h"
+
+using namespace magboard;
+
+namespace {
+
+constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kSoftFocusImage = 243;
+constexpr uint32_t kSoftMask = 244;
+constexpr uint32_t kUpImage = 158;
+constexpr uint32_t kUpFocusImage = 159;
+constexpr uint32_t kDownImage = 160;
+constexpr uint32_t kDownFocusImage = 161;
+
+constexpr Rect kCoverRect{105, 14, 110, 147};
+constexpr Rect kPlaceholderRect{105, 14, 110, 146};
+constexpr Rect kTextArea{98, 173, 142, 60};
+constexpr Rect kMessageArea{68, 175, 161, 25};
+constexpr int32_t kStripCellPitch = 62;
+constexpr uint32_t kBusyInterval = 500;
+
+// Tip texts of the board.
+enum Tip {
+    kTipListing = 3,
+    kTipReading = 23,
+    kTipCoverRequested = 27,
+    kTipNoCover = 26,
+    kTipPreviewing = 33,
+    kTipNetworkError = 42,
+    kTipCurrency = 56,
+    kTipAskingPrice = 78,
+    kTipConfirm = 100,
+    kTipShortOf = 101,
+    kTipTopUp = 102,
+};
+size_t TextLength(const char16_t* text)
+{
+    size_t n = 0;
+    while (text && text[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                         int listKind, const HandOver& handOver)
+    : UIBoard(id, width, height, colour, 0), m_owner(owner), m_listKind(listKind), m_pictureList(handOver.pictureList),
+      m_classId(uint32_t(handOver.selectedRowId)), m_chosenIndex(handOver.listValue)
+{
+    EventRouter::Instance().SetHandler(this);
+    SetListener(this);
+    SetSize(240, 320);
+    m_coverCell = new ImageCell;
+    for (int i = 0; i < kStripCells; ++i)
+        m_thumbCells[i] = new ImageCell;
+    CreateBackground();
+    SetTime(uint32_t(plat::Clock::Now().hour), uint32_t(plat::Clock::Now().minute));
+
+    if (m_pictureList) {
+        CatalogRecord chosen;
+        if (m_chosenIndex >= 0 && CopyCatalogRecord(uint32_t(m_chosenIndex), &chosen))
+            m_chosenId = chosen.titleId;
+    }
+    m_stripMode = m_listKind == 2 ? 1 : 0;
+    if (m_stripMode && m_pictureList) {
+        BuildThumbnailStrip();
+    } else {
+        const uint32_t variant = m_stripMode ? 3 : uint32_t(m_listKind + 1);
+        if (PostRequest(request::kListById, m_classId, variant, 2) == 1)
+            StartBusyAnimation(TipText(kTipListing));
+        else
+            RebuildFromCatalog();
+    }
+    CreateSoftKeyBar();
+    EventRouter::Instance().SetHandler(this);
+    PostRequest(request::kAccountData, 0, 0, 2);
+}
+
+NewMagBoard::~NewMagBoard()
+{
+    EventRouter::Instance().ClearHandler(this);
+    ReleaseCustomizeBoard();
+    ClearChildren();
+    delete m_background;
+    delete m_flash;
+    delete m_tree;
+    delete m_coverCell;
+    delete m_list;
+    delete m_strip;
+    for (ImageCell* cell : m_thumbCells)
+        delete cell;
+    delete m_leftSoft;
+    delete m_rightSoft;
+    delete m_leftLabel;
+    delete m_rightLabel;
+    delete m_upArrow;
+    delete m_downArrow;
+}
+
+void NewMagBoard::CreateBackground()
+{
+    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    AddChild(0, 0, m_background, 0, 0);
+}
+
+void NewMagBoard::CreateSoftKeyBar()
+{
+    const TextStyle white = Style(12, 255, 255, 255);
+    UIButton** buttons[2] = {&m_leftSoft, &m_rightSoft};
+    UIStatus** labels[2] = {&m_leftLabel, &m_rightLabel};
+    const uint32_t ids[2] = {kLeftSoftId, kRightSoftId};
+    const int32_t xs[2] = {4, 200};
+    const int texts[2] = {43, 10};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new UIButton(ids[i], 36, 21, 1, Skin(kSoftImage), Skin(kSoftFocusImage));
+        button->SetStateMasks(Skin(kSoftMask), nullptr, nullptr, nullptr);
+        AddChild(xs[i], 299, button, 0, 0);
+        *buttons[i] = button;
+        auto* label = new UIStatus(36, 18);
+        label->SetEnabled(0);
+        label->SetLabelStyle(&white);
+        label->SetValueStyle(&white);
+        label->AddItem(UiText(texts[i]), nullptr);
+        AddChild(xs[i] + 6, 302, label, 0, 0);
+        *labels[i] = label;
+    }
+}
+
+void NewMagBoard::CreateArrowButtons()
+{
+    if (m_upArrow)
+        return;
+    m_upArrow = new UIButton(kUpArrowId, 74, 9, 1, Skin(kUpImage), Skin(kUpFocusImage));
+    m_downArrow = new UIButton(kDownArrowId, 79, 9, 1, Skin(kDownImage), Skin(kDownFocusImage));
+    for (UIButton* arrow : {m_upArrow, m_downArrow}) {
+        arrow->SetVisible(0, 0);
+        arrow->SetEnabled(0);
+    }
+    AddChild(8, 6, m_upArrow, 0, 0);
+    AddChild(6, 289, m_downArrow, 0, 0);
+}
+
+void NewMagBoard::SetArrows(int up, int down)
+{
+    if (!m_upArrow)
+        return;
+    m_upArrow->SetEnabled(up);
+    m_upArrow->SetVisible(up, 1);
+    m_downArrow->SetEnabled(down);
+    m_downArrow->SetVisible(down, 1);
+}
+
+void NewMagBoard::CreateCatalogTree()
+{
+    if (m_tree)
+        return;
+    m_tree = new UITree(kTreeId, 120, 94, 1);
+    m_tree->SetColours(Rgb(67, 82, 125), Rgb(165, 205, 217), Rgb(67, 82, 125), Rgb(132, 188, 255), 0, 10);
+    m_tree->SetPrevFocusKey(int16_t(kKeyLeft));
+    const uint32_t nodes[3] = {kPreviewNode, kReadNode, kDownloadNode};
+    for (int i = 0; i < 3; ++i)
+        m_tree->GetRootNode()->AddChild(new TreeNode(nodes[i], UiText(39 + i), 0, 0));
+    m_tree->SetRowMetrics(12, 5);
+    AddChild(98, 204, m_tree, 0, 0);
+}
+
+void NewMagBoard::ClearList()
+{
+    UIList* list = m_stripMode ? m_strip : m_list;
+    while (list && list->GetItemCount() > 0)
+        list->RemoveItem(list->GetItemCount() - 1);
+    if (list) {
+        list->SetPage(0);
+        list->SetFirstVisible(0, 0);
+        list->SetSelection(0, 0);
+    }
+}
+
+int NewMagBoard::TakeRecord(int index)
+{
+    CatalogRecord record;
+    if (index < 0 || !CopyCatalogRecord(uint32_t(index), &record)) {
+        m_hasRecord = 0;
+        return 0;
+    }
+    m_record = record;
+    m_index = index;
+    m_hasRecord = 1;
+    return 1;
+}
+
+void NewMagBoard::RebuildFromCatalog()
+{
+    if (m_stripMode)
+        BuildThumbnailStrip();
+    else
+        BuildListView();
+}
+
+void NewMagBoard::BuildListView()
+{
+    m_count = CatalogCount();
+    if (m_count == 0) {
+        m_hasRecord = 0;
+        if (m_list)
+            ClearList();
+        SetArrows(0, 0);
+        return;
+    }
+    if (!m_list) {
+        m_list = new UIList(kListId, 74, 250, 15, 16, UIList::kIconLeft);
+        m_list->SetItemHeight(25);
+        m_list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
+        const TextStyle style = Style(12, 65, 80, 123);
+        m_list->SetTextStyle(&style);
+        m_list->SetNextFocusKey(int16_t(kKeyRight));
+        AddChild(7, 20, m_list, 0, 0);
+        CreateCatalogTree();
+    }
+    ClearList();
+    m_page = 0;
+    m_lastPage = (m_count + kRowsPerPage - 1) / kRowsPerPage - 1;
+    if (m_count > kRowsPerPage)
+        CreateArrowButtons();
+    SetArrows(0, m_count > kRowsPerPage);
+
+    int selected = 0;
+    CatalogRecord record;
+    for (int i = 0; i < m_count; ++i) {
+        char16_t row[CatalogRecord::kSecondUnits + 8] = {};
+        if (CopyCatalogRecord(uint32_t(i), &record)) {
+            const char16_t* issue = record.second;
+            if (m_listKind == 0) {
+                Append(row, std::size(row), issue, 2);
+                Append(row, std::size(row), UiText(114));
+                if (TextLength(issue) > 3)
+                    Append(row, std::size(row), issue + 3, 3);
+                if (TextLength(issue) > 7)
+                    Append(row, std::size(row), issue + 7);
+            } else {
+                Append(row, std::size(row), issue);
+            }
+            if (m_pictureList && m_chosenId && record.titleId == m_chosenId)
+                selected = i;
+        }
+        m_list->AddItem(row[0] ? row : u" ", nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    SelectInList(selected);
+    TakeRecord(selected);
+    UpdatePriceText();
+    EventRouter::Instance().SetHandler(this);
+    RequestCover();
+    m_tree->SetCurrentIndex(1);
+    SetFocusedChild(m_tree, 1);
+}
+
+// Pages are of ten rows: row i is on page i / 10, which is never past the last page.
+void NewMagBoard::SelectInList(int index)
+{
+    if (!m_list || index < 0 || index >= m_list->GetItemCount())
+        return;
+    m_page = index / kRowsPerPage;
+    m_list->SetPage(int16_t(m_page));
+    m_list->SetFirstVisible(m_page * kRowsPerPage, 0);
+    m_list->SetSelection(index, 0);
+    SetListArrows();
+    m_list->Invalidate();
+}
+
+void NewMagBoard::SetListArrows()
+{
+    if (m_count <= kRowsPerPage || !m_upArrow)
+        return;
+    SetArrows(m_page > 0, m_page < m_lastPage);
+}
+
+void NewMagBoard::BuildThumbnailStrip()
+{
+    m_count = CatalogCount();
+    if (m_count == 0) {
+        m_hasRecord = 0;
+        if (m_strip)
+            ClearList();
+        SetArrows(0, 0);
+        return;
+    }
+    if (!m_strip) {
+        m_strip = new UIList(kStripId, 60, kStripCellPitch * kStripCells, 60, 80, UIList::kIconAbove);
+        m_strip->SetItemHeight(int16_t(kStripCellPitch));
+        m_strip->SetHighlightFrameMode(0);
+        m_strip->SetHighlightMargins(8, 7);
+        m_strip->SetNextFocusKey(int16_t(kKeyRight));
+        AddChild(21, 25, m_strip, 0, 0);
+        CreateCatalogTree();
+    }
+    ClearList();
+    int start = m_chosenIndex >= 0 && m_chosenIndex < m_count ? m_chosenIndex : 0;
+    int cell = start;
+    m_firstIndex = 0;
+    if (m_count > kStripCells) {
+        CreateArrowButtons();
+        const int d = m_count - start;
+        const int back = d > 3 ? 0 : 4 - d;
+        m_firstIndex = start - back;
+        cell = back;
+        SetArrows(m_firstIndex > 0, m_firstIndex + kStripCells < m_count);
+    }
+    FillStripCells();
+    m_strip->SetSelection(cell, 0);
+    TakeRecord(m_firstIndex + cell);
+    EventRouter::Instance().SetHandler(this);
+    RequestCover();
+    UpdatePriceText();
+    m_tree->SetCurrentIndex(1);
+    SetFocusedChild(m_tree, 1);
+}
+
+void NewMagBoard::FillStripCells()
+{
+    while (m_strip->GetItemCount() > 0)
+        m_strip->RemoveItem(m_strip->GetItemCount() - 1);
+    CatalogRecord record;
+    for (int i = 0; i < kStripCells && m_firstIndex + i < m_count; ++i) {
+        m_thumbs[i] = std::make_unique<KVImage>();
+        *m_thumbCells[i] = ImageCell{};
+        char16_t path[kMaxPath] = {};
+        if (CopyCatalogRecord(uint32_t(m_firstIndex + i), &record) && CoverPath(record.titleId, path) &&
+            m_thumbs[i]->LoadFile(path))
+            m_thumbCells[i]->image = m_thumbs[i].get();
+        m_strip->AddItem(nullptr, m_thumbCells[i]->image ? m_thumbCells[i] : nullptr, nullptr, u" ", nullptr,
+                         nullptr);
+    }
+    m_strip->Invalidate();
+}
+
+void NewMagBoard::ScrollStripForward()
+{
+    if (!m_strip || m_firstIndex + kStripCells >= m_count)
+        return;
+    ++m_firstIndex;
+    FillStripCells();
+    m_strip->SetSelection(kStripCells - 1, 1);
+    TakeRecord(m_firstIndex + kStripCells - 1);
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+    if (m_firstIndex + kStripCells >= m_count) {
+        SetArrows(1, 0);
+        SetFocusedChild(m_strip, 1);
+    } else {
+        SetArrows(1, 1);
+    }
+}
+
+void NewMagBoard::ScrollStripBack()
+{
+    if (!m_strip || m_firstIndex <= 0)
+        return;
+    --m_firstIndex;
+    FillStripCells();
+    m_strip->SetSelection(0, 1);
+    TakeRecord(m_firstIndex);
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+    if (m_firstIndex == 0) {
+        SetArrows(0, 1);
+        SetFocusedChild(m_strip, 1);
+    } else {
+        SetArrows(1, 1);
+    }
+}
+
+uint32_t NewMagBoard::GetShownMagazineId(uint32_t* recordId) const
+{
+    if (recordId)
+        *recordId = m_hasRecord ? m_record.titleId : 0;
+    if (!m_hasRecord)
+        return 0;
+    const uint8_t screenClass = AppController::Instance().GetSettings().screenClass;
+    const uint32_t editions = m_record.issueCount < CatalogRecord::kKeptIssues ? m_record.issueCount
+                                                                               : CatalogRecord::kKeptIssues;
+    int mine = -1;
+    for (uint32_t e = 0; e < editions; ++e)
+        if (m_record.issues[e].screenClass == screenClass) {
+            mine = int(e);
+            break;
+        }
+    if (mine < 0)
+        return editions ? m_record.issues[0].magazineId : 0;
+    const uint32_t id = m_record.issues[mine].magazineId;
+    const uint32_t other = editions > 1 ? m_record.issues[1 - mine].magazineId : 0;
+    if (other && AppController::Instance().LoadMagFlag(id))
+        return other;
+    return id;
+}
+
+void NewMagBoard::UpdatePriceText()
+{
+    m_title[0] = m_priceText[0] = m_sizeText[0] = 0;
+    if (m_hasRecord) {
+        Append(m_title, std::size(m_title), m_record.title);
+        PriceRecord price;
+        const uint32_t word = CopyPriceRecord(m_record.titleId, &price) ? PriceWord(price) : 0;
+        AppendPrice(m_priceText, std::size(m_priceText), word);
+        Append(m_priceText, std::size(m_priceText), TipText(kTipCurrency));
+        const uint32_t shown = GetShownMagazineId();
+        uint32_t size = 0;
+        for (uint32_t e = 0; e < CatalogRecord::kKeptIssues && e < m_record.issueCount; ++e)
+            if (m_record.issues[e].magazineId == shown)
+                size = m_record.issues[e].value;
+        if (size == 0)
+            size = std::max(m_record.issues[0].value, m_record.issues[1].value);
+        FormatSize(m_sizeText, std::size(m_sizeText), size);
+    }
+    InvalidateRect(kTextArea.x, kTextArea.y, kTextArea.w, kTextArea.h);
+}
+
+int NewMagBoard::CoverPath(uint32_t magazineId, char16_t* out) const
+{
+    char16_t name[24] = {};
+    UIntToWStr(magazineId, name, 10);
+    WStrAppend(name, u".jpg");
+    return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindPic, name, out) && out[0];
+}
+
+int NewMagBoard::FindCoverPicture() const
+{
+    char16_t path[kMaxPath] = {};
+    if (!m_hasRecord || !CoverPath(m_record.titleId, path))
+        return 0;
+    KVFile file;
+    return file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
+}
+
+int NewMagBoard::HasCover() const
+{
+    return m_cover && m_cover->GetDecoded() ? 1 : 0;
+}
+
+void NewMagBoard::LoadCoverPicture()
+{
+    char16_t path[kMaxPath] = {};
+    auto cover = std::make_unique<KVImage>();
+    if (m_hasRecord && CoverPath(m_record.titleId, path))
+        cover->LoadFile(path);
+    m_cover = std::move(cover);
+    *m_coverCell = ImageCell{m_cover.get(), 0, 0, 0, 0};
+    m_placeholder = 0;
+    m_placeholderPending = 0;
+    InvalidateRect(kCoverRect.x, kCoverRect.y, kCoverRect.w, kCoverRect.h);
+}
+
+void NewMagBoard::LoadCoverOrPlaceholder()
+{
+    LoadCoverPicture();
+    if (!HasCover()) {
+        m_cover.reset();
+        *m_coverCell = ImageCell{};
+        ShowCoverPlaceholder(TipText(kTipNoCover));
+    }
+}
+
+void NewMagBoard::ShowCoverPlaceholder(const char16_t* text)
+{
+    m_placeholder = 1;
+    m_placeholderPending = 1;
+    m_placeholderText = text;
+    InvalidateRect(kPlaceholderRect.x, kPlaceholderRect.y, kPlaceholderRect.w, kPlaceholderRect.h);
+}
+
+void NewMagBoard::RequestCover()
+{
+    if (!m_hasRecord)
+        return;
+    if (PostRequest(request::kCover, GetShownMagazineId(), 0, 2) == 1)
+        ShowCoverPlaceholder(TipText(kTipCoverRequested));
+    else
+        LoadCoverOrPlaceholder();
+}
+
+void NewMagBoard::OnClockTick(uint32_t hour, uint32_t minute)
+{
+    if (m_customize)
+        m_customize->SetTime(hour, minute);
+    SetTime(hour, minute);
+}
+
+// The clock of the bottom bar: repainted when the minute changes, hidden while busy.
+void NewMagBoard::SetTime(uint32_t hour, uint32_t minute)
+{
+    if (int32_t(minute) == m_lastMinute)
+        return;
+    m_lastMinute = int32_t(minute);
+    FormatClock(m_clockText, std::size(m_clockText), hour, minute);
+    if (!m_busy)
+        InvalidateRect(100, 299, 50, 21);
+}
+
+void NewMagBoard::StartBusyAnimation(const char16_t* text)
+{
+    if (!m_flash) {
+        m_flash = new UIFlash(UIFlash::kFramesWithCaption, kBusyInterval);
+    } else {
+        m_flash->Stop();
+        RemoveChild(m_flash, 0, 1);
+    }
+    m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
+    AddChild(64, 298, m_flash, 1, 0);
+    m_flash->Start();
+    m_busy = 1;
+}
+
+void NewMagBoard::StopBusyAnimation()
+{
+    if (m_flash && m_busy) {
+        m_flash->Stop();
+        RemoveChild(m_flash, 0, 1);
+    }
+    m_busy = 0;
+    m_lastMinute = -1;
+    SetTime(uint32_t(plat::Clock::Now().hour), uint32_t(plat::Clock::Now().minute));
+}
+
+void NewMagBoard::ShowMessage(const char16_t* text)
+{
+    m_message = text;
+    m_messageShown = 1;
+    InvalidateRect(kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
+}
+
+void NewMagBoard::HideMessage()
+{
+    if (!m_messageShown)
+        return;
+    m_messageShown = 0;
+    InvalidateRect(kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
+}
+
+void NewMagBoard::HandBack(uint32_t message, uint32_t wParam)
+{
+    EventRouter::Instance().SetHandler(m_owner);
+    PostUiMessage(message, wParam, 0);
+}
+
+// ---- actions of the tree ----
+
+void NewMagBoard::DoTreeAction()
+{
+    if (!m_tree || !m_hasRecord)
+        return;
+    const TreeNode* node = m_tree->GetCurrentNode();
+    const uint32_t action = node ? node->GetId() : 0;
+    if (action == kPreviewNode) {
+        StartPreview();
+    } else if (action == kReadNode) {
+        uint32_t recordId = 0;
+        m_readNowId = GetShownMagazineId(&recordId);
+        StartBusyAnimation(TipText(kTipReading));
+        if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
+            m_readNowFlag = 1;
+            StartBusyAnimation(TipText(kTipReading));
+        } else {
+            StopBusyAnimation();
+            OpenLocalMagazine(m_readNowId);
+        }
+    } else if (action == kDownloadNode) {
+        PriceRecord price;
+        if (!CopyPriceRecord(m_record.titleId, &price)) {
+            AskPrice();
+            return;
+        }
+        const uint32_t word = PriceWord(price);
+        if (word == 0 || KVCommProtocol::Instance().HasListedId(m_record.titleId)) {
+            AddToDownloads();
+            return;
+        }
+        BuildConfirmText(word);
+        HandBack(kMsgConfirmPrice, 0);
+    }
+}
+
+void NewMagBoard::AskPrice()
+{
+    StartBusyAnimation(TipText(kTipAskingPrice));
+    if (PostRequest(request::kPrice, m_record.titleId, 0, 2) != 1) {
+        // Nothing will arrive: the price stays unknown and the board usable.
+        StopBusyAnimation();
+        ShowMessage(TipText(kTipNetworkError));
+    }
+}
+
+void NewMagBoard::BuildConfirmText(uint32_t priceWord)
+{
+    m_confirmText[0] = 0;
+    const size_t cap = std::size(m_confirmText);
+    Append(m_confirmText, cap, TipText(kTipConfirm));
+    AppendPrice(m_confirmText, cap, priceWord);
+    Append(m_confirmText, cap, TipText(kTipCurrency));
+    AccountStatus account;
+    DataFolders::Instance().GetAccountStatus(&account);
+    if (uint64_t(account.first) + account.second < priceWord) {
+        Append(m_confirmText, cap, u",");
+        Append(m_confirmText, cap, TipText(kTipShortOf));
+        Append(m_confirmText, cap, TipText(kTipTopUp));
+    }
+}
+
+void NewMagBoard::AddToDownloads()
+{
+    KVCommTransaction::Instance().AddToDownloadList(GetShownMagazineId(), 2);
+}
+
+int NewMagBoard::RequestMagazineFlag()
+{
+    if (!m_hasRecord)
+        return 0;
+    StartBusyAnimation(nullptr);
+    const int answer = PostRequest(request::kMagazineFlag, m_record.titleId, 0, 2);
+    if (answer != 1)
+        StopBusyAnimation();
+    return answer;
+}
+
+void NewMagBoard::ContinueTreeAction()
+{
+    const TreeNode* node = m_tree ? m_tree->GetCurrentNode() : nullptr;
+    const uint32_t action = node ? node->GetId() : 0;
+    if (action == kReadNode && m_mayOpen) {
+        m_mayOpen = 0;
+        uint32_t recordId = 0;
+        m_readNowId = GetShownMagazineId(&recordId);
+        if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
+            m_readNowFlag = 1;
+            StartBusyAnimation(TipText(kTipReading));
+        } else {
+            OpenLocalMagazine(m_readNowId);
+        }
+    } else if (action == kDownloadNode) {
+        AddToDownloads();
+    }
+}
+
+void NewMagBoard::StartPreview()
+{
+    const uint32_t shown = GetShownMagazineId();
+    if (!PrepareCustomizeBoard()) {
+        m_previewId = shown;
+        m_previewFlag = 1;
+        PostRequest(request::kOpenOnline, shown, 0, 2);
+        StartBusyAnimation(TipText(kTipPreviewing));
+        return;
+    }
+    SwitchToCustomizeBoard();
+}
+
+int NewMagBoard::PrepareCustomizeBoard()
+{
+    ReleaseCustomizeBoard();
+    const uint32_t shown = GetShownMagazineId();
+    uint32_t other = 0;
+    for (uint32_t e = 0; e < CatalogRecord::kKeptIssues && e < m_record.issueCount; ++e)
+        if (m_record.issues[e].magazineId != shown)
+            other = m_record.issues[e].magazineId;
+    m_customize = new CustomizePerSon(m_owner, shown, other);
+    if (m_customize->HasFailed()) {
+        ReleaseCustomizeBoard();
+        return 0;
+    }
+    return 1;
+}
+
+void NewMagBoard::SwitchToCustomizeBoard()
+{
+    UIBoard* root = UIBoard::GetRoot();
+    root->RemoveChild(this, 0, 0);
+    // The manager enters its customisation state on the message below.
+    root->AddChild(0, 0, m_customize, 1, 0);
+    root->SetFocusedChild(m_customize, 1);
+    HandBack(kMsgCustomize, 0);
+}
+
+void NewMagBoard::ReleaseCustomizeBoard()
+{
+    if (!m_customize)
+        return;
+    CloseCustomizeBoard();
+    delete m_customize;
+    m_customize = nullptr;
+}
+
+void NewMagBoard::CloseCustomizeBoard()
+{
+    if (m_customize && m_customize->GetParent())
+        m_customize->GetParent()->RemoveChild(m_customize, 0, 0);
+}
+
+void NewMagBoard::Resume()
+{
+    // The customisation board took itself off the screen when it left; it goes now, from
+    // the manager's switch, never from inside its own handling.
+    ReleaseCustomizeBoard();
+    EventRouter::Instance().SetHandler(this);
+    UpdatePriceText();
+    if (UIBoard* root = UIBoard::GetRoot())
+        root->RedrawAll();
+}
+
+void NewMagBoard::OpenLocalMagazine(uint32_t magazineId)
+{
+    char16_t name[kMaxPath] = {};
+    KVCommProtocol::MagFileName(magazineId, 2, name);
+    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram}) {
+        char16_t path[kMaxPath] = {};
+        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path) || !path[0])
+            continue;
+        KVFile file;
+        if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+            continue;
+        file.Close();
+        AppController::Instance().OpenMagazine(path, 0, 0, 0);
+        return;
+    }
+}

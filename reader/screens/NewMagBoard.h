@@ -1,0 +1,214 @@
+// The online magazine board: the issues of one class of the service's magazines, as a paged
+// text list or a strip of four covers, with the cover, title, price and size of the one under
+// the cursor, and a three-entry action tree (preview in the customisation board, read now,
+// download). It talks to the worker only through requests and learns the results from the
+// worker's notifications. Records of the shared catalog list are never kept by pointer: the
+// board keeps indexes and copies, taken again under the list's lock after each notification.
+#pragma once
+
+#include "CatalogRecord.h"
+#include "ShowInterface.h"
+#include "SysMSGInterface.h"
+#include "UIBoard.h"
+#include "UIUserMsgHandle.h"
+
+#include <cstdint>
+#include <memory>
+
+class CustomizePerSon;
+class KVImage;
+class UIButton;
+class UIFlash;
+class UIList;
+class UIStatic;
+class UIStatus;
+class UITree;
+struct ImageCell;
+
+class NewMagBoard : public UIBoard, public UIUserMsgHandle, public SysMSGInterface, public ShowInterface {
+public:
+    static constexpr uint32_t kBoardId = 5899;
+    static constexpr uint32_t kBackgroundId = 5019;
+    static constexpr uint32_t kLeftSoftId = 5612;
+    static constexpr uint32_t kRightSoftId = 5613;
+    static constexpr uint32_t kListId = 5010;
+    static constexpr uint32_t kStripId = 5521;
+    static constexpr uint32_t kUpArrowId = 5896;
+    static constexpr uint32_t kDownArrowId = 5897;
+    static constexpr uint32_t kTreeId = 5539;
+    static constexpr uint32_t kPreviewNode = 5540;
+    static constexpr uint32_t kReadNode = 5541;
+    static constexpr uint32_t kDownloadNode = 5542;
+    static constexpr int kRowsPerPage = 10;
+    static constexpr int kStripCells = 4;
+    static constexpr uint32_t kTitleUnits = 30;
+    static constexpr uint32_t kShortUnits = 10;
+    static constexpr uint32_t kConfirmUnits = 64;
+    static constexpr uint32_t kErrorUnits = 20;
+    // Screen-switch messages the board posts to the manager.
+    static constexpr uint32_t kMsgBack = 8521;
+    static constexpr uint32_t kMsgCustomize = 8528;
+    static constexpr uint32_t kMsgConfirmPrice = 8541;
+    enum Zone { kZoneNone = 0, kZoneList = 1, kZoneTree = 2 };
+
+    // What the manager hands over from the main list: whether the user chose in its picture
+    // list, the list value (the chosen magazine's index in the catalog list) and the selected
+    // row id (the class whose issues are listed).
+    struct HandOver {
+        int pictureList = 0;
+        int32_t listValue = 0;
+        int32_t selectedRowId = 0;
+    };
+    // owner: the manager's routed-message part, handed the messages back before a switch.
+    // listKind: 0, 1 or 2 (application mode - 1; 2 shows the strip).
+    NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner, int listKind,
+                const HandOver& handOver);
+    ~NewMagBoard() override;
+
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    void Show(KVScreenImage*, int32_t, int32_t) override {}
+
+    // The edition shown: of the shown record's two editions the one of the device's screen
+    // class, or the other when the first one's flag file asks for it. 0 without a record.
+    uint32_t GetShownMagazineId(uint32_t* recordId = nullptr) const;
+    void OnClockTick(uint32_t hour, uint32_t minute);
+    const char16_t* GetPriceConfirmText() const { return m_confirmText; }
+    // The user accepted the price: asks for the magazine's flag.
+    int RequestMagazineFlag();
+    // Takes a prepared customisation board off the root board; it is deleted later.
+    void CloseCustomizeBoard();
+    // Back from the customisation board: the board takes the routed messages again and
+    // repaints itself.
+    void Resume();
+
+    // Read access for the manager and the tests.
+    int GetListKind() const { return m_listKind; }
+    int IsStripMode() const { return m_stripMode; }
+    int GetFocusZone() const { return m_zone; }
+    int GetSelectedIndex() const { return m_index; }
+    int GetCurrentPage() const { return m_page; }
+    int GetLastPage() const { return m_lastPage; }
+    int GetFirstCell() const { return m_firstIndex; }
+    int IsBusy() const { return m_busy; }
+    int IsMessageShown() const { return m_messageShown; }
+    const char16_t* GetMessage() const { return m_message; }
+    const char16_t* GetTitleText() const { return m_title; }
+    const char16_t* GetPriceText() const { return m_priceText; }
+    const char16_t* GetSizeText() const { return m_sizeText; }
+    const char16_t* GetClockText() const { return m_clockText; }
+    int IsPlaceholderShown() const { return m_placeholder; }
+    int HasCover() const;
+    UIList* GetList() const { return m_list; }
+    UIList* GetStrip() const { return m_strip; }
+    UITree* GetTree() const { return m_tree; }
+    UIButton* GetUpArrow() const { return m_upArrow; }
+    UIButton* GetDownArrow() const { return m_downArrow; }
+    UIFlash* GetBusyIndicator() const { return m_flash; }
+    CustomizePerSon* GetCustomizeBoard() const { return m_customize; }
+    int HasRecord() const { return m_hasRecord; }
+    const CatalogRecord& GetRecord() const { return m_record; }
+
+private:
+    void CreateBackground();
+    void CreateSoftKeyBar();
+    void CreateArrowButtons();
+    void CreateCatalogTree();
+    void BuildListView();
+    void BuildThumbnailStrip();
+    void FillStripCells();
+    void ClearList();
+    void SetArrows(int up, int down);
+    void SetListArrows();
+    // Makes the record at index of the catalog list the selected one (a copy); 0 when gone.
+    int TakeRecord(int index);
+    void UpdatePriceText();
+    void RequestCover();
+    int FindCoverPicture() const;
+    int CoverPath(uint32_t magazineId, char16_t* out) const;
+    void LoadCoverPicture();
+    void LoadCoverOrPlaceholder();
+    void ShowCoverPlaceholder(const char16_t* text);
+    void ScrollStripForward();
+    void ScrollStripBack();
+    void SelectInList(int index);
+    void DoTreeAction();
+    void ContinueTreeAction();
+    void AddToDownloads();
+    void AskPrice();
+    void BuildConfirmText(uint32_t priceWord);
+    void StartPreview();
+    // Makes the customisation board for the shown magazine; 0 when its data is missing.
+    int PrepareCustomizeBoard();
+    void SwitchToCustomizeBoard();
+    void OpenLocalMagazine(uint32_t magazineId);
+    void SetTime(uint32_t hour, uint32_t minute);
+    void StartBusyAnimation(const char16_t* text);
+    void StopBusyAnimation();
+    void ShowMessage(const char16_t* text);
+    void HideMessage();
+    void HandBack(uint32_t message, uint32_t wParam);
+    void OnListMovedUp(int row);
+    void OnListMovedDown(int row);
+    void OnRowChosen(uint32_t code, int row);
+    void OnArrow(uint32_t id);
+    void OnLeftSoft();
+    void OnError(uint32_t request, uint32_t error);
+    void RebuildFromCatalog();
+    void ReleaseCustomizeBoard();
+
+    SysMSGInterface* m_owner;
+    int m_listKind;
+    int m_pictureList = 0;
+    uint32_t m_classId = 0;
+    int32_t m_chosenIndex = 0;
+    int m_stripMode = 0;
+    int m_mayOpen = 1;
+    UIStatic* m_background = nullptr;
+    UIButton* m_leftSoft = nullptr;
+    UIButton* m_rightSoft = nullptr;
+    UIStatus* m_leftLabel = nullptr;
+    UIStatus* m_rightLabel = nullptr;
+    char16_t m_title[kTitleUnits + 1] = {};
+    char16_t m_priceText[kShortUnits + 1] = {};
+    char16_t m_sizeText[kShortUnits + 1] = {};
+    char16_t m_confirmText[kConfirmUnits + 1] = {};
+    char16_t m_errorText[kErrorUnits + 1] = {};
+    UIList* m_list = nullptr;
+    UIList* m_strip = nullptr;
+    UIButton* m_upArrow = nullptr;
+    UIButton* m_downArrow = nullptr;
+    UITree* m_tree = nullptr;
+    int m_zone = kZoneNone;
+    // The selected record: its index in the catalog list and a copy of it.
+    int m_hasRecord = 0;
+    int m_index = 0;
+    CatalogRecord m_record;
+    int m_count = 0;
+    int m_page = 0;
+    int m_lastPage = 0;
+    int m_firstIndex = 0;
+    std::unique_ptr<KVImage> m_thumbs[kStripCells];
+    ImageCell* m_thumbCells[kStripCells] = {};
+    std::unique_ptr<KVImage> m_cover;
+    ImageCell* m_coverCell = nullptr;
+    int m_placeholder = 0;
+    int m_placeholderPending = 0;
+    const char16_t* m_placeholderText = nullptr;
+    const char16_t* m_message = nullptr;
+    int m_messageShown = 0;
+    CustomizePerSon* m_customize = nullptr;
+    int32_t m_lastMinute = -1;
+    char16_t m_clockText[8] = {};
+    UIFlash* m_flash = nullptr;
+    int m_busy = 0;
+
+    uint32_t m_chosenId = 0;
+    uint32_t m_readNowId = 0;
+    int m_readNowFlag = 0;
+    uint32_t m_previewId = 0;
+    int m_previewFlag = 0;
+};

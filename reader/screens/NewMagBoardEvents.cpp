@@ -1,0 +1,411 @@
+// The online magazine board's keys, control notifications, worker notifications and paint.
+#include "NewMagBoard.h"
+
+#include "CustomizePerSon.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVCommTransaction.h"
+#include "KVImage.h"
+#include "KVScreenImage.h"
+#include "MagBoardCommon.h"
+#include "RectHelpers.h"
+#include "TreeNode.h"
+#include "UIButton.h"
+#include "UIFlash.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UITree.h"
+#include "WorkerCodes.h"
+#include "WrappedText.h"
+
+using namespace magboard;
+
+namespace {
+
+constexpr Rect kCoverRect{105, 14, 110, 147};
+constexpr Rect kPlaceholderRect{105, 14, 110, 146};
+
+enum Tip {
+    kTipQueued = 28,
+    kTipRefused = 29,
+    kTipFlagOk = 31,
+    kTipNetworkError = 42,
+    kTipCoverFailed = 43,
+    kTipReadFailed = 44,
+    kTipComplete = 45,
+    kTipFlagFailed = 48,
+    kTipAlreadyQueued = 99,
+};
+constexpr int kUiTimeout = 135;
+constexpr uint32_t kTimeoutError = 241;
+
+int32_t MessageX(uint32_t length)
+{
+    if (length < 4)
+        return 130;
+    if (length < 6)
+        return 125;
+    if (length < 8)
+        return 120;
+    if (length < 10)
+        return 100;
+    if (length < 12)
+        return 85;
+    return 80;
+}
+
+Rect Moved(const Rect& r, int32_t x, int32_t y)
+{
+    return Rect{r.x + x, r.y + y, r.w, r.h};
+}
+
+uint32_t Length(const char16_t* text)
+{
+    uint32_t n = 0;
+    while (text && text[n])
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+int NewMagBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    // Any input abandons a pending preview or read-now.
+    m_previewFlag = 0;
+    m_readNowFlag = 0;
+    if (code == kEventKeyUp && uint32_t(p1) == kKeySoftRight) {
+        HandBack(kMsgBack, uint32_t(m_listKind));
+        return 1;
+    }
+    if (code == kEventKeyUp && uint32_t(p1) == kKeySoftLeft && m_leftSoft) {
+        m_leftSoft->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), p2, tick);
+        return 1;
+    }
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+void NewMagBoard::OnLeftSoft()
+{
+    HideMessage();
+    if (m_zone == kZoneTree) {
+        SetFocusedChild(m_tree, 1);
+        DoTreeAction();
+        return;
+    }
+    if (m_zone == kZoneList) {
+        if (!FindCoverPicture()) {
+            UIList* list = m_stripMode ? m_strip : m_list;
+            const int row = list ? list->GetSelection() : 0;
+            TakeRecord(m_stripMode ? m_firstIndex + row : row);
+            RequestCover();
+        }
+        if (m_tree)
+            SetFocusedChild(m_tree, 1);
+    }
+}
+
+void NewMagBoard::OnArrow(uint32_t id)
+{
+    if (m_stripMode) {
+        if (id == kUpArrowId) {
+            ScrollStripBack();
+            m_strip->SetSelection(0, 1);
+        } else {
+            ScrollStripForward();
+            m_strip->SetSelection(kStripCells - 1, 1);
+        }
+        return;
+    }
+    if (!m_list)
+        return;
+    if (id == kUpArrowId && m_page > 0)
+        --m_page;
+    else if (id == kDownArrowId && m_page < m_lastPage)
+        ++m_page;
+    else
+        return;
+    SelectInList(m_page * kRowsPerPage);
+    TakeRecord(m_page * kRowsPerPage);
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+    if (m_page == 0 || m_page == m_lastPage)
+        SetFocusedChild(m_tree, 1);
+}
+
+void NewMagBoard::OnListMovedUp(int row)
+{
+    if (m_stripMode) {
+        if (row > 0 && m_strip) {
+            TakeRecord(m_firstIndex + m_strip->GetSelection());
+            LoadCoverOrPlaceholder();
+            UpdatePriceText();
+        } else {
+            ScrollStripBack();
+        }
+        return;
+    }
+    if (row == 0 || !m_list)
+        return;
+    m_page = m_list->GetSelection() / kRowsPerPage;
+    SetListArrows();
+    TakeRecord(m_list->GetSelection());
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+}
+
+void NewMagBoard::OnListMovedDown(int row)
+{
+    if (m_stripMode) {
+        if (!m_strip)
+            return;
+        if (row >= kStripCells - 1) {
+            ScrollStripForward();
+        } else if (m_firstIndex + m_strip->GetSelection() < m_count && m_strip->GetSelection() != row) {
+            TakeRecord(m_firstIndex + m_strip->GetSelection());
+            LoadCoverOrPlaceholder();
+            UpdatePriceText();
+        }
+        return;
+    }
+    if (!m_list)
+        return;
+    // The list has already moved (and wrapped from its last row to the first).
+    m_page = m_list->GetSelection() / kRowsPerPage;
+    SetListArrows();
+    TakeRecord(m_list->GetSelection());
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+}
+
+void NewMagBoard::OnRowChosen(uint32_t code, int row)
+{
+    HideMessage();
+    UIList* list = m_stripMode ? m_strip : m_list;
+    if (!list || row < 0 || row >= list->GetItemCount())
+        return;
+    const int index = m_stripMode ? m_firstIndex + row : row;
+    if (index >= m_count)
+        return;
+    if (code == kNotifyListTapped && m_hasRecord && index == m_index)
+        return;
+    if (code == kNotifyListEnter) {
+        if (!(m_hasRecord && index == m_index && FindCoverPicture())) {
+            TakeRecord(index);
+            RequestCover();
+        }
+    } else {
+        TakeRecord(index);
+        LoadCoverOrPlaceholder();
+    }
+    UpdatePriceText();
+    if (code == kNotifyListEnter && m_tree) {
+        m_tree->SetCurrentIndex(1);
+        SetFocusedChild(m_tree, 1);
+    }
+}
+
+int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
+{
+    if (code != kNotifyTreeCollapsed && code != kNotifyTreeRowsAdded && code != kNotifyTreeRowsRemoved) {
+        m_previewFlag = 0;
+        m_readNowFlag = 0;
+    }
+    const int fromList = id == kListId || id == kStripId;
+    switch (code) {
+    case kNotifyFocusGained:
+        if (fromList)
+            m_zone = kZoneList;
+        else if (id == kTreeId)
+            m_zone = kZoneTree;
+        HideMessage();
+        return 1;
+    case kNotifyButtonClicked:
+        if (id == kLeftSoftId) {
+            OnLeftSoft();
+        } else if (id == kRightSoftId) {
+            HandBack(kMsgBack, uint32_t(m_listKind));
+        } else if (id == kUpArrowId || id == kDownArrowId) {
+            HideMessage();
+            OnArrow(id);
+        }
+        return 1;
+    case kNotifyTreeLeaf:
+        m_zone = kZoneTree;
+        HideMessage();
+        DoTreeAction();
+        return 1;
+    case kNotifyTreeMoved:
+        m_zone = kZoneTree;
+        HideMessage();
+        return 1;
+    case kNotifyListUp:
+        if (!fromList)
+            return 0;
+        m_zone = kZoneList;
+        HideMessage();
+        OnListMovedUp(int(a));
+        return 1;
+    case kNotifyListDown:
+        if (!fromList)
+            return 0;
+        m_zone = kZoneList;
+        HideMessage();
+        OnListMovedDown(int(a));
+        return 1;
+    case kNotifyListEnter:
+    case kNotifyListTapped:
+        if (!fromList)
+            return 0;
+        OnRowChosen(code, int(a));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void NewMagBoard::OnError(uint32_t requestCode, uint32_t error)
+{
+    switch (requestCode) {
+    case request::kListById:
+        if (error == kTimeoutError) {
+            // The first nine characters of the time-out text, always terminated.
+            m_errorText[0] = 0;
+            Append(m_errorText, std::size(m_errorText), UiText(kUiTimeout), 9);
+            ShowMessage(m_errorText);
+        } else {
+            ShowMessage(TipText(kTipNetworkError));
+        }
+        break;
+    case request::kMagazineFlag: ShowMessage(TipText(kTipFlagFailed)); break;
+    case request::kOpenOnline: ShowMessage(TipText(kTipNetworkError)); break;
+    case request::kReadingDownload: ShowMessage(TipText(kTipReadFailed)); break;
+    case request::kCover: ShowCoverPlaceholder(TipText(kTipCoverFailed)); break;
+    default: break;
+    }
+}
+
+int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+{
+    switch (code) {
+    case 0x2151:
+        if (UIBoard* root = UIBoard::GetRoot())
+            root->RedrawAll();
+        return 1;
+    case notify::kError:
+        StopBusyAnimation();
+        OnError(lParam, wParam);
+        return 1;
+    case notify::kCoverReady:
+        StopBusyAnimation();
+        LoadCoverPicture();
+        return 1;
+    case notify::kReadingPage:
+        StopBusyAnimation();
+        if (m_readNowId && wParam == m_readNowId) {
+            m_mayOpen = 1;
+            OpenLocalMagazine(m_readNowId);
+        } else {
+            KVCommTransaction::Instance().CancelReadingDownload();
+        }
+        return 1;
+    case notify::kDownloadListResult:
+        ShowMessage(TipText(wParam == 1 ? kTipAlreadyQueued : wParam == 2 ? kTipComplete : kTipQueued));
+        return 1;
+    case notify::kListByIdReady:
+        StopBusyAnimation();
+        KVCommTransaction::Instance().HasLocalData(notify::kListByIdReady, wParam, lParam);
+        RebuildFromCatalog();
+        return 1;
+    case notify::kPriceReady:
+        StopBusyAnimation();
+        UpdatePriceText();
+        DoTreeAction();
+        return 1;
+    case notify::kOpenedOnline:
+        if (m_previewFlag && GetShownMagazineId() == m_previewId) {
+            m_previewFlag = 0;
+            StopBusyAnimation();
+            if (PrepareCustomizeBoard())
+                SwitchToCustomizeBoard();
+        }
+        return 1;
+    case notify::kFlagResult: {
+        StopBusyAnimation();
+        const TreeNode* node = m_tree ? m_tree->GetCurrentNode() : nullptr;
+        const int onRead = node && node->GetId() == kReadNode;
+        if (wParam == 1 && onRead)
+            ShowMessage(TipText(kTipFlagOk));
+        else if (wParam <= 2)
+            ContinueTreeAction();
+        else if (wParam == 3)
+            ShowMessage(TipText(kTipRefused));
+        return 1;
+    }
+    case kMsgUiTimerExpired:
+        if (wParam == kBusyTimerId && m_flash) {
+            EventRouter::Instance().SetHandler(this);
+            m_flash->Animate();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                           int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    const int32_t x = originX;
+    const int32_t y = originY;
+    const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    Rect page;
+    IntersectRect(&page, Rect{x, y, 240, 320}, clip);
+    if (page.w > 0 && page.h > 0)
+        surface->FillRect(page, Rgb(255, 255, 255));
+    if (!m_placeholderPending && HasCover())
+        surface->DrawSpriteStretched(m_coverCell, Moved(kCoverRect, x, y), &clip);
+    if (m_stripMode) {
+        const ImageCell* frame = Skin(124);
+        const ImageCell* mask = Skin(125);
+        for (int i = 0; i < kStripCells && m_strip && i < m_strip->GetItemCount(); ++i)
+            if (frame)
+                surface->DrawSpriteMasked(frame, mask, Rect{x + 15, y + 26 + 62 * i, frame->width, frame->height},
+                                          &clip);
+    }
+    const TextStyle red = Style(12, 255, 0, 0);
+    if (m_hasRecord) {
+        DrawWrappedText(nullptr, surface, Rect{x + 98, y + 173, 135, 20}, &red, 0, m_title, nullptr, 0,
+                        Length(m_title), 0, 0, 0, nullptr);
+        if (m_listKind == 2)
+            DrawWrappedText(nullptr, surface, Rect{x + 174, y + 187, 61, 20}, &red, 0, m_record.third, nullptr, 0,
+                            Length(m_record.third), 0, 0, 0, nullptr);
+        surface->DrawString(x + 98, y + 187, m_priceText, &red);
+        surface->DrawString(x + 145, y + 187, m_sizeText, &red);
+    }
+    surface->DrawLine(x + 82, y + 6, x + 82, y + 299, Rgb(173, 197, 211));
+    surface->DrawLine(x + 83, y + 6, x + 83, y + 299, Rgb(197, 219, 242));
+    DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
+    if (m_placeholderPending || (m_placeholder && !HasCover())) {
+        m_placeholderPending = 0;
+        if (const ImageCell* holder = Skin(241))
+            surface->DrawSpriteStretched(holder, Moved(kPlaceholderRect, x, y), &clip);
+        const TextStyle dark = Style(12, 17, 17, 17);
+        DrawWrappedText(nullptr, surface, Rect{x + 122, y + 50, 85, 80}, &dark, 0, m_placeholderText, nullptr, 0,
+                        Length(m_placeholderText), 0, 0, 0, nullptr);
+    }
+    if (const ImageCell* deco = Skin(117))
+        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + 98, y + 7, deco->width, deco->height}, &clip);
+    if (!m_busy)
+        DrawBarClock(surface, x, y, m_clockText);
+    if (m_messageShown && m_message) {
+        const Rect box{x + 78, y + 175, 151, 25};
+        surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
+        surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
+        const TextStyle dark = Style(12, 17, 17, 17);
+        surface->DrawString(x + MessageX(Length(m_message)), y + 180, m_message, &dark);
+    }
+    surface->DrawLine(x + 5, y + 299, x + 234, y + 299, Rgb(36, 60, 113));
+}

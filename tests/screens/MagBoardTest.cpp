@@ -1,0 +1,240 @@
+// The online magazine board and the customisation board against a catalog list filled by
+// hand, with the requests they post recorded and answered as from local data.
+#include "AppController.h"
+#include "CatalogRecord.h"
+#include "CustomizePerSon.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVEditor.h"
+#include "KVScreenImage.h"
+#include "MagBoardCommon.h"
+#include "NewMagBoard.h"
+#include "PriceRecord.h"
+#include "QueueDrain.h"
+#include "ReaderShell.h"
+#include "ServiceHooks.h"
+#include "TempDir.h"
+#include "TreeNode.h"
+#include "UIBoard.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UITree.h"
+#include "WorkerCodes.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformPaths.h"
+#include "platform/ImageCodec.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+namespace {
+
+struct Request {
+    uint32_t code, a, b;
+};
+std::vector<Request> g_requests;
+int g_answer = 2;
+
+int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t)
+{
+    g_requests.push_back({code, a, b});
+    return g_answer;
+}
+
+class MagBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_dir.Str() + "/prog");
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 5, 12, 0});
+        ReaderShell::ResetForTests();
+        AppController::ResetForTests();
+        UIBoard::ResetRootForTests();
+        KVEditor::ResetForTests();
+        KVScreenImage::ResetForTests();
+        EventRouter::ResetForTests();
+        DataFolders::ResetForTests();
+        AppController::Instance().SetScreenSize(240, 320);
+        AppController::Instance().LoadControlSkin();
+        ServiceHooks::SetRequestPoster(&RecordRequest);
+        g_requests.clear();
+        g_answer = 2;
+        DrainQueue();
+    }
+
+    void TearDown() override
+    {
+        ServiceHooks::SetRequestPoster(nullptr);
+        EventRouter::ResetForTests();
+        UIBoard::ResetRootForTests();
+        AppController::ResetForTests();
+        plat::Clock::UseReal();
+        plat::SetProgramFolder("");
+    }
+
+    static void AddRecord(uint32_t id, const char16_t* title, const char16_t* issue)
+    {
+        void* p = std::malloc(sizeof(CatalogRecord));
+        auto* r = new (p) CatalogRecord();
+        for (int i = 0; title[i] && i < 30; ++i)
+            r->title[i] = title[i];
+        for (int i = 0; issue[i] && i < 30; ++i)
+            r->second[i] = issue[i];
+        r->titleId = id;
+        r->issueCount = 1;
+        r->issues[0].magazineId = id;
+        r->issues[0].value = 1500;
+        EventRouter::Instance().GetList(EventRouter::kListCatalog)->Append(r);
+    }
+
+    static void AddPrice(uint32_t id, uint32_t word)
+    {
+        void* p = std::malloc(sizeof(PriceRecord));
+        auto* r = new (p) PriceRecord();
+        r->magazineId = id;
+        r->value8 = word;
+        EventRouter::Instance().GetList(EventRouter::kListPrices)->Append(r);
+    }
+
+    static int Sent(uint32_t code)
+    {
+        int n = 0;
+        for (const Request& r : g_requests)
+            n += r.code == code;
+        return n;
+    }
+
+    static bool Posted(uint32_t code)
+    {
+        for (uint32_t c : DrainQueue())
+            if (c == code)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<NewMagBoard> OpenBoard(int listKind, int records)
+    {
+        for (int i = 0; i < records; ++i)
+            AddRecord(6000 + uint32_t(i), u"Spring", u"2024-05 A");
+        auto board = std::make_unique<NewMagBoard>(NewMagBoard::kBoardId, 240, 320, 0, nullptr, listKind,
+                                                   NewMagBoard::HandOver{});
+        UIBoard::GetRoot()->AddChild(0, 0, board.get(), 0, 0);
+        UIBoard::GetRoot()->SetFocusedChild(board.get(), 0);
+        return board;
+    }
+
+    static void Key(UIBase* target, uint32_t key) { target->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
+
+    TempDir m_dir;
+};
+
+// Twenty issues: the last page is 1, and walking down to row 19 never puts it on page 2;
+// the down arrow goes at the last page and the up arrow comes.
+TEST_F(MagBoardTest, ListPagesByTenAndRowNineteenStaysOnTheLastPage)
+{
+    auto board = OpenBoard(0, 20);
+    ASSERT_NE(board->GetList(), nullptr);
+    EXPECT_EQ(board->GetLastPage(), 1);
+    EXPECT_TRUE(board->GetDownArrow()->IsVisible());
+    EXPECT_FALSE(board->GetUpArrow()->IsVisible());
+    board->SetFocusedChild(board->GetList(), 1);
+    for (int i = 0; i < 19; ++i)
+        Key(board->GetList(), kKeyDown);
+    EXPECT_EQ(board->GetList()->GetSelection(), 19);
+    EXPECT_EQ(board->GetSelectedIndex(), 19);
+    EXPECT_EQ(board->GetCurrentPage(), 1);
+    EXPECT_EQ(board->GetList()->GetFirstVisible(), 10);
+    EXPECT_FALSE(board->GetDownArrow()->IsVisible());
+    EXPECT_TRUE(board->GetUpArrow()->IsVisible());
+    // Down from the last row wraps to the first issue on page 0.
+    Key(board->GetList(), kKeyDown);
+    EXPECT_EQ(board->GetSelectedIndex(), 0);
+    EXPECT_EQ(board->GetCurrentPage(), 0);
+}
+
+TEST_F(MagBoardTest, PriceAndSizeTexts)
+{
+    AddPrice(6000, 0x0105);
+    auto board = OpenBoard(0, 2);
+    std::u16string price = board->GetPriceText();
+    EXPECT_EQ(price.substr(0, 3), u"1.5");
+    EXPECT_EQ(std::u16string(board->GetSizeText()), u"1.4M");
+    Key(board->GetList(), kKeyDown);
+    EXPECT_EQ(std::u16string(board->GetPriceText()).substr(0, 3), u"0.0");
+}
+
+// Read now posts the reading download of the shown edition; a local answer opens at once.
+TEST_F(MagBoardTest, ReadNowPostsTheReadingDownload)
+{
+    auto board = OpenBoard(0, 3);
+    g_requests.clear();
+    g_answer = 1;
+    board->GetTree()->SetCurrentIndex(1);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kReadNode, 0);
+    ASSERT_EQ(Sent(request::kReadingDownload), 1);
+    EXPECT_EQ(g_requests.back().a, 6000u);
+    EXPECT_TRUE(board->IsBusy());
+    // A page of another magazine is not ours: the reading download is cancelled, nothing opens.
+    board->HandleSysMsg(notify::kError, 0, request::kReadingDownload, 0);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_TRUE(board->IsMessageShown());
+}
+
+// A charged magazine asks first: the confirmation text carries the price, and the manager
+// is asked to show the box; accepting asks for the magazine's flag.
+TEST_F(MagBoardTest, ChargedMagazineAsksBeforeDownloading)
+{
+    AddPrice(6000, 0x0305);
+    auto board = OpenBoard(0, 1);
+    DrainQueue();
+    board->GetTree()->SetCurrentIndex(2);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
+    EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
+    const std::u16string text = board->GetPriceConfirmText();
+    EXPECT_NE(text.find(u"3.5"), std::u16string::npos);
+    g_requests.clear();
+    board->RequestMagazineFlag();
+    ASSERT_EQ(Sent(request::kMagazineFlag), 1);
+    EXPECT_EQ(g_requests.back().a, 6000u);
+    // Declined: nothing further was asked.
+    g_requests.clear();
+    board->HandleSysMsg(notify::kFlagResult, 3, 0, 0);
+    EXPECT_TRUE(board->IsMessageShown());
+    EXPECT_EQ(g_requests.size(), 0u);
+}
+
+TEST_F(MagBoardTest, UnchargedMagazineWithoutPriceAsksForIt)
+{
+    auto board = OpenBoard(0, 1);
+    g_requests.clear();
+    g_answer = 1;
+    board->GetTree()->SetCurrentIndex(2);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
+    EXPECT_EQ(Sent(request::kPrice), 1);
+    EXPECT_TRUE(board->IsBusy());
+}
+
+// The frame is drawn for a look by a person.
+TEST_F(MagBoardTest, BoardPaints)
+{
+    AddPrice(6000, 0x0105);
+    auto board = OpenBoard(0, 12);
+    UIBoard::GetRoot()->RedrawAll();
+    KVScreenImage* back = KVScreenImage::GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    if (const char* dir = std::getenv("MAGBOARD_FRAMES"))
+        plat::ImageCodec::WritePngFile(*back->GetSurface(), std::string(dir) + "/newmagboard-list.png");
+}
+
+}  // namespace
