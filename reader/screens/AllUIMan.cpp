@@ -118,16 +118,9 @@ void AppendSize(char16_t* line, const CatalogRecord& record)
     uint32_t size = a.screenClass == screenClass ? a.value : b.value;
     if (size == 0)
         size = std::max(a.value, b.value);
-    if (size >= 1024) {
-        AppendNumber(line, size / 1024);
-        AppendCut(line, u".", AllUIMan::kDetailUnits);
-        // One digit after the point: 1023 KB past a whole MB is 0.9, not 0.10.
-        AppendNumber(line, std::min<uint32_t>((size % 1024) / 100, 9));
-        AppendCut(line, u"M", AllUIMan::kDetailUnits);
-    } else {
-        AppendNumber(line, size);
-        AppendCut(line, u"K", AllUIMan::kDetailUnits);
-    }
+    char16_t text[12] = {};
+    home::FormatSize(text, std::size(text), size);
+    AppendCut(line, text, AllUIMan::kDetailUnits);
 }
 
 }  // namespace

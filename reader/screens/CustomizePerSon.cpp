@@ -11,6 +11,7 @@
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
+#include "MagFileSummary.h"
 #include "MainWindow.h"
 #include "platform/PlatformClock.h"
 #include "RectHelpers.h"
@@ -114,19 +115,8 @@ CustomizePerSon::~CustomizePerSon()
 void CustomizePerSon::OpenMagazine()
 {
     char16_t name[kMaxPath] = {};
-    KVCommProtocol::MagFileName(m_magazineId, 2, name);
     char16_t path[kMaxPath] = {};
-    int found = 0;
-    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
-        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path) || !path[0])
-            continue;
-        KVFile probe;
-        if (probe.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
-            found = 1;
-            break;
-        }
-    }
-    if (!found) {
+    if (!KVCommProtocol::MagFileName(m_magazineId, 2, name) || !FindMagFile(name, path)) {
         m_failed = 1;
         return;
     }
@@ -614,7 +604,7 @@ void CustomizePerSon::SetTime(uint32_t hour, uint32_t minute)
     if (int32_t(minute) == m_lastMinute)
         return;
     m_lastMinute = int32_t(minute);
-    FormatClock(m_clockText, std::size(m_clockText), hour, minute);
+    home::FormatClock(m_clockText, hour, minute);
     if (!m_confirmOpen)
         InvalidateRect(100, 299, 50, 21);
 }
@@ -651,7 +641,7 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     surface->DrawRoundRect(outline, 10, 10, Rgb(36, 167, 209));
     if (!m_confirmOpen) {
         DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
-        DrawBarClock(surface, x, y, m_clockText);
+        home::DrawShadowedClock(surface, m_clockText, x + 100, y + 302);
     }
     (void)kFrameImage;
 }

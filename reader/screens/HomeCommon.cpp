@@ -6,7 +6,14 @@
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
 
+#include <algorithm>
+
 namespace home {
+
+int AppMode()
+{
+    return AppController::Instance().GetViewState().GetAppMode();
+}
 
 const ImageCell* Skin(uint32_t index)
 {
@@ -85,6 +92,64 @@ uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b)
 {
     return TextStyle{size, 0, r, g, b, 0};
+}
+
+void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChars)
+{
+    if (!out || capacity == 0)
+        return;
+    size_t at = 0;
+    while (at < capacity && out[at])
+        ++at;
+    if (at >= capacity) {
+        out[capacity - 1] = 0;
+        return;
+    }
+    for (size_t i = 0; text && text[i] && i < maxChars && at + 1 < capacity; ++i)
+        out[at++] = text[i];
+    out[at] = 0;
+}
+
+void AppendDecimal(char16_t* out, size_t capacity, uint32_t value)
+{
+    char16_t digits[12] = {};
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value);
+    char16_t text[12] = {};
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    Append(out, capacity, text);
+}
+
+void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord)
+{
+    AppendDecimal(out, capacity, priceWord >> 8);
+    Append(out, capacity, u".");
+    AppendDecimal(out, capacity, priceWord & 0xFF);
+}
+
+void FormatSize(char16_t* out, size_t capacity, uint32_t kilobytes, unsigned flags)
+{
+    if (!out || capacity == 0)
+        return;
+    out[0] = 0;
+    if (kilobytes == 0 && (flags & kBlankZero))
+        return;
+    if (kilobytes < 1024) {
+        AppendDecimal(out, capacity, kilobytes);
+        Append(out, capacity, u"K");
+        return;
+    }
+    AppendDecimal(out, capacity, kilobytes / 1024);
+    const uint32_t tenth = std::min<uint32_t>((kilobytes % 1024) / 100, 9);
+    if (tenth || !(flags & kDropZeroTenth)) {
+        Append(out, capacity, u".");
+        AppendDecimal(out, capacity, tenth);
+    }
+    Append(out, capacity, u"M");
 }
 
 }  // namespace home

@@ -4,6 +4,7 @@
 
 #include "TextStyle.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KVScreenImage;
@@ -11,11 +12,13 @@ struct ImageCell;
 
 namespace home {
 
+// The application mode of the view state: the active tab of the home screen.
+int AppMode();
 const ImageCell* Skin(uint32_t index);
 const char16_t* UiText(int index);
 const char16_t* TipText(int index);
 
-// "H:MM" into out (at least 6 units): no leading zero for the hour.
+// "H:MM" into out (at least 6 units): no leading zero for the hour (9:05, 10:30, 0:00).
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // The clock of the bottom bars: drawn once dark and twice in white one pixel apart, each
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
@@ -31,5 +34,17 @@ int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);
+
+// Appends at most maxChars characters of text to the terminated text in out (capacity
+// units including the terminator); the result is always terminated.
+void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChars = SIZE_MAX);
+void AppendDecimal(char16_t* out, size_t capacity, uint32_t value);
+// "whole.fraction" of a price word (whole units above the low byte, the fraction in it).
+void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord);
+// The size of a magazine for every board: below 1024 "<n>K", else "<n / 1024>.<d>M" with
+// d = (n mod 1024) / 100, at most 9 (1000-1023 KB past a whole MB is not ".10").
+// kDropZeroTenth leaves out ".0" and kBlankZero writes nothing for 0 (the download board).
+enum SizeFlags : unsigned { kSizePlain = 0, kDropZeroTenth = 1, kBlankZero = 2 };
+void FormatSize(char16_t* out, size_t capacity, uint32_t kilobytes, unsigned flags = kSizePlain);
 
 }  // namespace home

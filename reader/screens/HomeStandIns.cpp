@@ -1,12 +1,8 @@
 #include "HomeStandIns.h"
 
 #include "DrawHelpers.h"
-#include "EventCodes.h"
-#include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVMain.h"
 #include "KVScreenImage.h"
-#include "MainWindow.h"
 
 namespace {
 
@@ -31,29 +27,4 @@ void ContentStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t origi
     const Rect r = GetRect();
     surface->FillRect(Rect{originX + r.x + 1, originY + r.y + 2, r.w - 3, r.h - 3}, home::Rgb(255, 255, 255));
     DrawLabel(surface, originX + r.x + 12, originY + r.y + 20, m_label);
-}
-
-ScreenStandIn::ScreenStandIn(uint32_t id, KVMain* owner, const char16_t* label, uint32_t backMessage,
-                             uint32_t backValue)
-    : UIBoard(id, 240, 320, 0, 0), m_owner(owner), m_label(label), m_backMessage(backMessage), m_backValue(backValue)
-{
-    SetSize(240, 320);
-}
-
-void ScreenStandIn::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    if (!surface)
-        return;
-    surface->FillRect(Rect{originX, originY, 240, 320}, home::Rgb(255, 255, 255));
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, nullptr);
-    DrawLabel(surface, originX + 16, originY + 16, m_label);
-}
-
-int ScreenStandIn::HandleEvent(uint32_t code, int32_t p1, int32_t, uint32_t)
-{
-    if (code == kEventKeyUp && (p1 == int32_t(kKeySoftRight) || p1 == int32_t(kKeySoftLeft))) {
-        EventRouter::Instance().SetHandler(m_owner);
-        PostUiMessage(m_backMessage, m_backValue, 0);
-    }
-    return 1;
 }

@@ -4,6 +4,9 @@
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "MainTop.h"
+#include "CustomizePerSon.h"
+#include "NewMagBoard.h"
+#include "UIDYMessageBox.h"
 #include "PlatformText.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
@@ -26,6 +29,23 @@ std::string Rows(const UIList* list)
 std::string HiddenMark(const UIList* list)
 {
     return list && list->IsVisible() ? "" : "(hidden)";
+}
+
+std::string DescribeOnlineBoard(const NewMagBoard& board)
+{
+    std::string out = "mag kind=" + std::to_string(board.GetListKind());
+    out += " index=" + std::to_string(board.GetSelectedIndex());
+    out += " magid=" + std::to_string(board.HasRecord() ? board.GetRecord().titleId : 0);
+    out += " title=" + Utf8(board.GetTitleText()) + " price=" + Utf8(board.GetPriceText());
+    out += " size=" + Utf8(board.GetSizeText());
+    out += " cover=" + std::to_string(board.HasCover()) + " magbusy=" + std::to_string(board.IsBusy());
+    out += " message=" + (board.IsMessageShown() ? Utf8(board.GetMessage()) : std::string("-"));
+    if (const CustomizePerSon* custom = board.GetCustomizeBoard()) {
+        out += " custom=state" + std::to_string(custom->GetState()) + ",edition" + std::to_string(custom->GetEdition());
+        out += ",sections" + std::to_string(custom->GetSections().size());
+        out += ",confirm" + std::to_string(custom->IsConfirmationOpen());
+    }
+    return out;
 }
 
 }  // namespace
@@ -65,7 +85,11 @@ std::string KVMain::DescribeState() const
         out += " busy=" + std::to_string(m_menu->GetBusyState());
     }
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
+    if (m_dynamicBox)
+        out += " box=" + std::to_string(m_dynamicBox->GetId()) + ":" + Utf8(m_dynamicBox->GetText());
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
+    if (m_onlineBoard)
+        out += " | " + DescribeOnlineBoard(*m_onlineBoard);
     return out;
 }

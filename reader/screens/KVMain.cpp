@@ -9,6 +9,8 @@
 #include "DownloadBoardMaker.h"
 #include "HighLevel.h"
 #include "HomeStandIns.h"
+#include "NewMagBoard.h"
+#include "UIDYMessageBox.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
 #include "KVScreenImage.h"
@@ -21,6 +23,8 @@
 #include "WorkerCodes.h"
 
 #include <algorithm>
+
+using home::AppMode;
 
 namespace {
 
@@ -38,8 +42,6 @@ constexpr int32_t kRightCornerX = 222;
 constexpr int32_t kTopOffsetX = 17;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
-constexpr uint32_t kOnlineBack = 8521;
-constexpr uint32_t kOnlineBoardId = 5899;
 constexpr uint32_t kEdgeRight = 8531;
 constexpr uint32_t kEdgeLeft = 8532;
 constexpr uint32_t kExitTip = 77;
@@ -47,11 +49,6 @@ constexpr uint8_t kExitStyle = 39;
 constexpr uint32_t kWakeRequest = 0x4010;
 constexpr int kOnlineTip = 89;
 constexpr int kOfflineTip = 90;
-
-int AppMode()
-{
-    return AppController::Instance().GetViewState().GetAppMode();
-}
 
 void SetAppMode(int mode)
 {
@@ -83,7 +80,7 @@ KVMain::~KVMain()
     if (m_exitBox || m_dialogOpen)
         root->EndModal();
     UIBase* owned[] = {m_downloadBoard, m_top, m_background, m_listBoard, m_onlineBoard, m_formBoard,
-                       m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox};
+                       m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox, m_dynamicBox};
     for (UIBase* control : owned)
         if (control)
             root->RemoveChild(control, 0, 0);
@@ -91,7 +88,9 @@ KVMain::~KVMain()
     m_menu = nullptr;
     for (UIBase* control : owned)
         delete control;
-    m_downloadBoard = m_onlineBoard = m_formBoard = m_rssBoard = nullptr;
+    m_downloadBoard = m_formBoard = m_rssBoard = nullptr;
+    m_onlineBoard = nullptr;
+    m_dynamicBox = nullptr;
     m_top = nullptr;
     m_listBoard = nullptr;
     m_exitBox = nullptr;
@@ -527,64 +526,6 @@ void KVMain::OnTabFocus(uint32_t id)
 
 // ---- switch messages -------------------------------------------------------------------
 
-int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
-{
-    const int mode = AppMode();
-    if (!m_listBoard || m_onlineBoard || m_screenState != kHome || mode < 1 || mode > 3)
-        return 1;
-    m_titlePaint = 1;
-    m_screenState = mode;
-    if (wParam == 0)
-        m_listValue = m_listBoard->GetChosenIndex();
-    m_selectedRowId = m_listBoard->GetSelectedMagazineId();
-    m_listBoard->SaveViewState();
-    RemoveHomeBoards();
-    Discard(m_listBoard);
-    Discard(m_top);
-    Discard(m_leftCorner);
-    Discard(m_rightCorner);
-    m_listBoard = nullptr;
-    m_top = nullptr;
-    m_leftCorner = m_rightCorner = nullptr;
-    if (m_menu)
-        m_menu->Detach();
-    // The online magazine board stands here until it is built; it goes back like the board.
-    m_onlineBoard = new ScreenStandIn(kOnlineBoardId, this, u"Online magazines (placeholder)", kOnlineBack,
-                                      uint32_t(mode - 1));
-    EventRouter::Instance().SetHandler(this);
-    UIBoard::GetRoot()->AddChild(0, 0, m_onlineBoard, 0, 1);
-    UIBoard::GetRoot()->SetFocusedChild(m_onlineBoard, 1);
-    RepaintBackground();
-    return 1;
-}
-
-int KVMain::OnOnlineBoardBack(uint32_t, uint32_t wParam, uint32_t)
-{
-    if (!m_onlineBoard)
-        return 1;
-    m_screenState = kHome;
-    m_titlePaint = 1;
-    m_rebuild = 0;
-    if (m_menu)
-        m_menu->Detach();
-    Discard(m_onlineBoard);
-    m_onlineBoard = nullptr;
-    m_top = new MainTop(this);
-    m_top->SetNextFocusKey(int16_t(kKeyDown));
-    m_top->SetFocusIndex(int(std::min<uint32_t>(wParam, 2)) + 1);
-    if (m_menu)
-        m_menu->Attach();
-    // The new list board asks for its categories again and restores its rows: that is the
-    // refresh after the online board.
-    m_listBoard = new AllUIMan(this);
-    m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
-    CreateCornerButtons();
-    AddHomeBoards();
-    UIBoard::GetRoot()->SetFocusedChild(m_listBoard, 1);
-    RepaintBackground();
-    return 1;
-}
-
 int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
 {
     if (!m_top)
@@ -669,8 +610,14 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
     DeleteDiscarded();
     if (m_dialogOpen)
         return;
-    if (code == kMsgClockTick && m_menu)
+    // The customisation board's clock goes through the online board; else the menu bar's.
+    const int customizing = m_screenState == kCustomize && m_onlineBoard;
+    if (code == kMsgClockTick && customizing)
+        m_onlineBoard->OnClockTick(hour, minute);
+    else if (code == kMsgClockTick && m_menu)
         m_menu->SetClock(hour, minute);
+    if (m_screenState >= kOnlineFromMode1 && m_screenState <= kOnlineFromMode3 && m_onlineBoard)
+        m_onlineBoard->OnClockTick(hour, minute);
     if (auto* form = static_cast<HighLevel*>(m_formBoard))
         form->OnClockTick(hour, minute);
 }

@@ -102,6 +102,8 @@ public:
     AllUIMan* GetListBoard() const { return m_listBoard; }
     UIBoard* GetDownloadBoard() const { return m_downloadBoard; }
     UIBoard* GetRssBoard() const { return m_rssBoard; }
+    NewMagBoard* GetOnlineBoard() const { return m_onlineBoard; }
+    UIDYMessageBox* GetDynamicBox() const { return m_dynamicBox; }
     UIMessage* GetExitBox() const { return m_exitBox; }
 
     // A handler of one group of screen-switch messages; answers 1 when it took the code.
@@ -123,6 +125,11 @@ private:
     int OnExitAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnAccountAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnReadingPage(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnBoardLeft(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnCustomizeShown(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnBoxAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnBoxAnswered(uint32_t code, uint32_t wParam, uint32_t lParam);
+    void CloseDynamicBox();
 
     void CreateCornerButtons();
     void AddHomeBoards();
@@ -155,10 +162,9 @@ private:
     UIButton* m_leftCorner = nullptr;
     int m_dialogOpen = 0;
     AllUIMan* m_listBoard = nullptr;
-    // Online magazine board (NewMagBoard), download board (downUIBoard), form board
-    // (HighLevel) and the RSS boards (UINetMan, NetContent) are held as boards until
-    // their screens exist; placeholders stand in for them.
-    UIBoard* m_onlineBoard = nullptr;
+    // Download board (downUIBoard), form board (HighLevel) and the RSS boards (UINetMan,
+    // NetContent) are held as boards; a placeholder stands in for the RSS boards.
+    NewMagBoard* m_onlineBoard = nullptr;
     UIBoard* m_downloadBoard = nullptr;
     UIBoard* m_formBoard = nullptr;
     UIBoard* m_rssBoard = nullptr;

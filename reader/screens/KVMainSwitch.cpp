@@ -5,8 +5,12 @@
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8520, 8520, &KVMain::OnListChosen},
     {8521, 8521, &KVMain::OnOnlineBoardBack},
+    {8525, 8525, &KVMain::OnBoardLeft},
+    {8528, 8528, &KVMain::OnCustomizeShown},
     {8531, 8532, &KVMain::OnEdgeTab},
     {8533, 8533, &KVMain::OnFormBack},
+    {8539, 8541, &KVMain::OnBoxAsked},
+    {8542, 8543, &KVMain::OnBoxAnswered},
     {8546, 8546, &KVMain::OnExitAsked},
     {8547, 8547, &KVMain::OnAccountAsked},
     {0x300A, 0x300A, &KVMain::OnReadingPage},

@@ -1,6 +1,7 @@
 #include "NewMagBoard.h"
 
 #include "AppController.h"
+#include "BottomTimer.h"
 #include "CustomizePerSon.h"
 #include "AccountStatus.h"
 #include "DataFolders.h"
@@ -12,6 +13,7 @@
 #include "KVImage.h"
 #include "KVPath.h"
 #include "MagBoardCommon.h"
+#include "MagFileSummary.h"
 #include "MainWindow.h"
 #include "StringHelpers.h"
 #include "TreeNode.h"
@@ -80,7 +82,10 @@ NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t 
     for (int i = 0; i < kStripCells; ++i)
         m_thumbCells[i] = new ImageCell;
     CreateBackground();
-    SetTime(uint32_t(plat::Clock::Now().hour), uint32_t(plat::Clock::Now().minute));
+    // The clock of the bottom bar; it never takes the focus.
+    m_timer = new BottomTimer();
+    m_timer->SetEnabled(0);
+    AddChild(5, 299, m_timer, 0, 0);
 
     if (m_pictureList) {
         CatalogRecord chosen;
@@ -121,6 +126,7 @@ NewMagBoard::~NewMagBoard()
     delete m_rightLabel;
     delete m_upArrow;
     delete m_downArrow;
+    delete m_timer;
 }
 
 void NewMagBoard::CreateBackground()
@@ -442,10 +448,7 @@ void NewMagBoard::UpdatePriceText()
 
 int NewMagBoard::CoverPath(uint32_t magazineId, char16_t* out) const
 {
-    char16_t name[24] = {};
-    UIntToWStr(magazineId, name, 10);
-    WStrAppend(name, u".jpg");
-    return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindPic, name, out) && out[0];
+    return BuildPicturePath(magazineId, out) && out[0];
 }
 
 int NewMagBoard::FindCoverPicture() const
@@ -507,18 +510,8 @@ void NewMagBoard::OnClockTick(uint32_t hour, uint32_t minute)
 {
     if (m_customize)
         m_customize->SetTime(hour, minute);
-    SetTime(hour, minute);
-}
-
-// The clock of the bottom bar: repainted when the minute changes, hidden while busy.
-void NewMagBoard::SetTime(uint32_t hour, uint32_t minute)
-{
-    if (int32_t(minute) == m_lastMinute)
-        return;
-    m_lastMinute = int32_t(minute);
-    FormatClock(m_clockText, std::size(m_clockText), hour, minute);
-    if (!m_busy)
-        InvalidateRect(100, 299, 50, 21);
+    if (m_timer && !m_busy)
+        m_timer->SetTime(hour, minute);
 }
 
 void NewMagBoard::StartBusyAnimation(const char16_t* text)
@@ -533,6 +526,8 @@ void NewMagBoard::StartBusyAnimation(const char16_t* text)
     AddChild(64, 298, m_flash, 1, 0);
     m_flash->Start();
     m_busy = 1;
+    if (m_timer)
+        m_timer->HideClock();
 }
 
 void NewMagBoard::StopBusyAnimation()
@@ -542,8 +537,8 @@ void NewMagBoard::StopBusyAnimation()
         RemoveChild(m_flash, 0, 1);
     }
     m_busy = 0;
-    m_lastMinute = -1;
-    SetTime(uint32_t(plat::Clock::Now().hour), uint32_t(plat::Clock::Now().minute));
+    if (m_timer)
+        m_timer->OnClockTick();
 }
 
 void NewMagBoard::ShowMessage(const char16_t* text)
@@ -733,16 +728,7 @@ void NewMagBoard::Resume()
 void NewMagBoard::OpenLocalMagazine(uint32_t magazineId)
 {
     char16_t name[kMaxPath] = {};
-    KVCommProtocol::MagFileName(magazineId, 2, name);
-    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram}) {
-        char16_t path[kMaxPath] = {};
-        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path) || !path[0])
-            continue;
-        KVFile file;
-        if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
-            continue;
-        file.Close();
+    char16_t path[kMaxPath] = {};
+    if (KVCommProtocol::MagFileName(magazineId, 2, name) && FindMagFile(name, path))
         AppController::Instance().OpenMagazine(path, 0, 0, 0);
-        return;
-    }
 }

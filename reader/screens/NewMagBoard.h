@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class BottomTimer;
 class CustomizePerSon;
 class KVImage;
 class UIButton;
@@ -99,7 +100,7 @@ public:
     const char16_t* GetTitleText() const { return m_title; }
     const char16_t* GetPriceText() const { return m_priceText; }
     const char16_t* GetSizeText() const { return m_sizeText; }
-    const char16_t* GetClockText() const { return m_clockText; }
+    BottomTimer* GetClock() const { return m_timer; }
     int IsPlaceholderShown() const { return m_placeholder; }
     int HasCover() const;
     UIList* GetList() const { return m_list; }
@@ -145,7 +146,6 @@ private:
     int PrepareCustomizeBoard();
     void SwitchToCustomizeBoard();
     void OpenLocalMagazine(uint32_t magazineId);
-    void SetTime(uint32_t hour, uint32_t minute);
     void StartBusyAnimation(const char16_t* text);
     void StopBusyAnimation();
     void ShowMessage(const char16_t* text);
@@ -201,8 +201,7 @@ private:
     const char16_t* m_message = nullptr;
     int m_messageShown = 0;
     CustomizePerSon* m_customize = nullptr;
-    int32_t m_lastMinute = -1;
-    char16_t m_clockText[8] = {};
+    BottomTimer* m_timer = nullptr;
     UIFlash* m_flash = nullptr;
     int m_busy = 0;
 

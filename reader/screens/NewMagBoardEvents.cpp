@@ -314,7 +314,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         return 1;
     case notify::kListByIdReady:
         StopBusyAnimation();
-        KVCommTransaction::Instance().HasLocalData(notify::kListByIdReady, wParam, lParam);
+        home::HasLocalData(notify::kListByIdReady, wParam, lParam);
         RebuildFromCatalog();
         return 1;
     case notify::kPriceReady:
@@ -398,8 +398,6 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     }
     if (const ImageCell* deco = Skin(117))
         surface->DrawSpriteMasked(deco, Skin(118), Rect{x + 98, y + 7, deco->width, deco->height}, &clip);
-    if (!m_busy)
-        DrawBarClock(surface, x, y, m_clockText);
     if (m_messageShown && m_message) {
         const Rect box{x + 78, y + 175, 151, 25};
         surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));

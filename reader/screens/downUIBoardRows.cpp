@@ -6,6 +6,7 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardParts.h"
+#include "HomeCommon.h"
 #include "ImageCell.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
@@ -75,24 +76,7 @@ int LoadFromMagazine(KVImage* image, uint32_t magazineId)
 
 void downUIBoard::FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity)
 {
-    if (!out || capacity == 0)
-        return;
-    out[0] = 0;
-    if (kilobytes == 0)
-        return;
-    if (kilobytes >= 1024) {
-        AppendNumber(out, kilobytes / 1024, capacity);
-        // 1000-1023 KB past a whole MB would make a tenth of "10": it is 9.
-        const uint32_t tenth = std::min<uint32_t>((kilobytes % 1024) / 100, 9);
-        if (tenth) {
-            AppendCut(out, u".", capacity);
-            AppendNumber(out, tenth, capacity);
-        }
-        AppendCut(out, u"M", capacity);
-    } else {
-        AppendNumber(out, kilobytes, capacity);
-        AppendCut(out, u"K", capacity);
-    }
+    home::FormatSize(out, capacity, kilobytes, home::kDropZeroTenth | home::kBlankZero);
 }
 
 // ---- pages ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -403,6 +404,72 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
     EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2");
+}
+
+// Copies the frames of a run to the folder named by QUILLORA_KEEP_FRAMES, for a person to see.
+void KeepFrames(const fs::path& frames, const std::string& prefix)
+{
+    const char* keep = std::getenv("QUILLORA_KEEP_FRAMES");
+    if (!keep || !*keep)
+        return;
+    std::error_code ec;
+    fs::create_directories(keep, ec);
+    for (const auto& entry : fs::directory_iterator(frames, ec))
+        fs::copy_file(entry.path(), fs::path(keep) / (prefix + entry.path().filename().string()),
+                      fs::copy_options::overwrite_existing, ec);
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Enter on a magazine of tab 1 opens the online magazine board with the cover, price and
+// size of the chosen issue; a charged one asks before it is queued: cancel asks nothing,
+// OK asks for the magazine's flag and queues it.
+TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
+{
+    StartDouble();
+    const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
+                                    ";key press Down;key press Right;key press Down;key press Enter;"
+                                    "waitmsg 0x3014 8000;wait 300;state online;frame online;"
+                                    "key press Down;key press F1;wait 10;state asked;frame asked;"
+                                    "key press F2;wait 10;state cancelled;"
+                                    "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
+                                    "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    KeepFrames(m_frames, "online-");
+    const std::string online = run.states.at("online");
+    EXPECT_EQ(Field(online, "children"), "198,5899");
+    EXPECT_EQ(Field(online, "magid"), "5001") << "the chosen magazine is the selected issue";
+    EXPECT_EQ(Field(online, "title"), "春季特刊");
+    EXPECT_EQ(Field(online, "price"), "2.5元");
+    EXPECT_EQ(Field(online, "size"), "1.5M");
+    EXPECT_EQ(Field(online, "cover"), "1");
+    // The cover stands in (105, 14, 110, 147): drawn, not the white page.
+    const plat::Surface frame = Frame("online");
+    int drawn = 0;
+    for (int x = 110; x < 210; x += 4)
+        for (int y = 20; y < 150; y += 4)
+            drawn += frame.PixelAt(x, y) != 0xFFFFFF;
+    EXPECT_GT(drawn, 25 * 33 / 2);
+
+    const std::string asked = run.states.at("asked");
+    EXPECT_EQ(Field(asked, "children"), "198,5899,5575");
+    EXPECT_EQ(Field(asked, "dialog"), "1");
+    EXPECT_EQ(Field(asked, "box").rfind("5575:下载本期需支付2.5元", 0), 0u) << asked;
+    const std::string cancelled = run.states.at("cancelled");
+    EXPECT_EQ(Field(cancelled, "children"), "198,5899");
+    EXPECT_EQ(Field(cancelled, "dialog"), "0");
+    EXPECT_EQ(Field(cancelled, "magbusy"), "0") << "cancel asked nothing";
+    EXPECT_EQ(Field(run.states.at("queued"), "message"), "已加入下载队列");
+    EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "0x8111 list by id"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8129 magazine flag"), 1) << "only the accepted question asks\n" << log;
 }
 
 }  // namespace

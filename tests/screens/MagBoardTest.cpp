@@ -6,7 +6,9 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "KVEditor.h"
+#include "LockedPtrList.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
 #include "NewMagBoard.h"
@@ -48,6 +50,11 @@ int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t)
     return g_answer;
 }
 
+int AnswerLocal(uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
+
 class MagBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +75,7 @@ protected:
         AppController::Instance().SetScreenSize(240, 320);
         AppController::Instance().LoadControlSkin();
         ServiceHooks::SetRequestPoster(&RecordRequest);
+        home::SetRequestHooks(&RecordRequest, &AnswerLocal);
         g_requests.clear();
         g_answer = 2;
         DrainQueue();
@@ -76,6 +84,12 @@ protected:
     void TearDown() override
     {
         ServiceHooks::SetRequestPoster(nullptr);
+        home::SetRequestHooks(nullptr, nullptr);
+        // The catalog and price records are the test's own.
+        for (int which : {EventRouter::kListCatalog, EventRouter::kListPrices})
+            if (LockedPtrList* list = EventRouter::Instance().GetList(which))
+                while (list->GetCount() > 0)
+                    std::free(list->Detach(0));
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
         AppController::ResetForTests();

@@ -87,6 +87,11 @@ void FillHomeCatalog(ServiceModel& model)
             model.pictures[t.titleId] = ListPicture(colour++);
     }
 
+    // The online board of a listed magazine asks for the issues of its class by the entry
+    // value: every class offers the whole first list, free and charged issues alike.
+    for (const TitleEntry& t : model.listsByKind[1])
+        model.listsById[t.value] = model.listsByKind[1];
+
     model.categories.clear();
     CategoryEntry many{1, u"综合", {}};
     for (uint16_t i = 1; i <= 40; ++i)

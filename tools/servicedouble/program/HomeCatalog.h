@@ -8,7 +8,8 @@
 namespace servicedouble {
 
 // Fills the lists of kinds 1-3 and the categories; the magazines given with --magazine
-// (already in the lists) keep their place and get a list picture of 60 x 80.
+// (already in the lists) keep their place and get a list picture of 60 x 80. The list by
+// id of every listed magazine's entry value is the first list.
 void FillHomeCatalog(ServiceModel& model);
 
 } // namespace servicedouble
