@@ -682,6 +682,9 @@ int NewMagBoard::PrepareCustomizeBoard()
         if (m_record.issues[e].magazineId != shown)
             other = m_record.issues[e].magazineId;
     m_customize = new CustomizePerSon(m_owner, shown, other);
+    // The customisation board clears the registration it took: the board takes it back so
+    // that the header it may now ask for reaches it.
+    EventRouter::Instance().SetHandler(this);
     if (m_customize->HasFailed()) {
         ReleaseCustomizeBoard();
         return 0;

@@ -251,4 +251,24 @@ TEST_F(MagBoardTest, BoardPaints)
         plat::ImageCodec::WritePngFile(*back->GetSurface(), std::string(dir) + "/newmagboard-list.png");
 }
 
+// Preview of an issue whose file is not here yet asks for its header and keeps the worker's
+// notifications: the customisation board it tried does not take them away.
+TEST_F(MagBoardTest, PreviewWithoutTheFileAsksForItAndKeepsTheNotifications)
+{
+    auto board = OpenBoard(0, 2);
+    g_requests.clear();
+    g_answer = 1;
+    board->GetTree()->SetCurrentIndex(0);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kPreviewNode, 0);
+    ASSERT_EQ(Sent(request::kOpenOnline), 1);
+    EXPECT_EQ(g_requests.back().a, 6000u);
+    EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
+    EXPECT_TRUE(board->IsBusy());
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(board.get()));
+    // The header arrives, the file is still missing: the board stops waiting and stays.
+    board->HandleSysMsg(notify::kOpenedOnline, 6000, 0, 0);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
+}
+
 }  // namespace
