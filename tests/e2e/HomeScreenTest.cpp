@@ -435,7 +435,7 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3014 8000;wait 300;state online;frame online;"
+                                    "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;frame online;"
                                     "key press Down;key press F1;wait 10;state asked;frame asked;"
                                     "key press F2;wait 10;state cancelled;"
                                     "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
