@@ -67,5 +67,6 @@ std::string KVMain::DescribeState() const
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
+    out += DescribeRss();
     return out;
 }
