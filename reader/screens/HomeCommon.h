@@ -8,6 +8,7 @@
 
 class KVScreenImage;
 struct ImageCell;
+struct Rect;
 
 namespace home {
 
@@ -20,6 +21,22 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // The clock of the bottom bars: drawn once dark and twice in white one pixel apart, each
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y);
+
+// The full-screen boards' backdrop over 240 x 320 at the origin, cut to clip: the page
+// colour (the home screen was drawn there before), the frame picture and the frame lines.
+void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+// Their bottom bar under y 299.
+void PaintBottomBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+// A status box: the rounded grey box and its text (size 12) at (textX, textY).
+void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
+// The clip of a full-screen board's paint: the whole page on its first paint (the home
+// screen was drawn there before), else the asked part; clears firstPaint.
+Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
+              int32_t clipH);
+// The list boards' lines, and their status box when text is given.
+void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
+// The list boards' status box under their right-hand list, its text placed by its length.
+void DrawListStatusBox(KVScreenImage* surface, const char16_t* text);
 
 // The worker's request queue as the home boards reach it; tests put their own in its place
 // (NULL hooks bring the worker back).

@@ -6,6 +6,7 @@
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FeedBoards.h"
 #include "FeedDocument.h"
 #include "FeedText.h"
 #include "HomeCommon.h"
@@ -34,16 +35,11 @@ constexpr int32_t kPageH = 320;
 constexpr int32_t kBarTop = 299;
 constexpr uint32_t kUpImage = 251;
 constexpr uint32_t kDownImage = 252;
-constexpr uint32_t kFrameImage = 217;
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
-constexpr uint32_t kBarLeftImage = 212;
-constexpr uint32_t kBarRightImage = 213;
-constexpr uint32_t kBarMiddleImage = 263;
 constexpr int kTipLoading = 10;
 constexpr int kBackText = 10;
-constexpr uint32_t kBusyInterval = 500;
 constexpr uint32_t kPictureQuery = 0x40000;
 // A picture taller than this at the top of a page of pictures is cut to kCutHeight.
 constexpr int32_t kTallPicture = 252;
@@ -103,7 +99,6 @@ NetContent::~NetContent()
     delete m_up;
     delete m_down;
     delete m_clock;
-    delete m_flash;
 }
 
 void NetContent::CreateArrowButtons()
@@ -464,13 +459,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
             PictureArrived(1);
         }
         break;
-    case kMsgUiTimerExpired:
-        if (wParam == kBusyTimerId) {
-            EventRouter::Instance().SetHandler(this);
-            if (m_busy && m_flash)
-                m_flash->Animate();
-        }
-        break;
+    case kMsgUiTimerExpired: m_busy.OnTimer(wParam, this); break;
     default: break;
     }
     return 1;
@@ -495,32 +484,12 @@ int NetContent::SetText(const char16_t* text)
 
 void NetContent::StartBusyAnimation(const char16_t* text)
 {
-    StopBusyAnimation();
-    if (m_clock)
-        m_clock->HideClock();
-    if (!m_flash)
-        m_flash = new UIFlash(UIFlash::kFramesWithCaption, kBusyInterval);
-    else
-        RemoveChild(m_flash, 0, 0);
-    m_flash->SetText(text ? text : home::UiText(int(UIFlash::kCaptionText)));
-    AddChild(64, 298, m_flash, 0, 1);
-    m_flash->SetEnabled(0);
-    m_flash->Start();
-    m_busy = 1;
+    m_busy.Start(this, m_clock, text);
 }
 
 void NetContent::StopBusyAnimation()
 {
-    if (!m_busy)
-        return;
-    m_busy = 0;
-    if (m_flash) {
-        m_flash->Stop();
-        RemoveChild(m_flash, 0, 1);
-    }
-    if (m_clock)
-        m_clock->OnClockTick();
-    InvalidateRect(0, kBarTop, kPageW, kPageH - kBarTop);
+    m_busy.Stop();
 }
 
 // ---- painting --------------------------------------------------------------------------
@@ -535,29 +504,17 @@ void NetContent::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origi
 {
     if (!surface)
         return;
-    const Rect clip = m_firstPaint ? Rect{originX, originY, kPageW, kPageH}
-                                   : Rect{originX + clipX, originY + clipY, clipW, clipH};
-    m_firstPaint = 0;
-    LayoutColour page;
-    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
-    surface->FillRect(clip, MakeColour(page.r, page.g, page.b));
-    surface->DrawSpriteStretched(home::Skin(kFrameImage), Rect{originX + 5, originY, 235, 295}, &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
+    home::PaintFullScreenPage(surface, originX, originY, clip);
     LayOut(surface, 1, originX, originY);
-    const ImageCell* middle = home::Skin(kBarMiddleImage);
-    surface->DrawSpriteStretched(middle, Rect{originX + 6, originY + kBarTop, kPageW - 12, 21}, &clip);
-    surface->DrawSprite(home::Skin(kBarLeftImage), originX, originY + kBarTop, &clip);
-    surface->DrawSprite(home::Skin(kBarRightImage), originX + kPageW - 6, originY + kBarTop, &clip);
+    home::PaintBottomBar(surface, originX, originY, clip);
 }
 
 // ---- state line ------------------------------------------------------------------------
 
 std::string NetContent::DescribeState() const
 {
-    auto utf8 = [](const char16_t* text) {
-        return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
-    };
-    std::string out = "article loading=" + std::to_string(m_loading) + " busy=" + std::to_string(m_busy);
+    std::string out = "article loading=" + std::to_string(m_loading) + " busy=" + std::to_string(IsBusy());
     out += " pages=" + std::to_string(m_pages.size()) + " page=" + std::to_string(m_current);
     out += " lines=" + std::to_string(m_pageLines) + "x" + std::to_string(m_lineStep);
     out += " textstart=" + std::to_string(GetPageTextStart(m_current));
@@ -567,6 +524,6 @@ std::string NetContent::DescribeState() const
     out += " pending=" + std::to_string(m_pending);
     out += " up=" + std::to_string(m_up->IsEnabled()) + " down=" + std::to_string(m_down->IsEnabled());
     // Last, since it may hold spaces.
-    out += " title=" + utf8(GetTitle());
+    out += " title=" + feedboard::Utf8(GetTitle());
     return out;
 }

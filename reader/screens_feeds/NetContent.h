@@ -3,6 +3,7 @@
 // keys. The pictures are fetched one after the other once the document is there.
 #pragma once
 
+#include "FeedBoards.h"
 #include "KVImage.h"
 #include "KVPath.h"
 #include "RssScreens.h"
@@ -66,7 +67,7 @@ public:
 
     // Read access for the tests.
     int IsLoading() const { return m_loading; }
-    int IsBusy() const { return m_busy; }
+    int IsBusy() const { return m_busy.IsRunning(); }
     int GetPageCount() const { return int(m_pages.size()); }
     int GetCurrentPage() const { return m_current; }
     int GetLinesPerPage() const { return m_linesPerPage; }
@@ -134,8 +135,7 @@ private:
     UIButton* m_up = nullptr;
     UIButton* m_down = nullptr;
     BottomTimer* m_clock = nullptr;
-    UIFlash* m_flash = nullptr;
-    int m_busy = 0;
+    feedboard::BusyStrip m_busy;
     std::unique_ptr<FeedDocument> m_document;
     const char16_t* m_content = nullptr;
     int32_t m_contentLength = 0;
