@@ -220,8 +220,9 @@ int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             // The group document did not come: the one on the device, if any, is shown.
             m_awaiting = 0;
             StopBusyAnimation();
-            SetStatusText(1, home::TipText(kTipFailed));
             LoadChannelDocument();
+            // After the lists are refilled, whose notifications hide the box.
+            SetStatusText(1, home::TipText(kTipFailed));
         }
         break;
     case notify::kWebContentReady:

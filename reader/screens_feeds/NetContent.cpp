@@ -514,7 +514,7 @@ void NetContent::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origi
 
 std::string NetContent::DescribeState() const
 {
-    std::string out = "article loading=" + std::to_string(m_loading) + " busy=" + std::to_string(IsBusy());
+    std::string out = "article loading=" + std::to_string(m_loading) + " fetching=" + std::to_string(IsBusy());
     out += " pages=" + std::to_string(m_pages.size()) + " page=" + std::to_string(m_current);
     out += " lines=" + std::to_string(m_pageLines) + "x" + std::to_string(m_lineStep);
     out += " textstart=" + std::to_string(GetPageTextStart(m_current));

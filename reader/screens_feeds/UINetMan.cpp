@@ -409,7 +409,6 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         if (lParam != request::kWebContentQuiet)
             break;
         m_busy.Stop();
-        SetStatusText(1, home::TipText(kTipFailed));
         if (m_loading) {
             // The channel list did not come: what the device holds is shown instead.
             m_loading = 0;
@@ -424,6 +423,8 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
             // The channel's items did not come: the cached ones, if any, are shown.
             ShowItems(m_current);
         }
+        // After the lists are refilled, whose notifications hide the box.
+        SetStatusText(1, home::TipText(kTipFailed));
         break;
     case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
     case notify::kWebContentReady:
@@ -488,7 +489,7 @@ void UINetMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY
 
 std::string UINetMan::DescribeState() const
 {
-    std::string out = "channels loading=" + std::to_string(m_loading) + " busy=" + std::to_string(IsBusy());
+    std::string out = "channels loading=" + std::to_string(m_loading) + " fetching=" + std::to_string(IsBusy());
     out += " channel=" + std::to_string(m_current);
     out += " items=" + std::string(m_items->IsVisible() ? "" : "(hidden)") + std::to_string(m_items->GetItemCount());
     out += " item=" + std::to_string(m_items->GetSelection());

@@ -485,4 +485,82 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
     EXPECT_EQ(Field(home4, "item"), "0");
 }
 
+// Failed fetches: a group whose channel list the server does not have (404), a web server
+// that hangs up, and no server at all. Each shows the fetch-failed tip and the screen keeps
+// answering the keys.
+TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
+{
+    const std::string failedTip = "获取失败,请稍后重试";
+    {
+        SCOPED_TRACE("404");
+        StartDouble();
+        // The second entry (世界, 102) has no channel list on the server.
+        const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
+                                                    "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
+                                                    "key press F2;wait 10;state back;quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        KeepFrame(m_frames, "rss-failed");
+        const std::string failed = run.states.at("failed");
+        EXPECT_EQ(Field(failed, "state"), "4");
+        EXPECT_EQ(Field(failed, "status"), failedTip);
+        EXPECT_EQ(Field(failed, "loading"), "0");
+        EXPECT_EQ(Field(failed, "fetching"), "0");
+        EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+        EXPECT_EQ(Field(run.states.at("back"), "tab"), "4");
+        StopDouble();
+    }
+    {
+        SCOPED_TRACE("hang-up");
+        m_endpoints.clear();
+        // The groups are on the device now; the group's channel list is always asked for.
+        StartDouble({"--web-hangup", "10"});
+        const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;"
+                                        "waitmsg 0x3001 8000;wait 10;state failed;key press F2;wait 10;state back;quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string failed = run.states.at("failed");
+        EXPECT_EQ(Field(failed, "state"), "4");
+        EXPECT_EQ(Field(failed, "loading"), "0");
+        EXPECT_EQ(Field(failed, "status"), failedTip);
+        EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+        StopDouble();
+    }
+    {
+        SCOPED_TRACE("unreachable");
+        m_endpoints.clear();
+        m_gateway.clear();
+        fs::remove_all(m_program / "rss");
+        // The login and then the groups fail; the worker may try them more than once.
+        const ReaderRun run = RunReader("key press Left;waitmsg 0x3001 8000;waitmsg 0x3001 8000;"
+                                        "waitmsg 0x3001 8000;wait 10;state failed;"
+                                        "key press Right;wait 10;state next;quit", 40);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Field(run.states.at("failed"), "awaiting"), "0");
+        EXPECT_EQ(Field(run.states.at("failed"), "status"), failedTip);
+        EXPECT_EQ(Field(run.states.at("next"), "tab"), "0");
+    }
+}
+
+// The Smartphone reader runs the same road by keys alone: soft keys open and leave.
+TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
+{
+    StartDouble();
+    const ReaderRun run = RunReader(
+        kRssReady + ";state tab4;" + kOpenChina +
+            ";state channels;key press Right;key press F1;waitmsg 0x301C 8000;wait 10;state article;"
+            "frame sp-rss-article;key press Down;wait 10;state page2;key press F2;wait 10;state back1;"
+            "key press F2;wait 10;state home4;quit",
+        30, QUILLORA_READER_SMARTPHONE);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    KeepFrame(m_frames, "sp-rss-article");
+    EXPECT_EQ(Field(run.states.at("tab4"), "groups"), "新闻|科技");
+    EXPECT_EQ(Field(run.states.at("channels"), "items"), "12");
+    EXPECT_EQ(Field(run.states.at("article"), "state"), "6");
+    EXPECT_EQ(Field(run.states.at("article"), "title"), "长文配图");
+    EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
+    EXPECT_EQ(Field(run.states.at("back1"), "state"), "4");
+    EXPECT_EQ(Field(run.states.at("back1"), "item"), "0");
+    EXPECT_EQ(Field(run.states.at("home4"), "state"), "0");
+    EXPECT_EQ(Field(run.states.at("home4"), "tab"), "4");
+}
+
 }  // namespace
