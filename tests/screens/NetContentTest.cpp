@@ -1,23 +1,14 @@
 // The article viewer over article files in the program folder's cache, with the request
 // queue replaced: its pages (lines per page, line step, where the next page starts), the
 // picture chain (no address, a failed fetch, a stray notification) and the way back.
-#include "AppController.h"
-#include "DataFolders.h"
 #include "EventCodes.h"
-#include "EventRouter.h"
-#include "HomeCommon.h"
-#include "KVCommTransaction.h"
-#include "KVScreenImage.h"
+#include "FeedBoardFixture.h"
 #include "NetContent.h"
 #include "PrivateSettings.h"
-#include "QueueDrain.h"
 #include "SamplePictures.h"
-#include "TempDir.h"
-#include "UIBoard.h"
 #include "UIButton.h"
 #include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
-#include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
 
 #include <gtest/gtest.h>
@@ -33,61 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TextRequest {
-    uint32_t code;
-    std::string text;
-    uint32_t b;
-};
-std::vector<TextRequest> g_requests;
-int g_answer = 1;
-
-int RecordTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t)
-{
-    g_requests.push_back({code, text ? text : "", b});
-    return g_answer;
-}
-
-class NetContentTest : public ::testing::Test {
+class NetContentTest : public FeedBoardFixture {
 protected:
     void SetUp() override
     {
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
         plat::TextRenderer::Instance().UseEngine(std::getenv("RSS_FRAMES") ? plat::TextRenderer::Engine::FreeType
                                                                           : plat::TextRenderer::Engine::Builtin);
-        Reset();
-        AppController::Instance().SetScreenSize(240, 320);
-        home::SetTextRequestHook(&RecordTextRequest);
-        g_requests.clear();
-        g_answer = 1;
+        FeedBoardFixture::SetUp();
     }
 
     void TearDown() override
     {
         Close();
-        home::SetTextRequestHook(nullptr);
-        Reset();
-        plat::SetProgramFolder("");
-    }
-
-    static void Reset()
-    {
-        KVCommTransaction::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
-        DrainQueue();
-    }
-
-    std::string Rss(const std::string& rest) const { return m_dir.Str() + "/prog/rss/" + rest; }
-
-    static void Write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        FeedBoardFixture::TearDown();
     }
 
     static void WritePicture(const std::string& path, int32_t w, int32_t h)
@@ -153,7 +102,6 @@ protected:
                                        std::string(dir) + "/" + name + ".png");
     }
 
-    TempDir m_dir;
     NetContent* m_board = nullptr;
 };
 
@@ -219,30 +167,30 @@ TEST_F(NetContentTest, PictureChainSkipsMissingAddressesGoesOnAfterAFailureAndIg
     Open(Rss("a.xml"), 0);
     ASSERT_EQ(m_board->GetImageCount(), 4);
     EXPECT_STREQ(m_board->GetImageUrl(0), "");
-    ASSERT_EQ(g_requests.size(), 1u) << "the picture without an address is never asked for";
-    EXPECT_EQ(g_requests[0].code, request::kWebContentQuiet);
-    EXPECT_EQ(g_requests[0].text, "http://rss.test/p/a.png");
-    EXPECT_EQ(g_requests[0].b, 0x40000u);
+    ASSERT_EQ(Requests().size(), 1u) << "the picture without an address is never asked for";
+    EXPECT_EQ(Requests()[0].code, request::kWebContentQuiet);
+    EXPECT_EQ(Requests()[0].text, "http://rss.test/p/a.png");
+    EXPECT_EQ(Requests()[0].b, 0x40000u);
     EXPECT_EQ(m_board->GetPendingImage(), 1);
 
     // The first fetch fails: the chain goes on with the next picture.
     m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
     EXPECT_FALSE(m_board->IsImageLoaded(1));
-    ASSERT_EQ(g_requests.size(), 2u);
-    EXPECT_EQ(g_requests[1].text, "http://rss.test/p/b.png");
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[1].text, "http://rss.test/p/b.png");
     m_board->HandleSysMsg(notify::kWebContentReady, 4, 0, 0);
     EXPECT_TRUE(m_board->IsImageLoaded(2));
-    ASSERT_EQ(g_requests.size(), 3u);
+    ASSERT_EQ(Requests().size(), 3u);
     // The last one is already on the device: taken from there at once.
-    g_answer = 0;
+    Answer() = 0;
     m_board->HandleSysMsg(notify::kWebContentReady, 4, 0, 0);
     EXPECT_TRUE(m_board->IsImageLoaded(3));
     EXPECT_EQ(m_board->GetPendingImage(), -1);
-    const size_t asked = g_requests.size();
+    const size_t asked = Requests().size();
     // A picture notification with nothing awaited changes nothing.
     m_board->HandleSysMsg(notify::kWebContentReady, 4, 0, 0);
     m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
-    EXPECT_EQ(g_requests.size(), asked);
+    EXPECT_EQ(Requests().size(), asked);
     EXPECT_TRUE(m_board->IsImageLoaded(3));
     EXPECT_EQ(std::u16string(m_board->GetImageCaption(2)), u"Front");
 
@@ -261,7 +209,7 @@ TEST_F(NetContentTest, AddressTooLongOrNotPlainIsNotFetched)
     Write(Rss("a.xml"), Article(2, "<img><link>" + longLink + "</link></img><img><link>http://rss.test/../up.png</link></img>"));
     Open(Rss("a.xml"), 0);
     EXPECT_STREQ(m_board->GetImageUrl(0), "") << "never cut to another address";
-    EXPECT_TRUE(g_requests.empty()) << "an address that would leave the cache is not fetched either";
+    EXPECT_TRUE(Requests().empty()) << "an address that would leave the cache is not fetched either";
 }
 
 TEST_F(NetContentTest, DocumentArrivesLaterAndAFailedFetchLeavesAUsableEmptyBoard)
@@ -294,7 +242,7 @@ TEST_F(NetContentTest, TallPictureOnAPageOfPicturesIsCutAndTheNextFollows)
                                     "<img><link>http://rss.test/u.png</link></img>"));
     WritePicture(Rss("rss.test/t.png"), 30, 300);
     WritePicture(Rss("rss.test/u.png"), 30, 30);
-    g_answer = 0;
+    Answer() = 0;
     Open(Rss("a.xml"), 0);
     ASSERT_EQ(m_board->GetPageCount(), 2);
     Key(kKeyDown);
