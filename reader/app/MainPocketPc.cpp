@@ -1,11 +1,13 @@
 // The Pocket PC reader.
 #include "FeedsStart.h"
 #include "ReaderMain.h"
+#include "RssStart.h"
 #include "ServiceClientStart.h"
 
 int main(int argc, char** argv)
 {
     StartServiceClient();
     StartFeeds();
+    InstallRssScreens();
     return RunReader(BuildProfile::PocketPc, argc, argv);
 }

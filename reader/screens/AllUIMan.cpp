@@ -825,21 +825,7 @@ void AllUIMan::SetStatusText(int show, const char16_t* text)
 
 void AllUIMan::Show(KVScreenImage* surface, int32_t, int32_t)
 {
-    if (!surface)
-        return;
-    const uint32_t line = home::Rgb(156, 204, 244);
-    surface->DrawLine(63, 45, 63, 300, line);
-    surface->DrawLine(7, 48, 62, 48, line);
-    surface->DrawLine(7, 73, 62, 73, line);
-    if (!m_statusShown || !m_statusText)
-        return;
-    const Rect box{72, 210, 150, 25};
-    surface->FillRoundRect(box, 4, 4, home::Rgb(239, 239, 239));
-    surface->DrawRoundRect(box, 4, 4, home::Rgb(110, 110, 110));
-    const uint32_t n = WStrLen(m_statusText);
-    const int32_t x = n >= 12 ? 75 : n >= 10 ? 88 : n >= 8 ? 105 : n >= 6 ? 110 : n >= 4 ? 120 : 125;
-    const TextStyle style = home::Style(12, 17, 17, 17);
-    surface->DrawString(x, 217, m_statusText, &style);
+    home::PaintListBoard(surface, m_statusShown ? m_statusText : nullptr);
 }
 
 void AllUIMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t, int32_t)

@@ -41,10 +41,6 @@ constexpr uint32_t kInputImage = 239;
 constexpr uint32_t kInputMask = 240;
 constexpr uint32_t kMenuNormalTile = 215;
 constexpr uint32_t kMenuSelectedTile = 214;
-constexpr uint32_t kFrameImage = 217;
-constexpr uint32_t kBarLeftImage = 212;
-constexpr uint32_t kBarRightImage = 213;
-constexpr uint32_t kBarMiddleImage = 263;
 
 constexpr int32_t kMenuItemH = 21;
 constexpr int32_t kMenuW = 36;
@@ -406,23 +402,11 @@ void HighLevel::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origin
         return;
     // The backdrop is laid under every repainted part, not only on the first paint, so a
     // message or a hidden text block never leaves its old pixels behind.
-    const Rect clip = m_firstPaint ? Rect{originX, originY, kPageW, kPageH}
-                                   : Rect{originX + clipX, originY + clipY, clipW, clipH};
-    m_firstPaint = 0;
+    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
     // Cleared first: the backdrop is keyed, and the home screen was drawn here before.
-    LayoutColour page;
-    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
-    Rect area;
-    IntersectRect(&area, Rect{originX, originY, kPageW, kPageH}, clip);
-    if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(page.r, page.g, page.b));
-    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{originX + 5, originY, 235, 295}, &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    home::PaintFullScreenPage(surface, originX, originY, clip);
     PaintVariant(surface, originX, originY);
-    const ImageCell* middle = Skin(kBarMiddleImage);
-    surface->DrawSpriteStretched(middle, Rect{originX + 6, originY + kBarTop, kPageW - 12, 21}, &clip);
-    surface->DrawSprite(Skin(kBarLeftImage), originX, originY + kBarTop, &clip);
-    surface->DrawSprite(Skin(kBarRightImage), originX + kPageW - 6, originY + kBarTop, &clip);
+    home::PaintBottomBar(surface, originX, originY, clip);
 }
 
 void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)

@@ -138,7 +138,7 @@ private:
 
     KVMain* m_owner;
     uint16_t m_variant;
-    uint32_t m_firstPaint = 1;
+    int m_firstPaint = 1;
     UIStatic* m_background = nullptr;
     UIButton* m_leftSoft = nullptr;
     UIButton* m_rightSoft = nullptr;

@@ -4,7 +4,10 @@
 #include "DrawHelpers.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
+#include "LayoutTable.h"
+#include "RectHelpers.h"
 #include "SkinLoader.h"
+#include "StringHelpers.h"
 
 #include <algorithm>
 
@@ -61,10 +64,70 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
     }
 }
 
+void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+{
+    LayoutColour page;
+    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
+    Rect area;
+    IntersectRect(&area, Rect{originX, originY, 240, 320}, clip);
+    if (area.w > 0 && area.h > 0)
+        surface->FillRect(area, MakeColour(page.r, page.g, page.b));
+    surface->DrawSpriteStretched(Skin(217), Rect{originX + 5, originY, 235, 295}, &clip);
+    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+}
+
+void PaintBottomBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+{
+    constexpr int32_t kBarTop = 299;
+    surface->DrawSpriteStretched(Skin(263), Rect{originX + 6, originY + kBarTop, 240 - 12, 21}, &clip);
+    surface->DrawSprite(Skin(212), originX, originY + kBarTop, &clip);
+    surface->DrawSprite(Skin(213), originX + 240 - 6, originY + kBarTop, &clip);
+}
+
+void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)
+{
+    if (!surface || !text)
+        return;
+    surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
+    surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
+    const TextStyle style = Style(12, 17, 17, 17);
+    surface->DrawString(textX, textY, text, &style);
+}
+
+Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
+              int32_t clipH)
+{
+    const Rect clip = *firstPaint ? Rect{originX, originY, 240, 320}
+                                  : Rect{originX + clipX, originY + clipY, clipW, clipH};
+    *firstPaint = 0;
+    return clip;
+}
+
+void PaintListBoard(KVScreenImage* surface, const char16_t* statusText)
+{
+    if (!surface)
+        return;
+    const uint32_t line = Rgb(156, 204, 244);
+    surface->DrawLine(63, 45, 63, 300, line);
+    surface->DrawLine(7, 48, 62, 48, line);
+    surface->DrawLine(7, 73, 62, 73, line);
+    DrawListStatusBox(surface, statusText);
+}
+
+void DrawListStatusBox(KVScreenImage* surface, const char16_t* text)
+{
+    if (!text)
+        return;
+    const uint32_t n = WStrLen(text);
+    const int32_t x = n >= 12 ? 75 : n >= 10 ? 88 : n >= 8 ? 105 : n >= 6 ? 110 : n >= 4 ? 120 : 125;
+    DrawStatusBox(surface, Rect{72, 210, 150, 25}, x, 217, text);
+}
+
 namespace {
 
 RequestPoster g_poster = nullptr;
 LocalDataCheck g_check = nullptr;
+TextRequestPoster g_textPoster = nullptr;
 
 }  // namespace
 
@@ -82,6 +145,17 @@ int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
 {
     return g_check ? g_check(notification, a, b) : KVCommTransaction::Instance().HasLocalData(notification, a, b);
+}
+
+void SetTextRequestHook(TextRequestPoster poster)
+{
+    g_textPoster = poster;
+}
+
+int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority)
+{
+    return g_textPoster ? g_textPoster(code, text, b, priority)
+                        : KVCommTransaction::Instance().PostTextRequest(code, text, b, priority);
 }
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)

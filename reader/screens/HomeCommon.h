@@ -9,6 +9,7 @@
 
 class KVScreenImage;
 struct ImageCell;
+struct Rect;
 
 namespace home {
 
@@ -24,6 +25,22 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y);
 
+// The full-screen boards' backdrop over 240 x 320 at the origin, cut to clip: the page
+// colour (the home screen was drawn there before), the frame picture and the frame lines.
+void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+// Their bottom bar under y 299.
+void PaintBottomBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+// A status box: the rounded grey box and its text (size 12) at (textX, textY).
+void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
+// The clip of a full-screen board's paint: the whole page on its first paint (the home
+// screen was drawn there before), else the asked part; clears firstPaint.
+Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
+              int32_t clipH);
+// The list boards' lines, and their status box when text is given.
+void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
+// The list boards' status box under their right-hand list, its text placed by its length.
+void DrawListStatusBox(KVScreenImage* surface, const char16_t* text);
+
 // The worker's request queue as the home boards reach it; tests put their own in its place
 // (NULL hooks bring the worker back).
 using RequestPoster = int (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
@@ -31,6 +48,10 @@ using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
 void SetRequestHooks(RequestPoster poster, LocalDataCheck check);
 int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+// Requests that carry a text (the web queries): the queue keeps its own copy.
+using TextRequestPoster = int (*)(uint32_t code, const char* text, uint32_t b, uint32_t priority);
+void SetTextRequestHook(TextRequestPoster poster);
+int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);

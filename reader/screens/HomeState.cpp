@@ -91,5 +91,6 @@ std::string KVMain::DescribeState() const
         out += " | " + m_listBoard->DescribeState();
     if (m_onlineBoard)
         out += " | " + DescribeOnlineBoard(*m_onlineBoard);
+    out += DescribeRss();
     return out;
 }

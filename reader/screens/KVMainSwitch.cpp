@@ -7,6 +7,8 @@ const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8521, 8521, &KVMain::OnOnlineBoardBack},
     {8525, 8525, &KVMain::OnBoardLeft},
     {8528, 8528, &KVMain::OnCustomizeShown},
+    {8523, 8524, &KVMain::OnChannelManager},
+    {8526, 8527, &KVMain::OnArticle},
     {8531, 8532, &KVMain::OnEdgeTab},
     {8533, 8533, &KVMain::OnFormBack},
     {8539, 8541, &KVMain::OnBoxAsked},

@@ -92,7 +92,7 @@ protected:
     }
 
     // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int seconds = 15)
+    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER)
     {
         const std::vector<std::string> settings{
             "QUILLORA_BACKEND=headless",
@@ -111,7 +111,7 @@ protected:
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {
-            ReaderProcess reader(settings, {}, QUILLORA_READER, out.string());
+            ReaderProcess reader(settings, {}, program, out.string());
             run.status = reader.Wait(seconds);
         }
         run.errors = ReadAll(out.string() + ".err");
@@ -470,6 +470,164 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8111 list by id"), 1) << log;
     EXPECT_EQ(Count(log, "0x8129 magazine flag"), 1) << "only the accepted question asks\n" << log;
+}
+
+// The RSS tab from the downloads tab (Left wraps to it), once its groups have come.
+const std::string kRssReady = "key press Left;waitmsg 0x301C 8000;wait 10";
+// Into the groups, across to the entries and open the first: the channel manager, its
+// channel list and then its first channel's items.
+const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
+
+// Reads a frame the reader wrote and keeps a copy where a person can look at it, when
+// RSS_FRAMES_OUT names a folder.
+void KeepFrame(const fs::path& frames, const std::string& name)
+{
+    if (const char* out = std::getenv("RSS_FRAMES_OUT"))
+        fs::copy_file(frames / (name + ".png"), fs::path(out) / (name + ".png"), fs::copy_options::overwrite_existing);
+}
+
+TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
+{
+    StartDouble();
+    const ReaderRun run = RunReader(
+        kRssReady + ";state tab4;frame rss-tab4;" + kOpenChina + ";state channels;frame rss-channels;" +
+            // The long article of the first item: its text, then its pictures one by one
+            // (one has no address, one is missing on the server).
+            "key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;waitmsg 0x3001 8000;"
+            "waitmsg 0x301C 8000;wait 10;state article;frame rss-article;key press Down;wait 10;state page2;"
+            "frame rss-article-page2;key press Down;key press Down;key press Down;wait 10;state pictures;"
+            "frame rss-article-pictures;key press F2;wait 10;state back1;"
+            // An item on the second page of the channel, and back: the channel and that page.
+            "key press Down;key press Down;key press Down;key press Down;key press Down;key press Down;"
+            "key press Down;key press Down;key press Down;key press Down;key press Down;state row11;"
+            "key press Enter;waitmsg 0x301C 8000;wait 10;state short;key press F2;wait 10;state back2;"
+            "frame rss-channels-page2;key press F2;wait 10;state home4;quit",
+        30);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const char* frame : {"rss-tab4", "rss-channels", "rss-article", "rss-article-page2", "rss-article-pictures",
+                              "rss-channels-page2"})
+        KeepFrame(m_frames, frame);
+    const std::string tab4 = run.states.at("tab4");
+    EXPECT_EQ(Field(tab4, "tab"), "4");
+    EXPECT_EQ(Field(tab4, "groups"), "新闻|科技");
+    EXPECT_EQ(Field(tab4, "items"), "中国|世界");
+    EXPECT_EQ(Field(tab4, "children"), "198,7022,5563,5564,1,5001");
+
+    const std::string channels = run.states.at("channels");
+    EXPECT_EQ(Field(channels, "state"), "4");
+    EXPECT_EQ(Field(channels, "children"), "198,5200");
+    EXPECT_EQ(Field(channels, "group"), "中国");
+    EXPECT_EQ(Field(channels, "channellist"), "要闻|体育");
+    EXPECT_EQ(Field(channels, "channel"), "0");
+    EXPECT_EQ(Field(channels, "items"), "12");
+    EXPECT_EQ(Field(channels, "scroll"), "shown(1..2@1)");
+
+    const std::string article = run.states.at("article");
+    EXPECT_EQ(Field(article, "state"), "6");
+    EXPECT_EQ(Field(article, "title"), "长文配图");
+    EXPECT_EQ(Field(article, "lines"), "16x17");
+    EXPECT_EQ(Field(article, "page"), "0");
+    EXPECT_EQ(Field(article, "pictures"), "loaded,missing,missing,loaded");
+    EXPECT_EQ(Field(article, "pending"), "-1");
+    EXPECT_EQ(Field(article, "down"), "1");
+    EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
+    EXPECT_EQ(Field(run.states.at("page2"), "up"), "1");
+
+    const std::string back1 = run.states.at("back1");
+    EXPECT_EQ(Field(back1, "state"), "4");
+    EXPECT_EQ(Field(back1, "item"), "0");
+    EXPECT_EQ(Field(back1, "focusarea"), "2");
+    EXPECT_EQ(Field(run.states.at("row11"), "item"), "11");
+    EXPECT_EQ(Field(run.states.at("short"), "title"), "Café");
+    const std::string back2 = run.states.at("back2");
+    EXPECT_EQ(Field(back2, "channel"), "0");
+    EXPECT_EQ(Field(back2, "item"), "11");
+    EXPECT_EQ(Field(back2, "scroll"), "shown(1..2@2)");
+
+    const std::string home4 = run.states.at("home4");
+    EXPECT_EQ(Field(home4, "state"), "0");
+    EXPECT_EQ(Field(home4, "tab"), "4");
+    EXPECT_EQ(Field(home4, "children"), "198,7022,5563,5564,1,5001");
+    EXPECT_EQ(Field(home4, "groups"), "新闻|科技");
+    EXPECT_EQ(Field(home4, "item"), "0");
+}
+
+// Failed fetches: a group whose channel list the server does not have (404), a web server
+// that hangs up, and no server at all. Each shows the fetch-failed tip and the screen keeps
+// answering the keys.
+TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
+{
+    const std::string failedTip = "获取失败,请稍后重试";
+    {
+        SCOPED_TRACE("404");
+        StartDouble();
+        // The second entry (世界, 102) has no channel list on the server.
+        const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
+                                                    "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
+                                                    "key press F2;wait 10;state back;quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        KeepFrame(m_frames, "rss-failed");
+        const std::string failed = run.states.at("failed");
+        EXPECT_EQ(Field(failed, "state"), "4");
+        EXPECT_EQ(Field(failed, "status"), failedTip);
+        EXPECT_EQ(Field(failed, "loading"), "0");
+        EXPECT_EQ(Field(failed, "fetching"), "0");
+        EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+        EXPECT_EQ(Field(run.states.at("back"), "tab"), "4");
+        StopDouble();
+    }
+    {
+        SCOPED_TRACE("hang-up");
+        m_endpoints.clear();
+        // The groups are on the device now; the group's channel list is always asked for.
+        StartDouble({"--web-hangup", "10"});
+        const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;"
+                                        "waitmsg 0x3001 8000;wait 10;state failed;key press F2;wait 10;state back;quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string failed = run.states.at("failed");
+        EXPECT_EQ(Field(failed, "state"), "4");
+        EXPECT_EQ(Field(failed, "loading"), "0");
+        EXPECT_EQ(Field(failed, "status"), failedTip);
+        EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+        StopDouble();
+    }
+    {
+        SCOPED_TRACE("unreachable");
+        m_endpoints.clear();
+        m_gateway.clear();
+        fs::remove_all(m_program / "rss");
+        // The login and then the groups fail; the worker may try them more than once.
+        const ReaderRun run = RunReader("key press Left;waitmsg 0x3001 8000;waitmsg 0x3001 8000;"
+                                        "waitmsg 0x3001 8000;wait 10;state failed;"
+                                        "key press Right;wait 10;state next;quit", 40);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Field(run.states.at("failed"), "awaiting"), "0");
+        EXPECT_EQ(Field(run.states.at("failed"), "status"), failedTip);
+        EXPECT_EQ(Field(run.states.at("next"), "tab"), "0");
+    }
+}
+
+// The Smartphone reader runs the same road by keys alone: soft keys open and leave.
+TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
+{
+    StartDouble();
+    const ReaderRun run = RunReader(
+        kRssReady + ";state tab4;" + kOpenChina +
+            ";state channels;key press Right;key press F1;waitmsg 0x301C 8000;wait 10;state article;"
+            "frame sp-rss-article;key press Down;wait 10;state page2;key press F2;wait 10;state back1;"
+            "key press F2;wait 10;state home4;quit",
+        30, QUILLORA_READER_SMARTPHONE);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    KeepFrame(m_frames, "sp-rss-article");
+    EXPECT_EQ(Field(run.states.at("tab4"), "groups"), "新闻|科技");
+    EXPECT_EQ(Field(run.states.at("channels"), "items"), "12");
+    EXPECT_EQ(Field(run.states.at("article"), "state"), "6");
+    EXPECT_EQ(Field(run.states.at("article"), "title"), "长文配图");
+    EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
+    EXPECT_EQ(Field(run.states.at("back1"), "state"), "4");
+    EXPECT_EQ(Field(run.states.at("back1"), "item"), "0");
+    EXPECT_EQ(Field(run.states.at("home4"), "state"), "0");
+    EXPECT_EQ(Field(run.states.at("home4"), "tab"), "4");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs the service double on loopback with the sample user and magazine (and any
 // magazine files given) until it is killed, and prints what a reader needs to reach it.
 #include "HomeCatalog.h"
+#include "HomeWeb.h"
 #include "servicedouble/CommandTable.h"
 #include "servicedouble/MagazineFile.h"
 #include "servicedouble/Misbehaviour.h"
@@ -23,10 +24,12 @@ void PrintUsage()
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
+              "                     [--web-hangup N]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name). --fail answers every request of that\n"
-              "command code (decimal or 0x..) with an error status. Runs until interrupted.");
+              "command code (decimal or 0x..) with an error status. --web-hangup answers the next N\n"
+              "web requests by hanging up. Runs until interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -61,6 +64,7 @@ bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
 struct Extras {
     std::string logPath;
     std::vector<uint16_t> failing;
+    int webHangUps = 0;
 };
 
 bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
@@ -88,7 +92,13 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             names.loginHostName = value;
         else if (flag == "--rss-host")
             names.rssHostName = value;
-        else if (flag == "--log")
+        else if (flag == "--web-hangup") {
+            char* end = nullptr;
+            const long count = std::strtol(value, &end, 10);
+            ok = *value && !*end && count > 0 && count <= 1000;
+            if (ok)
+                extras.webHangUps = int(count);
+        } else if (flag == "--log")
             extras.logPath = value;
         else if (flag == "--fail") {
             char* end = nullptr;
@@ -170,6 +180,9 @@ int main(int argc, char** argv)
         FillHomeCatalog(m);
         return 0;
     });
+    FillHomeWeb(service.Web(), names.rssHostName);
+    if (extras.webHangUps)
+        service.Web().HangUpOnNext(extras.webHangUps);
     for (uint16_t code : extras.failing)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
     if (!service.Start(ports)) {

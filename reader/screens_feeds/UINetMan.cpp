@@ -1,0 +1,507 @@
+#include "UINetMan.h"
+
+#include "BottomTimer.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "FeedDocument.h"
+#include "FeedText.h"
+#include "HomeCommon.h"
+#include "KVCommTransaction.h"
+#include "KVMain.h"
+#include "KVScreenImage.h"
+#include "KVWebCache.h"
+#include "MainWindow.h"
+#include "Rect.h"
+#include "StringHelpers.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UIScrollBar.h"
+#include "UIStatic.h"
+#include "UIStatus.h"
+#include "WorkerCodes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kPageW = 240;
+constexpr int32_t kPageH = 320;
+constexpr int32_t kBarTop = 299;
+constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kSoftFocusImage = 243;
+constexpr uint32_t kSoftMask = 244;
+constexpr int kOpenText = 43;
+constexpr int kBackText = 10;
+constexpr int kTipLoading = 3;
+constexpr int kTipFailed = 88;
+constexpr uint32_t kChannelQuery = 0x20000;
+constexpr int32_t kItemHeight = 22;
+const Rect kStatusBox{68, 265, 161, 25};
+
+UIButton* MakeSoftButton(uint32_t id)
+{
+    auto* button = new UIButton(id, 36, 21, 1, home::Skin(kSoftImage), home::Skin(kSoftFocusImage));
+    const ImageCell* mask = home::Skin(kSoftMask);
+    button->SetStateMasks(mask, mask, mask, mask);
+    return button;
+}
+
+UIStatus* MakeLabel(int32_t w, const char16_t* text, uint8_t r, uint8_t g, uint8_t b)
+{
+    auto* label = new UIStatus(w, 18);
+    label->SetEnabled(0);
+    const TextStyle style = home::Style(12, r, g, b);
+    label->SetLabelStyle(&style);
+    label->AddItem(text, nullptr);
+    return label;
+}
+
+}  // namespace
+
+UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard(kBoardId, 0, 0, 0, 1), m_owner(owner)
+{
+    SetSize(kPageW, kPageH);
+    EventRouter::Instance().SetHandler(this);
+    // A path that does not fit is no path: no channels rather than another file's.
+    if (!groupPath || !WStrCopyBounded(m_groupPath, groupPath, kMaxPath))
+        m_groupPath[0] = 0;
+    CreateControls();
+    SetListener(this);
+    if (mode == kAwaitingList) {
+        // The group's channel list is on its way: the board waits for it (or its failure).
+        m_loading = 1;
+        m_busy.Start(this, m_clock, home::TipText(kTipLoading));
+        FocusList(m_channels);
+        return;
+    }
+    LoadGroup();
+    if (mode == kReturning) {
+        RestorePositions();
+        return;
+    }
+    // The file on the device is used at once.
+    FocusList(m_channels);
+    if (ChannelCount() > 0)
+        SelectChannel(0);
+}
+
+UINetMan::~UINetMan()
+{
+    EventRouter::Instance().ClearHandler(this);
+    ClearChildren();
+    delete m_background;
+    delete m_open;
+    delete m_back;
+    delete m_openLabel;
+    delete m_backLabel;
+    delete m_scroll;
+    delete m_clock;
+    delete m_channels;
+    delete m_items;
+    delete m_groupLabel;
+}
+
+void UINetMan::CreateControls()
+{
+    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    AddChild(0, 0, m_background, 0, 1);
+    m_background->SetEnabled(0);
+    m_open = MakeSoftButton(kOpenId);
+    m_back = MakeSoftButton(kBackId);
+    m_open->SetTabStop(0);
+    m_back->SetTabStop(0);
+    AddChild(4, kBarTop, m_open, 0, 1);
+    AddChild(200, kBarTop, m_back, 0, 1);
+    m_openLabel = MakeLabel(36, home::UiText(kOpenText), 255, 255, 255);
+    m_backLabel = MakeLabel(36, home::UiText(kBackText), 255, 255, 255);
+    AddChild(10, 302, m_openLabel, 0, 1);
+    AddChild(206, 302, m_backLabel, 0, 1);
+    m_clock = new BottomTimer();
+    AddChild(5, kBarTop, m_clock, 0, 1);
+    m_clock->SetEnabled(0);
+
+    m_channels = feedboard::MakeList(kChannelListId, 33, 250, 15, 16, 17, 17, 17);
+    m_channels->SetHighlightIndent(3);
+    m_channels->SetItemHeight(kItemHeight);
+    AddChild(7, 25, m_channels, 0, 1);
+    m_items = feedboard::MakeList(kItemListId, 168, 220, 0, 0, 65, 80, 123);
+    m_items->SetItemHeight(kItemHeight);
+    AddChild(48, 30, m_items, 0, 1);
+    feedboard::ShowControl(m_items, 0);
+    m_groupLabel = MakeLabel(154, m_owner ? m_owner->GetGroupName() : u"", 17, 17, 17);
+    AddChild(120, 8, m_groupLabel, 0, 1);
+
+    m_scroll = new UIScrollBar(kScrollBarId, 1, 1);
+    m_scroll->SetTarget(this);
+    m_scroll->SetExtent(LayoutSize{10, 290});
+    AddChild(221, 7, m_scroll, 0, 1);
+    feedboard::ShowControl(m_scroll, 0);
+}
+
+// ---- the group and its channels --------------------------------------------------------
+
+void UINetMan::LoadGroup()
+{
+    for (Channel& slot : m_slots)
+        slot = Channel{};
+    m_current = -1;
+    m_group = std::make_unique<FeedDocument>(m_groupPath[0] ? m_groupPath : nullptr,
+                                             int(FeedDocument::kLayoutChannel));
+    m_groupLoaded = m_group->IsLoaded();
+    FillChannelList();
+    feedboard::ClearList(m_items);
+    feedboard::ShowControl(m_items, 0);
+    feedboard::ShowControl(m_scroll, 0);
+    m_scroll->SetPosition(0);
+}
+
+int UINetMan::ChannelCount() const
+{
+    return m_group ? std::min<int>(m_group->GetItemCount(0), kMaxChannels) : 0;
+}
+
+int UINetMan::NeedsFetch(int channel) const
+{
+    return channel >= 0 && channel < kMaxChannels ? m_slots[channel].needsFetch : 0;
+}
+
+void UINetMan::FillChannelList()
+{
+    feedboard::ClearList(m_channels);
+    const int count = ChannelCount();
+    for (int i = 0; i < count; ++i) {
+        const char16_t* title = m_group->GetItemTitle(0, uint32_t(i));
+        m_channels->AddItem(title ? title : u"", nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    m_channels->SetSelection(0, 0);
+    Invalidate();
+}
+
+void UINetMan::SelectChannel(int channel)
+{
+    if (channel < 0 || channel >= ChannelCount())
+        return;
+    m_current = channel;
+    // The channel's address goes out whole or not at all.
+    if (!feedtext::LinkToAscii(m_group->GetItemLink(0, uint32_t(channel)), m_channelLink, kLinkBytes)) {
+        SetStatusText(1, home::TipText(kTipFailed));
+        ShowItems(channel);
+        return;
+    }
+    if (!m_loading && m_slots[channel].needsFetch) {
+        const int answer = home::PostTextRequest(request::kWebContentQuiet, m_channelLink,
+                                                 kChannelQuery + uint32_t(channel), 2);
+        if (answer == KVCommTransaction::kTaken) {
+            m_busy.Start(this, m_clock, home::TipText(kTipLoading));
+            feedboard::ShowControl(m_items, 0);
+            feedboard::ShowControl(m_scroll, 0);
+            FocusList(m_channels);
+            InvalidateRect(41, 5, 195, 294);
+            return;
+        }
+        m_busy.Stop();
+    }
+    ShowItems(channel);
+}
+
+void UINetMan::ShowItems(int channel)
+{
+    if (channel < 0 || channel >= ChannelCount())
+        return;
+    Channel& slot = m_slots[channel];
+    slot.document.reset();
+    slot.itemCount = 0;
+    KVPath path;
+    if (m_channelLink[0] && path.SetBase(KVPath::kBaseProgram) && path.AddFolder(u"rss") &&
+        KVWebCache::UrlToCachePath(m_channelLink, &path, 0))
+        slot.document = std::make_unique<FeedDocument>(path.GetFullPath(), int(FeedDocument::kLayoutChannel));
+    feedboard::ClearList(m_items);
+    if (slot.document)
+        slot.itemCount = slot.document->GetItemCount(0);
+    for (uint32_t i = 0; i < slot.itemCount; ++i) {
+        const char16_t* title = slot.document->GetItemTitle(0, i);
+        m_items->AddItem(title ? title : u"", nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    InvalidateRect(41, 5, 195, 294);
+    if (slot.itemCount == 0) {
+        feedboard::ShowControl(m_items, 0);
+        feedboard::ShowControl(m_scroll, 0);
+        return;
+    }
+    feedboard::ShowControl(m_items, 1);
+    if (!slot.shownOnce)
+        slot.remembered = 0;
+    slot.shownOnce = 1;
+    slot.remembered = int16_t(std::min<int>(slot.remembered, slot.itemCount - 1));
+    const int pages = (slot.itemCount + kRowsPerPage - 1) / kRowsPerPage;
+    if (slot.itemCount > kRowsPerPage) {
+        m_scroll->SetRange(1, uint16_t(pages));
+        m_scroll->SetPageSize(1);
+        m_scroll->SetStep(1);
+        feedboard::ShowControl(m_scroll, 1);
+    } else {
+        feedboard::ShowControl(m_scroll, 0);
+    }
+    ShowItemPage(slot.remembered);
+}
+
+// Selects an item and shows its page of ten rows.
+void UINetMan::ShowItemPage(int item)
+{
+    const int page = item / kRowsPerPage;
+    m_items->SetFirstVisible(page * kRowsPerPage, 0);
+    m_items->SetPage(int16_t(page));
+    m_items->SetSelection(item, 0);
+    if (m_scroll->IsVisible())
+        m_scroll->SetPosition(uint16_t(page + 1));
+    if (m_current >= 0)
+        m_slots[m_current].remembered = int16_t(item);
+    m_items->Invalidate();
+}
+
+void UINetMan::RestorePositions()
+{
+    int32_t channel = 0, item = 0;
+    if (m_owner)
+        m_owner->GetSavedChannelPositions(&channel, &item);
+    if (channel < 0 || channel >= ChannelCount()) {
+        FocusList(m_channels);
+        return;
+    }
+    m_channels->SetFirstVisible(channel / kRowsPerPage * kRowsPerPage, 0);
+    m_channels->SetPage(int16_t(channel / kRowsPerPage));
+    m_channels->SetSelection(channel, 0);
+    m_current = channel;
+    m_slots[channel].remembered = int16_t(std::max<int32_t>(item, 0));
+    m_slots[channel].shownOnce = 1;
+    // The items were fetched before the article was opened: the cached file serves.
+    m_slots[channel].needsFetch = 0;
+    feedtext::LinkToAscii(m_group->GetItemLink(0, uint32_t(channel)), m_channelLink, kLinkBytes);
+    ShowItems(channel);
+    if (m_items->IsVisible())
+        FocusList(m_items);
+    else
+        FocusList(m_channels);
+}
+
+void UINetMan::GetPositions(int32_t* channel, int32_t* item) const
+{
+    if (channel)
+        *channel = m_current < 0 ? 0 : m_current;
+    if (item)
+        *item = m_items->GetSelection() < 0 ? 0 : m_items->GetSelection();
+}
+
+void UINetMan::FocusList(UIList* list)
+{
+    if (!list || !list->IsEnabled())
+        return;
+    SetFocusedChild(list, 0);
+    m_focusArea = list == m_items ? 2 : 1;
+}
+
+// ---- leaving ---------------------------------------------------------------------------
+
+void UINetMan::OpenItem()
+{
+    if (m_current < 0 || !m_slots[m_current].document || !m_items->IsVisible())
+        return;
+    const int item = m_items->GetSelection();
+    if (item < 0 || item >= m_slots[m_current].itemCount)
+        return;
+    // An address that is too long (or not plain text) is refused, never cut to another.
+    if (!feedtext::LinkToAscii(m_slots[m_current].document->GetItemLink(0, uint32_t(item)), m_itemLink, kLinkBytes)) {
+        SetStatusText(1, home::TipText(kTipFailed));
+        return;
+    }
+    if (m_owner)
+        EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
+    PostUiMessage(kMsgOpenItem, 0, 0);
+}
+
+void UINetMan::GoBack()
+{
+    if (m_owner)
+        EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
+    PostUiMessage(kMsgBack, 0, 0);
+}
+
+// ---- events ----------------------------------------------------------------------------
+
+int UINetMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
+{
+    if (code == kEventKeyUp) {
+        UIBase* focused = GetFocusedChild();
+        switch (uint32_t(p1)) {
+        case kKeyLeft:
+            if (focused == m_items && m_channels->IsEnabled()) {
+                FocusList(m_channels);
+                return 1;
+            }
+            break;
+        case kKeyRight:
+            if ((focused == m_channels || focused == m_scroll) && m_items->IsEnabled() && m_items->IsVisible()) {
+                FocusList(m_items);
+                return 1;
+            }
+            break;
+        case kKeySoftLeft:
+            if (m_focusArea == 2)
+                OpenItem();
+            return 1;
+        case kKeySoftRight: GoBack(); return 1;
+        default: break;
+        }
+    }
+    return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+int UINetMan::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
+{
+    switch (code) {
+    case kNotifyFocusGained:
+        if (id == kChannelListId)
+            m_focusArea = 1;
+        else if (id == kItemListId)
+            m_focusArea = 2;
+        break;
+    case kNotifyListUp:
+    case kNotifyListDown:
+        SetStatusText(0, nullptr);
+        if (id == kChannelListId)
+            SelectChannel(m_channels->GetSelection());
+        else if (id == kItemListId && m_current >= 0)
+            ShowItemPage(m_items->GetSelection());
+        break;
+    case kNotifyListEnter:
+    case kNotifyListTapped:
+        SetStatusText(0, nullptr);
+        if (id == kItemListId)
+            OpenItem();
+        else if (id == kChannelListId && code == kNotifyListTapped)
+            SelectChannel(m_channels->GetSelection());
+        else if (id == kChannelListId)
+            FocusList(m_items);
+        break;
+    case kNotifyScrollPosition:
+        if (id == kScrollBarId && a >= 1 && m_current >= 0 && m_items->IsVisible()) {
+            const int item = std::min<int>(int(a - 1) * kRowsPerPage, m_slots[m_current].itemCount - 1);
+            if (item / kRowsPerPage != m_items->GetSelection() / kRowsPerPage)
+                ShowItemPage(item);
+        }
+        break;
+    case kNotifyButtonClicked:
+        if (id == kBackId)
+            GoBack();
+        else if (id == kOpenId && m_focusArea == 2)
+            OpenItem();
+        break;
+    default: break;
+    }
+    return 1;
+}
+
+int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+{
+    switch (code) {
+    case notify::kError:
+        if (lParam != request::kWebContentQuiet)
+            break;
+        m_busy.Stop();
+        if (m_loading) {
+            // The channel list did not come: what the device holds is shown instead.
+            m_loading = 0;
+            LoadGroup();
+            FocusList(m_channels);
+            if (ChannelCount() > 0) {
+                m_current = 0;
+                feedtext::LinkToAscii(m_group->GetItemLink(0, 0), m_channelLink, kLinkBytes);
+                ShowItems(0);
+            }
+        } else if (m_current >= 0) {
+            // The channel's items did not come: the cached ones, if any, are shown.
+            ShowItems(m_current);
+        }
+        // After the lists are refilled, whose notifications hide the box.
+        SetStatusText(1, home::TipText(kTipFailed));
+        break;
+    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kWebContentReady:
+        if (wParam == 1) {
+            m_busy.Stop();
+            m_loading = 0;
+            LoadGroup();
+            FocusList(m_channels);
+            SelectChannel(0);
+        } else if (wParam == 2 && !m_loading) {
+            // Only a channel of the list; any other index is not ours.
+            const int channel = int(lParam);
+            if (channel < 0 || channel >= ChannelCount())
+                break;
+            m_slots[channel].needsFetch = 0;
+            if (channel == m_current) {
+                m_busy.Stop();
+                ShowItems(channel);
+            }
+        }
+        break;
+    case kMsgUiTimerExpired: m_busy.OnTimer(wParam, this); break;
+    default: break;
+    }
+    return 1;
+}
+
+void UINetMan::OnClockTick(uint32_t hour, uint32_t minute)
+{
+    if (m_clock)
+        m_clock->SetTime(hour, minute);
+}
+
+void UINetMan::SetStatusText(int show, const char16_t* text)
+{
+    if (!m_status.Set(show, text))
+        return;
+    InvalidateRect(kStatusBox.x, kStatusBox.y, kStatusBox.w, kStatusBox.h);
+}
+
+// ---- painting --------------------------------------------------------------------------
+
+void UINetMan::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+}
+
+void UINetMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                        int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
+    home::PaintFullScreenPage(surface, originX, originY, clip);
+    surface->DrawLine(originX + 40, originY + 5, originX + 40, originY + kBarTop, home::Rgb(156, 204, 244));
+    home::PaintBottomBar(surface, originX, originY, clip);
+    if (m_status.Text())
+        home::DrawStatusBox(surface,
+                            Rect{originX + kStatusBox.x, originY + kStatusBox.y, kStatusBox.w, kStatusBox.h},
+                            originX + 100, originY + 271, m_status.Text());
+}
+
+std::string UINetMan::DescribeState() const
+{
+    std::string out = "channels loading=" + std::to_string(m_loading) + " fetching=" + std::to_string(IsBusy());
+    out += " channel=" + std::to_string(m_current);
+    out += " items=" + std::string(m_items->IsVisible() ? "" : "(hidden)") + std::to_string(m_items->GetItemCount());
+    out += " item=" + std::to_string(m_items->GetSelection());
+    out += " scroll=" + std::string(m_scroll->IsVisible() ? "shown" : "hidden");
+    if (m_scroll->IsVisible())
+        out += "(" + std::to_string(m_scroll->GetMinimum()) + ".." + std::to_string(m_scroll->GetMaximum()) + "@" +
+               std::to_string(m_scroll->GetPosition()) + ")";
+    out += " focusarea=" + std::to_string(m_focusArea);
+    out += " status=" + (m_status.Text() ? feedboard::Utf8(m_status.Text()) : std::string("-"));
+    // Last, since they may hold spaces.
+    out += " group=" + feedboard::Utf8(m_owner ? m_owner->GetGroupName() : nullptr);
+    out += " channellist=" + feedboard::Rows(m_channels);
+    out += " itemlist=" + feedboard::Rows(m_items);
+    return out;
+}

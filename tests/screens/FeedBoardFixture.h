@@ -1,0 +1,92 @@
+// What the RSS board tests share: a program folder with the built "icon" folder, the
+// request queue's text postings recorded and answered by the test, and files written into
+// the web cache.
+#pragma once
+
+#include "AppController.h"
+#include "DataFolders.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "KVCommTransaction.h"
+#include "KVScreenImage.h"
+#include "QueueDrain.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "platform/PlatformPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct FeedTextRequest {
+    uint32_t code;
+    std::string text;
+    uint32_t b;
+};
+
+class FeedBoardFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_dir.Str() + "/prog");
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+        Requests().clear();
+        Answer() = 1;
+        home::SetTextRequestHook(&Record);
+    }
+
+    void TearDown() override
+    {
+        home::SetTextRequestHook(nullptr);
+        Reset();
+        plat::SetProgramFolder("");
+    }
+
+    static void Reset()
+    {
+        KVCommTransaction::ResetForTests();
+        AppController::ResetForTests();
+        UIBoard::ResetRootForTests();
+        KVScreenImage::ResetForTests();
+        EventRouter::ResetForTests();
+        DataFolders::ResetForTests();
+        DrainQueue();
+    }
+
+    // The text postings so far, and what the next ones answer (1 taken, 0 on the device,
+    // 2 taken with a local copy).
+    static std::vector<FeedTextRequest>& Requests()
+    {
+        static std::vector<FeedTextRequest> requests;
+        return requests;
+    }
+    static int& Answer()
+    {
+        static int answer = 1;
+        return answer;
+    }
+
+    std::string Rss(const std::string& rest) const { return m_dir.Str() + "/prog/rss/" + rest; }
+
+    static void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    TempDir m_dir;
+
+private:
+    static int Record(uint32_t code, const char* text, uint32_t b, uint32_t)
+    {
+        Requests().push_back({code, text ? text : "", b});
+        return Answer();
+    }
+};

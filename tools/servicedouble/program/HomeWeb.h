@@ -1,0 +1,15 @@
+// What the double's web server offers the reader's RSS screens besides the sample pages:
+// groups with Chinese names (one of whose channel lists is missing), a channel of a dozen
+// items, and a long article with pictures (one without an address, one missing).
+#pragma once
+
+#include "servicedouble/WebServer.h"
+
+#include <string>
+
+namespace servicedouble {
+
+// rssHost: the host name the reader asks its channel groups with (its groups query).
+void FillHomeWeb(WebServer& web, const std::string& rssHost);
+
+} // namespace servicedouble
