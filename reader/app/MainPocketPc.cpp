@@ -2,10 +2,12 @@
 #include "FeedsStart.h"
 #include "ReaderMain.h"
 #include "ServiceClientStart.h"
+#include "SystemMessagesStart.h"
 
 int main(int argc, char** argv)
 {
     StartServiceClient();
     StartFeeds();
+    StartSystemMessages();
     return RunReader(BuildProfile::PocketPc, argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "ReaderMain.h"
 #include "ScreenFactory.h"
 #include "ServiceClientStart.h"
+#include "SystemMessagesStart.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
 {
     StartServiceClient();
     StartFeeds();
+    StartSystemMessages();
     // Keys and soft keys only: no input-method chooser in the dialogs, and a clock on every
     // option page.
     KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);

@@ -5,8 +5,10 @@
 #include "KVMainMenu.h"
 #include "MainTop.h"
 #include "PlatformText.h"
+#include "SystemMessages.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
+#include "downUIBoard.h"
 
 namespace {
 
@@ -67,5 +69,9 @@ std::string KVMain::DescribeState() const
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
+    if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && downloads->GetParent())
+        out += " | downloads menurow=" + std::to_string(downloads->GetMenuRow()) + " " + downloads->DescribeMessages();
+    if (const SystemMessageHooks* hooks = GetSystemMessages(); hooks && m_viewerBoard && hooks->describeViewer)
+        out += " | " + hooks->describeViewer(m_viewerBoard);
     return out;
 }

@@ -102,6 +102,10 @@ public:
     AllUIMan* GetListBoard() const { return m_listBoard; }
     UIBoard* GetDownloadBoard() const { return m_downloadBoard; }
     UIBoard* GetRssBoard() const { return m_rssBoard; }
+    UIBoard* GetViewerBoard() const { return m_viewerBoard; }
+    // The row of the system message opened last, selected again on the message page.
+    int GetMessageRow() const { return m_messageRow; }
+    const char* GetMessageId() const { return m_messageId; }
     UIMessage* GetExitBox() const { return m_exitBox; }
 
     // A handler of one group of screen-switch messages; answers 1 when it took the code.
@@ -123,6 +127,8 @@ private:
     int OnExitAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnAccountAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnReadingPage(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnMessageChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnViewerBack(uint32_t code, uint32_t wParam, uint32_t lParam);
 
     void CreateCornerButtons();
     void AddHomeBoards();
@@ -179,4 +185,8 @@ private:
     UIDYMessageBox* m_dynamicBox = nullptr;
     UIMessage* m_exitBox = nullptr;
     std::vector<UIBase*> m_discarded;
+    // The system-message viewer, the id it was opened with and the row to come back to.
+    UIBoard* m_viewerBoard = nullptr;
+    int m_messageRow = 0;
+    char m_messageId[256] = {};
 };
