@@ -69,7 +69,8 @@ std::string KVMain::DescribeState() const
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
-    if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && downloads->GetParent())
+    const int tab = AppController::Instance().GetViewState().GetAppMode();
+    if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && tab == 0 && downloads->GetParent())
         out += " | downloads menurow=" + std::to_string(downloads->GetMenuRow()) + " " + downloads->DescribeMessages();
     if (const SystemMessageHooks* hooks = GetSystemMessages(); hooks && m_viewerBoard && hooks->describeViewer)
         out += " | " + hooks->describeViewer(m_viewerBoard);
