@@ -4,6 +4,7 @@
 #include "KVMagAddMark.h"
 #include "KVUserRegSmartphone.h"
 #include "ReaderMain.h"
+#include "RssStart.h"
 #include "ScreenFactory.h"
 #include "ServiceClientStart.h"
 #include "SystemMessagesStart.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     StartServiceClient();
     StartFeeds();
     StartSystemMessages();
+    InstallRssScreens();
     // Keys and soft keys only: no input-method chooser in the dialogs, and a clock on every
     // option page.
     KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);

@@ -58,6 +58,7 @@ namespace {
 
 RequestPoster g_poster = nullptr;
 LocalDataCheck g_check = nullptr;
+TextRequestPoster g_textPoster = nullptr;
 
 }  // namespace
 
@@ -75,6 +76,17 @@ int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
 {
     return g_check ? g_check(notification, a, b) : KVCommTransaction::Instance().HasLocalData(notification, a, b);
+}
+
+void SetTextRequestHook(TextRequestPoster poster)
+{
+    g_textPoster = poster;
+}
+
+int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority)
+{
+    return g_textPoster ? g_textPoster(code, text, b, priority)
+                        : KVCommTransaction::Instance().PostTextRequest(code, text, b, priority);
 }
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)

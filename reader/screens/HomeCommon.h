@@ -28,6 +28,10 @@ using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
 void SetRequestHooks(RequestPoster poster, LocalDataCheck check);
 int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+// Requests that carry a text (the web queries): the queue keeps its own copy.
+using TextRequestPoster = int (*)(uint32_t code, const char* text, uint32_t b, uint32_t priority);
+void SetTextRequestHook(TextRequestPoster poster);
+int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);

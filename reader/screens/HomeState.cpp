@@ -69,6 +69,7 @@ std::string KVMain::DescribeState() const
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
+    out += DescribeRss();
     const int tab = AppController::Instance().GetViewState().GetAppMode();
     if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && tab == 0 && downloads->GetParent())
         out += " | downloads menurow=" + std::to_string(downloads->GetMenuRow()) + " " + downloads->DescribeMessages();

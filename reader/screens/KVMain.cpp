@@ -14,6 +14,7 @@
 #include "KVScreenImage.h"
 #include "MainTop.h"
 #include "MainWindow.h"
+#include "RssScreens.h"
 #include "UIButton.h"
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
@@ -82,6 +83,7 @@ KVMain::~KVMain()
         root->SetListener(nullptr);
     if (m_exitBox || m_dialogOpen)
         root->EndModal();
+    DeleteRssBoards();
     UIBase* owned[] = {m_downloadBoard, m_top, m_background, m_listBoard, m_onlineBoard, m_formBoard,
                        m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox, m_viewerBoard};
     for (UIBase* control : owned)
@@ -139,6 +141,7 @@ void KVMain::Init(int)
     if (mode == 4) {
         m_rssBoard = MakeContentStandIn(4);
         root->AddChild(kContentX, kContentY, m_rssBoard, 1, 1);
+        EnterRssTab();
     } else if (mode != 0) {
         root->AddChild(kContentX, kContentY, m_listBoard, 1, 1);
     }
@@ -159,6 +162,8 @@ UIBoard* KVMain::MakeContentStandIn(int mode)
 {
     if (mode == 0)
         return MakeDownloadBoard(0, 0);
+    if (UIBoard* rss = MakeRssTab())
+        return rss;
     auto* board = new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
     board->SetPrevFocusKey(int16_t(kKeyUp));
     return board;
@@ -223,8 +228,11 @@ void KVMain::RepaintBackground()
 void KVMain::ShowListTab(int mode)
 {
     const int current = AppMode();
-    if (current == 4 && mode != 4)
+    if (current == 4 && mode != 4) {
         home::PostRequest(kWakeRequest, 0, 0, 4);
+        if (m_rssTab)
+            m_rssTab->SaveViewState();
+    }
     if (current == mode && !m_rebuild)
         return;
     m_rebuild = 0;
@@ -248,8 +256,11 @@ void KVMain::ShowListTab(int mode)
 void KVMain::ShowTab0(int focus)
 {
     const int current = AppMode();
-    if (current == 4)
+    if (current == 4) {
         home::PostRequest(kWakeRequest, 0, 0, 4);
+        if (m_rssTab)
+            m_rssTab->SaveViewState();
+    }
     if (current == 0 && !m_rebuild)
         return;
     m_rebuild = 0;
@@ -307,6 +318,7 @@ void KVMain::ShowTab4()
         m_rssBoard = MakeContentStandIn(4);
     EventRouter::Instance().SetHandler(this);
     root->AddChild(kContentX, kContentY, m_rssBoard, 0, 1);
+    EnterRssTab();
     RepaintBackground();
 }
 
@@ -366,13 +378,17 @@ void KVMain::StopBusyAnimation()
 
 void KVMain::ShowOnlineNotice()
 {
-    if (AppMode() != 0 && m_listBoard)
+    if (AppMode() == 4 && m_rssTab)
+        m_rssTab->SetStatusText(1, home::TipText(kOnlineTip));
+    else if (AppMode() != 0 && m_listBoard)
         m_listBoard->SetStatusText(1, home::TipText(kOnlineTip));
 }
 
 void KVMain::ShowOfflineNotice()
 {
-    if (AppMode() != 0 && m_listBoard)
+    if (AppMode() == 4 && m_rssTab)
+        m_rssTab->SetStatusText(1, home::TipText(kOfflineTip));
+    else if (AppMode() != 0 && m_listBoard)
         m_listBoard->SetStatusText(1, home::TipText(kOfflineTip));
 }
 
@@ -380,6 +396,8 @@ void KVMain::HideStatusBoxes()
 {
     if (m_listBoard)
         m_listBoard->SetStatusText(0, nullptr);
+    if (m_rssTab)
+        m_rssTab->SetStatusText(0, nullptr);
 }
 
 // ---- notifications of the root board's controls ----------------------------------------
@@ -624,6 +642,8 @@ int KVMain::OnFormBack(uint32_t, uint32_t, uint32_t)
         m_rssBoard = MakeContentStandIn(4);
     if (mode >= 1 && mode <= 3 && m_listBoard)
         EventRouter::Instance().SetHandler(m_listBoard);
+    if (mode == 4 && m_rssTab)
+        EventRouter::Instance().SetHandler(m_rssTab->GetRoutedHandler());
     AddHomeBoards();
     UIBoard* content = ContentBoard();
     if (m_top && m_top->FindFocusedTab() >= 0)
@@ -674,6 +694,10 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
         m_menu->SetClock(hour, minute);
     if (auto* form = static_cast<HighLevel*>(m_formBoard))
         form->OnClockTick(hour, minute);
+    if (m_channels)
+        m_channels->OnClockTick(hour, minute);
+    if (m_viewer)
+        m_viewer->OnClockTick(hour, minute);
 }
 
 void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,

@@ -22,6 +22,10 @@ class downUIBoard;
 class KVMainMenu;
 class KVScreenImage;
 class MainTop;
+class RssArticleBoard;
+class RssChannelBoard;
+class RssGroupBoard;
+struct RssMakers;
 class UIBase;
 class UIBoard;
 class UIButton;
@@ -57,6 +61,12 @@ public:
 
     // The manager that is live now (set by Init, cleared by the destructor); null when none.
     static KVMain* GetInstance();
+    // The makers of the RSS boards; a build that carries the feeds installs them at its
+    // start, and without them the RSS tab shows a placeholder.
+    static void InstallRssMakers(const RssMakers* makers);
+    static const RssMakers* GetRssMakers();
+    // The fixed buffers of the RSS requests: a group id and an article address, ASCII.
+    static constexpr uint32_t kRssTextBytes = 256;
 
     // Builds the home screen.
     void Init(int startArgument) override;
@@ -106,6 +116,8 @@ public:
     // The row of the system message opened last, selected again on the message page.
     int GetMessageRow() const { return m_messageRow; }
     const char* GetMessageId() const { return m_messageId; }
+    RssChannelBoard* GetChannelBoard() const { return m_channels; }
+    RssArticleBoard* GetArticleBoard() const { return m_viewer; }
     UIMessage* GetExitBox() const { return m_exitBox; }
 
     // A handler of one group of screen-switch messages; answers 1 when it took the code.
@@ -129,6 +141,17 @@ private:
     int OnReadingPage(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnMessageChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnViewerBack(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // The RSS screens (KVMainRss.cpp): the channel manager opened and left, the article
+    // opened and left.
+    int OnChannelManager(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnArticle(uint32_t code, uint32_t wParam, uint32_t lParam);
+    void OpenChannelManager(int back);
+    void OpenArticle();
+    void CloseArticle(uint32_t kind);
+    UIBoard* MakeRssTab();
+    void EnterRssTab();
+    void DeleteRssBoards();
+    std::string DescribeRss() const;
 
     void CreateCornerButtons();
     void AddHomeBoards();
@@ -182,6 +205,12 @@ private:
     int32_t m_savedChannel = 0;
     int32_t m_savedItem = 0;
     char16_t m_groupName[20] = {};
+    // The RSS tab's board when the build has one (the same object as m_rssBoard).
+    RssGroupBoard* m_rssTab = nullptr;
+    RssChannelBoard* m_channels = nullptr;
+    RssArticleBoard* m_viewer = nullptr;
+    char m_groupId[kRssTextBytes] = {};
+    char m_articleAddress[kRssTextBytes] = {};
     UIDYMessageBox* m_dynamicBox = nullptr;
     UIMessage* m_exitBox = nullptr;
     std::vector<UIBase*> m_discarded;

@@ -5,8 +5,9 @@
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8520, 8520, &KVMain::OnListChosen},
     {8521, 8521, &KVMain::OnOnlineBoardBack},
+    {8523, 8524, &KVMain::OnChannelManager},
+    {8526, 8527, &KVMain::OnArticle},
     {8531, 8532, &KVMain::OnEdgeTab},
-    {8527, 8527, &KVMain::OnViewerBack},
     {8533, 8533, &KVMain::OnFormBack},
     {8544, 8544, &KVMain::OnMessageChosen},
     {8546, 8546, &KVMain::OnExitAsked},

@@ -2,7 +2,8 @@
 
 #include "KVWebCache.h"
 #include "SystemMessageList.h"
-#include "SystemMessageViewer.h"
+#include "KVMain.h"
+#include "NetContent.h"
 #include "SystemMessages.h"
 
 namespace {
@@ -20,14 +21,15 @@ int MessagePath(const char* id, KVPath* path)
     return KVWebCache::CachePath(id, kMessageKind, 0, path);
 }
 
+// The article viewer shows a message too; it goes back with the message kind (1).
 UIBoard* MakeViewer(const KVPath& path, int loading)
 {
-    return new SystemMessageViewer(path, loading);
+    return new NetContent(KVMain::GetInstance(), path.GetFullPath(), loading, 1);
 }
 
 std::string DescribeViewer(const UIBoard* viewer)
 {
-    const auto* board = dynamic_cast<const SystemMessageViewer*>(viewer);
+    const auto* board = dynamic_cast<const NetContent*>(viewer);
     return board ? board->DescribeState() : std::string();
 }
 

@@ -452,9 +452,8 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_EQ(Field(message, "state"), "6");
     EXPECT_EQ(Field(message, "children"), "198,5200") << "the home screen and its menu bar make way";
     EXPECT_EQ(Field(message, "loading"), "0");
-    EXPECT_EQ(Field(message, "failed"), "0");
-    EXPECT_EQ(Between(message, "title", "text"), "New issue");
-    EXPECT_EQ(Between(message, "text", "none"), "The summer issue is out.");
+    EXPECT_EQ(Field(message, "pages"), "1");
+    EXPECT_EQ(Between(message, "title", "none"), "New issue");
     EXPECT_GT(MessageTextPixels(Frame("message")), 30);
 
     const std::string back = run.states.at("back");
@@ -470,7 +469,7 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_NE(log.find("web 200 MSGCONTENT?ID=5002\n"), std::string::npos) << log;
 }
 
-TEST_F(HomeScreenTest, FailedMessageFetchShowsItsTipAndTheViewerStillGoesBack)
+TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
 {
     StartDouble({"--web-status", "MSGCONTENT?ID=5002=404"});
     const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Down;key press Enter;"
@@ -479,9 +478,9 @@ TEST_F(HomeScreenTest, FailedMessageFetchShowsItsTipAndTheViewerStillGoesBack)
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
     EXPECT_EQ(Field(failed, "state"), "6");
-    EXPECT_EQ(Field(failed, "loading"), "0");
-    EXPECT_EQ(Field(failed, "failed"), "1");
-    EXPECT_EQ(Between(failed, "text", "none"), "") << "no message is made up";
+    const std::string viewer = failed.substr(failed.find("| article "));
+    EXPECT_EQ(Field(viewer, "busy"), "0") << "the viewer's busy indicator stopped";
+    EXPECT_EQ(Field(viewer, "pages"), "0") << "no message is made up";
     EXPECT_EQ(MessageTextPixels(Frame("failed")), 0);
     const std::string back = run.states.at("back");
     EXPECT_EQ(Field(back, "state"), "0");
