@@ -7,6 +7,7 @@
 #include "RssStart.h"
 #include "ScreenFactory.h"
 #include "ServiceClientStart.h"
+#include "SystemMessagesStart.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
 {
     StartServiceClient();
     StartFeeds();
+    StartSystemMessages();
     InstallRssScreens();
     // Keys and soft keys only: no input-method chooser in the dialogs, and a clock on every
     // option page.

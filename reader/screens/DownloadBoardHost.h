@@ -14,4 +14,7 @@ public:
     virtual void StartBusy(const char16_t* text) = 0;
     virtual void StepBusy() = 0;
     virtual void StopBusy() = 0;
+    // The message row the manager kept from the last message opened (selected again when
+    // the message page is shown).
+    virtual int GetStoredMessageRow() { return 0; }
 };

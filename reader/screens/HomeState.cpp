@@ -8,8 +8,10 @@
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
 #include "PlatformText.h"
+#include "SystemMessages.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
+#include "downUIBoard.h"
 
 namespace {
 
@@ -92,5 +94,10 @@ std::string KVMain::DescribeState() const
     if (m_onlineBoard)
         out += " | " + DescribeOnlineBoard(*m_onlineBoard);
     out += DescribeRss();
+    const int tab = AppController::Instance().GetViewState().GetAppMode();
+    if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && tab == 0 && downloads->GetParent())
+        out += " | downloads menurow=" + std::to_string(downloads->GetMenuRow()) + " " + downloads->DescribeMessages();
+    if (const SystemMessageHooks* hooks = GetSystemMessages(); hooks && m_viewerBoard && hooks->describeViewer)
+        out += " | " + hooks->describeViewer(m_viewerBoard);
     return out;
 }

@@ -82,7 +82,7 @@ KVMain::~KVMain()
         root->EndModal();
     DeleteRssBoards();
     UIBase* owned[] = {m_downloadBoard, m_top, m_background, m_listBoard, m_onlineBoard, m_formBoard,
-                       m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox, m_dynamicBox};
+                       m_rssBoard, m_rightCorner, m_leftCorner, m_exitBox, m_dynamicBox, m_viewerBoard};
     for (UIBase* control : owned)
         if (control)
             root->RemoveChild(control, 0, 0);
@@ -90,7 +90,7 @@ KVMain::~KVMain()
     m_menu = nullptr;
     for (UIBase* control : owned)
         delete control;
-    m_downloadBoard = m_formBoard = m_rssBoard = nullptr;
+    m_downloadBoard = m_formBoard = m_rssBoard = m_viewerBoard = nullptr;
     m_onlineBoard = nullptr;
     m_dynamicBox = nullptr;
     m_top = nullptr;
@@ -134,8 +134,9 @@ void KVMain::Init(int)
     }
     m_listBoard = new AllUIMan(this);
     m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    // The download board takes the worker's notifications (its message list arrives so).
     if (mode == 0)
-        EventRouter::Instance().SetHandler(this);
+        EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     if (mode == 4) {
         m_rssBoard = MakeContentStandIn(4);
         root->AddChild(kContentX, kContentY, m_rssBoard, 1, 1);

@@ -114,6 +114,10 @@ public:
     UIBoard* GetRssBoard() const { return m_rssBoard; }
     NewMagBoard* GetOnlineBoard() const { return m_onlineBoard; }
     UIDYMessageBox* GetDynamicBox() const { return m_dynamicBox; }
+    UIBoard* GetViewerBoard() const { return m_viewerBoard; }
+    // The row of the system message opened last, selected again on the message page.
+    int GetMessageRow() const { return m_messageRow; }
+    const char* GetMessageId() const { return m_messageId; }
     RssChannelBoard* GetChannelBoard() const { return m_channels; }
     RssArticleBoard* GetArticleBoard() const { return m_viewer; }
     UIMessage* GetExitBox() const { return m_exitBox; }
@@ -142,6 +146,8 @@ private:
     int OnBoxAsked(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnBoxAnswered(uint32_t code, uint32_t wParam, uint32_t lParam);
     void CloseDynamicBox();
+    int OnMessageChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnViewerBack(uint32_t code, uint32_t wParam, uint32_t lParam);
     // The RSS screens (KVMainRss.cpp): the channel manager opened and left, the article
     // opened and left.
     int OnChannelManager(uint32_t code, uint32_t wParam, uint32_t lParam);
@@ -214,4 +220,8 @@ private:
     UIDYMessageBox* m_dynamicBox = nullptr;
     UIMessage* m_exitBox = nullptr;
     std::vector<UIBase*> m_discarded;
+    // The system-message viewer, the id it was opened with and the row to come back to.
+    UIBoard* m_viewerBoard = nullptr;
+    int m_messageRow = 0;
+    char m_messageId[256] = {};
 };

@@ -28,6 +28,11 @@ public:
         if (KVMain* main = KVMain::GetInstance())
             main->StopBusyAnimation();
     }
+    int GetStoredMessageRow() override
+    {
+        KVMain* main = KVMain::GetInstance();
+        return main ? main->GetMessageRow() : 0;
+    }
 };
 
 ManagerHost g_host;

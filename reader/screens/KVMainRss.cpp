@@ -95,6 +95,8 @@ int KVMain::OnArticle(uint32_t code, uint32_t wParam, uint32_t)
 {
     if (code == kArticleOpen)
         OpenArticle();
+    else if (wParam != 0)
+        OnViewerBack(code, wParam, 0);  // a system message goes back to the downloads tab
     else
         CloseArticle(wParam);
     return 1;

@@ -13,6 +13,7 @@ const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8533, 8533, &KVMain::OnFormBack},
     {8539, 8541, &KVMain::OnBoxAsked},
     {8542, 8543, &KVMain::OnBoxAnswered},
+    {8544, 8544, &KVMain::OnMessageChosen},
     {8546, 8546, &KVMain::OnExitAsked},
     {8547, 8547, &KVMain::OnAccountAsked},
     {0x300A, 0x300A, &KVMain::OnReadingPage},

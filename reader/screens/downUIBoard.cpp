@@ -14,6 +14,7 @@
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "SystemMessages.h"
 #include "TextCut.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -64,7 +65,6 @@ constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
 constexpr uint32_t kBoxFill = MakeColour(239, 239, 239);
 constexpr uint32_t kBoxLine = MakeColour(110, 110, 110);
 constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
-constexpr TextStyle kPlaceholderText{12, 0, 110, 110, 110, 0};
 
 // Skin images of the detail buttons: normal, focused.
 struct ButtonSkin {
@@ -99,6 +99,7 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
     SetSize(kWidth, kHeight);
     m_downloadState = DataFolders::Instance().GetPrivateSettings()->autoDownload == 1 ? kRunning : kPaused;
     m_pageKind = pageSelector == 1 ? kPageBackground : (pageSelector == 2 ? kPageOpened : kPageNone);
+    m_messageSelection = owner ? owner->GetStoredMessageRow() : 0;
     SetListener(this);
     BuildControls();
     EventRouter::Instance().SetHandler(this);
@@ -126,6 +127,8 @@ downUIBoard::~downUIBoard()
     delete m_menu;
     delete m_items;
     delete m_account;
+    delete m_messageList;
+    delete m_messageScroll;
     delete m_background;
     delete m_scroll;
     delete m_status;
@@ -436,11 +439,6 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
         const Rect panel{79, 254, 150, 42};
         surface->FillRoundRect(panel, 10, 10, kPanelFill);
         surface->DrawRoundRect(panel, 10, 10, kPanelLine);
-    }
-    if (row == kRowMessages) {
-        // The system messages come with the feed screens; this page says so meanwhile.
-        surface->DrawString(80, 60, u"System messages", &kPlaceholderText);
-        surface->DrawString(80, 78, u"(not built yet)", &kPlaceholderText);
     }
     if (m_pageKind == kPageCurrent && row == kRowCurrent) {
         LoadListRecord record;

@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class DownloadBoardHost;
 class KVImage;
+class SystemMessageSource;
 class UIButton;
 class UIList;
 class UIScrollBar;
@@ -45,6 +47,9 @@ public:
     static constexpr uint32_t kAccountListId = 5798;
     static constexpr uint32_t kPasswordButtonId = 5755;
     static constexpr uint32_t kMobileButtonId = 5756;
+    static constexpr uint32_t kMessageListId = 5506;
+    static constexpr uint32_t kMessageScrollId = 5080;
+    static constexpr int kMessageRowsPerPage = 10;
     static constexpr uint32_t kLinkBufferSize = 256;
     static constexpr uint32_t kLineUnits = 20;
     static constexpr int kAccountLines = 7;
@@ -78,6 +83,10 @@ public:
     void StartBusyAnimation(const char16_t* text);
     // Opens the magazine of the current download at the page where reading stopped.
     void OpenCurrentDownload();
+    // Coming back from a message: the focus goes to the message list when it is shown.
+    void FocusMessageList();
+    // The message page for the state step: rows, selected row, scroll bar and status box.
+    std::string DescribeMessages() const;
 
     // Read access for the screen manager and the tests.
     int16_t GetPageKind() const { return m_pageKind; }
@@ -94,6 +103,9 @@ public:
     UIList* GetMenuList() const { return m_menu; }
     UIList* GetItemList() const { return m_items; }
     UIList* GetAccountList() const { return m_account; }
+    UIList* GetMessageList() const { return m_messageList; }
+    UIScrollBar* GetMessageScroll() const { return m_messageScroll; }
+    const char16_t* GetStatusBoxText() const { return m_statusBoxShown ? m_statusBoxText : nullptr; }
     UIBoard* GetDetailBoard() const { return m_detail; }
     UIScrollBar* GetScrollBar() const { return m_scroll; }
     UIStatus* GetStatusLine() const { return m_status; }
@@ -116,7 +128,10 @@ private:
     void BuildItemList();
     void BuildDetailButtons();
     void ShowPage(int16_t row);
+    void RequestMessages();
     void ShowMessagePage();
+    void HideMessageControls();
+    void SelectMessageRow(int row);
     void ShowCurrentPage();
     void ShowListPage(int16_t kind);
     void ShowAccountPage();
@@ -151,6 +166,10 @@ private:
     // Events.
     int OnMenuNotify(uint32_t code, uint32_t a);
     int OnItemNotify(uint32_t code, uint32_t a);
+    int OnMessageNotify(uint32_t code, uint32_t a);
+    void OnMessageScroll(uint32_t position);
+    void ChooseMessage(int row);
+    void OnWebFetchFailed();
     void OnItemSelected(int row);
     void OnScroll(uint32_t position);
     int HandleKeyUp(int32_t key);
@@ -192,6 +211,11 @@ private:
     int m_busy = 0;
     int m_messageSelection = 0;
     char m_link[kLinkBufferSize] = {};
+    // The message page: the rows of the cached list (none in builds without messages).
+    std::unique_ptr<SystemMessageSource> m_messages;
+    UIList* m_messageList = nullptr;
+    UIScrollBar* m_messageScroll = nullptr;
+    int m_awaitingMessages = 0;
     UIList* m_account = nullptr;
     UIButton* m_password = nullptr;
     UIButton* m_mobile = nullptr;

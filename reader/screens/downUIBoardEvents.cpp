@@ -65,8 +65,10 @@ int downUIBoard::HandleKeyUp(int32_t key)
         }
     }
     if (row == kRowMessages && (key == int32_t(kKeyLeft) || key == int32_t(kKeyRight))) {
-        // The message page has no list of its own yet: the focus stays on the menu.
-        SetFocusedChild(m_menu, 1);
+        if (key == int32_t(kKeyLeft))
+            SetFocusedChild(m_menu, 1);
+        else if (m_messageList && m_messageList->GetParent() == this && m_messageList->IsEnabled())
+            SetFocusedChild(m_messageList, 1);
         return 1;
     }
     if (m_pageKind == kPageCurrent) {
@@ -118,10 +120,14 @@ int downUIBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
             return OnMenuNotify(code, a);
         if (id == kItemListId)
             return OnItemNotify(code, a);
+        if (id == kMessageListId && m_messageList)
+            return OnMessageNotify(code, a);
         return 0;
     case kNotifyScrollPosition:
         if (id == kItemListId)
             OnScroll(a);
+        else if (id == kMessageListId && m_messageList)
+            OnMessageScroll(a);
         return 1;
     case kNotifyButtonClicked:
         switch (id) {
@@ -227,6 +233,10 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
 {
     switch (code) {
     case notify::kError:
+        if (lParam == request::kWebContentQuiet) {
+            OnWebFetchFailed();
+            return 1;
+        }
         StopBusy();
         if (lParam == request::kLogin && (wParam == 4 || wParam == 5))
             SetStatusText(1, TipText(79));
@@ -242,6 +252,9 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         return 1;
     case notify::kWebContentReady:
         StopBusy();
+        m_awaitingMessages = 0;
+        if (GetMenuRow() == kRowMessages)
+            ShowMessagePage();
         return 1;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)

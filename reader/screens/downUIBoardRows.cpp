@@ -85,8 +85,10 @@ void downUIBoard::ShowPage(int16_t row)
 {
     if (m_menu->GetSelection() != row)
         m_menu->SetSelection(row, 1);
+    if (row != kRowMessages)
+        HideMessageControls();
     switch (row) {
-    case kRowMessages: ShowMessagePage(); break;
+    case kRowMessages: RequestMessages(); break;
     case kRowCurrent: ShowCurrentPage(); break;
     case kRowOpened: ShowListPage(kPageOpened); break;
     case kRowBackground: ShowListPage(kPageBackground); break;
@@ -94,17 +96,6 @@ void downUIBoard::ShowPage(int16_t row)
     case kRowAccount: ShowAccountPage(); break;
     default: break;
     }
-}
-
-// The system messages are shown by the feed screens, which come later; until then the page
-// is a labelled placeholder (drawn by PaintDecoration).
-void downUIBoard::ShowMessagePage()
-{
-    HideAccountControls();
-    HideDownloadControls();
-    m_pageKind = kPageNone;
-    UpdateStatus();
-    RepaintRoot(0, 44, 240, 256);
 }
 
 void downUIBoard::ShowCurrentPage()

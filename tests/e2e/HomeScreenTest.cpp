@@ -105,7 +105,8 @@ protected:
             // Without the double every connection ends at a loopback port where nothing listens.
             "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
                                                                        "127.0.8.3:8083=127.0.0.1:9,"
-                                                                       "service.quillora.invalid:8082=127.0.0.1:9")
+                                                                       "service.quillora.invalid:8082=127.0.0.1:9,"
+                                                                       "rss.quillora.invalid:8085=127.0.0.1:9")
                                                          : m_endpoints),
             "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)};
         const fs::path out = m_dir.Path() / "reader.out";
@@ -143,6 +144,17 @@ protected:
     }
 
     plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
+
+    // The text of a state line between "key=" and the next key (titles hold spaces).
+    static std::string Between(const std::string& line, const std::string& key, const std::string& next)
+    {
+        const size_t from = line.find(" " + key + "=");
+        if (from == std::string::npos)
+            return "";
+        const size_t start = from + key.size() + 2;
+        const size_t end = line.find(" " + next + "=", start);
+        return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
 
     TempDir m_dir;
     fs::path m_program, m_frames, m_runtime;
@@ -472,8 +484,9 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     EXPECT_EQ(Count(log, "0x8129 magazine flag"), 1) << "only the accepted question asks\n" << log;
 }
 
-// The RSS tab from the downloads tab (Left wraps to it), once its groups have come.
-const std::string kRssReady = "key press Left;waitmsg 0x301C 8000;wait 10";
+// The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The
+// downloads tab asks for the system messages first: that answer comes before.
+const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C 8000;wait 10";
 // Into the groups, across to the entries and open the first: the channel manager, its
 // channel list and then its first channel's items.
 const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
@@ -628,6 +641,108 @@ TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
     EXPECT_EQ(Field(run.states.at("back1"), "item"), "0");
     EXPECT_EQ(Field(run.states.at("home4"), "state"), "0");
     EXPECT_EQ(Field(run.states.at("home4"), "tab"), "4");
+}
+
+// Pixels of the message text's colour in the viewer's text area: a drawn message has them.
+int MessageTextPixels(const plat::Surface& frame)
+{
+    int n = 0;
+    for (int x = 10; x < 220; ++x)
+        for (int y = 10; y < 40; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            n += c.r < 140 && c.g < 150 && c.b > 90 && c.b < 200 && c.b > c.r + 20;
+        }
+    return n;
+}
+
+const std::string kMessagesShown = "waitmsg 0x301C 8000;wait 10";
+const std::string kFailedTip = "获取失败,请稍后重试";
+
+TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
+{
+    StartDouble();
+    // Into the board, over to the message list, the second message, and back with F2.
+    const ReaderRun run = RunReader(kMessagesShown + ";state list;frame messages;key press Enter;key press Right;"
+                                    "key press Down;state row1;key press Enter;" + kMessagesShown +
+                                    ";state message;frame message;key press F2;wait 10;state back;frame back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string list = run.states.at("list");
+    EXPECT_EQ(Field(list, "menurow"), "0");
+    EXPECT_EQ(Between(list, "messages", "msgrow"), "Welcome|New issue");
+    EXPECT_EQ(Field(list, "msgrow"), "0");
+    EXPECT_EQ(Field(list, "msgscroll"), "hidden");
+    EXPECT_EQ(Field(run.states.at("row1"), "focus"), "7000/5506");
+    EXPECT_EQ(Field(run.states.at("row1"), "msgrow"), "1");
+
+    const std::string message = run.states.at("message");
+    EXPECT_EQ(Field(message, "state"), "6");
+    EXPECT_EQ(Field(message, "children"), "198,5200") << "the home screen and its menu bar make way";
+    EXPECT_EQ(Field(message, "loading"), "0");
+    EXPECT_EQ(Field(message, "pages"), "1");
+    EXPECT_EQ(Between(message, "title", "none"), "New issue");
+    EXPECT_GT(MessageTextPixels(Frame("message")), 30);
+
+    const std::string back = run.states.at("back");
+    EXPECT_EQ(Field(back, "state"), "0");
+    EXPECT_EQ(Field(back, "children"), "198,7022,5563,5564,1,7000");
+    EXPECT_EQ(Field(back, "activetab"), "0");
+    EXPECT_EQ(Field(back, "focus"), "7000/5506") << "the message list has the focus back";
+    EXPECT_EQ(Field(back, "msgrow"), "1") << "the row of the message read";
+    EXPECT_EQ(Between(back, "messages", "msgrow"), "Welcome|New issue");
+
+    const std::string log = RequestLog();
+    EXPECT_NE(log.find("web 200 MSGLIST\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("web 200 MSGCONTENT?ID=5002\n"), std::string::npos) << log;
+}
+
+TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
+{
+    StartDouble({"--web-status", "MSGCONTENT?ID=5002=404"});
+    const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Down;key press Enter;"
+                                    "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press F2;wait 10;"
+                                    "state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string failed = run.states.at("failed");
+    EXPECT_EQ(Field(failed, "state"), "6");
+    const std::string viewer = failed.substr(failed.find("| article "));
+    EXPECT_EQ(Field(viewer, "fetching"), "0") << "the viewer's busy indicator stopped";
+    EXPECT_EQ(Field(viewer, "pages"), "0") << "no message is made up";
+    EXPECT_EQ(MessageTextPixels(Frame("failed")), 0);
+    const std::string back = run.states.at("back");
+    EXPECT_EQ(Field(back, "state"), "0");
+    EXPECT_EQ(Field(back, "msgrow"), "1");
+    EXPECT_NE(RequestLog().find("web 404 MSGCONTENT?ID=5002\n"), std::string::npos);
+}
+
+// The list's fetch fails: the tip shows, no rows are invented, and the tabs still switch.
+TEST_F(HomeScreenTest, FailedMessageListShowsItsTipAndTheScreenKeepsWorking)
+{
+    const struct {
+        const char* name;
+        bool withDouble;
+        std::vector<std::string> flags;
+        std::string wait;
+    } cases[] = {
+        {"not found", true, {"--web-status", "MSGLIST=404"}, "waitmsg 0x3001 8000"},
+        {"hang-up", true, {"--web-hangup", "1"}, "waitmsg 0x3001 8000"},
+        {"unreachable", false, {}, "waitmsg 0x3001 8000;waitmsg 0x3001 8000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withDouble)
+            StartDouble(c.flags);
+        const ReaderRun run = RunReader(c.wait + ";wait 10;state failed;key press Right;wait 10;state next;quit");
+        StopDouble();
+        m_endpoints.clear();
+        m_gateway.clear();
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string failed = run.states.at("failed");
+        EXPECT_EQ(Field(failed, "menurow"), "0");
+        EXPECT_EQ(Field(failed, "messages"), "(hidden)");
+        EXPECT_EQ(Field(failed, "msgstatus"), kFailedTip);
+        EXPECT_EQ(Field(failed, "busy"), "2") << "the busy animation stopped";
+        EXPECT_EQ(Field(run.states.at("next"), "tab"), "1") << "the screen keeps working";
+    }
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "KVEditor.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
+#include "PlatformText.h"
 #include "QueueDrain.h"
 #include "SamplePictures.h"
 #include "StringHelpers.h"
+#include "SystemMessages.h"
+#include "SystemMessagesStart.h"
 #include "ScreenSwitch.h"
 #include "TempDir.h"
 #include "UIBoard.h"
@@ -57,7 +60,9 @@ public:
     void StepBusy() override { ++stepped; }
     void StopBusy() override { ++stopped; }
     int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 1; }
+    int GetStoredMessageRow() override { return storedRow; }
     int started = 0, stepped = 0, stopped = 0;
+    int storedRow = 0;
 };
 
 class Viewer : public ScreenSwitch {
@@ -638,6 +643,198 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     EXPECT_FALSE(m_board->IsStatusBoxShown());
     EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageBackground);
     Frame("background");
+}
+
+// ---- system messages ------------------------------------------------------------------
+
+// The message page with the full builds' hooks installed, over a message list the test writes
+// where the web fetch keeps it.
+class SystemMessagePageTest : public DownloadBoardTest {
+protected:
+    void SetUp() override
+    {
+        DownloadBoardTest::SetUp();
+        StartSystemMessages();
+    }
+    void TearDown() override
+    {
+        DownloadBoardTest::TearDown();
+        InstallSystemMessages(nullptr);
+    }
+
+    void WriteList(const std::vector<std::string>& links)
+    {
+        const fs::path folder = fs::path(m_dir.Str()) / "prog" / "system" / "sysmsg";
+        fs::create_directories(folder);
+        std::ofstream out(folder / "msglist.xml", std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel><title>Messages</title>\n";
+        for (size_t i = 0; i < links.size(); ++i)
+            out << "<item><title>M" << i << "</title><link>" << links[i] << "</link></item>\n";
+        out << "</channel>\n";
+    }
+
+    void WriteList(int count)
+    {
+        std::vector<std::string> links;
+        for (int i = 0; i < count; ++i)
+            links.push_back(std::to_string(7000 + i));
+        WriteList(links);
+    }
+
+    // The board on the message page once the list has arrived.
+    downUIBoard* OpenWithList()
+    {
+        Open();
+        m_board->HandleSysMsg(notify::kWebContentReady, 11, 0, 0);
+        return m_board;
+    }
+
+    static bool AskedForWeb(uint32_t b)
+    {
+        const std::vector<Request> requests = Requests();
+        return std::any_of(requests.begin(), requests.end(),
+                           [b](const Request& r) { return r.code == request::kWebContent && r.b == b; });
+    }
+
+    static bool Handed(const std::vector<uint32_t>& codes)
+    {
+        return std::find(codes.begin(), codes.end(), downUIBoard::kMsgMessageChosen) != codes.end();
+    }
+
+    static std::u16string Status(const downUIBoard* board)
+    {
+        return board->GetStatusBoxText() ? std::u16string(board->GetStatusBoxText()) : u"";
+    }
+};
+
+TEST_F(SystemMessagePageTest, ListIsAskedForAndShowsTheKeptRowOnItsPage)
+{
+    const struct {
+        int count;
+        int stored;
+        int selected;
+        int first;
+        int scrollMax;  // 0: no scroll bar
+        int scrollAt;
+    } cases[] = {
+        {2, 1, 1, 0, 0, 0},
+        {11, 10, 10, 10, 2, 2},
+        {25, 13, 13, 10, 3, 2},
+        {3, 7, 0, 0, 0, 0},  // the list has shrunk under the kept row: the top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        WriteList(c.count);
+        m_host.storedRow = c.stored;
+        Open();
+        EXPECT_TRUE(AskedForWeb(0xB0000));
+        EXPECT_EQ(m_host.started, 1) << "busy while the list is fetched";
+        m_board->HandleSysMsg(notify::kWebContentReady, 11, 0, 0);
+        UIList* list = m_board->GetMessageList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), c.count);
+        EXPECT_EQ(list->GetSelection(), c.selected);
+        EXPECT_EQ(list->GetFirstVisible(), c.first);
+        UIScrollBar* scroll = m_board->GetMessageScroll();
+        EXPECT_EQ(scroll->GetParent() == m_board, c.scrollMax != 0);
+        if (c.scrollMax) {
+            EXPECT_EQ(scroll->GetMaximum(), c.scrollMax);
+            EXPECT_EQ(scroll->GetPosition(), c.scrollAt);
+        }
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        m_host = Host();
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_requests.clear();
+    }
+}
+
+// Only a whole printable id goes to the manager; anything else shows the failure tip.
+TEST_F(SystemMessagePageTest, ChosenMessageHandsOverItsIdOrIsRefused)
+{
+    const std::string tooLong(downUIBoard::kLinkBufferSize, '7');
+    const std::string fits(downUIBoard::kLinkBufferSize - 1, '7');
+    const struct {
+        std::string link;
+        bool handed;
+    } cases[] = {{"5001", true}, {fits, true}, {tooLong, false}, {"ab\xC3\xA9", false}, {"a b", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.size());
+        WriteList({"9", c.link});
+        OpenWithList();
+        DrainQueue();
+        m_board->GetMessageList()->SetSelection(1, 0);
+        m_board->HandleUserMsg(kNotifyListEnter, downUIBoard::kMessageListId, 1, 0);
+        const std::vector<uint32_t> posted = DrainQueue();
+        EXPECT_EQ(Handed(posted), c.handed);
+        if (c.handed) {
+            EXPECT_EQ(std::string(m_board->GetLinkBuffer()), c.link);
+            EXPECT_EQ(m_board->GetMessageSelection(), 1);
+            EXPECT_EQ(EventRouter::Instance().GetHandler(), &m_host);
+        } else {
+            EXPECT_EQ(m_board->GetLinkBuffer()[0], 0);
+            EXPECT_EQ(Status(m_board), AppController::Instance().GetTipText(88));
+        }
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+    }
+}
+
+TEST_F(SystemMessagePageTest, RowOutsideTheListIsIgnored)
+{
+    WriteList(3);
+    OpenWithList();
+    DrainQueue();
+    for (uint32_t row : {3u, 99u, 0xFFFFFFFFu})
+        m_board->HandleUserMsg(kNotifyListTapped, downUIBoard::kMessageListId, row, 0);
+    EXPECT_FALSE(Handed(DrainQueue()));
+    EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    EXPECT_EQ(m_board->GetMessageSelection(), 0);
+}
+
+// A message file is named only through the web cache's rule: no id leads out of its folder.
+TEST_F(SystemMessagePageTest, MessageFileNamesStayInTheMessageFolder)
+{
+    const SystemMessageHooks* hooks = GetSystemMessages();
+    ASSERT_NE(hooks, nullptr);
+    KVPath path;
+    ASSERT_EQ(hooks->messagePath("5001", &path), 1);
+    const std::string full = plat::Utf16ToUtf8(std::u16string_view(path.GetFullPath()));
+    EXPECT_NE(full.find("system"), std::string::npos);
+    EXPECT_EQ(full.substr(full.size() - 15), "sysmsg\\5001.xml");
+    for (const char* id : {"../../icon/skin", "..\\..\\login\\login", "a/b", "a\\b", ""})
+        EXPECT_EQ(hooks->messagePath(id, &path), 0) << id;
+    // Dots alone only make an odd name inside the folder ("...xml").
+    ASSERT_EQ(hooks->messagePath("..", &path), 1);
+    EXPECT_NE(plat::Utf16ToUtf8(std::u16string_view(path.GetFullPath())).find("sysmsg\\...xml"), std::string::npos);
+}
+
+TEST_F(SystemMessagePageTest, FailedFetchShowsTheTipOverWhatTheCacheHolds)
+{
+    WriteList(2);
+    Open();
+    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    EXPECT_EQ(m_board->IsBusy(), 0);
+    EXPECT_EQ(Status(m_board), AppController::Instance().GetTipText(88));
+    ASSERT_NE(m_board->GetMessageList(), nullptr);
+    EXPECT_EQ(m_board->GetMessageList()->GetItemCount(), 2) << "the older list stays readable";
+    // The next move on the list takes the tip away.
+    m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kMessageListId, 1, 0);
+    EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+}
+
+// The reduced build installs no hooks: no message page, nothing asked for.
+TEST_F(SystemMessagePageTest, WithoutTheHooksThePageStaysAbsent)
+{
+    InstallSystemMessages(nullptr);
+    WriteList(2);
+    Open();
+    EXPECT_FALSE(AskedForWeb(0xB0000));
+    m_board->HandleSysMsg(notify::kWebContentReady, 11, 0, 0);
+    EXPECT_TRUE(m_board->GetMessageList() == nullptr || m_board->GetMessageList()->GetParent() == nullptr);
+    EXPECT_EQ(m_board->GetMenuRow(), downUIBoard::kRowMessages);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ const char kMessage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<web><title>Welcome</title><content>Thank you for reading.</content>"
                         "<time>2007-05-01</time></web>\n";
 
+const char kSecondMessage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<web><title>New issue</title><content>The summer issue is out.</content>"
+                              "<time>2007-06-01</time></web>\n";
+
 const char kNotice[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<web><title>Notice</title><content>Service window on Sunday.</content></web>\n";
 
@@ -68,6 +72,7 @@ void WebSample::Fill(WebServer& web)
     web.SetPage(kPictureLink, Picture());
     web.SetPage(kMessageListQuery, kMessageList);
     web.SetPage(kMessageQuery, kMessage);
+    web.SetPage(kSecondMessageQuery, kSecondMessage);
     web.SetPage(kNoticeLink, kNotice);
 }
 

@@ -21,6 +21,7 @@ struct WebSample {
     static constexpr const char* kMessageListQuery = "MSGLIST";                               // kind 11
     static constexpr const char* kMessageId = "5001";                                         // kind 12 text
     static constexpr const char* kMessageQuery = "MSGCONTENT?ID=5001";
+    static constexpr const char* kSecondMessageQuery = "MSGCONTENT?ID=5002";
     static constexpr const char* kNoticeLink = "http://rss.quillora.net/sysmsg/notice.xml";  // kind 13
 
     static void Fill(WebServer& web);

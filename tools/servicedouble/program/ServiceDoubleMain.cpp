@@ -24,12 +24,13 @@ void PrintUsage()
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
-              "                     [--web-hangup N]\n"
+              "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name). --fail answers every request of that\n"
-              "command code (decimal or 0x..) with an error status. --web-hangup answers the next N\n"
-              "web requests by hanging up. Runs until interrupted.");
+              "command code (decimal or 0x..) with an error status. --web-status answers that web\n"
+              "query with that HTTP status; --web-hangup hangs up on the next COUNT web requests (the\n"
+              "log then also lists the web queries: \"web STATUS QUERY\"). Runs until interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -64,8 +65,23 @@ bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
 struct Extras {
     std::string logPath;
     std::vector<uint16_t> failing;
+    std::vector<std::pair<std::string, int>> webStatus;
     int webHangUps = 0;
 };
+
+// "QUERY=STATUS" with an HTTP status of 100-599 (the query may hold '=': the last one counts).
+bool ParseWebStatus(const char* text, Extras& extras)
+{
+    const char* eq = std::strrchr(text, '=');
+    if (!eq || eq == text)
+        return false;
+    char* end = nullptr;
+    const long status = std::strtol(eq + 1, &end, 10);
+    if (!eq[1] || *end || status < 100 || status > 599)
+        return false;
+    extras.webStatus.emplace_back(std::string(text, eq), int(status));
+    return true;
+}
 
 bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
                     std::vector<MagazineArgument>& magazines, Extras& extras)
@@ -106,7 +122,9 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             ok = *value && !*end && code > 0 && code <= 0xFFFF;
             if (ok)
                 extras.failing.push_back(uint16_t(code));
-        } else if (flag == "--magazine")
+        } else if (flag == "--web-status")
+            ok = ParseWebStatus(value, extras);
+        else if (flag == "--magazine")
             ok = ParseMagazine(value, magazines);
         else
             ok = false;
@@ -144,6 +162,8 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         std::fprintf(f, "%zu 0x%04X %s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
                      r.refused ? " refused" : "");
     }
+    for (const WebRequest& w : service.Web().Requests())
+        std::fprintf(f, "web %d %s\n", w.status, w.query.c_str());
     std::fclose(f);
 }
 
@@ -181,6 +201,8 @@ int main(int argc, char** argv)
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);
+    for (const auto& [query, status] : extras.webStatus)
+        service.Web().SetPage(query, service.Web().PageBody(query), status);
     if (extras.webHangUps)
         service.Web().HangUpOnNext(extras.webHangUps);
     for (uint16_t code : extras.failing)
