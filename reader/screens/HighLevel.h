@@ -11,6 +11,7 @@
 #include "UIUserMsgHandle.h"
 
 #include <cstdint>
+#include <string>
 
 class BottomTimer;
 class KVMain;
@@ -77,6 +78,9 @@ public:
     void OnClockTick(uint32_t hour, uint32_t minute);
     // Shows the left soft button and its label; a nonzero flag marks the options changed.
     void ShowInputRow(int flag);
+
+    // One part of the headless script's state line: options, help group, form message.
+    std::string DescribeState() const;
 
     // Read access for the manager and the tests.
     uint16_t GetVariant() const { return m_variant; }

@@ -5,6 +5,7 @@
 #include "KVMainMenu.h"
 #include "MainTop.h"
 #include "CustomizePerSon.h"
+#include "HighLevel.h"
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
 #include "PlatformText.h"
@@ -93,6 +94,8 @@ std::string KVMain::DescribeState() const
         out += " | " + m_listBoard->DescribeState();
     if (m_onlineBoard)
         out += " | " + DescribeOnlineBoard(*m_onlineBoard);
+    if (const auto* form = dynamic_cast<const HighLevel*>(m_formBoard))
+        out += " | " + form->DescribeState();
     out += DescribeRss();
     const int tab = AppController::Instance().GetViewState().GetAppMode();
     if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && tab == 0 && downloads->GetParent())

@@ -96,6 +96,21 @@ void BusyStrip::OnTimer(uint32_t timerId, SysMSGInterface* board)
     Step();
 }
 
+void SetPageStatus(UIBoard* board, StatusLine* status, int show, const char16_t* text)
+{
+    if (status->Set(show, text) && board)
+        board->InvalidateRect(kPageStatusBox.x, kPageStatusBox.y, kPageStatusBox.w, kPageStatusBox.h);
+}
+
+void PaintPageStatus(KVScreenImage* surface, int32_t originX, int32_t originY, const StatusLine& status)
+{
+    if (!status.Text())
+        return;
+    const Rect& box = kPageStatusBox;
+    home::DrawStatusBox(surface, Rect{originX + box.x, originY + box.y, box.w, box.h}, originX + box.x + 32,
+                        originY + box.y + 6, status.Text());
+}
+
 int StatusLine::Set(int show, const char16_t* text)
 {
     if (show && text) {

@@ -2,10 +2,13 @@
 // full-screen board's bottom bar, and the pieces of their state lines.
 #pragma once
 
+#include "Rect.h"
+
 #include <cstdint>
 #include <string>
 
 class BottomTimer;
+class KVScreenImage;
 class UIBase;
 class UIBoard;
 class UIFlash;
@@ -57,6 +60,13 @@ private:
     int m_shown = 0;
     const char16_t* m_text = nullptr;
 };
+
+// The status box of a full-screen board, above its bottom bar.
+constexpr Rect kPageStatusBox{68, 265, 161, 25};
+// Shows or hides the status line of a full-screen board and repaints its box.
+void SetPageStatus(UIBoard* board, StatusLine* status, int show, const char16_t* text);
+// Paints the status box of a full-screen board when the line is shown.
+void PaintPageStatus(KVScreenImage* surface, int32_t originX, int32_t originY, const StatusLine& status);
 
 std::string Utf8(const char16_t* text);
 // The rows of a list joined by '|'.

@@ -39,6 +39,7 @@ constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
 constexpr int kTipLoading = 10;
+constexpr int kTipFailed = 88;
 constexpr int kBackText = 10;
 constexpr uint32_t kPictureQuery = 0x40000;
 // A picture taller than this at the top of a page of pictures is cut to kCutHeight.
@@ -441,9 +442,13 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
         if (lParam != request::kWebContentQuiet)
             break;
         StopBusyAnimation();
-        // The document never came: nothing to page through.
-        if (!m_built)
+        // The document never came: nothing to page through, and the reader is told so
+        // rather than left before an empty page.
+        if (!m_built) {
+            m_loading = 0;
             UpdateArrows();
+            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(kTipFailed));
+        }
         // A picture that could not be fetched is left out; the next one is asked for.
         if (m_pending >= 0)
             PictureArrived(0);
@@ -453,6 +458,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
         if ((wParam == 3 || wParam == 12) && !m_built) {
             StopBusyAnimation();
             m_loading = 0;
+            feedboard::SetPageStatus(this, &m_status, 0, nullptr);
             BuildPages();
             Invalidate();
         } else if (wParam == 4) {
@@ -508,6 +514,7 @@ void NetContent::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origi
     home::PaintFullScreenPage(surface, originX, originY, clip);
     LayOut(surface, 1, originX, originY);
     home::PaintBottomBar(surface, originX, originY, clip);
+    feedboard::PaintPageStatus(surface, originX, originY, m_status);
 }
 
 // ---- state line ------------------------------------------------------------------------
@@ -523,6 +530,7 @@ std::string NetContent::DescribeState() const
         out += (i ? "," : "") + std::string(m_images[i]->loaded ? "loaded" : "missing");
     out += " pending=" + std::to_string(m_pending);
     out += " up=" + std::to_string(m_up->IsEnabled()) + " down=" + std::to_string(m_down->IsEnabled());
+    out += " status=" + (m_status.Text() ? feedboard::Utf8(m_status.Text()) : std::string("-"));
     // Last, since it may hold spaces.
     out += " title=" + feedboard::Utf8(GetTitle());
     return out;

@@ -85,6 +85,8 @@ public:
     UIButton* GetUpArrow() const { return m_up; }
     UIButton* GetDownArrow() const { return m_down; }
     const char16_t* GetTitle() const;
+    // The status line (a failed fetch of the document); null while none is shown.
+    const char16_t* GetStatusText() const { return m_status.Text(); }
 
 private:
     struct Page {
@@ -136,6 +138,7 @@ private:
     UIButton* m_down = nullptr;
     BottomTimer* m_clock = nullptr;
     feedboard::BusyStrip m_busy;
+    feedboard::StatusLine m_status;
     std::unique_ptr<FeedDocument> m_document;
     const char16_t* m_content = nullptr;
     int32_t m_contentLength = 0;

@@ -37,7 +37,6 @@ constexpr int kTipLoading = 3;
 constexpr int kTipFailed = 88;
 constexpr uint32_t kChannelQuery = 0x20000;
 constexpr int32_t kItemHeight = 22;
-const Rect kStatusBox{68, 265, 161, 25};
 
 UIButton* MakeSoftButton(uint32_t id)
 {
@@ -460,9 +459,7 @@ void UINetMan::OnClockTick(uint32_t hour, uint32_t minute)
 
 void UINetMan::SetStatusText(int show, const char16_t* text)
 {
-    if (!m_status.Set(show, text))
-        return;
-    InvalidateRect(kStatusBox.x, kStatusBox.y, kStatusBox.w, kStatusBox.h);
+    feedboard::SetPageStatus(this, &m_status, show, text);
 }
 
 // ---- painting --------------------------------------------------------------------------
@@ -481,10 +478,7 @@ void UINetMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY
     home::PaintFullScreenPage(surface, originX, originY, clip);
     surface->DrawLine(originX + 40, originY + 5, originX + 40, originY + kBarTop, home::Rgb(156, 204, 244));
     home::PaintBottomBar(surface, originX, originY, clip);
-    if (m_status.Text())
-        home::DrawStatusBox(surface,
-                            Rect{originX + kStatusBox.x, originY + kStatusBox.y, kStatusBox.w, kStatusBox.h},
-                            originX + 100, originY + 271, m_status.Text());
+    feedboard::PaintPageStatus(surface, originX, originY, m_status);
 }
 
 std::string UINetMan::DescribeState() const

@@ -1,6 +1,7 @@
 // The home screen of the built Pocket PC reader, driven by keys and pen through the headless
 // script against the service double program (as the run command starts them): what the
 // state step prints, the double's request log, the frames and the exit status.
+#include "HomeRunFixture.h"
 #include "ReaderProcess.h"
 #include "TempDir.h"
 #include "platform/Surface.h"
@@ -21,147 +22,7 @@ namespace {
 
 using namespace e2e;
 
-// The host names the run command gives the reader and the double.
-const char* const kServiceHost = "service.quillora.invalid";
-const char* const kRssHost = "rss.quillora.invalid";
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct ReaderRun {
-    int status = -1;
-    std::map<std::string, std::string> states;  // label -> state line
-    std::string errors;
-};
-
-class HomeScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const ReaderFolders folders(m_dir.Path());
-        m_program = folders.prog;
-        m_frames = folders.frames;
-        m_runtime = folders.runtime;
-        // "CONIP: 127.0.8.2\r\n" in UTF-16LE, as the run command writes it.
-        std::string conip;
-        for (char c : std::string("CONIP: 127.0.8.2\r\n"))
-            conip += std::string{c, '\0'};
-        std::ofstream(m_program / "icon" / "ipconfig.ini", std::ios::binary) << conip;
-        ReaderProcess login({}, {m_program.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
-                            (m_dir.Path() / "makelogin.out").string());
-        ASSERT_EQ(login.Wait(10), 0);
-    }
-
-    void TearDown() override { StopDouble(); }
-
-    void StartDouble(const std::vector<std::string>& extra = {})
-    {
-        std::vector<std::string> args{"--login-host", kServiceHost, "--rss-host", kRssHost,
-                                      "--log", (m_dir.Path() / "requests.log").string()};
-        const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
-        args.insert(args.end(), {"--magazine", "5001=" + samples + "/spring.hmag", "--magazine",
-                                 "5002=" + samples + "/partial.hmag"});
-        args.insert(args.end(), extra.begin(), extra.end());
-        const fs::path out = m_dir.Path() / "double.out";
-        m_double = std::make_unique<ReaderProcess>(std::vector<std::string>{}, args, QUILLORA_SERVICEDOUBLE,
-                                                   out.string());
-        ASSERT_TRUE(m_double->Started());
-        for (int i = 0; i < 200 && m_endpoints.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            std::istringstream lines(ReadAll(out));
-            for (std::string line; std::getline(lines, line);) {
-                if (line.rfind("QUILLORA_ENDPOINTS=", 0) == 0)
-                    m_endpoints = line.substr(19);
-                if (line.rfind("QUILLORA_GATEWAY=", 0) == 0)
-                    m_gateway = line.substr(17);
-            }
-        }
-        ASSERT_FALSE(m_endpoints.empty()) << ReadAll(out.string() + ".err");
-    }
-
-    void StopDouble()
-    {
-        if (m_double)
-            m_double->Stop(5);
-        m_double.reset();
-    }
-
-    // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER)
-    {
-        const std::vector<std::string> settings{
-            "QUILLORA_BACKEND=headless",
-            "QUILLORA_PROGRAM_DIR=" + m_program.string(),
-            "QUILLORA_FRAMES=" + m_frames.string(),
-            "QUILLORA_SCRIPT=" + script,
-            "XDG_RUNTIME_DIR=" + m_runtime.string(),
-            std::string("QUILLORA_SERVICE_HOST=") + kServiceHost,
-            std::string("QUILLORA_RSS_HOST=") + kRssHost,
-            // Without the double every connection ends at a loopback port where nothing listens.
-            "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
-                                                                       "127.0.8.3:8083=127.0.0.1:9,"
-                                                                       "service.quillora.invalid:8082=127.0.0.1:9,"
-                                                                       "rss.quillora.invalid:8085=127.0.0.1:9")
-                                                         : m_endpoints),
-            "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)};
-        const fs::path out = m_dir.Path() / "reader.out";
-        ReaderRun run;
-        {
-            ReaderProcess reader(settings, {}, program, out.string());
-            run.status = reader.Wait(seconds);
-        }
-        run.errors = ReadAll(out.string() + ".err");
-        std::istringstream lines(ReadAll(out));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("state ", 0) != 0)
-                continue;
-            const size_t colon = line.find(": ");
-            run.states[line.substr(6, colon - 6)] = line.substr(colon + 2);
-        }
-        return run;
-    }
-
-    // The value of "key=" in a state line ("" when missing).
-    static std::string Field(const std::string& line, const std::string& key)
-    {
-        const std::string state = " " + line;
-        const size_t at = state.find(" " + key + "=");
-        if (at == std::string::npos)
-            return "";
-        const size_t from = at + key.size() + 2;
-        return state.substr(from, state.find(' ', from) - from);
-    }
-
-    std::string RequestLog()
-    {
-        StopDouble();
-        return ReadAll(m_dir.Path() / "requests.log");
-    }
-
-    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
-
-    // The text of a state line between "key=" and the next key (titles hold spaces).
-    static std::string Between(const std::string& line, const std::string& key, const std::string& next)
-    {
-        const size_t from = line.find(" " + key + "=");
-        if (from == std::string::npos)
-            return "";
-        const size_t start = from + key.size() + 2;
-        const size_t end = line.find(" " + next + "=", start);
-        return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-
-    TempDir m_dir;
-    fs::path m_program, m_frames, m_runtime;
-    std::unique_ptr<ReaderProcess> m_double;
-    std::string m_endpoints;
-    std::string m_gateway;
-};
+class HomeScreenTest : public HomeRunFixture {};
 
 // Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
 const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
@@ -695,19 +556,40 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_NE(log.find("web 200 MSGCONTENT?ID=5002\n"), std::string::npos) << log;
 }
 
+// The status box of a full-screen board (a failed fetch): its light grey fill.
+int StatusBoxPixels(const plat::Surface& frame)
+{
+    int n = 0;
+    for (int x = 68; x < 229; ++x)
+        for (int y = 265; y < 290; ++y)
+            n += frame.ColorAt(x, y) == plat::Color{239, 239, 239};
+    return n;
+}
+
+// The viewer stays empty but says the fetch failed, and still goes back.
 TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
 {
     StartDouble({"--web-status", "MSGCONTENT?ID=5002=404"});
     const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press F2;wait 10;"
-                                    "state back;quit");
+                                    "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press Down;wait 10;"
+                                    "state paged;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
+    KeepFrame(m_frames, "failed");
     const std::string failed = run.states.at("failed");
     EXPECT_EQ(Field(failed, "state"), "6");
     const std::string viewer = failed.substr(failed.find("| article "));
     EXPECT_EQ(Field(viewer, "fetching"), "0") << "the viewer's busy indicator stopped";
+    EXPECT_EQ(Field(viewer, "loading"), "0");
     EXPECT_EQ(Field(viewer, "pages"), "0") << "no message is made up";
-    EXPECT_EQ(MessageTextPixels(Frame("failed")), 0);
+    EXPECT_EQ(Field(viewer, "status"), kFailedTip) << "the reader is told the fetch failed";
+    EXPECT_EQ(Field(viewer, "down"), "0");
+    const plat::Surface frame = Frame("failed");
+    EXPECT_EQ(MessageTextPixels(frame), 0);
+    EXPECT_GT(StatusBoxPixels(frame), 161 * 25 / 2) << "the tip stands in its box";
+    // Keys on the empty viewer change nothing.
+    const std::string paged = run.states.at("paged");
+    EXPECT_EQ(Field(paged, "state"), "6");
+    EXPECT_EQ(Field(paged, "status"), kFailedTip);
     const std::string back = run.states.at("back");
     EXPECT_EQ(Field(back, "state"), "0");
     EXPECT_EQ(Field(back, "msgrow"), "1");

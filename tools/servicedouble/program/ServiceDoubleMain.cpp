@@ -24,13 +24,14 @@ void PrintUsage()
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
-              "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT]\n"
+              "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name). --fail answers every request of that\n"
               "command code (decimal or 0x..) with an error status. --web-status answers that web\n"
               "query with that HTTP status; --web-hangup hangs up on the next COUNT web requests (the\n"
-              "log then also lists the web queries: \"web STATUS QUERY\"). Runs until interrupted.");
+              "log then also lists the web queries: \"web STATUS QUERY\"). --delay answers every request\n"
+              "of that command code MS milliseconds late (at most 10000). Runs until interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -65,6 +66,7 @@ bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
 struct Extras {
     std::string logPath;
     std::vector<uint16_t> failing;
+    std::vector<std::pair<uint16_t, uint32_t>> delayed;
     std::vector<std::pair<std::string, int>> webStatus;
     int webHangUps = 0;
 };
@@ -122,6 +124,17 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             ok = *value && !*end && code > 0 && code <= 0xFFFF;
             if (ok)
                 extras.failing.push_back(uint16_t(code));
+        } else if (flag == "--delay") {
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(value, &end, 0);
+            ok = end != value && *end == '=' && code > 0 && code <= 0xFFFF;
+            if (ok) {
+                const char* ms = end + 1;
+                const unsigned long wait = std::strtoul(ms, &end, 10);
+                ok = *ms && !*end && wait <= 10000;
+                if (ok)
+                    extras.delayed.emplace_back(uint16_t(code), uint32_t(wait));
+            }
         } else if (flag == "--web-status")
             ok = ParseWebStatus(value, extras);
         else if (flag == "--magazine")
@@ -207,6 +220,8 @@ int main(int argc, char** argv)
         service.Web().HangUpOnNext(extras.webHangUps);
     for (uint16_t code : extras.failing)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
+    for (const auto& [code, wait] : extras.delayed)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Delay, wait}, 1000000, code);
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;
