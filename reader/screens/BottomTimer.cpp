@@ -43,6 +43,11 @@ void BottomTimer::Repaint()
     UIBoard::GetRoot()->InvalidateRect(100, 299, 50, 17);
 }
 
+void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    ShowRect(surface, originX, originY, 0, 0, 240, 22);
+}
+
 void BottomTimer::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     if (m_shown)

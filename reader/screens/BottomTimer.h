@@ -23,7 +23,8 @@ public:
     void OnClockTick();
     void HideClock() { m_shown = 0; }
 
-    void Show(KVScreenImage*, int32_t, int32_t) override {}
+    // A whole redraw of the page shows the clock too, not only a repaint of its strip.
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                   int32_t clipW, int32_t clipH) override;
 

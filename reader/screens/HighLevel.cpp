@@ -246,7 +246,8 @@ void HighLevel::BuildSettingsForm()
         m_options[i] = option;
     }
     LoadOptionStates();
-    SetFocusedChild(m_options[0], 0);
+    // The first option shows its focus from the start: keys alone must see where they act.
+    SetFocusedChild(m_options[0], 1);
 }
 
 void HighLevel::LoadOptionStates()
@@ -286,7 +287,8 @@ void HighLevel::BuildTopicPages()
             AddChild(b.x, b.y, m_blocks[i], 0, 1);
         }
     }
-    SetFocusedChild(m_topics, 0);
+    // The list shows its focus colours from the start, as the options do.
+    SetFocusedChild(m_topics, 1);
     ShowGroup(kGroupC);
 }
 

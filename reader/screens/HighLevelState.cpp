@@ -2,6 +2,7 @@
 // and whether they were saved, the help group on show, the form's message and boxes.
 #include "HighLevel.h"
 
+#include "BottomTimer.h"
 #include "KVEditor.h"
 #include "PlatformText.h"
 #include "UIButton.h"
@@ -27,7 +28,7 @@ std::string HighLevel::DescribeState() const
 {
     std::string out = "form variant=" + std::to_string(m_variant);
     out += " leftsoft=" + std::to_string(Shown(m_leftSoft) && m_leftSoft->IsEnabled() ? 1 : 0);
-    out += " clockstrip=" + std::to_string(m_clock ? 1 : 0);
+    out += " clockstrip=" + (m_clock ? Utf8(m_clock->GetText()) : std::string("-"));
     switch (m_variant) {
     case kSettings: {
         out += " options=";
