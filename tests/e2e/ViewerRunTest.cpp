@@ -64,13 +64,13 @@ protected:
         plat::SetProgramFolder("");
     }
 
-    int Run(const std::string& script)
+    int Run(const std::string& script, const char* program = QUILLORA_READER)
     {
         const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
         ReaderProcess reader({"QUILLORA_BACKEND=headless", "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
                               "QUILLORA_FRAMES=" + m_folders.frames.string(), "QUILLORA_SCRIPT=" + script,
                               "XDG_RUNTIME_DIR=" + m_folders.runtime.string()},
-                             {sample});
+                             {sample}, program);
         EXPECT_TRUE(reader.Started());
         return reader.Wait(15);
     }
@@ -173,6 +173,47 @@ TEST_F(ViewerRunTest, PagesQuestionsAndBookmarkDialogsAsTheReaderSeesThem)
     EXPECT_GT(CountColours(del, row, {plat::Color{17, 17, 17}}), 20);
     EXPECT_GT(CountColours(del, plat::Rect{5, 299, 36, 21}, {kCaption}), 30);
     EXPECT_GT(CountColours(del, plat::Rect{199, 299, 36, 21}, {kCaption}), 30);
+}
+
+// The Smartphone reader adds a bookmark by keys alone: the dialog has no input-method
+// button, the left soft key stores the name with the page, and the bookmark is on the
+// device's download list afterwards.
+TEST_F(ViewerRunTest, SmartphoneAddsABookmarkByKeysAlone)
+{
+    ListSample();
+    const std::string script =
+        "wait 300\nkey press Right\nwait 300\n"
+        "key press F1\nkey press Up\nkey press F1\nwait 300\nkey press F2\nwait 300\n"
+        "key press F1\nkey press Up\nkey press Right\nwait 300\n"
+        "key press F1\nwait 300\nframe sp-addmark\nstate addmark\nkey press F1\nwait 300\nframe sp-added\nquit\n";
+    const auto started = Clock::now();
+    ASSERT_EQ(Run(script, QUILLORA_READER_SMARTPHONE), 0);
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
+    if (const char* out = std::getenv("FORM_FRAMES_OUT"))
+        for (const char* name : {"sp-addmark", "sp-added"})
+            fs::copy_file(m_folders.frames / (std::string(name) + ".png"), fs::path(out) / (std::string(name) + ".png"),
+                          fs::copy_options::overwrite_existing);
+
+    // The dialog: captioned OK and back buttons, nothing where the input-method button
+    // stands on the Pocket PC (112, 301).
+    const plat::Surface add = Frame("sp-addmark");
+    EXPECT_GT(CountColours(add, plat::Rect{5, 299, 36, 21}, {kCaption}), 30);
+    EXPECT_GT(CountColours(add, plat::Rect{199, 299, 36, 21}, {kCaption}), 30);
+    EXPECT_EQ(CountColours(add, plat::Rect{112, 301, 16, 16}, {add.ColorAt(100, 305)}), 16 * 16);
+
+    // The bookmark is stored on the sample's record of the download list.
+    plat::SetProgramFolder(m_prog.string());
+    DataFolders::Instance().SetUserId(kUserId);
+    ASSERT_TRUE(KVDownloadList::Load());
+    LockedPtrList& list = ClientLists::Downloads();
+    LoadListRecord record;
+    const int found = KVDownloadList::CopyRecord(kSampleId, &record);
+    while (list.GetCount())
+        std::free(list.Detach(0));
+    DataFolders::ResetForTests();
+    plat::SetProgramFolder("");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(record.bookmarkCount, 1);
 }
 
 }  // namespace
