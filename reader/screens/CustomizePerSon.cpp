@@ -131,9 +131,10 @@ void CustomizePerSon::BuildIndex()
 {
     const uint16_t columns = m_mag->BuildCatalogIndex();
     for (uint16_t c = 0; c < columns; ++c) {
+        // Opening the magazine filled every entry already: the entry is copied out either
+        // way, and the answer only says whether it was filled just now.
         KVCatalogIndexEntry entry;
-        if (!m_mag->GetCatalogEntry(&entry, c))
-            continue;
+        m_mag->GetCatalogEntry(&entry, c);
         Section section;
         if (entry.title)
             section.title.assign(entry.title, entry.titleUnits);
@@ -567,9 +568,9 @@ void CustomizePerSon::Leave(int commit)
 void CustomizePerSon::Commit()
 {
     AppController& app = AppController::Instance();
-    const int wantSecond = m_edition == 2 ? 1 : 0;
-    if (app.LoadMagFlag(m_magazineId) != wantSecond)
-        app.SaveMagFlag(m_magazineId, wantSecond);
+    // Written even for edition 1: a missing file must become one (the save keeps a file
+    // that already says the same).
+    app.SaveMagFlag(m_magazineId, m_edition == 2 ? 1 : 0);
     if (!m_pages)
         return;
     // Unchecked first, then checked, so a page shared by both stays wanted.

@@ -8,6 +8,7 @@
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
 #include "PlatformText.h"
+#include "UICheckBox.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 
@@ -44,6 +45,12 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
         out += " custom=state" + std::to_string(custom->GetState()) + ",edition" + std::to_string(custom->GetEdition());
         out += ",sections" + std::to_string(custom->GetSections().size());
         out += ",confirm" + std::to_string(custom->IsConfirmationOpen());
+        // Rows of the list on screen, each "+" checked or "-" unchecked.
+        const UICheckBox* rows = custom->GetState() == CustomizePerSon::kInSection ? custom->GetItemList()
+                                                                                  : custom->GetSectionList();
+        out += " customrows=";
+        for (int i = 0; rows && i < rows->GetItemCount(); ++i)
+            out += (i ? "|" : "") + std::string(rows->IsItemChecked(i) ? "+" : "-") + Utf8(rows->GetItemText(i));
     }
     return out;
 }

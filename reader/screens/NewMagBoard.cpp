@@ -663,14 +663,28 @@ void NewMagBoard::ContinueTreeAction()
 void NewMagBoard::StartPreview()
 {
     const uint32_t shown = GetShownMagazineId();
-    if (!PrepareCustomizeBoard()) {
-        m_previewId = shown;
-        m_previewFlag = 1;
-        PostRequest(request::kOpenOnline, shown, 0, 2);
+    if (PrepareCustomizeBoard()) {
+        SwitchToCustomizeBoard();
+        return;
+    }
+    m_previewId = shown;
+    m_previewFlag = 1;
+    if (PostRequest(request::kOpenOnline, shown, 0, 2) == 1) {
         StartBusyAnimation(TipText(kTipPreviewing));
         return;
     }
-    SwitchToCustomizeBoard();
+    // Nothing will arrive: what is on the device is all there is.
+    FinishPreview();
+}
+
+void NewMagBoard::FinishPreview()
+{
+    m_previewFlag = 0;
+    StopBusyAnimation();
+    if (PrepareCustomizeBoard())
+        SwitchToCustomizeBoard();
+    else
+        ShowMessage(TipText(kTipNetworkError));
 }
 
 int NewMagBoard::PrepareCustomizeBoard()

@@ -265,9 +265,34 @@ TEST_F(MagBoardTest, PreviewWithoutTheFileAsksForItAndKeepsTheNotifications)
     EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
     EXPECT_TRUE(board->IsBusy());
     EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(board.get()));
-    // The header arrives, the file is still missing: the board stops waiting and stays.
+    // Another magazine's header is not the one waited for.
+    board->HandleSysMsg(notify::kOpenedOnline, 6001, 0, 0);
+    EXPECT_TRUE(board->IsBusy());
+    // The header arrives, the file is still missing: the board stops waiting, says so and stays.
     board->HandleSysMsg(notify::kOpenedOnline, 6000, 0, 0);
     EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
+    ASSERT_TRUE(board->IsMessageShown());
+    EXPECT_EQ(std::u16string(board->GetMessage()), std::u16string(AppController::Instance().GetTipText(42)));
+}
+
+// A preview the queue will not fetch (offline) ends at once with its tip; a key pressed while
+// a preview is fetched abandons it, and the busy indicator with it.
+TEST_F(MagBoardTest, PreviewNeverWaitsForWhatWillNotCome)
+{
+    auto board = OpenBoard(0, 2);
+    board->GetTree()->SetCurrentIndex(0);
+    g_answer = 0;
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kPreviewNode, 0);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_TRUE(board->IsMessageShown());
+
+    g_answer = 1;
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kPreviewNode, 0);
+    EXPECT_TRUE(board->IsBusy());
+    board->HandleEvent(kEventKeyDown, int32_t(kKeyDown), 0, 0);
+    EXPECT_FALSE(board->IsBusy());
+    board->HandleSysMsg(notify::kOpenedOnline, 6000, 0, 0);
     EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
 }
 
