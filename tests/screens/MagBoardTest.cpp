@@ -16,6 +16,7 @@
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ServiceHooks.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "TreeNode.h"
 #include "UIBoard.h"
@@ -59,21 +60,7 @@ class MagBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
-        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 5, 12, 0});
-        ReaderShell::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
-        AppController::Instance().SetScreenSize(240, 320);
-        AppController::Instance().LoadControlSkin();
+        SetUpScreenTest(m_dir);
         ServiceHooks::SetRequestPoster(&RecordRequest);
         home::SetRequestHooks(&RecordRequest, &AnswerLocal);
         g_requests.clear();
