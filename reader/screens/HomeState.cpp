@@ -41,6 +41,8 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
     out += " size=" + Utf8(board.GetSizeText());
     out += " cover=" + std::to_string(board.HasCover()) + " magbusy=" + std::to_string(board.IsBusy());
     out += " message=" + (board.IsMessageShown() ? Utf8(board.GetMessage()) : std::string("-"));
+    if (board.GetList())
+        out += " issues=" + Rows(board.GetList());
     if (const CustomizePerSon* custom = board.GetCustomizeBoard()) {
         out += " custom=state" + std::to_string(custom->GetState()) + ",edition" + std::to_string(custom->GetEdition());
         out += ",sections" + std::to_string(custom->GetSections().size());
