@@ -9,6 +9,7 @@
 #include "KVFile.h"
 #include "KVMag.h"
 #include "KVPath.h"
+#include "DrawHelpers.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
 #include "MagFileSummary.h"
@@ -19,8 +20,11 @@
 #include "UICheckBox.h"
 #include "UIList.h"
 #include "UIMessage.h"
+#include "UIScrollBar.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
+
+#include <algorithm>
 
 using namespace magboard;
 
@@ -35,6 +39,11 @@ constexpr uint32_t kEditionMask = 234;
 constexpr uint32_t kSelectAllImage = 227;
 constexpr uint32_t kClearAllImage = 229;
 constexpr uint32_t kFrameImage = 217;
+constexpr uint32_t kRowSprite = 264;
+constexpr uint32_t kRowSpriteMask = 265;
+constexpr uint32_t kTitleSprite = 266;
+constexpr uint32_t kTitleSpriteMask = 267;
+constexpr Rect kCheckColumn{190, 70, 25, 229};
 constexpr int kConfirmText = 107;
 constexpr uint8_t kConfirmStyle = 3;
 constexpr Rect kListArea{0, 70, 240, 229};
@@ -47,6 +56,22 @@ void StyleList(UIList* list)
     const TextStyle style = Style(12, 17, 17, 17);
     list->SetTextStyle(&style);
     list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
+}
+
+UIScrollBar* MakeScrollBar(UIBase* target, int32_t height)
+{
+    auto* bar = new UIScrollBar(CustomizePerSon::kScrollBarId, 1, 1);
+    bar->SetTarget(target);
+    bar->SetExtent(LayoutSize{12, height});
+    bar->SetPageSize(1);
+    bar->SetStep(1);
+    return bar;
+}
+
+// Pages of a list of rows, at least one.
+uint16_t Pages(int rows, int perPage)
+{
+    return uint16_t(rows > 0 ? (rows + perPage - 1) / perPage : 1);
 }
 
 }  // namespace
@@ -110,6 +135,8 @@ CustomizePerSon::~CustomizePerSon()
     delete m_selectAll;
     delete m_clearAll;
     delete m_confirm;
+    delete m_sectionScroll;
+    delete m_itemScroll;
 }
 
 void CustomizePerSon::OpenMagazine()
@@ -131,9 +158,10 @@ void CustomizePerSon::BuildIndex()
 {
     const uint16_t columns = m_mag->BuildCatalogIndex();
     for (uint16_t c = 0; c < columns; ++c) {
+        // Opening the magazine filled every entry already: the entry is copied out either
+        // way, and the answer only says whether it was filled just now.
         KVCatalogIndexEntry entry;
-        if (!m_mag->GetCatalogEntry(&entry, c))
-            continue;
+        m_mag->GetCatalogEntry(&entry, c);
         Section section;
         if (entry.title)
             section.title.assign(entry.title, entry.titleUnits);
@@ -227,6 +255,8 @@ void CustomizePerSon::CreateControls()
     m_itemList = new UICheckBox(kItemListId, 161, 157, 0);
     StyleList(m_itemList);
     m_itemList->SetItemHeight(26);
+    m_sectionScroll = MakeScrollBar(this, 220);
+    m_itemScroll = MakeScrollBar(this, 158);
     m_selectAll = new UIButton(kSelectAllId, 30, 20, 1, Skin(kSelectAllImage));
     m_clearAll = new UIButton(kClearAllId, 30, 20, 1, Skin(kClearAllImage));
 
@@ -248,6 +278,11 @@ void CustomizePerSon::CreateControls()
 
     FillSectionList();
     AddChild(15, 71, m_sectionList, 0, 0);
+    if (m_sections.size() > size_t(kSectionRows)) {
+        m_sectionScroll->SetRange(1, Pages(int(m_sections.size()), kSectionRows));
+        m_sectionScroll->SetPosition(1);
+        AddChild(221, 73, m_sectionScroll, 0, 0);
+    }
     SetFocusedChild(m_sectionList, 0);
     if (!m_sections.empty())
         OpenSection(0);
@@ -325,9 +360,17 @@ void CustomizePerSon::OpenSection(int section)
     m_itemList->SetPage(0);
     m_itemList->SetFirstVisible(0, 0);
     m_itemList->SetSelection(0, 0);
+    m_shownPage = 0;
     RemoveChild(m_sectionList, 0, 0);
+    RemoveChild(m_sectionScroll, 0, 0);
+    RemoveChild(m_itemScroll, 0, 0);
     AddChild(40, 71, m_titleList, 0, 0);
     AddChild(37, 93, m_itemList, 0, 0);
+    if (m_itemList->GetItemCount() > kItemRows) {
+        m_itemScroll->SetRange(1, Pages(m_itemList->GetItemCount(), kItemRows));
+        m_itemScroll->SetPosition(1);
+        AddChild(218, 95, m_itemScroll, 0, 0);
+    }
     if (m_nextSection->GetItemCount() > 0)
         AddChild(15, 265, m_nextSection, 0, 0);
     ShowSelectButton();
@@ -342,13 +385,20 @@ void CustomizePerSon::BackToSections()
     RemoveChild(m_itemList, 0, 0);
     RemoveChild(m_selectAll, 0, 0);
     RemoveChild(m_clearAll, 0, 0);
+    RemoveChild(m_itemScroll, 0, 0);
     m_state = kSections;
     FillSectionList();
     AddChild(15, 71, m_sectionList, 0, 0);
-    const int rows = m_sectionList->GetRowsPerPage() > 0 ? m_sectionList->GetRowsPerPage() : 9;
-    m_sectionList->SetPage(int16_t(m_section / rows));
-    m_sectionList->SetFirstVisible((m_section / rows) * rows, 0);
+    const int page = m_section / kSectionRows;
+    m_sectionList->SetPage(int16_t(page));
+    m_sectionList->SetFirstVisible(page * kSectionRows, 0);
     m_sectionList->SetSelection(m_section, 0);
+    m_shownPage = page;
+    if (m_sections.size() > size_t(kSectionRows)) {
+        m_sectionScroll->SetRange(1, Pages(int(m_sections.size()), kSectionRows));
+        m_sectionScroll->SetPosition(uint16_t(page + 1));
+        AddChild(221, 73, m_sectionScroll, 0, 0);
+    }
     SetFocusedChild(m_sectionList, 1);
     InvalidateRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h);
 }
@@ -382,6 +432,15 @@ int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint3
         else
             CloseConfirmation();
         return 1;
+    }
+    if (code == kNotifyScrollPosition) {
+        ShowListPage(a);
+        return 1;
+    }
+    if ((id == kSectionListId || id == kItemListId) &&
+        (code == kNotifyListUp || code == kNotifyListDown || code == kNotifyListSelChanged)) {
+        FollowSelection(id == kSectionListId ? m_sectionList : m_itemList);
+        return 0;
     }
     switch (id) {
     case kSectionListId:
@@ -476,8 +535,13 @@ int CustomizePerSon::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t
                 OpenConfirmation();
             return 1;
         }
-        if (key == kKeySoftRight && !m_confirmOpen) {
-            Leave(0);
+        if (key == kKeySoftRight) {
+            // The confirmation has no cancel button of its own: the right soft key takes it
+            // back, and only then leaves.
+            if (m_confirmOpen)
+                CloseConfirmation();
+            else
+                Leave(0);
             return 1;
         }
         UIBase* focused = GetFocusedChild();
@@ -516,6 +580,48 @@ int CustomizePerSon::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t
         }
     }
     return UIBoard::HandleEvent(code, p1, p2, tick);
+}
+
+void CustomizePerSon::FollowSelection(UICheckBox* list)
+{
+    const int perPage = list == m_sectionList ? kSectionRows : kItemRows;
+    UIScrollBar* bar = list == m_sectionList ? m_sectionScroll : m_itemScroll;
+    const int page = std::max<int>(list->GetSelection(), 0) / perPage;
+    if (bar->GetParent())
+        bar->SetPosition(uint16_t(page + 1));
+    if (page != m_shownPage) {
+        m_shownPage = page;
+        InvalidateRect(kCheckColumn.x, kCheckColumn.y, kCheckColumn.w, kCheckColumn.h);
+    }
+}
+
+void CustomizePerSon::ShowListPage(uint32_t position)
+{
+    UICheckBox* list = m_state == kSections ? m_sectionList : m_itemList;
+    const int perPage = m_state == kSections ? kSectionRows : kItemRows;
+    const int pages = Pages(list->GetItemCount(), perPage);
+    const int page = std::clamp(int(position), 1, pages) - 1;
+    list->SetPage(int16_t(page));
+    list->SetFirstVisible(page * perPage, 0);
+    list->SetSelection(page * perPage, 0);
+    list->Invalidate();
+    m_shownPage = page;
+    InvalidateRect(kCheckColumn.x, kCheckColumn.y, kCheckColumn.w, kCheckColumn.h);
+}
+
+void CustomizePerSon::DrawCheckColumn(KVScreenImage* surface, int32_t x, int32_t y, const Rect& clip)
+{
+    if (m_state == kSections) {
+        const int first = m_sectionList->GetFirstVisible();
+        const int rows = std::min(kSectionRows, int(m_sections.size()) - first);
+        for (int i = 0; i < rows; ++i)
+            surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask), Rect{x + 190, y + 78 + 25 * i, 5, 9},
+                                      &clip);
+        return;
+    }
+    surface->DrawSpriteMasked(Skin(kTitleSprite), Skin(kTitleSpriteMask), Rect{x + 197, y + 73, 5, 9}, &clip);
+    if (m_nextSection->GetItemCount() > 0)
+        surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask), Rect{x + 197, y + 270, 5, 9}, &clip);
 }
 
 void CustomizePerSon::OpenConfirmation()
@@ -567,9 +673,9 @@ void CustomizePerSon::Leave(int commit)
 void CustomizePerSon::Commit()
 {
     AppController& app = AppController::Instance();
-    const int wantSecond = m_edition == 2 ? 1 : 0;
-    if (app.LoadMagFlag(m_magazineId) != wantSecond)
-        app.SaveMagFlag(m_magazineId, wantSecond);
+    // Written even for edition 1: a missing file must become one (the save keeps a file
+    // that already says the same).
+    app.SaveMagFlag(m_magazineId, m_edition == 2 ? 1 : 0);
     if (!m_pages)
         return;
     // Unchecked first, then checked, so a page shared by both stays wanted.
@@ -626,6 +732,8 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     IntersectRect(&page, Rect{x, y, 240, 320}, clip);
     if (page.w > 0 && page.h > 0)
         surface->FillRect(page, Rgb(255, 255, 255));
+    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + 5, y, 230, 295}, &clip);
+    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{x, y}, &clip);
     const TextStyle dark = Style(12, 17, 17, 17);
     surface->DrawString(x + 81, y + 12, UiText(39), &dark);
     if (!m_recordTitle.empty())
@@ -639,9 +747,9 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
         surface->DrawRoundRect(Rect{x + 67, y + 44, 160, 22}, 5, 5, Rgb(123, 123, 120));
     const Rect outline = m_state == kSections ? Rect{x + 12, y + 70, 220, 225} : Rect{x + 36, y + 70, 195, 187};
     surface->DrawRoundRect(outline, 10, 10, Rgb(36, 167, 209));
+    DrawCheckColumn(surface, x, y, clip);
     if (!m_confirmOpen) {
         DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
         home::DrawShadowedClock(surface, m_clockText, x + 100, y + 302);
     }
-    (void)kFrameImage;
 }

@@ -21,6 +21,7 @@ class UIButton;
 class UICheckBox;
 class UIList;
 class UIMessage;
+class UIScrollBar;
 class UIStatic;
 
 class CustomizePerSon : public UIUserMsgHandle, public UIBoard, public ShowInterface, public SysMSGInterface {
@@ -38,7 +39,10 @@ public:
     static constexpr uint32_t kEditionBarId = 7016;
     static constexpr uint32_t kEdition1Id = 7110;
     static constexpr uint32_t kEdition2Id = 7111;
+    static constexpr uint32_t kScrollBarId = 7108;
     static constexpr uint32_t kMsgLeave = 8525;
+    static constexpr int kSectionRows = 9;
+    static constexpr int kItemRows = 6;
     enum State { kSections = 1, kInSection = 2 };
 
     struct Item {
@@ -80,6 +84,8 @@ public:
     UIButton* GetClearAllButton() const { return m_clearAll; }
     UIBoard* GetEditionBar() const { return m_editionBar; }
     UIMessage* GetConfirmation() const { return m_confirm; }
+    UIScrollBar* GetSectionScrollBar() const { return m_sectionScroll; }
+    UIScrollBar* GetItemScrollBar() const { return m_itemScroll; }
     const char16_t* GetClockText() const { return m_clockText; }
 
 private:
@@ -97,6 +103,11 @@ private:
     void ShowSelectButton();
     void ChooseEdition(int edition);
     void PlaceEditionButtons();
+    // The scroll bar of the list on screen follows its selection's page; the check column
+    // is repainted when the page changed.
+    void FollowSelection(UICheckBox* list);
+    void ShowListPage(uint32_t position);
+    void DrawCheckColumn(KVScreenImage* surface, int32_t x, int32_t y, const Rect& clip);
     void OpenConfirmation();
     void CloseConfirmation();
     void Leave(int commit);
@@ -122,6 +133,9 @@ private:
     UIButton* m_selectAll = nullptr;
     UIButton* m_clearAll = nullptr;
     UIMessage* m_confirm = nullptr;
+    UIScrollBar* m_sectionScroll = nullptr;
+    UIScrollBar* m_itemScroll = nullptr;
+    int m_shownPage = 0;
     int m_confirmOpen = 0;
     int m_committed = 0;
     int m_topUnfocused = 1;

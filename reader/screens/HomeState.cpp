@@ -10,6 +10,7 @@
 #include "UIDYMessageBox.h"
 #include "PlatformText.h"
 #include "SystemMessages.h"
+#include "UICheckBox.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
@@ -43,10 +44,18 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
     out += " size=" + Utf8(board.GetSizeText());
     out += " cover=" + std::to_string(board.HasCover()) + " magbusy=" + std::to_string(board.IsBusy());
     out += " message=" + (board.IsMessageShown() ? Utf8(board.GetMessage()) : std::string("-"));
+    if (board.GetList())
+        out += " issues=" + Rows(board.GetList());
     if (const CustomizePerSon* custom = board.GetCustomizeBoard()) {
         out += " custom=state" + std::to_string(custom->GetState()) + ",edition" + std::to_string(custom->GetEdition());
         out += ",sections" + std::to_string(custom->GetSections().size());
         out += ",confirm" + std::to_string(custom->IsConfirmationOpen());
+        // Rows of the list on screen, each "+" checked or "-" unchecked.
+        const UICheckBox* rows = custom->GetState() == CustomizePerSon::kInSection ? custom->GetItemList()
+                                                                                  : custom->GetSectionList();
+        out += " customrows=";
+        for (int i = 0; rows && i < rows->GetItemCount(); ++i)
+            out += (i ? "|" : "") + std::string(rows->IsItemChecked(i) ? "+" : "-") + Utf8(rows->GetItemText(i));
     }
     return out;
 }

@@ -43,6 +43,8 @@ constexpr Rect kCoverRect{105, 14, 110, 147};
 constexpr Rect kPlaceholderRect{105, 14, 110, 146};
 constexpr Rect kTextArea{98, 173, 142, 60};
 constexpr Rect kMessageArea{68, 175, 161, 25};
+constexpr int32_t kListWidth = 74;
+constexpr int32_t kListIconWidth = 15;
 constexpr int32_t kStripCellPitch = 62;
 constexpr uint32_t kBusyInterval = 500;
 
@@ -240,12 +242,15 @@ void NewMagBoard::BuildListView()
         return;
     }
     if (!m_list) {
-        m_list = new UIList(kListId, 74, 250, 15, 16, UIList::kIconLeft);
+        m_list = new UIList(kListId, kListWidth, 250, kListIconWidth, 16, UIList::kIconLeft);
         m_list->SetItemHeight(25);
         m_list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
         const TextStyle style = Style(12, 65, 80, 123);
         m_list->SetTextStyle(&style);
         m_list->SetNextFocusKey(int16_t(kKeyRight));
+        // The rows are cut at the list's own width, clear of the cover column beside it.
+        uint32_t textWidth = kListWidth - kListIconWidth;
+        m_list->ExchangeCellSize(&textWidth, nullptr);
         AddChild(7, 20, m_list, 0, 0);
         CreateCatalogTree();
     }
@@ -663,14 +668,28 @@ void NewMagBoard::ContinueTreeAction()
 void NewMagBoard::StartPreview()
 {
     const uint32_t shown = GetShownMagazineId();
-    if (!PrepareCustomizeBoard()) {
-        m_previewId = shown;
-        m_previewFlag = 1;
-        PostRequest(request::kOpenOnline, shown, 0, 2);
+    if (PrepareCustomizeBoard()) {
+        SwitchToCustomizeBoard();
+        return;
+    }
+    m_previewId = shown;
+    m_previewFlag = 1;
+    if (PostRequest(request::kOpenOnline, shown, 0, 2) == 1) {
         StartBusyAnimation(TipText(kTipPreviewing));
         return;
     }
-    SwitchToCustomizeBoard();
+    // Nothing will arrive: what is on the device is all there is.
+    FinishPreview();
+}
+
+void NewMagBoard::FinishPreview()
+{
+    m_previewFlag = 0;
+    StopBusyAnimation();
+    if (PrepareCustomizeBoard())
+        SwitchToCustomizeBoard();
+    else
+        ShowMessage(TipText(kTipNetworkError));
 }
 
 int NewMagBoard::PrepareCustomizeBoard()

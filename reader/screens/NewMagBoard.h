@@ -142,6 +142,9 @@ private:
     void AskPrice();
     void BuildConfirmText(uint32_t priceWord);
     void StartPreview();
+    // The preview's magazine is as complete as it will be: open the customisation board,
+    // or say that it cannot be opened.
+    void FinishPreview();
     // Makes the customisation board for the shown magazine; 0 when its data is missing.
     int PrepareCustomizeBoard();
     void SwitchToCustomizeBoard();

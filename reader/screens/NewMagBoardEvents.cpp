@@ -71,7 +71,9 @@ uint32_t Length(const char16_t* text)
 
 int NewMagBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
-    // Any input abandons a pending preview or read-now.
+    // Any input abandons a pending preview or read-now; an abandoned preview waits no more.
+    if (m_previewFlag)
+        StopBusyAnimation();
     m_previewFlag = 0;
     m_readNowFlag = 0;
     if (code == kEventKeyUp && uint32_t(p1) == kKeySoftRight) {
@@ -323,12 +325,10 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         DoTreeAction();
         return 1;
     case notify::kOpenedOnline:
-        if (m_previewFlag && GetShownMagazineId() == m_previewId) {
-            m_previewFlag = 0;
-            StopBusyAnimation();
-            if (PrepareCustomizeBoard())
-                SwitchToCustomizeBoard();
-        }
+        // The magazine may have come in, and still not be one the customisation board can
+        // open: the board then says so instead of waiting on.
+        if (m_previewFlag && wParam == m_previewId && GetShownMagazineId() == m_previewId)
+            FinishPreview();
         return 1;
     case notify::kFlagResult: {
         StopBusyAnimation();

@@ -627,4 +627,79 @@ TEST_F(HomeScreenTest, FailedMessageListShowsItsTipAndTheScreenKeepsWorking)
     }
 }
 
+// The wanted flag of each page (in page-table order) of a page-state file, "" without one.
+std::string WantedFlags(const fs::path& ini)
+{
+    const std::string bytes = ReadAll(ini);
+    std::string flags;
+    for (size_t at = 6; at + 6 <= bytes.size(); at += 6)
+        flags += bytes[at + 4] ? '1' : '0';
+    return flags;
+}
+
+// To the online board of the second magazine of tab 1 (5001, the read-now action under the
+// cursor). A later run finds the list's replies kept: one list message fewer, and the board
+// is built from them at once.
+std::string ToOnlineBoard(bool cached = false)
+{
+    return "key press Right;" + (cached ? std::string("waitmsg 0x3011 8000;waitmsg 0x3011 8000") : kTab1Ready) +
+           ";key press Down;key press Right;key press Down;key press Enter;" +
+           (cached ? "wait 50;" : "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;");
+}
+
+// Preview fetches the issue's header and opens the customisation board; a choice taken back
+// with the right soft key, and the board left with it, writes nothing. Confirmed, the article
+// unchecked is written as not wanted, the edition byte with it, and the background download
+// of the queued issue skips that article's page.
+TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
+{
+    StartDouble();
+    const fs::path mag = m_program / "10001" / "mag";
+    ReaderRun run = RunReader(ToOnlineBoard() +
+                              "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
+                              "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
+                              "key press F2;wait 10;state cancelled;key press F2;wait 10;state left;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    KeepFrames(m_frames, "custom-");
+    const std::string custom = run.states.at("custom");
+    EXPECT_EQ(Field(custom, "state"), "5");
+    EXPECT_EQ(Field(custom, "children"), "198,7100");
+    EXPECT_EQ(Field(custom, "custom"), "state2,edition1,sections2,confirm0");
+    EXPECT_EQ(Field(custom, "customrows"), "+城市的春天|+新线路开通");
+    EXPECT_EQ(Field(run.states.at("confirm"), "customrows"), "+城市的春天|-新线路开通");
+    EXPECT_EQ(Field(run.states.at("confirm"), "custom"), "state2,edition1,sections2,confirm1");
+    EXPECT_EQ(Field(run.states.at("cancelled"), "custom"), "state2,edition1,sections2,confirm0");
+    EXPECT_EQ(Field(run.states.at("left"), "state"), "1");
+    EXPECT_EQ(Field(run.states.at("left"), "children"), "198,5899");
+    // The issues of the class, each cut from the issue text as year, month and issue.
+    EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年05月12期|").size()), "26年05月12期|");
+    EXPECT_FALSE(fs::exists(mag / "5001.dat")) << "nothing was confirmed";
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11111");
+    // The customisation board's frame: its title and the checked article rows, in colour.
+    const plat::Surface frame = Frame("custom");
+    int dark = 0;
+    for (int x = 40; x < 190; ++x)
+        for (int y = 95; y < 145; ++y)
+            dark += frame.ColorAt(x, y).r < 100;
+    EXPECT_GT(dark, 30) << "the article titles are drawn";
+
+    run = RunReader(ToOnlineBoard(true) +
+                    "key press Up;key press F1;wait 10;state custom;key press Down;key press Enter;"
+                    "key press F1;wait 10;key press F1;wait 10;state back;"
+                    "key press Down;key press Down;key press F1;wait 10;key press F1;"
+                    "waitmsg 0x300E 8000;waitmsg 0x300B 8000;wait 10;state done;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("custom"), "state"), "5") << "the issue is here: no fetch";
+    EXPECT_EQ(Field(run.states.at("back"), "state"), "1");
+    EXPECT_EQ(Field(run.states.at("back"), "children"), "198,5899");
+    EXPECT_EQ(Field(run.states.at("done"), "message"), "已加入下载队列");
+    EXPECT_EQ(ReadAll(mag / "5001.dat"), std::string(1, '\0'));
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "0x8221 magazine header"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages pages=4"), 0) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages pages=3"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages pages=5"), 1) << log;
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ServiceHooks.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "TreeNode.h"
 #include "UIBoard.h"
@@ -59,21 +60,7 @@ class MagBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
-        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 5, 12, 0});
-        ReaderShell::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
-        AppController::Instance().SetScreenSize(240, 320);
-        AppController::Instance().LoadControlSkin();
+        SetUpScreenTest(m_dir);
         ServiceHooks::SetRequestPoster(&RecordRequest);
         home::SetRequestHooks(&RecordRequest, &AnswerLocal);
         g_requests.clear();
@@ -265,9 +252,34 @@ TEST_F(MagBoardTest, PreviewWithoutTheFileAsksForItAndKeepsTheNotifications)
     EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
     EXPECT_TRUE(board->IsBusy());
     EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(board.get()));
-    // The header arrives, the file is still missing: the board stops waiting and stays.
+    // Another magazine's header is not the one waited for.
+    board->HandleSysMsg(notify::kOpenedOnline, 6001, 0, 0);
+    EXPECT_TRUE(board->IsBusy());
+    // The header arrives, the file is still missing: the board stops waiting, says so and stays.
     board->HandleSysMsg(notify::kOpenedOnline, 6000, 0, 0);
     EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
+    ASSERT_TRUE(board->IsMessageShown());
+    EXPECT_EQ(std::u16string(board->GetMessage()), std::u16string(AppController::Instance().GetTipText(42)));
+}
+
+// A preview the queue will not fetch (offline) ends at once with its tip; a key pressed while
+// a preview is fetched abandons it, and the busy indicator with it.
+TEST_F(MagBoardTest, PreviewNeverWaitsForWhatWillNotCome)
+{
+    auto board = OpenBoard(0, 2);
+    board->GetTree()->SetCurrentIndex(0);
+    g_answer = 0;
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kPreviewNode, 0);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_TRUE(board->IsMessageShown());
+
+    g_answer = 1;
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kPreviewNode, 0);
+    EXPECT_TRUE(board->IsBusy());
+    board->HandleEvent(kEventKeyDown, int32_t(kKeyDown), 0, 0);
+    EXPECT_FALSE(board->IsBusy());
+    board->HandleSysMsg(notify::kOpenedOnline, 6000, 0, 0);
     EXPECT_EQ(board->GetCustomizeBoard(), nullptr);
 }
 

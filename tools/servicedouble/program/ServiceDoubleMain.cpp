@@ -172,8 +172,12 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         return;
     for (const RequestRecord& r : service.Log().Snapshot()) {
         const CommandLayout* layout = CommandTable::Find(r.Code());
-        std::fprintf(f, "%zu 0x%04X %s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
-                     r.refused ? " refused" : "");
+        // The pages asked for, so that a test sees which pages a download skipped.
+        std::string pages;
+        for (uint32_t page : r.fields.Numbers("pages"))
+            pages += (pages.empty() ? " pages=" : ",") + std::to_string(page);
+        std::fprintf(f, "%zu 0x%04X %s%s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
+                     pages.c_str(), r.refused ? " refused" : "");
     }
     for (const WebRequest& w : service.Web().Requests())
         std::fprintf(f, "web %d %s\n", w.status, w.query.c_str());
