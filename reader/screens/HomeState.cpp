@@ -7,6 +7,7 @@
 #include "PlatformText.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
+#include "downUIBoard.h"
 
 namespace {
 
@@ -67,5 +68,7 @@ std::string KVMain::DescribeState() const
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
     if (m_listBoard && m_listBoard->GetParent())
         out += " | " + m_listBoard->DescribeState();
+    if (const auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && downloads->GetParent())
+        out += " | " + downloads->DescribeState();
     return out;
 }

@@ -133,8 +133,10 @@ void KVMain::Init(int)
     }
     m_listBoard = new AllUIMan(this);
     m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    // The download board follows the worker's notifications (progress, completion, account
+    // data) from the start, as it does after a switch to its tab.
     if (mode == 0)
-        EventRouter::Instance().SetHandler(this);
+        EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     if (mode == 4) {
         m_rssBoard = MakeContentStandIn(4);
         root->AddChild(kContentX, kContentY, m_rssBoard, 1, 1);

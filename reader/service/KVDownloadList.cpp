@@ -311,6 +311,12 @@ void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)
     for (const char16_t* extension : {u".ini", u".dat"})
         if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindUserMag, magazineId, extension, path))
             KVFile::DeleteFile(path);
+    // Its cover picture and a cover record not yet appended go with it: nothing of a deleted
+    // magazine stays behind (the online board fetches a cover again when it needs one).
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})
+        for (const char16_t* extension : {u".jpg", u".cov"})
+            if (BuildIdFilePath(base, DataFolders::kKindCover, magazineId, extension, path))
+                KVFile::DeleteFile(path);
 }
 
 int KVDownloadList::DeleteMagazine(uint32_t magazineId)

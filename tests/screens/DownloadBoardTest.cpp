@@ -640,4 +640,19 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     Frame("background");
 }
 
+// Not logged in: connecting; the login turns it into the update; the account data that
+// the board asked for ends it, so the indicator never runs on without end.
+TEST_F(DownloadBoardTest, BusyIndicatorFromTheLoginEndsWithTheAccountData)
+{
+    AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+    Open();
+    EXPECT_EQ(m_board->IsBusy(), 1);
+    m_board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(m_board->IsBusy(), 1);
+    EXPECT_EQ(m_host.started, 2);
+    m_board->HandleSysMsg(notify::kAccountDataReady, 0, 0, 0);
+    EXPECT_EQ(m_board->IsBusy(), 0);
+    EXPECT_EQ(m_host.stopped, m_host.started);
+}
+
 }  // namespace

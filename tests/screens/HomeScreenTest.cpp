@@ -335,6 +335,16 @@ TEST_F(HomeScreenTest, MenuClockRepaintsOnlyWhenTheMinuteChangesAndNotUnderTheEx
     EXPECT_EQ(std::u16string(menu->GetClockText()), u"10:00");
 }
 
+// Started on its tab, the download board takes the worker's notifications from the first
+// one on, as after a switch to it: its progress and queue follow the downloads.
+TEST_F(HomeScreenTest, DownloadBoardTakesTheNotificationsFromTheStart)
+{
+    KVMain* main = OpenHome(0);
+    UIBoard* board = main->GetDownloadBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), dynamic_cast<SysMSGInterface*>(board));
+}
+
 TEST_F(HomeScreenTest, CancellingTheExitBoxByKeysRestoresTheHomeScreen)
 {
     KVMain* main = OpenHome(0);

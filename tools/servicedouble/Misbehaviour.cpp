@@ -5,7 +5,7 @@ namespace servicedouble {
 std::string Misbehaviour::Describe() const
 {
     static const char* const kNames[] = {"status",  "wrong-sequence", "byte-writes",     "bad-mark",  "oversize-length",
-                                         "silence", "close",          "http-status",     "split-http-head", "cut-after"};
+                                         "silence", "close",          "http-status",     "split-http-head", "cut-after", "delay"};
     std::string text = kNames[int(fault)];
     if (value)
         text += "=" + std::to_string(value);

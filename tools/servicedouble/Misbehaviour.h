@@ -17,6 +17,7 @@ enum class Fault {
     HttpStatus,     // gateway: HTTP status 'value' with an empty body
     SplitHttpHead,  // gateway: the HTTP head goes out in two writes, cut after 'value' bytes (0: 10)
     CutAfter,       // only the first 'value' bytes go out, then the connection is closed
+    Delay,          // the reply goes out after 'value' milliseconds
 };
 
 struct Misbehaviour {

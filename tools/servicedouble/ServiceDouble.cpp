@@ -8,6 +8,7 @@
 #include "SocketIo.h"
 #include "WebSample.h"
 
+#include <chrono>
 #include <thread>
 
 namespace servicedouble {
@@ -238,6 +239,8 @@ bool ServiceDouble::Exchange(Connection& c, const std::vector<uint8_t>& packet, 
         return false;
     if (ReplyShaper::Has(faults, Fault::Silence) || replies.empty())
         return true;
+    if (const auto delay = ReplyShaper::Find(faults, Fault::Delay))
+        std::this_thread::sleep_for(std::chrono::milliseconds(*delay));
     const auto packets = ReplyShaper::BuildPackets(replies, request, faults);
     const auto segments = c.kind == ServerKind::Gateway ? ReplyShaper::GatewaySegments(packets, faults)
                                                         : ReplyShaper::DirectSegments(packets);

@@ -23,10 +23,14 @@ void PrintUsage()
     std::puts("usage: servicedouble [--login-port N] [--list-port N] [--content-port N] [--gateway-port N]\n"
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
+              "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
-              "(one line each: index, code in hex, command name). --fail answers every request of that\n"
-              "command code (decimal or 0x..) with an error status. Runs until interrupted.");
+              "(one line each: index, code in hex, command name, and the magazine and pages asked for).\n"
+              "--fail answers every request of that command code (decimal or 0x..) with an error status.\n"
+              "--page-delay holds every page reply back that long; --hangup-after-pages closes the\n"
+              "connection instead of answering the page request after the first N (once). Runs until\n"
+              "interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -61,7 +65,19 @@ bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
 struct Extras {
     std::string logPath;
     std::vector<uint16_t> failing;
+    uint32_t pageDelayMs = 0;
+    int hangupAfterPages = -1;
 };
+
+bool ParseCount(const char* text, uint32_t& out)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || *end || value > 600000)
+        return false;
+    out = uint32_t(value);
+    return true;
+}
 
 bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
                     std::vector<MagazineArgument>& magazines, Extras& extras)
@@ -88,7 +104,13 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             names.loginHostName = value;
         else if (flag == "--rss-host")
             names.rssHostName = value;
-        else if (flag == "--log")
+        else if (flag == "--page-delay")
+            ok = ParseCount(value, extras.pageDelayMs);
+        else if (flag == "--hangup-after-pages") {
+            uint32_t n = 0;
+            ok = ParseCount(value, n);
+            extras.hangupAfterPages = int(n);
+        } else if (flag == "--log")
             extras.logPath = value;
         else if (flag == "--fail") {
             char* end = nullptr;
@@ -131,8 +153,14 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         return;
     for (const RequestRecord& r : service.Log().Snapshot()) {
         const CommandLayout* layout = CommandTable::Find(r.Code());
-        std::fprintf(f, "%zu 0x%04X %s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
-                     r.refused ? " refused" : "");
+        std::string magazine;
+        if (r.fields.Has("magazineId"))
+            magazine = " magazine=" + std::to_string(r.fields.Number("magazineId"));
+        if (r.Code() == 0x8207)
+            for (size_t i = 0; i < r.fields.Numbers("pages").size(); ++i)
+                magazine += (i ? "," : " pages=") + std::to_string(r.fields.Numbers("pages")[i]);
+        std::fprintf(f, "%zu 0x%04X %s%s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
+                     magazine.c_str(), r.refused ? " refused" : "");
     }
     std::fclose(f);
 }
@@ -172,6 +200,11 @@ int main(int argc, char** argv)
     });
     for (uint16_t code : extras.failing)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
+    constexpr uint16_t kPages = 0x8207;
+    if (extras.pageDelayMs)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Delay, extras.pageDelayMs}, 1000000, kPages);
+    if (extras.hangupAfterPages >= 0)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1, kPages, extras.hangupAfterPages);
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;

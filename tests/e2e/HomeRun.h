@@ -1,0 +1,153 @@
+// The built Pocket PC reader with a stored login, started headless against the service
+// double program (as the run command starts them): the fixture that starts both, runs a
+// script and reads back what the state steps printed, the double's request log and frames.
+#pragma once
+
+#include "ReaderProcess.h"
+#include "TempDir.h"
+#include "platform/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// The host names the run command gives the reader and the double.
+const char* const kServiceHost = "service.quillora.invalid";
+const char* const kRssHost = "rss.quillora.invalid";
+
+inline std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ReaderRun {
+    int status = -1;
+    std::map<std::string, std::string> states;  // label -> state line
+    std::string errors;
+};
+
+class HomeRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ReaderFolders folders(m_dir.Path());
+        m_program = folders.prog;
+        m_frames = folders.frames;
+        m_runtime = folders.runtime;
+        // "CONIP: 127.0.8.2\r\n" in UTF-16LE, as the run command writes it.
+        std::string conip;
+        for (char c : std::string("CONIP: 127.0.8.2\r\n"))
+            conip += std::string{c, '\0'};
+        std::ofstream(m_program / "icon" / "ipconfig.ini", std::ios::binary) << conip;
+        ReaderProcess login({}, {m_program.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
+                            (m_dir.Path() / "makelogin.out").string());
+        ASSERT_EQ(login.Wait(10), 0);
+    }
+
+    void TearDown() override { StopDouble(); }
+
+    void StartDouble(const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> args{"--login-host", kServiceHost, "--rss-host", kRssHost,
+                                      "--log", (m_dir.Path() / "requests.log").string()};
+        const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
+        args.insert(args.end(), {"--magazine", "5001=" + samples + "/spring.hmag", "--magazine",
+                                 "5002=" + samples + "/partial.hmag"});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const fs::path out = m_dir.Path() / "double.out";
+        m_double = std::make_unique<ReaderProcess>(std::vector<std::string>{}, args, QUILLORA_SERVICEDOUBLE,
+                                                   out.string());
+        ASSERT_TRUE(m_double->Started());
+        for (int i = 0; i < 200 && m_endpoints.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::istringstream lines(ReadAll(out));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("QUILLORA_ENDPOINTS=", 0) == 0)
+                    m_endpoints = line.substr(19);
+                if (line.rfind("QUILLORA_GATEWAY=", 0) == 0)
+                    m_gateway = line.substr(17);
+            }
+        }
+        ASSERT_FALSE(m_endpoints.empty()) << ReadAll(out.string() + ".err");
+    }
+
+    void StopDouble()
+    {
+        if (m_double)
+            m_double->Stop(5);
+        m_double.reset();
+    }
+
+    // Runs the reader with the script (steps separated by ';').
+    ReaderRun RunReader(const std::string& script, int seconds = 15)
+    {
+        const std::vector<std::string> settings{
+            "QUILLORA_BACKEND=headless",
+            "QUILLORA_PROGRAM_DIR=" + m_program.string(),
+            "QUILLORA_FRAMES=" + m_frames.string(),
+            "QUILLORA_SCRIPT=" + script,
+            "XDG_RUNTIME_DIR=" + m_runtime.string(),
+            std::string("QUILLORA_SERVICE_HOST=") + kServiceHost,
+            std::string("QUILLORA_RSS_HOST=") + kRssHost,
+            // Without the double every connection ends at a loopback port where nothing listens.
+            "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
+                                                                       "127.0.8.3:8083=127.0.0.1:9,"
+                                                                       "service.quillora.invalid:8082=127.0.0.1:9")
+                                                         : m_endpoints),
+            "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)};
+        const fs::path out = m_dir.Path() / "reader.out";
+        ReaderRun run;
+        {
+            ReaderProcess reader(settings, {}, QUILLORA_READER, out.string());
+            run.status = reader.Wait(seconds);
+        }
+        run.errors = ReadAll(out.string() + ".err");
+        std::istringstream lines(ReadAll(out));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("state ", 0) != 0)
+                continue;
+            const size_t colon = line.find(": ");
+            run.states[line.substr(6, colon - 6)] = line.substr(colon + 2);
+        }
+        return run;
+    }
+
+    // The value of "key=" in a state line ("" when missing).
+    static std::string Field(const std::string& line, const std::string& key)
+    {
+        const std::string state = " " + line;
+        const size_t at = state.find(" " + key + "=");
+        if (at == std::string::npos)
+            return "";
+        const size_t from = at + key.size() + 2;
+        return state.substr(from, state.find(' ', from) - from);
+    }
+
+    std::string RequestLog()
+    {
+        StopDouble();
+        return ReadAll(m_dir.Path() / "requests.log");
+    }
+
+    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
+
+    TempDir m_dir;
+    fs::path m_program, m_frames, m_runtime;
+    std::unique_ptr<ReaderProcess> m_double;
+    std::string m_endpoints;
+    std::string m_gateway;
+};
+
+}  // namespace e2e
