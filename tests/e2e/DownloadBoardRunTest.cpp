@@ -329,4 +329,67 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
 }
 
+// The magazine files of the program folder: name -> bytes.
+std::map<std::string, std::string> Magazines(const std::vector<fs::path>& files)
+{
+    std::map<std::string, std::string> out;
+    for (const fs::path& f : files)
+        out[f.filename().string()] = ReadAll(f);
+    return out;
+}
+
+TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACleanOne)
+{
+    const std::string complete = "waitmsg 0x300B 10000;wait 10;";
+    // A clean download, for the bytes it leaves.
+    Prepare(Device{{kSpringTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    std::string all = Run(kLoggedIn + complete + "quit", &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::map<std::string, std::string> clean = Magazines(FilesLike(".*\\.hmag"));
+    ASSERT_EQ(clean.size(), 1u) << all;
+    StopDouble();
+    fs::remove_all(m_program / "save");
+    fs::remove_all(m_program / "10001" / "mag");
+
+    // Started from the queue page; after two pages the double hangs up on every page request.
+    // The reader tries again a while; the download is paused then, and the reader ends.
+    Prepare(Device{{kSpringTitle}, 0});
+    StartDouble({"--hangup-after-pages", "2"});
+    all = Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton +
+                  ";waitmsg 0x3009 8000;waitmsg 0x3009 8000;waitmsg 0x300B 1500;state cut;" + kFirstButton +
+                  ";state paused;quit",
+              &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const int cutAt = Fetched(run.states.at("cut"));
+    EXPECT_GE(cutAt, 2) << all;
+    EXPECT_EQ(Field(run.states.at("paused"), "downloading"), "1") << all;
+    const std::string cutLog = RequestLog();
+    ASSERT_EQ(FilesLike(".*\\.hmag").size(), 1u);
+    EXPECT_NE(Magazines(FilesLike(".*\\.hmag")), clean) << "the cut left the magazine incomplete";
+
+    // Next time the queue page shows where it stopped, and its start button resumes it.
+    StartDouble();
+    all = Run(kLoggedIn + MenuRow(4) + ";state before;frame queue-cut;" + kFirstButton + ";" + complete +
+                  "state after;" + MenuRow(3) + ";state fetched;quit",
+              &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string before = run.states.at("before");
+    EXPECT_EQ(Field(before, "ids"), "5001") << all;
+    EXPECT_EQ(Field(before, "buttons"), "7007,7011,7012,7009");
+    EXPECT_GE(Fetched(before), cutAt) << all;
+    EXPECT_LT(Fetched(before), 5) << all;
+    EXPECT_EQ(Field(run.states.at("after"), "ids"), "-") << all;
+    EXPECT_EQ(Fetched(run.states.at("fetched")), 5) << all;
+    EXPECT_EQ(Magazines(FilesLike(".*\\.hmag")), clean) << "the resumed file is the clean one, byte for byte";
+    const std::string log = RequestLog();
+    EXPECT_EQ(log.find("pages=1\n"), std::string::npos) << "pages already on the device are not asked again\n"
+                                                          << cutLog << log;
+    EXPECT_EQ(log.find("pages=2\n"), std::string::npos) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].complete, 1);
+}
+
 }  // namespace

@@ -28,8 +28,8 @@ void PrintUsage()
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for).\n"
               "--fail answers every request of that command code (decimal or 0x..) with an error status.\n"
-              "--page-delay holds every page reply back that long; --hangup-after-pages closes the\n"
-              "connection instead of answering the page request after the first N (once). Runs until\n"
+              "--page-delay holds every page reply back that long; --hangup-after-pages answers the\n"
+              "first N page requests and closes the connection on every later one. Runs until\n"
               "interrupted.");
 }
 
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     if (extras.pageDelayMs)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Delay, extras.pageDelayMs}, 1000000, kPages);
     if (extras.hangupAfterPages >= 0)
-        service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1, kPages, extras.hangupAfterPages);
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1000000, kPages, extras.hangupAfterPages);
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;
