@@ -22,6 +22,8 @@
 #include "UIStatus.h"
 #include "WorkerCodes.h"
 
+#include <utility>
+
 namespace dlboard {
 
 const ImageCell* Skin(uint32_t index)
@@ -321,6 +323,9 @@ void downUIBoard::ShowAccountPage()
         m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
         m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
         m_mobile->SetListener(this);
+        // The skin's push buttons are blank: each says what it changes.
+        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}})
+            button->SetCaption(UiText(text));
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);

@@ -47,6 +47,19 @@ struct Device {
 
 class DownloadBoardRunTest : public HomeRunTest {
 protected:
+    // The frames are kept where QUILLORA_TEST_FRAMES names a folder, for a person to look at.
+    void TearDown() override
+    {
+        HomeRunTest::TearDown();
+        const char* keep = std::getenv("QUILLORA_TEST_FRAMES");
+        std::error_code ec;
+        if (!keep || !fs::is_directory(m_frames, ec))
+            return;
+        fs::create_directories(keep, ec);
+        for (const auto& e : fs::directory_iterator(m_frames, ec))
+            fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+
     void Prepare(const Device& device)
     {
         plat::SetProgramFolder(m_program.string());
@@ -144,6 +157,18 @@ protected:
         return ids;
     }
 };
+
+// Pixels of the rectangle whose colour is (or, with `other`, is not) the given one.
+int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color colour, bool other = false)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += (s.ColorAt(x, y) == colour) != other;
+    return n;
+}
+
+const plat::Color kWhite{255, 255, 255};
 
 // A pen tap at a screen point.
 std::string Tap(int x, int y)
@@ -293,7 +318,13 @@ TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPage
     EXPECT_EQ(Field(reopened, "magazine"), "5001");
     EXPECT_EQ(Field(reopened, "page"), page) << "reopened where reading stopped";
 
+    // The cover picture fills the thumbnail and the current download's cover area.
+    EXPECT_GT(CountColour(Frame("opened"), 125, 52, 50, 70, kWhite, true), 50 * 70 * 9 / 10);
+    EXPECT_GT(CountColour(Frame("current"), 90, 60, 110, 140, kWhite, true), 110 * 140 * 9 / 10);
     EXPECT_EQ(Field(run.states.at("deleted"), "ids"), "-") << all;
+    // An empty page says so in dark ink where the cover was.
+    EXPECT_GT(CountColour(Frame("deleted"), 105, 100, 70, 20, plat::Color{17, 17, 17}), 20);
+    EXPECT_EQ(CountColour(Frame("deleted"), 125, 52, 50, 40, kWhite, true), 0);
     EXPECT_TRUE(SavedList().empty());
     EXPECT_EQ(FilesLike(".*\\.hmag"), std::vector<fs::path>{});
     EXPECT_EQ(FilesLike("5001\\..*"), std::vector<fs::path>{});
@@ -327,6 +358,10 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     EXPECT_EQ(Field(run.states.at("password"), "accountstate"), "5");
     EXPECT_EQ(Field(run.states.at("mobile"), "mode"), "3");
     EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
+    // Both buttons carry their caption.
+    const plat::Surface frame = Frame("account");
+    EXPECT_GT(CountColour(frame, 78, 256, 62, 17, plat::Color{0, 0, 0}), 30);
+    EXPECT_GT(CountColour(frame, 148, 256, 75, 17, plat::Color{0, 0, 0}), 30);
 }
 
 // The magazine files of the program folder: name -> bytes.
