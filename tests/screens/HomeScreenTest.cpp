@@ -11,6 +11,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
+#include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
@@ -94,6 +95,9 @@ protected:
 
     static void Reset()
     {
+        // The download board asks the worker for the account data: the worker ends before
+        // the controller and the folders it reads are made anew.
+        KVCommTransaction::ResetForTests();
         ReaderShell::ResetForTests();
         // The records the tests put into the shared lists are the lists' to free.
         for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
