@@ -278,12 +278,17 @@ void downUIBoard::FillDetailBoard()
 
 void downUIBoard::ReAddItemList()
 {
+    // The children move when the background leaves: the focus stays on its control (a tap on
+    // the menu list would otherwise leave it on the disabled status line, and lose a key).
+    UIBase* focused = GetFocusedChild();
     // The background is made again with the list so that it stays the first child.
     RemoveChild(m_background, 0, 0);
     delete m_background;
     m_background = new UIStatic(this, kBackgroundId, 240, 320);
     AddChild(0, 0, m_background, 0, 1);
     AddChild(71, 4, m_items, 0, 1);
+    if (focused && focused != m_background && focused->GetParent() == this)
+        SetFocusedChild(focused, 1);
 }
 
 void downUIBoard::HideDownloadControls()

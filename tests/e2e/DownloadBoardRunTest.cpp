@@ -214,6 +214,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
     ASSERT_EQ(run.status, 0) << all;
     const std::string first = run.states.at("first");
     EXPECT_EQ(Field(first, "ids"), "5001") << all;
+    EXPECT_EQ(Field(first, "focus"), "7000/7013") << "the tapped menu keeps the focus";
     EXPECT_EQ(Field(first, "rows"), "春季特刊");
     EXPECT_EQ(Field(first, "running"), "0");
     EXPECT_EQ(Field(first, "buttons"), "7010,7011,7012,7009") << "pause while it runs";
