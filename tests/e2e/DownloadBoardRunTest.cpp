@@ -203,7 +203,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
 {
     Prepare(Device{{kSpringTitle}, 1});
     // Each page takes a while, so that the download can be watched and paused half way.
-    StartDouble({"--page-delay", "300"});
+    StartDouble({"--page-delay", "500"});
     ReaderRun run;
     const std::string all =
         Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x3009 8000;state first;frame queue-running;" + kFirstButton +
@@ -336,7 +336,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     Prepare(Device{{}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + "waitmsg 0x3017 8000;" + MenuRow(5) + ";state account;frame account;" +
+    const std::string all = Run(kLoggedIn + "waitmsg 0x3017 8000;frame messages;" + MenuRow(5) + ";state account;frame account;" +
                                     Tap(109, 264) + ";wait 100;state password;frame account-password;key press F2;wait 100;"
                                     "state back;" + MenuRow(5) + ";" + Tap(185, 264) +
                                     ";wait 100;state mobile;frame account-mobile;quit",
