@@ -14,6 +14,7 @@
 #include "StringHelpers.h"
 #include "TextCut.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -157,13 +158,15 @@ int KVDownloadList::CopyRecord(uint32_t magazineId, LoadListRecord* out)
     return 1;
 }
 
-int KVDownloadList::FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId)
+int KVDownloadList::FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId,
+                               const std::vector<uint32_t>* skip)
 {
     Guard guard(Lock());
     LockedPtrList& list = ClientLists::Downloads();
     for (uint16_t i = 0; i < list.GetCount(); ++i) {
         const auto* r = static_cast<const LoadListRecord*>(list.GetAt(i));
-        if (IsMovable(r) && (magazineId == 0 || r->magazineId == magazineId)) {
+        if (IsMovable(r) && (magazineId == 0 || r->magazineId == magazineId) &&
+            !(skip && std::find(skip->begin(), skip->end(), r->magazineId) != skip->end())) {
             *index = i;
             *out = *r;
             return 1;

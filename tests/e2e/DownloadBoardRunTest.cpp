@@ -37,6 +37,8 @@ struct Title {
 };
 const Title kSpringTitle{kSpring, kSpring, u"春季特刊", 1536};
 const Title kSampleTitle{kSample, 501, u"样例杂志", 300};
+constexpr uint32_t kPartial = 5002;  // partial.hmag: the double lacks two of its five pages
+const Title kPartialTitle{kPartial, kPartial, u"未完", 1536};
 
 // The device state a test starts from: what the private settings say and which magazines
 // the list holds, queued for download.
@@ -426,6 +428,27 @@ TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACl
     const std::vector<LoadListRecord> saved = SavedList();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].complete, 1);
+}
+
+// The double lacks two pages of the first magazine queued: once a pass brings nothing new it
+// no longer holds up the magazine behind it, and its two pages are not asked for without end.
+TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotCompleteDoesNotHoldUpTheQueue)
+{
+    Prepare(Device{{kPartialTitle, kSpringTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x300B 8000;wait 10;state done;quit", &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string done = run.states.at("done");
+    EXPECT_EQ(Field(done, "ids"), "5002") << "spring is complete, the partial one still queued\n" << all;
+    const std::string log = RequestLog();
+    const std::vector<uint32_t> pages = PageRequests(log);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), kSpring), 5) << log;
+    EXPECT_LE(std::count(pages.begin(), pages.end(), kPartial), 5 + 2 + 2) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const LoadListRecord& r : saved)
+        EXPECT_EQ(r.complete, r.magazineId == kSpring ? 1 : 0) << r.magazineId;
 }
 
 }  // namespace
