@@ -106,9 +106,8 @@ std::string KVMain::DescribeState() const
     if (const auto* form = dynamic_cast<const HighLevel*>(m_formBoard))
         out += " | " + form->DescribeState();
     out += DescribeRss();
-    const int tab = AppController::Instance().GetViewState().GetAppMode();
-    if (auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && tab == 0 && downloads->GetParent())
-        out += " | downloads menurow=" + std::to_string(downloads->GetMenuRow()) + " " + downloads->DescribeMessages();
+    if (const auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && downloads->GetParent())
+        out += " | " + downloads->DescribeState() + " " + downloads->DescribeMessages();
     if (const SystemMessageHooks* hooks = GetSystemMessages(); hooks && m_viewerBoard && hooks->describeViewer)
         out += " | " + hooks->describeViewer(m_viewerBoard);
     return out;

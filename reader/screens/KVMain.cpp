@@ -134,7 +134,8 @@ void KVMain::Init(int)
     }
     m_listBoard = new AllUIMan(this);
     m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
-    // The download board takes the worker's notifications (its message list arrives so).
+    // The download board follows the worker's notifications (progress, completion, account
+    // data, its message list) from the start, as it does after a switch to its tab.
     if (mode == 0)
         EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     if (mode == 4) {

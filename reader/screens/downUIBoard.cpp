@@ -23,6 +23,8 @@
 #include "UIStatus.h"
 #include "WorkerCodes.h"
 
+#include <utility>
+
 namespace dlboard {
 
 const ImageCell* Skin(uint32_t index)
@@ -279,12 +281,17 @@ void downUIBoard::FillDetailBoard()
 
 void downUIBoard::ReAddItemList()
 {
+    // The children move when the background leaves: the focus stays on its control (a tap on
+    // the menu list would otherwise leave it on the disabled status line, and lose a key).
+    UIBase* focused = GetFocusedChild();
     // The background is made again with the list so that it stays the first child.
     RemoveChild(m_background, 0, 0);
     delete m_background;
     m_background = new UIStatic(this, kBackgroundId, 240, 320);
     AddChild(0, 0, m_background, 0, 1);
     AddChild(71, 4, m_items, 0, 1);
+    if (focused && focused != m_background && focused->GetParent() == this)
+        SetFocusedChild(focused, 1);
 }
 
 void downUIBoard::HideDownloadControls()
@@ -324,6 +331,9 @@ void downUIBoard::ShowAccountPage()
         m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
         m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
         m_mobile->SetListener(this);
+        // The skin's push buttons are blank: each says what it changes.
+        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}})
+            button->SetCaption(UiText(text));
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);

@@ -118,6 +118,9 @@ public:
         return line >= 0 && line < kAccountLines ? m_accountLines[line] : nullptr;
     }
 
+    // One line for the headless script's state step.
+    std::string DescribeState() const;
+
     // The size text of a size in KB ("1.1M", "1M", "512K"; empty for 0), cut to capacity.
     static void FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity);
 

@@ -247,6 +247,9 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         StartBusyAnimation(TipText(91));
         return 1;
     case notify::kAccountDataReady:
+        // The update shown since the login waited for the account data: it has come, so the
+        // indicator stops (nothing else would stop it while the message page is not built).
+        StopBusy();
         if (GetMenuRow() == kRowAccount)
             ShowAccountPage();
         return 1;

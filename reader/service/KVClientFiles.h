@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class KVClientFiles {
 public:
@@ -32,9 +33,10 @@ public:
     virtual int SaveDownloadList() = 0;
     virtual void SetDownloadComplete(uint32_t magazineId, int value) = 0;
     virtual void SetViewMark(uint32_t magazineId, int value) = 0;
-    // The first record that is queued (state 2) and not complete: 1 with its index, id and
-    // title id; 0 when there is none.
-    virtual int FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId) = 0;
+    // The first record that is queued (state 2) and not complete, leaving out the ids in
+    // skip: 1 with its index, id and title id; 0 when there is none.
+    virtual int FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId,
+                                   const std::vector<uint32_t>& skip) = 0;
     // The queued, incomplete record of the id: 1 with its index; 0 when there is none.
     virtual int FindQueuedDownloadById(uint32_t magazineId, uint32_t* index) = 0;
     virtual void SwapDownloads(uint32_t first, uint32_t second) = 0;

@@ -527,6 +527,11 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
         PostRequest(request::kWakeUp, 0, 0, 4);
         return;
     }
+    {
+        // Started by the user: it gets its turn again.
+        std::lock_guard<std::mutex> guard(m_state);
+        std::erase(m_stalled, magazineId);
+    }
     KVClientFiles* files = Files();
     uint32_t index = 0;
     if (files && files->FindQueuedDownloadById(magazineId, &index)) {
@@ -641,7 +646,12 @@ void KVCommTransaction::StartNextQueuedDownload()
 {
     KVClientFiles* files = Files();
     uint32_t index = 0, magazineId = 0, titleId = 0;
-    if (!files || !files->FindQueuedDownload(&index, &magazineId, &titleId))
+    std::vector<uint32_t> stalled;
+    {
+        std::lock_guard<std::mutex> guard(m_state);
+        stalled = m_stalled;
+    }
+    if (!files || !files->FindQueuedDownload(&index, &magazineId, &titleId, stalled))
         return;
     if (LoadShared(DataFolders::Instance().GetPrivateSettings()->autoDownload) != 1)
         return;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 class KVClientFiles;
 
@@ -182,6 +183,10 @@ private:
     RequestRecord m_followUp;
     uint32_t m_repeatCount = 0;
     std::deque<RequestRecord> m_backlog;
+    // Queued magazines whose last background pass ended incomplete without a new page (the
+    // service lacks their missing pages): the idle step passes them over, so they do not hold
+    // up the magazines queued behind them, until the user starts one again.
+    std::vector<uint32_t> m_stalled;
     RequestTextTable m_texts;
     DateStamp m_activity;
     DateStamp m_login;
@@ -192,6 +197,7 @@ private:
     // Worker only: the magazine open on the content server (0 = none).
     uint32_t m_openMagazine = 0;
     bool m_coverExtracted = false;
+    uint32_t m_pagesGained = 0;  // pages the running download added to its file
     bool m_defaultFiles = false;
 
     // Stored by the UI helpers for the account update and recommendation.

@@ -147,7 +147,14 @@ int KVCommTransaction::DownloadForReading(uint32_t magazineId, uint32_t titleId)
 
 int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
 {
+    m_pagesGained = 0;
     const int result = DownloadPages(magazineId, titleId, false);
+    LoadListRecord listed;
+    if (result && !m_pagesGained && KVDownloadList::CopyRecord(magazineId, &listed) && !listed.complete) {
+        std::lock_guard<std::mutex> guard(m_state);
+        if (std::find(m_stalled.begin(), m_stalled.end(), magazineId) == m_stalled.end())
+            m_stalled.push_back(magazineId);
+    }
     // The magazine was deleted while it downloaded: its files go now that they are closed.
     if (magazineId && KVDownloadList::GetDeleteMark() == magazineId) {
         MagFiles().CloseMagFile();
@@ -231,6 +238,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         }
         // A reply may answer without the page (status 32): it then stays missing.
         entry.received = uint8_t(files.HasPageInFile(uint16_t(p)));
+        m_pagesGained += entry.received;
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
         KVDownloadList::NoteProgress(magazineId, uint16_t(p), uint16_t(count), mark);

@@ -14,6 +14,7 @@
 #include "StringHelpers.h"
 #include "TextCut.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -157,13 +158,15 @@ int KVDownloadList::CopyRecord(uint32_t magazineId, LoadListRecord* out)
     return 1;
 }
 
-int KVDownloadList::FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId)
+int KVDownloadList::FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId,
+                               const std::vector<uint32_t>* skip)
 {
     Guard guard(Lock());
     LockedPtrList& list = ClientLists::Downloads();
     for (uint16_t i = 0; i < list.GetCount(); ++i) {
         const auto* r = static_cast<const LoadListRecord*>(list.GetAt(i));
-        if (IsMovable(r) && (magazineId == 0 || r->magazineId == magazineId)) {
+        if (IsMovable(r) && (magazineId == 0 || r->magazineId == magazineId) &&
+            !(skip && std::find(skip->begin(), skip->end(), r->magazineId) != skip->end())) {
             *index = i;
             *out = *r;
             return 1;
@@ -311,6 +314,12 @@ void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)
     for (const char16_t* extension : {u".ini", u".dat"})
         if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindUserMag, magazineId, extension, path))
             KVFile::DeleteFile(path);
+    // Its cover picture and a cover record not yet appended go with it: nothing of a deleted
+    // magazine stays behind (the online board fetches a cover again when it needs one).
+    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})
+        for (const char16_t* extension : {u".jpg", u".cov"})
+            if (BuildIdFilePath(base, DataFolders::kKindCover, magazineId, extension, path))
+                KVFile::DeleteFile(path);
 }
 
 int KVDownloadList::DeleteMagazine(uint32_t magazineId)

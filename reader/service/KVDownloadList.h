@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class KVDownloadList {
 public:
@@ -35,8 +36,10 @@ public:
     // A copy of the record of the id; 0 when there is none.
     static int CopyRecord(uint32_t magazineId, LoadListRecord* out);
     // The first record that is queued (state 2) and not complete (its index, and a copy);
-    // 0 when there is none. With an id, only that magazine's record counts.
-    static int FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId = 0);
+    // 0 when there is none. With an id, only that magazine's record counts; the ids in skip
+    // do not count.
+    static int FindQueued(uint32_t* index, LoadListRecord* out, uint32_t magazineId = 0,
+                          const std::vector<uint32_t>* skip = nullptr);
     // Swaps two records / moves one to the front; saves.
     static int SwapRecords(uint32_t first, uint32_t second);
     static int MoveToFront(uint32_t index);

@@ -154,10 +154,11 @@ void KVServiceFiles::SetViewMark(uint32_t magazineId, int value)
     KVDownloadList::SetViewMark(magazineId, uint8_t(value));
 }
 
-int KVServiceFiles::FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId)
+int KVServiceFiles::FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId,
+                                       const std::vector<uint32_t>& skip)
 {
     LoadListRecord r;
-    if (!KVDownloadList::FindQueued(index, &r))
+    if (!KVDownloadList::FindQueued(index, &r, 0, &skip))
         return 0;
     *magazineId = r.magazineId;
     *titleId = r.titleId;

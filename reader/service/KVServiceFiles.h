@@ -32,7 +32,8 @@ public:
     int SaveDownloadList() override;
     void SetDownloadComplete(uint32_t magazineId, int value) override;
     void SetViewMark(uint32_t magazineId, int value) override;
-    int FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId) override;
+    int FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId,
+                           const std::vector<uint32_t>& skip) override;
     int FindQueuedDownloadById(uint32_t magazineId, uint32_t* index) override;
     void SwapDownloads(uint32_t first, uint32_t second) override;
     void MoveDownloadToFront(uint32_t index) override;

@@ -1,6 +1,9 @@
 #include "ScreenStateReport.h"
 
+#include "KVMag.h"
+#include "KVMagShow.h"
 #include "KVMain.h"
+#include "KVUserReg.h"
 #include "ReaderShell.h"
 #include "UIBoard.h"
 
@@ -44,6 +47,11 @@ std::string DescribeScreens()
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
+    if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag())
+        out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
+               " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex());
+    else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
+        out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState());
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
         out += " " + main->DescribeState();
     return out;

@@ -70,6 +70,9 @@ protected:
         m_double = std::make_unique<ReaderProcess>(std::vector<std::string>{}, args, QUILLORA_SERVICEDOUBLE,
                                                    out.string());
         ASSERT_TRUE(m_double->Started());
+        // A double started again listens on other ports.
+        m_endpoints.clear();
+        m_gateway.clear();
         for (int i = 0; i < 200 && m_endpoints.empty(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::istringstream lines(ReadAll(out));

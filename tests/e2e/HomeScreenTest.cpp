@@ -697,9 +697,9 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8221 magazine header"), 1) << log;
-    EXPECT_EQ(Count(log, "0x8207 pages pages=4"), 0) << log;
-    EXPECT_EQ(Count(log, "0x8207 pages pages=3"), 1) << log;
-    EXPECT_EQ(Count(log, "0x8207 pages pages=5"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5001 pages=4"), 0) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5001 pages=3"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5001 pages=5"), 1) << log;
 }
 
 }  // namespace

@@ -837,4 +837,37 @@ TEST_F(SystemMessagePageTest, WithoutTheHooksThePageStaysAbsent)
     EXPECT_EQ(m_board->GetMenuRow(), downUIBoard::kRowMessages);
 }
 
+// Not logged in: connecting; the login turns it into the update; the account data that
+// the board asked for ends it, so the indicator never runs on without end.
+TEST_F(DownloadBoardTest, BusyIndicatorFromTheLoginEndsWithTheAccountData)
+{
+    AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+    Open();
+    EXPECT_EQ(m_board->IsBusy(), 1);
+    m_board->HandleSysMsg(notify::kLoggedIn, 0, 0, 0);
+    EXPECT_EQ(m_board->IsBusy(), 1);
+    EXPECT_EQ(m_host.started, 2);
+    m_board->HandleSysMsg(notify::kAccountDataReady, 0, 0, 0);
+    EXPECT_EQ(m_board->IsBusy(), 0);
+    EXPECT_EQ(m_host.stopped, m_host.started);
+}
+
+// A tap on a menu row shows its page and leaves the focus on the menu, so the next key
+// moves on from there (into the list) instead of only bringing the focus back.
+TEST_F(DownloadBoardTest, TappedMenuRowKeepsTheFocusForTheNextKey)
+{
+    Add(601, 2, 0);
+    Add(602, 2, 0);
+    Open();
+    UIBoard* root = UIBoard::GetRoot();
+    root->HandleEvent(kEventPenDown, 30, 157, 0);
+    root->HandleEvent(kEventPenUp, 30, 157, 0);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageQueue);
+    EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+    Key(kKeyRight);
+    EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetItemList());
+    Key(kKeyDown);
+    EXPECT_EQ(m_board->GetSelectedRow(), 1);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
+#include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
@@ -94,6 +95,9 @@ protected:
 
     static void Reset()
     {
+        // The download board asks the worker for the account data: the worker ends before
+        // the controller and the folders it reads are made anew.
+        KVCommTransaction::ResetForTests();
         ReaderShell::ResetForTests();
         // The records the tests put into the shared lists are the lists' to free.
         for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
@@ -333,6 +337,16 @@ TEST_F(HomeScreenTest, MenuClockRepaintsOnlyWhenTheMinuteChangesAndNotUnderTheEx
     ASSERT_NE(main->GetExitBox(), nullptr);
     main->DispatchTick(kMsgClockTick, 1, 10, 0);
     EXPECT_EQ(std::u16string(menu->GetClockText()), u"10:00");
+}
+
+// Started on its tab, the download board takes the worker's notifications from the first
+// one on, as after a switch to it: its progress and queue follow the downloads.
+TEST_F(HomeScreenTest, DownloadBoardTakesTheNotificationsFromTheStart)
+{
+    KVMain* main = OpenHome(0);
+    UIBoard* board = main->GetDownloadBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), dynamic_cast<SysMSGInterface*>(board));
 }
 
 TEST_F(HomeScreenTest, CancellingTheExitBoxByKeysRestoresTheHomeScreen)

@@ -244,12 +244,18 @@ TEST_F(DownloadListTest, DeletingRemovesFilesAndRecordUnlessItsDownloadRuns)
     Add(1, 2);
     Add(2, 2);
     for (const char* f : {"save/mag/T1.hmag", "save/mag/T2.hmag", "10001/mag/1.ini", "10001/mag/1.dat",
-                          "10001/mag/2.ini", "save/mag/untitle.hmag"})
+                          "10001/mag/2.ini", "save/mag/untitle.hmag", "save/cover/1.jpg", "save/cover/2.jpg",
+                          "save/cover/2.cov", "save/pic/2.jpg"})
         dir.Write(f, {1});
 
     ASSERT_EQ(KVDownloadList::DeleteMagazine(2), 1);
     EXPECT_FALSE(dir.Exists("save/mag/T2.hmag"));
     EXPECT_FALSE(dir.Exists("10001/mag/2.ini"));
+    // Its cover goes with it; the title's list picture belongs to the catalog and stays.
+    EXPECT_FALSE(dir.Exists("save/cover/2.jpg"));
+    EXPECT_FALSE(dir.Exists("save/cover/2.cov"));
+    EXPECT_TRUE(dir.Exists("save/pic/2.jpg"));
+    EXPECT_TRUE(dir.Exists("save/cover/1.jpg"));
     EXPECT_EQ(Order(), (std::vector<uint32_t>{1}));
     EXPECT_EQ(Reloaded(2).magazineId, 0u);
 
@@ -263,6 +269,7 @@ TEST_F(DownloadListTest, DeletingRemovesFilesAndRecordUnlessItsDownloadRuns)
     EXPECT_FALSE(dir.Exists("save/mag/T1.hmag"));
     EXPECT_FALSE(dir.Exists("10001/mag/1.ini"));
     EXPECT_FALSE(dir.Exists("10001/mag/1.dat"));
+    EXPECT_FALSE(dir.Exists("save/cover/1.jpg"));
     EXPECT_EQ(KVDownloadList::GetDeleteMark(), 0u);
     EXPECT_EQ(KVDownloadList::DeleteMarkedMagazine(), 0);
 

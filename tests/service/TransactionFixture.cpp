@@ -66,11 +66,13 @@ void FakeClientFiles::SetViewMark(uint32_t magazineId, int value)
         d->viewMark = uint8_t(value);
 }
 
-int FakeClientFiles::FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId)
+int FakeClientFiles::FindQueuedDownload(uint32_t* index, uint32_t* magazineId, uint32_t* titleId,
+                                        const std::vector<uint32_t>& skip)
 {
     std::lock_guard<std::mutex> guard(lock);
     for (size_t i = 0; i < downloads.size(); ++i) {
-        if (downloads[i].state == 2 && !downloads[i].complete) {
+        if (downloads[i].state == 2 && !downloads[i].complete &&
+            std::find(skip.begin(), skip.end(), downloads[i].id) == skip.end()) {
             *index = uint32_t(i);
             *magazineId = downloads[i].id;
             *titleId = downloads[i].titleId;

@@ -4,16 +4,16 @@
 
 namespace servicedouble {
 
-void MisbehaviourPlan::ForNextRequests(Misbehaviour m, int count, std::optional<uint16_t> code)
+void MisbehaviourPlan::ForNextRequests(Misbehaviour m, int count, std::optional<uint16_t> code, int skip)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_requests.push_back({m, count, code, ServerKind::Login});
+    m_requests.push_back({m, count, skip, code, ServerKind::Login});
 }
 
 void MisbehaviourPlan::ForNextConnections(ServerKind server, Misbehaviour m, int count)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_connections.push_back({m, count, std::nullopt, server});
+    m_connections.push_back({m, count, 0, std::nullopt, server});
 }
 
 void MisbehaviourPlan::Clear()
@@ -43,6 +43,10 @@ std::vector<Misbehaviour> MisbehaviourPlan::TakeForRequest(uint16_t code)
     std::vector<Misbehaviour> taken;
     for (Counted& c : m_requests) {
         if ((!c.code || *c.code == code) && c.remaining > 0) {
+            if (c.skip > 0) {
+                --c.skip;
+                continue;
+            }
             taken.push_back(c.m);
             --c.remaining;
         }

@@ -1,5 +1,5 @@
 // Which misbehaviours apply to which request: either to the next N requests
-// (optionally of one command code), or to every request on the next N
+// (optionally of one command code, optionally after letting 'skip' of them pass), or to every request on the next N
 // connections accepted by one server. Thread-safe.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace servicedouble {
 
 class MisbehaviourPlan {
 public:
-    void ForNextRequests(Misbehaviour m, int count, std::optional<uint16_t> code);
+    void ForNextRequests(Misbehaviour m, int count, std::optional<uint16_t> code, int skip = 0);
     void ForNextConnections(ServerKind server, Misbehaviour m, int count);
     void Clear();
 
@@ -28,6 +28,7 @@ private:
     struct Counted {
         Misbehaviour m;
         int remaining;
+        int skip;
         std::optional<uint16_t> code;
         ServerKind server;
     };

@@ -25,13 +25,17 @@ void PrintUsage()
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
+              "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
-              "(one line each: index, code in hex, command name). --fail answers every request of that\n"
-              "command code (decimal or 0x..) with an error status. --web-status answers that web\n"
-              "query with that HTTP status; --web-hangup hangs up on the next COUNT web requests (the\n"
-              "log then also lists the web queries: \"web STATUS QUERY\"). --delay answers every request\n"
-              "of that command code MS milliseconds late (at most 10000). Runs until interrupted.");
+              "(one line each: index, code in hex, command name, and the magazine and pages asked for).\n"
+              "--fail answers every request of that command code (decimal or 0x..) with an error status.\n"
+              "--web-status answers that web query with that HTTP status; --web-hangup hangs up on the\n"
+              "next COUNT web requests (the log then also lists the web queries: \"web STATUS QUERY\").\n"
+              "--delay answers every request of that command code MS milliseconds late (at most 10000).\n"
+              "--page-delay holds every page reply back that long; --hangup-after-pages answers the\n"
+              "first N page requests and closes the connection on every later one. Runs until\n"
+              "interrupted.");
 }
 
 bool ParsePort(const char* text, uint16_t& port)
@@ -69,6 +73,8 @@ struct Extras {
     std::vector<std::pair<uint16_t, uint32_t>> delayed;
     std::vector<std::pair<std::string, int>> webStatus;
     int webHangUps = 0;
+    uint32_t pageDelayMs = 0;
+    int hangupAfterPages = -1;
 };
 
 // "QUERY=STATUS" with an HTTP status of 100-599 (the query may hold '=': the last one counts).
@@ -82,6 +88,16 @@ bool ParseWebStatus(const char* text, Extras& extras)
     if (!eq[1] || *end || status < 100 || status > 599)
         return false;
     extras.webStatus.emplace_back(std::string(text, eq), int(status));
+    return true;
+}
+
+bool ParseCount(const char* text, uint32_t& out)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || *end || value > 600000)
+        return false;
+    out = uint32_t(value);
     return true;
 }
 
@@ -116,6 +132,12 @@ bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& na
             ok = *value && !*end && count > 0 && count <= 1000;
             if (ok)
                 extras.webHangUps = int(count);
+        } else if (flag == "--page-delay")
+            ok = ParseCount(value, extras.pageDelayMs);
+        else if (flag == "--hangup-after-pages") {
+            uint32_t n = 0;
+            ok = ParseCount(value, n);
+            extras.hangupAfterPages = int(n);
         } else if (flag == "--log")
             extras.logPath = value;
         else if (flag == "--fail") {
@@ -172,12 +194,14 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         return;
     for (const RequestRecord& r : service.Log().Snapshot()) {
         const CommandLayout* layout = CommandTable::Find(r.Code());
-        // The pages asked for, so that a test sees which pages a download skipped.
-        std::string pages;
-        for (uint32_t page : r.fields.Numbers("pages"))
-            pages += (pages.empty() ? " pages=" : ",") + std::to_string(page);
+        std::string magazine;
+        if (r.fields.Has("magazineId"))
+            magazine = " magazine=" + std::to_string(r.fields.Number("magazineId"));
+        if (r.Code() == 0x8207)
+            for (size_t i = 0; i < r.fields.Numbers("pages").size(); ++i)
+                magazine += (i ? "," : " pages=") + std::to_string(r.fields.Numbers("pages")[i]);
         std::fprintf(f, "%zu 0x%04X %s%s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
-                     pages.c_str(), r.refused ? " refused" : "");
+                     magazine.c_str(), r.refused ? " refused" : "");
     }
     for (const WebRequest& w : service.Web().Requests())
         std::fprintf(f, "web %d %s\n", w.status, w.query.c_str());
@@ -226,6 +250,11 @@ int main(int argc, char** argv)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
     for (const auto& [code, wait] : extras.delayed)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Delay, wait}, 1000000, code);
+    constexpr uint16_t kPages = 0x8207;
+    if (extras.pageDelayMs)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Delay, extras.pageDelayMs}, 1000000, kPages);
+    if (extras.hangupAfterPages >= 0)
+        service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1000000, kPages, extras.hangupAfterPages);
     if (!service.Start(ports)) {
         std::fprintf(stderr, "servicedouble: cannot listen on the requested loopback ports\n");
         return 1;

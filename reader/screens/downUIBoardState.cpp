@@ -1,0 +1,58 @@
+// The download board described as text, for the headless script's state step.
+#include "downUIBoard.h"
+
+#include "PlatformText.h"
+#include "UIButton.h"
+#include "UIList.h"
+#include "UIScrollBar.h"
+
+namespace {
+
+std::string Utf8(const char16_t* text)
+{
+    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
+}
+
+// Line breaks and spaces would end a field of the state line.
+std::string OneWord(std::string text)
+{
+    for (char& c : text)
+        if (c == ' ' || c == '\r' || c == '\n')
+            c = '_';
+    return text;
+}
+
+}  // namespace
+
+std::string downUIBoard::DescribeState() const
+{
+    std::string out = "downloads page=" + std::to_string(m_pageKind) + " menurow=" + std::to_string(GetMenuRow());
+    std::string rows, ids;
+    for (int i = 0; i < GetRowCount(); ++i) {
+        rows += (i ? "|" : "") + OneWord(Utf8(m_items->GetItemText(i)));
+        ids += (i ? "," : "") + std::to_string(GetRowId(i));
+    }
+    out += " rows=" + (rows.empty() ? std::string("-") : rows) + " ids=" + (ids.empty() ? std::string("-") : ids);
+    out += " selected=" + std::to_string(m_selected) + " running=" + std::to_string(m_runningRow);
+    out += " downloading=" + std::to_string(m_downloadState);
+    std::string buttons;
+    for (uint32_t i = 0; m_detail && m_detail->GetParent() && i < m_detail->GetChildCount(); ++i)
+        buttons += (i ? "," : "") + std::to_string(m_detail->GetChild(i)->GetId());
+    out += " buttons=" + (buttons.empty() ? std::string("-") : buttons);
+    out += " scroll=" + std::string(m_scroll->GetParent() ? "shown" : "hidden");
+    if (m_scroll->GetParent())
+        out += "(" + std::to_string(m_scroll->GetMinimum()) + ".." + std::to_string(m_scroll->GetMaximum()) + "@" +
+               std::to_string(m_scroll->GetPosition()) + ")";
+    out += " name=" + OneWord(Utf8(m_statusName)) + " size=" + OneWord(Utf8(m_statusSize)) +
+           " progress=" + OneWord(Utf8(m_statusProgress));
+    out += " cover=" + std::to_string(m_cover ? m_coverId : 0);
+    if (m_account && m_account->GetParent()) {
+        std::string lines;
+        for (int i = 0; i < m_account->GetItemCount(); ++i)
+            lines += (i ? "|" : "") + OneWord(Utf8(m_account->GetItemText(i)));
+        out += " account=" + lines;
+        out += " accountbuttons=" + std::to_string(m_password->IsEnabled()) + std::to_string(m_mobile->IsEnabled());
+    }
+    out += " statusbox=" + (m_statusBoxShown ? OneWord(Utf8(m_statusBoxText)) : std::string("-"));
+    return out;
+}

@@ -1,0 +1,454 @@
+// The download board of the built Pocket PC reader (tab 0 of the home screen) against the
+// service double program: magazines queued, fetched in the background, paused, resumed,
+// reordered, opened, reopened and deleted, the account page, and a download cut by the
+// double half way. The device's download list is written beforehand by the reader's own
+// list code, from catalog titles as the double lists them.
+#include "AppController.h"
+#include "CatalogRecord.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "HomeRunFixture.h"
+#include "KVDownloadList.h"
+#include "LoadListRecord.h"
+#include "platform/PlatformPaths.h"
+#include "servicedouble/ServiceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <regex>
+
+namespace {
+
+using namespace e2e;
+
+constexpr uint32_t kUserId = 10001;
+constexpr uint32_t kSpring = 5001;  // spring.hmag, three pages
+constexpr uint32_t kSample = 9001;  // the double's own sample magazine, three pages
+
+// A magazine as the home tabs' catalog lists it.
+struct Title {
+    uint32_t magazineId;
+    uint32_t titleId;
+    const char16_t* title;
+    uint16_t sizeKb;
+};
+const Title kSpringTitle{kSpring, kSpring, u"春季特刊", 1536};
+const Title kSampleTitle{kSample, 501, u"样例杂志", 300};
+constexpr uint32_t kPartial = 5002;  // partial.hmag: the double lacks two of its five pages
+const Title kPartialTitle{kPartial, kPartial, u"未完", 1536};
+
+// The device state a test starts from: what the private settings say and which magazines
+// the list holds, queued for download.
+struct Device {
+    std::vector<Title> queued;
+    uint8_t autoDownload = 1;
+};
+
+class DownloadBoardRunTest : public HomeRunFixture {
+protected:
+    // The frames are kept where QUILLORA_TEST_FRAMES names a folder, for a person to look at.
+    void TearDown() override
+    {
+        HomeRunFixture::TearDown();
+        const char* keep = std::getenv("QUILLORA_TEST_FRAMES");
+        std::error_code ec;
+        if (!keep || !fs::is_directory(m_frames, ec))
+            return;
+        fs::create_directories(keep, ec);
+        for (const auto& e : fs::directory_iterator(m_frames, ec))
+            fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+
+    void Prepare(const Device& device)
+    {
+        plat::SetProgramFolder(m_program.string());
+        DataFolders& folders = DataFolders::Instance();
+        folders.SetUserId(kUserId);
+        PrivateSettings* settings = folders.GetPrivateSettings();
+        settings->autoDownload = device.autoDownload;
+        settings->autoLogin = 1;
+        ASSERT_TRUE(folders.SavePrivateSettings());
+        // The reader's screen class, so that no record gets the other-layout mark.
+        AppController::Instance().GetSettings().screenClass = 5;
+        const uint32_t content = servicedouble::ServiceModel().contentServerAddress;
+        LockedPtrList& catalog = ClientLists::Catalog();
+        for (const Title& t : device.queued) {
+            auto* record = new (std::malloc(sizeof(CatalogRecord))) CatalogRecord();
+            record->titleId = t.titleId;
+            std::char_traits<char16_t>::copy(record->title, t.title, std::char_traits<char16_t>::length(t.title));
+            const std::u16string issue = u"2026.05. 第12期";
+            std::copy(issue.begin(), issue.end(), record->second);
+            record->issueCount = 1;
+            record->issues[0].screenClass = 5;
+            record->issues[0].magazineId = t.magazineId;
+            record->issues[0].value = t.sizeKb;
+            record->issues[0].serverCount = 1;
+            record->issues[0].servers[0].address = content;
+            catalog.Append(record);
+        }
+        // As the online board queues a chosen magazine.
+        for (const Title& t : device.queued)
+            ASSERT_EQ(KVDownloadList::AddToDownloadList(t.magazineId, 2), 1);
+        for (LockedPtrList* list : {&catalog, &ClientLists::Downloads()})
+            while (list->GetCount())
+                std::free(list->Detach(0));
+        DataFolders::ResetForTests();
+        AppController::ResetForTests();
+        plat::SetProgramFolder("");
+    }
+
+    // The download list as the reader left it.
+    std::vector<LoadListRecord> SavedList()
+    {
+        plat::SetProgramFolder(m_program.string());
+        DataFolders::Instance().SetUserId(kUserId);
+        KVDownloadList::Load();
+        std::vector<LoadListRecord> out;
+        LockedPtrList& list = ClientLists::Downloads();
+        for (uint16_t i = 0; i < list.GetCount(); ++i)
+            out.push_back(*static_cast<const LoadListRecord*>(list.GetAt(i)));
+        while (list.GetCount())
+            std::free(list.Detach(0));
+        DataFolders::ResetForTests();
+        AppController::ResetForTests();
+        plat::SetProgramFolder("");
+        return out;
+    }
+
+    // Files under the program folder whose name matches.
+    std::vector<fs::path> FilesLike(const std::string& pattern) const
+    {
+        std::vector<fs::path> out;
+        const std::regex re(pattern);
+        for (const auto& e : fs::recursive_directory_iterator(m_program))
+            if (e.is_regular_file() && std::regex_match(e.path().filename().string(), re))
+                out.push_back(e.path());
+        return out;
+    }
+
+    std::string Run(const std::string& script, ReaderRun* out, int seconds = 15)
+    {
+        *out = RunReader(script, seconds);
+        std::string all;
+        for (const auto& [label, line] : out->states)
+            all += label + ": " + line + "\n";
+        return all + out->errors;
+    }
+
+    // "pages fetched / page count" of the status line's progress ("-1" when it shows none).
+    static int Fetched(const std::string& state)
+    {
+        std::smatch m;
+        const std::string progress = Field(state, "progress");
+        return std::regex_search(progress, m, std::regex("(\\d+)/(\\d+)")) ? std::stoi(m[1]) : -1;
+    }
+
+    // The page requests of the double's log, as the magazine ids they asked for.
+    static std::vector<uint32_t> PageRequests(const std::string& log)
+    {
+        std::vector<uint32_t> ids;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("0x8207 pages magazine=");
+            if (at != std::string::npos)
+                ids.push_back(uint32_t(std::stoul(line.substr(at + 22))));
+        }
+        return ids;
+    }
+};
+
+// Pixels of the rectangle whose colour is (or, with `other`, is not) the given one.
+int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color colour, bool other = false)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += (s.ColorAt(x, y) == colour) != other;
+    return n;
+}
+
+const plat::Color kWhite{255, 255, 255};
+
+// A pen tap at a screen point.
+std::string Tap(int x, int y)
+{
+    return "pen down " + std::to_string(x) + " " + std::to_string(y) + ";pen up " + std::to_string(x) + " " +
+           std::to_string(y) + ";wait 10";
+}
+
+// The menu rows of the board, 24 pixels apart: messages, current download, opened for
+// reading, fetched in the background, queue, account.
+std::string MenuRow(int row)
+{
+    return Tap(30, 61 + 24 * row);
+}
+
+// The buttons of the detail board: the first (start or pause, or read) and the next ones.
+const std::string kFirstButton = Tap(102, 275);
+const std::string kUpButton = Tap(135, 275);
+const std::string kDownButton = Tap(169, 275);
+const std::string kQueueDelete = Tap(205, 275);
+const std::string kThumbDelete = Tap(137, 275);
+
+// Rows of the queue list.
+std::string QueueRow(int row)
+{
+    return Tap(140, 59 + 22 * row);
+}
+
+const std::string kLoggedIn = "waitmsg 0x3003 8000;";
+
+TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetched)
+{
+    Prepare(Device{{kSpringTitle}, 1});
+    // Each page takes a while, so that the download can be watched and paused half way.
+    StartDouble({"--page-delay", "500"});
+    ReaderRun run;
+    const std::string all =
+        Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x3009 8000;state first;frame queue-running;" + kFirstButton +
+                ";state paused;waitmsg 0x300B 1500;state held;frame queue-paused;" + kFirstButton +
+                ";state resumed;waitmsg 0x300B 10000;wait 10;state done;" + MenuRow(3) +
+                ";state fetched;frame fetched;quit",
+            &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string first = run.states.at("first");
+    EXPECT_EQ(Field(first, "ids"), "5001") << all;
+    EXPECT_EQ(Field(first, "focus"), "7000/7013") << "the tapped menu keeps the focus";
+    EXPECT_EQ(Field(first, "rows"), "春季特刊");
+    EXPECT_EQ(Field(first, "running"), "0");
+    EXPECT_EQ(Field(first, "buttons"), "7010,7011,7012,7009") << "pause while it runs";
+    EXPECT_GE(Fetched(first), 1) << all;
+    EXPECT_LT(Fetched(first), 5) << all;
+
+    const std::string paused = run.states.at("paused");
+    EXPECT_EQ(Field(paused, "downloading"), "1");
+    EXPECT_EQ(Field(paused, "buttons"), "7007,7011,7012,7009");
+    EXPECT_EQ(Field(paused, "running"), "-1");
+    // Paused: at most the page under way arrives, and nothing completes.
+    const std::string held = run.states.at("held");
+    EXPECT_EQ(Field(held, "ids"), "5001") << all;
+    EXPECT_LT(Fetched(held), 5) << all;
+    EXPECT_LE(Fetched(held), Fetched(paused) + 1) << all;
+
+    EXPECT_EQ(Field(run.states.at("resumed"), "downloading"), "2");
+    EXPECT_EQ(Field(run.states.at("resumed"), "buttons"), "7010,7011,7012,7009");
+    EXPECT_EQ(Field(run.states.at("done"), "ids"), "-") << "a complete magazine leaves the queue\n" << all;
+    const std::string fetched = run.states.at("fetched");
+    EXPECT_EQ(Field(fetched, "page"), "3");
+    EXPECT_EQ(Field(fetched, "ids"), "5001") << all;
+    EXPECT_EQ(Fetched(fetched), 5) << all;
+
+    // Every page was asked for once: the resume went on from where the pause left it.
+    const std::string log = RequestLog();
+    std::vector<std::string> pages;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("0x8207") != std::string::npos)
+            pages.push_back(line.substr(line.find("pages=")));
+    EXPECT_EQ(pages, (std::vector<std::string>{"pages=1", "pages=2", "pages=3", "pages=4", "pages=5"})) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].complete, 1);
+    EXPECT_EQ(saved[0].viewMark, 2);
+}
+
+TEST_F(DownloadBoardRunTest, ReorderedQueueIsFetchedInTheNewOrder)
+{
+    Prepare(Device{{kSpringTitle, kSampleTitle}, 0});
+    StartDouble();
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";state queued;" + QueueRow(1) + ";" + kUpButton +
+                                    ";state moved;frame queue-moved;" + kFirstButton +
+                                    ";waitmsg 0x300B 10000;waitmsg 0x300B 10000;wait 10;state done;quit",
+                                &run);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("queued"), "ids"), "5001,9001") << all;
+    EXPECT_EQ(Field(run.states.at("queued"), "buttons"), "7007,7011,7012,7009") << "downloads are off";
+    const std::string moved = run.states.at("moved");
+    EXPECT_EQ(Field(moved, "ids"), "9001,5001") << all;
+    EXPECT_EQ(Field(moved, "rows"), "样例杂志|春季特刊");
+    EXPECT_EQ(Field(moved, "selected"), "0");
+    EXPECT_EQ(Field(run.states.at("done"), "ids"), "-") << all;
+
+    const std::vector<uint32_t> pages = PageRequests(RequestLog());
+    ASSERT_FALSE(pages.empty());
+    const auto firstSpring = std::find(pages.begin(), pages.end(), kSpring);
+    ASSERT_NE(firstSpring, pages.end());
+    EXPECT_EQ(pages.front(), kSample);
+    EXPECT_EQ(std::find(firstSpring, pages.end(), kSample), pages.end()) << "the sample first, then spring";
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0].complete + saved[1].complete, 2);
+}
+
+TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPageAndDeletesEveryFile)
+{
+    Prepare(Device{{kSpringTitle}, 1});
+    StartDouble();
+    // Fetched in the background, then read: the read button opens it, two pages on the right
+    // soft key closes the viewer where it stands.
+    ReaderRun run;
+    const std::string all =
+        Run(kLoggedIn + "waitmsg 0x300B 10000;" + MenuRow(3) + ";state fetched;" + kFirstButton +
+                ";wait 300;state viewer;key press Right;wait 300;key press Right;wait 300;state page2;"
+                "key press F2;wait 300;state back;" +
+                MenuRow(2) + ";state opened;frame opened;" + MenuRow(1) + ";state current;frame current;" +
+                Tap(140, 130) + ";wait 300;state reopened;frame reopened;key press F2;wait 300;" + MenuRow(2) + ";" +
+                kThumbDelete + ";state deleted;frame deleted;quit",
+            &run);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("fetched"), "ids"), "5001") << all;
+    EXPECT_EQ(Field(run.states.at("viewer"), "screen"), "viewer") << all;
+    EXPECT_EQ(Field(run.states.at("viewer"), "page"), "0");
+    const std::string page = Field(run.states.at("page2"), "page");
+    EXPECT_EQ(page, "2") << all;
+    EXPECT_EQ(Field(run.states.at("back"), "screen"), "main") << all;
+
+    const std::string opened = run.states.at("opened");
+    EXPECT_EQ(Field(opened, "page"), "2");
+    EXPECT_EQ(Field(opened, "ids"), "5001") << all;
+    EXPECT_EQ(Field(opened, "rows"), "春季特刊");
+    EXPECT_EQ(Fetched(opened), 5) << all;
+    const std::string current = run.states.at("current");
+    EXPECT_EQ(Field(current, "page"), "5");
+    EXPECT_EQ(Field(current, "cover"), "5001") << all;
+    EXPECT_EQ(Fetched(current), 5) << all;
+    const std::string reopened = run.states.at("reopened");
+    EXPECT_EQ(Field(reopened, "screen"), "viewer") << all;
+    EXPECT_EQ(Field(reopened, "magazine"), "5001");
+    EXPECT_EQ(Field(reopened, "page"), page) << "reopened where reading stopped";
+
+    // The cover picture fills the thumbnail and the current download's cover area.
+    EXPECT_GT(CountColour(Frame("opened"), 125, 52, 50, 70, kWhite, true), 50 * 70 * 9 / 10);
+    EXPECT_GT(CountColour(Frame("current"), 90, 60, 110, 140, kWhite, true), 110 * 140 * 9 / 10);
+    EXPECT_EQ(Field(run.states.at("deleted"), "ids"), "-") << all;
+    // An empty page says so in dark ink where the cover was.
+    EXPECT_GT(CountColour(Frame("deleted"), 105, 100, 70, 20, plat::Color{17, 17, 17}), 20);
+    EXPECT_EQ(CountColour(Frame("deleted"), 125, 52, 50, 40, kWhite, true), 0);
+    EXPECT_TRUE(SavedList().empty());
+    EXPECT_EQ(FilesLike(".*\\.hmag"), std::vector<fs::path>{});
+    EXPECT_EQ(FilesLike("5001\\..*"), std::vector<fs::path>{});
+}
+
+TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccountScreen)
+{
+    Prepare(Device{{}, 1});
+    StartDouble();
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + "waitmsg 0x3017 8000;frame messages;" + MenuRow(5) + ";state account;frame account;" +
+                                    Tap(109, 264) + ";wait 100;state password;frame account-password;key press F2;wait 100;"
+                                    "state back;" + MenuRow(5) + ";" + Tap(185, 264) +
+                                    ";wait 100;state mobile;frame account-mobile;quit",
+                                &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string account = run.states.at("account");
+    EXPECT_EQ(Field(account, "accountbuttons"), "11");
+    std::vector<std::string> lines;
+    std::istringstream parts(Field(account, "account"));
+    for (std::string line; std::getline(parts, line, '|');)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u) << account;
+    // Name and id, balance and monthly balance (high byte "." low byte) and the monthly
+    // balance's end date from the double's account data, points, traffic.
+    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "0M(0K)"};
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
+    EXPECT_EQ(Field(run.states.at("password"), "screen"), "account");
+    EXPECT_EQ(Field(run.states.at("password"), "mode"), "2");
+    EXPECT_EQ(Field(run.states.at("password"), "accountstate"), "5");
+    EXPECT_EQ(Field(run.states.at("mobile"), "mode"), "3");
+    EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
+    // Both buttons carry their caption.
+    const plat::Surface frame = Frame("account");
+    EXPECT_GT(CountColour(frame, 78, 256, 62, 17, plat::Color{0, 0, 0}), 30);
+    EXPECT_GT(CountColour(frame, 148, 256, 75, 17, plat::Color{0, 0, 0}), 30);
+}
+
+// The magazine files of the program folder: name -> bytes.
+std::map<std::string, std::string> Magazines(const std::vector<fs::path>& files)
+{
+    std::map<std::string, std::string> out;
+    for (const fs::path& f : files)
+        out[f.filename().string()] = ReadAll(f);
+    return out;
+}
+
+TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACleanOne)
+{
+    const std::string complete = "waitmsg 0x300B 10000;wait 10;";
+    // A clean download, for the bytes it leaves.
+    Prepare(Device{{kSpringTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    std::string all = Run(kLoggedIn + complete + "quit", &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::map<std::string, std::string> clean = Magazines(FilesLike(".*\\.hmag"));
+    ASSERT_EQ(clean.size(), 1u) << all;
+    StopDouble();
+    fs::remove_all(m_program / "save");
+    fs::remove_all(m_program / "10001" / "mag");
+
+    // Started from the queue page; after two pages the double hangs up on every page request.
+    // The reader tries again a while; the download is paused then, and the reader ends.
+    Prepare(Device{{kSpringTitle}, 0});
+    StartDouble({"--hangup-after-pages", "2"});
+    all = Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton +
+                  ";waitmsg 0x3009 8000;waitmsg 0x3009 8000;waitmsg 0x300B 1500;state cut;" + kFirstButton +
+                  ";state paused;quit",
+              &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const int cutAt = Fetched(run.states.at("cut"));
+    EXPECT_GE(cutAt, 2) << all;
+    EXPECT_EQ(Field(run.states.at("paused"), "downloading"), "1") << all;
+    const std::string cutLog = RequestLog();
+    ASSERT_EQ(FilesLike(".*\\.hmag").size(), 1u);
+    EXPECT_NE(Magazines(FilesLike(".*\\.hmag")), clean) << "the cut left the magazine incomplete";
+
+    // Next time the queue page shows where it stopped, and its start button resumes it.
+    StartDouble();
+    all = Run(kLoggedIn + MenuRow(4) + ";state before;frame queue-cut;" + kFirstButton + ";" + complete +
+                  "state after;" + MenuRow(3) + ";state fetched;quit",
+              &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string before = run.states.at("before");
+    EXPECT_EQ(Field(before, "ids"), "5001") << all;
+    EXPECT_EQ(Field(before, "buttons"), "7007,7011,7012,7009");
+    EXPECT_GE(Fetched(before), cutAt) << all;
+    EXPECT_LT(Fetched(before), 5) << all;
+    EXPECT_EQ(Field(run.states.at("after"), "ids"), "-") << all;
+    EXPECT_EQ(Fetched(run.states.at("fetched")), 5) << all;
+    EXPECT_EQ(Magazines(FilesLike(".*\\.hmag")), clean) << "the resumed file is the clean one, byte for byte";
+    const std::string log = RequestLog();
+    EXPECT_EQ(log.find("pages=1\n"), std::string::npos) << "pages already on the device are not asked again\n"
+                                                          << cutLog << log;
+    EXPECT_EQ(log.find("pages=2\n"), std::string::npos) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].complete, 1);
+}
+
+// The double lacks two pages of the first magazine queued: once a pass brings nothing new it
+// no longer holds up the magazine behind it, and its two pages are not asked for without end.
+TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotCompleteDoesNotHoldUpTheQueue)
+{
+    Prepare(Device{{kPartialTitle, kSpringTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x300B 8000;wait 10;state done;quit", &run);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::string done = run.states.at("done");
+    EXPECT_EQ(Field(done, "ids"), "5002") << "spring is complete, the partial one still queued\n" << all;
+    const std::string log = RequestLog();
+    const std::vector<uint32_t> pages = PageRequests(log);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), kSpring), 5) << log;
+    EXPECT_LE(std::count(pages.begin(), pages.end(), kPartial), 5 + 2 + 2) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const LoadListRecord& r : saved)
+        EXPECT_EQ(r.complete, r.magazineId == kSpring ? 1 : 0) << r.magazineId;
+}
+
+}  // namespace
