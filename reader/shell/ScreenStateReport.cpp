@@ -1,5 +1,7 @@
 #include "ScreenStateReport.h"
 
+#include "KVMag.h"
+#include "KVMagShow.h"
 #include "KVMain.h"
 #include "ReaderShell.h"
 #include "UIBoard.h"
@@ -44,6 +46,10 @@ std::string DescribeScreens()
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
+    // The viewer: which magazine, and which of its pages is shown.
+    if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag())
+        out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
+               " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex());
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
         out += " " + main->DescribeState();
     return out;

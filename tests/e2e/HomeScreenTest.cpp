@@ -292,14 +292,6 @@ void KeepFrames(const fs::path& frames, const std::string& prefix)
                       fs::copy_options::overwrite_existing, ec);
 }
 
-int Count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // Enter on a magazine of tab 1 opens the online magazine board with the cover, price and
 // size of the chosen issue; a charged one asks before it is queued: cancel asks nothing,
 // OK asks for the magazine's flag and queues it.
