@@ -321,6 +321,14 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
         for (int y = 20; y < 150; y += 4)
             drawn += frame.PixelAt(x, y) != 0xFFFFFF;
     EXPECT_GT(drawn, 25 * 33 / 2);
+    // The board's own page lies between the list's lines and the cover and beside the cover:
+    // white, with nothing of the home screen's background left there.
+    int page = 0, total = 0;
+    for (const plat::Rect r : {plat::Rect{84, 20, 14, 270}, plat::Rect{226, 14, 14, 150}})
+        for (int y = r.y; y < r.Bottom(); ++y)
+            for (int x = r.x; x < r.Right(); ++x, ++total)
+                page += frame.PixelAt(x, y) == 0xFFFFFF;
+    EXPECT_EQ(page, total);
 
     const std::string asked = run.states.at("asked");
     EXPECT_EQ(Field(asked, "children"), "198,5899,5575");
