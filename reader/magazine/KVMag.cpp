@@ -154,6 +154,10 @@ KVPage* KVMag::GetPageAt(int32_t index, int direction, int allowFallback)
     }
     if (!m_table.GetEntry(index)->IsPresent()) {
         RefreshTable();
+        // Still missing on a magazine that is arriving: ask for it, so that the reading
+        // download fetches it instead of the reader being moved past it for good.
+        if (const KVPageEntry* wanted = m_table.GetEntry(index); !wanted->IsPresent())
+            RequestPages(&wanted->pageId, 1);
         const int32_t present = FindPresentFrom(index, direction);
         if (present < 0)
             return m_current;

@@ -12,6 +12,8 @@
 #include "KVCommTransaction.h"
 #include "KVImage.h"
 #include "KVPath.h"
+#include "KVDownloadList.h"
+#include "LoadListRecord.h"
 #include "MagBoardCommon.h"
 #include "MagFileSummary.h"
 #include "MainWindow.h"
@@ -751,6 +753,12 @@ void NewMagBoard::OpenLocalMagazine(uint32_t magazineId)
 {
     char16_t name[kMaxPath] = {};
     char16_t path[kMaxPath] = {};
-    if (KVCommProtocol::MagFileName(magazineId, 2, name) && FindMagFile(name, path))
-        AppController::Instance().OpenMagazine(path, 0, 0, 0);
+    if (!KVCommProtocol::MagFileName(magazineId, 2, name) || !FindMagFile(name, path))
+        return;
+    // Read now opens the issue while its reading download is still running: unless its
+    // record says it is complete, the viewer must know pages may be missing, so that it
+    // asks for them and takes them in as they arrive.
+    LoadListRecord listed;
+    const int complete = KVDownloadList::CopyRecord(magazineId, &listed) && listed.complete;
+    AppController::Instance().OpenMagazine(path, complete ? 0 : 1, 0, 0);
 }

@@ -71,7 +71,12 @@ public:
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                   int32_t clipW, int32_t clipH) override;
-    void Show(KVScreenImage*, int32_t, int32_t) override {}
+    // A whole redraw paints the background control as a repaint of all of it does: the
+    // board's page covers the screen, so nothing of the manager's screen shows through.
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override
+    {
+        ShowRect(surface, originX, originY, 0, 0, 240, 320);
+    }
 
     // The edition shown: of the shown record's two editions the one of the device's screen
     // class, or the other when the first one's flag file asks for it. 0 without a record.

@@ -47,6 +47,7 @@ std::string DescribeScreens()
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
+    // The viewer: which magazine, and which of its pages is shown; the account screen: its mode and state.
     if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag())
         out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
                " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex());

@@ -32,6 +32,15 @@ inline std::string ReadAll(const fs::path& path)
     return s.str();
 }
 
+// How often `what` occurs in text (requests in the double's log, rows in a state line).
+inline int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 struct ReaderRun {
     int status = -1;
     std::map<std::string, std::string> states;  // label -> state line

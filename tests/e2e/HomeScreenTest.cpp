@@ -292,14 +292,6 @@ void KeepFrames(const fs::path& frames, const std::string& prefix)
                       fs::copy_options::overwrite_existing, ec);
 }
 
-int Count(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // Enter on a magazine of tab 1 opens the online magazine board with the cover, price and
 // size of the chosen issue; a charged one asks before it is queued: cancel asks nothing,
 // OK asks for the magazine's flag and queues it.
@@ -329,6 +321,14 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
         for (int y = 20; y < 150; y += 4)
             drawn += frame.PixelAt(x, y) != 0xFFFFFF;
     EXPECT_GT(drawn, 25 * 33 / 2);
+    // The board's own page lies between the list's lines and the cover and beside the cover:
+    // white, with nothing of the home screen's background left there.
+    int page = 0, total = 0;
+    for (const plat::Rect r : {plat::Rect{84, 20, 14, 270}, plat::Rect{226, 14, 14, 150}})
+        for (int y = r.y; y < r.Bottom(); ++y)
+            for (int x = r.x; x < r.Right(); ++x, ++total)
+                page += frame.PixelAt(x, y) == 0xFFFFFF;
+    EXPECT_EQ(page, total);
 
     const std::string asked = run.states.at("asked");
     EXPECT_EQ(Field(asked, "children"), "198,5899,5575");

@@ -120,6 +120,28 @@ TEST_F(MagazineTest, PagesBeyondTheTableAreRequestedOnlyWhileIncomplete)
     EXPECT_TRUE(s_requests.empty());
 }
 
+// Turning onto a page that has not arrived asks for it (the reader is moved past it only
+// for now), in both directions; a magazine known to be complete asks for nothing.
+TEST_F(MagazineTest, AMissingPageTurnedToIsAskedForWhileIncomplete)
+{
+    auto partial = Open(SixPages({3, 4}));
+    ASSERT_NE(partial->GetPage(2, KVMag::kForwards), nullptr);
+    partial->NextPage();
+    EXPECT_EQ(Index(*partial), 5);
+    partial->PrevPage();
+    EXPECT_EQ(Index(*partial), 2);
+    ASSERT_EQ(s_requests.size(), 2u);
+    EXPECT_EQ(s_requests[0].magazineId, 9u);
+    EXPECT_EQ(s_requests[0].ids, (std::vector<uint32_t>{103}));
+    EXPECT_EQ(s_requests[1].ids, (std::vector<uint32_t>{104}));
+
+    s_requests.clear();
+    auto complete = Open(SixPages({3, 4}), 0);
+    ASSERT_NE(complete->GetPage(2, KVMag::kForwards), nullptr);
+    complete->NextPage();
+    EXPECT_TRUE(s_requests.empty());
+}
+
 TEST_F(MagazineTest, ADamagedRecordLeavesThePreviousPageShown)
 {
     struct Case {

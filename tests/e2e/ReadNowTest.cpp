@@ -1,0 +1,108 @@
+// Read now from the online magazine board of the built Pocket PC reader, against the service
+// double program: the reading download opens the viewer on an issue still arriving, a page
+// missing on the device is asked for when the reader turns to it, a bookmark lands on the
+// issue's download record, and the viewer goes back to the home screen.
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "HomeRunFixture.h"
+#include "KVDownloadList.h"
+#include "LoadListRecord.h"
+#include "platform/PlatformPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+class ReadNowTest : public HomeRunFixture {
+protected:
+    // The device's download record of the magazine, as the reader left it.
+    int DownloadRecord(uint32_t magazineId, LoadListRecord* out)
+    {
+        plat::SetProgramFolder(m_program.string());
+        DataFolders::Instance().SetUserId(10001);
+        int found = KVDownloadList::Load() && KVDownloadList::CopyRecord(magazineId, out);
+        LockedPtrList& list = ClientLists::Downloads();
+        while (list.GetCount())
+            std::free(list.Detach(0));
+        DataFolders::ResetForTests();
+        plat::SetProgramFolder("");
+        return found;
+    }
+};
+
+const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
+
+std::string Repeat(const std::string& step, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += step + ";";
+    return out;
+}
+
+// The partial issue (5002) holds pages 1, 2 and 5; the double never has 3 and 4. Read now
+// starts the reading download (started, then one arrival note per page) and opens the viewer
+// on the first page, which asks for what is still missing once more. Turning from page 2 to
+// the missing page 3 asks for it again (a reading download of its own) and, with nothing
+// there yet, shows the next page that is.
+TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
+{
+    StartDouble();
+    const std::string started = "waitmsg 0x3008 3000";
+    const std::string arrived = "waitmsg 0x300A 3000";
+    const ReaderRun run = RunReader(
+        "key press Right;" + kTab1Ready +
+        ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
+        "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;"
+        // Read now (the tree's cursor stands on it): the board's download, then the viewer's.
+        "key press F1;" + Repeat(started, 2) + Repeat(arrived, 5 + 2) + "wait 300;state opened;frame viewer;"
+        "key press Right;wait 300;state page2;"
+        "key press Right;" + started + ";" + Repeat(arrived, 2) + "wait 300;state turned;frame turned;"
+        // The viewer menu's bookmark entry (two above its first), its add entry, OK.
+        "key press F1;key press Up;key press Up;key press Right;wait 300;key press F1;wait 300;frame addmark;"
+        "key press F1;wait 300;state marked;"
+        "key press F2;wait 300;state home;frame home;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not seen"), std::string::npos) << run.errors;
+    if (const char* keep = std::getenv("QUILLORA_KEEP_FRAMES"))
+        for (const char* name : {"viewer", "turned", "addmark", "home"})
+            fs::copy_file(m_frames / (std::string(name) + ".png"), fs::path(keep) / (std::string("readnow-") + name + ".png"),
+                          fs::copy_options::overwrite_existing);
+
+    EXPECT_EQ(Field(run.states.at("online"), "magid"), "5002");
+    const std::string opened = run.states.at("opened");
+    EXPECT_EQ(Field(opened, "screen"), "viewer");
+    EXPECT_EQ(Field(opened, "children"), "3001");
+    EXPECT_EQ(Field(opened, "magazine"), "5002");
+    EXPECT_EQ(Field(opened, "page"), "0");
+    EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
+    EXPECT_EQ(Field(run.states.at("turned"), "page"), "4") << "pages 3 and 4 are not there: page 5 is next";
+    EXPECT_EQ(Field(run.states.at("marked"), "screen"), "viewer");
+
+    const std::string home = run.states.at("home");
+    EXPECT_EQ(Field(home, "screen"), "main");
+    EXPECT_EQ(Field(home, "state"), "0");
+    EXPECT_EQ(Field(home, "children"), "198,7022,5563,5564,1,5001");
+
+    // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
+    // once more by the turn; pages 2 and 5 arrived the first time.
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=2\n"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=5\n"), 1) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=3\n"), 3) << log;
+    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=4\n"), 3) << log;
+
+    // The bookmark is kept on the issue's download record, with the page it was set on.
+    LoadListRecord record;
+    ASSERT_TRUE(DownloadRecord(5002, &record));
+    EXPECT_EQ(record.bookmarkCount, 1);
+    EXPECT_EQ(record.bookmarkPages[0], 4);
+    EXPECT_FALSE(record.complete);
+}
+
+}  // namespace
