@@ -67,12 +67,17 @@ void WorkerE2E::SetUp()
     SetLastErrorCode(0);
 }
 
-void WorkerE2E::ReadFortyPagesTurningAtPageFive(std::function<void()> turn)
+void WorkerE2E::ReadFortyPagesTurningAtPageFive(std::function<void()> turn, std::vector<uint32_t> withheld)
 {
     workerbench::MagazineShape shape;
     shape.pageCount = 40;
     shape.pageSize = 600;
     ServeMagazine(shape);
+    service.WithModel([&](ServiceModel& m) {
+        for (uint32_t page : withheld)
+            m.magazines[kMagazineId].pages.at(page - 1).clear();
+        return 0;
+    });
     LogIn();
     FetchList();
     service.SetHook(0x8207, [turn](const servicedouble::RequestRecord& r, ServiceModel& m) {
