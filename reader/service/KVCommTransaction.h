@@ -73,6 +73,8 @@ public:
     void OnTimerTick();
     void CancelReadingDownload();
     void SetAutoDownload(uint32_t magazineId, int on);
+    // The wanted page as the download numbers it: from 1, 0 for none (the viewer's index goes
+    // through ReadingPageOfIndex).
     void SetReadingPage(uint16_t page) { m_readingPage.store(page); }
     uint16_t GetReadingPage() const { return m_readingPage.load(); }
 

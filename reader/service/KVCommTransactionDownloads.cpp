@@ -246,7 +246,8 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         const uint32_t fetched = p;
         if (reading) {
             const uint16_t readingPage = m_readingPage.load();
-            if (p == readingPage && p >= 3)
+            // Announced only when it is really there: the viewer goes to it on this note.
+            if (p == readingPage && p >= 3 && entry.received)
                 Notify(notify::kWaitedPageArrived, magazineId, p);
             if (readingPage != seenReadingPage) {
                 seenReadingPage = readingPage;

@@ -56,7 +56,13 @@ void MarkPagesWanted(uint32_t magazineId, const uint32_t* keys, uint32_t count)
                                                   kReadingPriority);
 }
 
+uint16_t ReadingPageOfIndex(uint16_t pageIndex)
+{
+    // An index beyond any page stays beyond the count instead of wrapping to "none".
+    return pageIndex == UINT16_MAX ? UINT16_MAX : uint16_t(pageIndex + 1u);
+}
+
 void SetWantedReadingPage(uint16_t pageIndex)
 {
-    KVCommTransaction::Instance().SetReadingPage(pageIndex);
+    KVCommTransaction::Instance().SetReadingPage(ReadingPageOfIndex(pageIndex));
 }

@@ -8,5 +8,9 @@
 // any changed, the magazine's download record is marked incomplete and the page state saved.
 // Then, when the magazine is on the download list, posts the reading download.
 void MarkPagesWanted(uint32_t magazineId, const uint32_t* keys, uint32_t count);
-// Tells the running reading download which page the viewer waits for.
+// The viewer counts pages from 0; the reading download, the page requests on the wire and
+// the notes it sends count from 1 (0 there means no page wanted). The one place the viewer's
+// index becomes the download's page number.
+uint16_t ReadingPageOfIndex(uint16_t pageIndex);
+// Tells the running reading download which page the viewer waits for (the viewer's index).
 void SetWantedReadingPage(uint16_t pageIndex);

@@ -5,6 +5,7 @@
 #include "KVDownloadList.h"
 #include "KVReplyFiles.h"
 #include "KVFile.h"
+#include "KVMagRequests.h"
 #include "KVPath.h"
 #include "LastError.h"
 #include "platform/PlatformClock.h"
@@ -12,6 +13,8 @@
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformSocket.h"
 #include "platform/PlatformText.h"
+
+#include "servicedouble/DefaultScript.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,12 +67,35 @@ void WorkerE2E::SetUp()
     SetLastErrorCode(0);
 }
 
+void WorkerE2E::ReadFortyPagesTurningAtPageFive(std::function<void()> turn, std::vector<uint32_t> withheld)
+{
+    workerbench::MagazineShape shape;
+    shape.pageCount = 40;
+    shape.pageSize = 600;
+    ServeMagazine(shape);
+    service.WithModel([&](ServiceModel& m) {
+        for (uint32_t page : withheld)
+            m.magazines[kMagazineId].pages.at(page - 1).clear();
+        return 0;
+    });
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [turn](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        if (r.fields.Numbers("pages") == std::vector<uint32_t>{5})
+            turn();
+        return DefaultScript::Answer(r, m);
+    });
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitIdle());
+}
+
 void WorkerE2E::TearDown()
 {
     WaitIdle();
     service.ClearHooks();
     ResetAll();
     KVCommTransaction::SetUiPoster(nullptr);
+    KVMagRequests::SetReadingPageSetter(nullptr);
     service.Stop();
     plat::Endpoints::Clear();
     plat::Socket::SetWaitScale(1, 1);

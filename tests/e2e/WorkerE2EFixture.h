@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ protected:
     bool WaitIdle() { return Worker().WaitUntilIdle(20000) == 1; }
     bool WaitNote(uint32_t code) { return NoteRecorder::Get().WaitFor(code, 20000); }
     void AdvanceMinutes(uint32_t minutes);
+    // Serves a magazine of 40 small pages (those in `withheld` answered without the page),
+    // logs in and runs its reading download to the end, calling `turn` while page 5 is asked
+    // for (as if the viewer moved meanwhile).
+    void ReadFortyPagesTurningAtPageFive(std::function<void()> turn, std::vector<uint32_t> withheld = {});
 
     // The magazine file as the device holds it; empty when there is none.
     std::vector<unsigned char> MagazineBytes(uint32_t id);

@@ -7,6 +7,8 @@
 #include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVPath.h"
+#include "KVMagRequests.h"
+#include "MagazinePageRequests.h"
 
 #include "servicedouble/DefaultScript.h"
 
@@ -152,19 +154,7 @@ TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
 
 TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)
 {
-    workerbench::MagazineShape shape;
-    shape.pageCount = 40;
-    shape.pageSize = 600;
-    ServeMagazine(shape);
-    LogIn();
-    FetchList();
-    service.SetHook(0x8207, [this](const servicedouble::RequestRecord& r, ServiceModel& m) {
-        if (r.fields.Numbers("pages") == std::vector<uint32_t>{5})
-            Worker().SetReadingPage(30);
-        return DefaultScript::Answer(r, m);
-    });
-    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(ReadFortyPagesTurningAtPageFive([this] { Worker().SetReadingPage(30); }));
     std::vector<uint32_t> expected = Range(1, 5);
     for (uint32_t p : Range(30, 40))
         expected.push_back(p);
@@ -181,6 +171,39 @@ TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Range(6, 29), PagesRequested());
 }
+
+// The viewer counts its pages from 0 and says which one it wants through its request hook,
+// as the reader wires it; the download counts from 1 on the wire and in its notes, and the
+// viewer shows the page one below the number the wanted-page note carries. Turning to the
+// viewer's page 29 (the 30th) while page 5 arrives must make the 30th come next and be the
+// one announced, never its neighbour; a page the service answers without is not announced.
+class WantedPageE2E : public WorkerE2E, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WantedPageE2E, ThePageTheViewerWantsIsTheOneFetchedNextAndAnnounced)
+{
+    constexpr uint16_t kViewerIndex = 29;
+    const bool served = GetParam();
+    KVMagRequests::SetReadingPageSetter(&SetWantedReadingPage);  // as the reader wires it
+    ASSERT_NO_FATAL_FAILURE(ReadFortyPagesTurningAtPageFive([] { KVMagRequests::SetReadingPage(kViewerIndex); },
+                                                            served ? std::vector<uint32_t>{} : std::vector<uint32_t>{30}));
+
+    const std::vector<uint32_t> requested = PagesRequested();
+    ASSERT_GT(requested.size(), 5u);
+    EXPECT_EQ(kViewerIndex + 1u, requested[5]) << "the viewer's page is the next one fetched";
+    const std::vector<Note> wanted = NotesOf({notify::kWaitedPageArrived});
+    const uint32_t onFile = TableOffset(MagazineBytes(kMagazineId), kViewerIndex + 1u);
+    if (!served) {
+        EXPECT_TRUE(wanted.empty()) << "a page that did not come is not announced";
+        EXPECT_EQ(0xFFFFFFFFu, onFile);
+        return;
+    }
+    ASSERT_EQ(1u, wanted.size());
+    EXPECT_EQ(kMagazineId, wanted[0].w);
+    EXPECT_EQ(uint32_t(kViewerIndex), wanted[0].l - 1) << "the viewer loads the note's page minus one";
+    EXPECT_NE(0xFFFFFFFFu, onFile) << "the announced page is on the device where the wire numbered it";
+}
+
+INSTANTIATE_TEST_SUITE_P(ServedOrNot, WantedPageE2E, ::testing::Bool());
 
 TEST_F(WorkerE2E, QueuedDownloadContinuesInTheBackgroundWhenIdle)
 {

@@ -160,6 +160,22 @@ TEST_F(ViewerTest, AMissingNextPageWaitsWithTheBusyIndicatorUntilItArrives)
     EXPECT_EQ(Page(v), 1);
 }
 
+// Turning onto pages not there yet tells the reading download the index wanted (counted
+// from 0) and waits; the download's note counts from 1, so the 4th page's note shows index 3.
+TEST_F(ViewerTest, TheWantedPageShownOnArrivalIsTheOneTurnedTo)
+{
+    KVMagShow* v = OpenViewer(Pages(6, {3, 4, 5}), 1, 2);
+    ASSERT_TRUE(v && v->IsOpen());
+    s_readingPages.clear();
+    Key(kKeyRight);
+    EXPECT_EQ(Page(v), 2);
+    EXPECT_EQ(s_readingPages, (std::vector<uint16_t>{3}));
+    WriteFile(mag::Build(Describe(Pages(6, {4, 5}))).bytes);
+    Note(0x3012, 7, 4);
+    EXPECT_EQ(Page(v), 3);
+    EXPECT_EQ(v->GetMag()->GetCurrentPage()->GetPageId(), 103u);
+}
+
 TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
 {
     mag::Magazine m = Describe(Pages(2));
