@@ -226,6 +226,9 @@ void HighLevel::ChooseInputMethod(uint32_t item)
 
 void HighLevel::GoBack()
 {
+    // The edit boxes are the platform's, not children of the board: they leave the screen,
+    // and give the keys back, now, not when the board is deleted later.
+    HideBoxes();
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
     PostUiMessage(kMsgBack, 0, 0);

@@ -225,9 +225,10 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
         OpenMenuRow(1) + ";state open;text ABCDEFGHIJK;key press Down;text 13800138000;key press F1;state long;"
             "frame recommend-long;key press Up;key press Back;key press Down;key press Back;key press F1;state short;"
             "frame recommend-short;text 0;key press F1;state sending;key press F1;state again;frame recommend-again;"
-            "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;quit");
+            "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;"
+            "frame recommend-left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked"})
+    for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked", "recommend-left"})
         Keep(name);
     const std::string open = Form(run.states.at("open"));
     EXPECT_EQ(Field(open, "variant"), "2");
@@ -266,6 +267,14 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
         drawn.push_back(bits);
     }
     EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+    // The form's edit boxes leave with it at once: no frame of the number box (dark lines
+    // across the download list's empty rows) is left over the home screen.
+    const plat::Surface left = Frame("recommend-left");
+    int dark = 0;
+    for (int y = 128; y < 162; ++y)
+        for (int x = 60; x < 195; ++x)
+            dark += left.ColorAt(x, y).r < 100 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
     const std::string log = RequestLog();
     size_t count = 0;
     for (size_t at = log.find("0x8133 recommend"); at != std::string::npos; at = log.find("0x8133 recommend", at + 1))
