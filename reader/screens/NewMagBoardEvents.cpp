@@ -361,10 +361,7 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     const int32_t x = originX;
     const int32_t y = originY;
     const Rect clip{x + clipX, y + clipY, clipW, clipH};
-    Rect page;
-    IntersectRect(&page, Rect{x, y, 240, 320}, clip);
-    if (page.w > 0 && page.h > 0)
-        surface->FillRect(page, Rgb(255, 255, 255));
+    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
         surface->DrawSpriteStretched(m_coverCell, Moved(kCoverRect, x, y), &clip);
     if (m_stripMode) {
