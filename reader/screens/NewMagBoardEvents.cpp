@@ -242,18 +242,15 @@ int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         HideMessage();
         return 1;
     case kNotifyListUp:
-        if (!fromList)
-            return 0;
-        m_zone = kZoneList;
-        HideMessage();
-        OnListMovedUp(int(a));
-        return 1;
     case kNotifyListDown:
         if (!fromList)
             return 0;
         m_zone = kZoneList;
         HideMessage();
-        OnListMovedDown(int(a));
+        if (code == kNotifyListUp)
+            OnListMovedUp(int(a));
+        else
+            OnListMovedDown(int(a));
         return 1;
     case kNotifyListEnter:
     case kNotifyListTapped:
