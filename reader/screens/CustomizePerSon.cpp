@@ -728,10 +728,7 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     const int32_t x = originX;
     const int32_t y = originY;
     const Rect clip{x + clipX, y + clipY, clipW, clipH};
-    Rect page;
-    IntersectRect(&page, Rect{x, y, 240, 320}, clip);
-    if (page.w > 0 && page.h > 0)
-        surface->FillRect(page, Rgb(255, 255, 255));
+    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + 5, y, 230, 295}, &clip);
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{x, y}, &clip);
     const TextStyle dark = Style(12, 17, 17, 17);

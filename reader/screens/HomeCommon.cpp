@@ -64,14 +64,19 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
     }
 }
 
+void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour)
+{
+    Rect area;
+    IntersectRect(&area, Rect{originX, originY, 240, 320}, clip);
+    if (area.w > 0 && area.h > 0)
+        surface->FillRect(area, colour);
+}
+
 void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
 {
     LayoutColour page;
     AppController::Instance().GetLayoutTable().GetColour(&page, 1);
-    Rect area;
-    IntersectRect(&area, Rect{originX, originY, 240, 320}, clip);
-    if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(page.r, page.g, page.b));
+    FillPage(surface, originX, originY, clip, MakeColour(page.r, page.g, page.b));
     surface->DrawSpriteStretched(Skin(217), Rect{originX + 5, originY, 235, 295}, &clip);
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
 }

@@ -25,6 +25,8 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y);
 
+// Fills the 240 x 320 page at the origin with colour, cut to clip.
+void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour);
 // The full-screen boards' backdrop over 240 x 320 at the origin, cut to clip: the page
 // colour (the home screen was drawn there before), the frame picture and the frame lines.
 void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);

@@ -9,13 +9,14 @@
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
 #include "PlatformText.h"
+#include "StateText.h"
 #include "SystemMessages.h"
 #include "UICheckBox.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
 
-namespace {
+namespace home {
 
 std::string Utf8(const char16_t* text)
 {
@@ -29,6 +30,13 @@ std::string Rows(const UIList* list)
         out += (i ? "|" : "") + Utf8(list->GetItemText(i));
     return out;
 }
+
+}  // namespace home
+
+namespace {
+
+using home::Rows;
+using home::Utf8;
 
 std::string HiddenMark(const UIList* list)
 {

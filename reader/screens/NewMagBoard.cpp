@@ -225,6 +225,13 @@ int NewMagBoard::TakeRecord(int index)
     return 1;
 }
 
+void NewMagBoard::ShowRecord(int index)
+{
+    TakeRecord(index);
+    LoadCoverOrPlaceholder();
+    UpdatePriceText();
+}
+
 void NewMagBoard::RebuildFromCatalog()
 {
     if (m_stripMode)
@@ -379,9 +386,7 @@ void NewMagBoard::ScrollStripForward()
     ++m_firstIndex;
     FillStripCells();
     m_strip->SetSelection(kStripCells - 1, 1);
-    TakeRecord(m_firstIndex + kStripCells - 1);
-    LoadCoverOrPlaceholder();
-    UpdatePriceText();
+    ShowRecord(m_firstIndex + kStripCells - 1);
     if (m_firstIndex + kStripCells >= m_count) {
         SetArrows(1, 0);
         SetFocusedChild(m_strip, 1);
@@ -397,9 +402,7 @@ void NewMagBoard::ScrollStripBack()
     --m_firstIndex;
     FillStripCells();
     m_strip->SetSelection(0, 1);
-    TakeRecord(m_firstIndex);
-    LoadCoverOrPlaceholder();
-    UpdatePriceText();
+    ShowRecord(m_firstIndex);
     if (m_firstIndex == 0) {
         SetArrows(0, 1);
         SetFocusedChild(m_strip, 1);

@@ -131,6 +131,8 @@ private:
     void SetListArrows();
     // Makes the record at index of the catalog list the selected one (a copy); 0 when gone.
     int TakeRecord(int index);
+    // Takes the record at index and shows its cover (or the placeholder) and price.
+    void ShowRecord(int index);
     void UpdatePriceText();
     void RequestCover();
     int FindCoverPicture() const;

@@ -128,9 +128,7 @@ void NewMagBoard::OnArrow(uint32_t id)
     else
         return;
     SelectInList(m_page * kRowsPerPage);
-    TakeRecord(m_page * kRowsPerPage);
-    LoadCoverOrPlaceholder();
-    UpdatePriceText();
+    ShowRecord(m_page * kRowsPerPage);
     if (m_page == 0 || m_page == m_lastPage)
         SetFocusedChild(m_tree, 1);
 }
@@ -139,9 +137,7 @@ void NewMagBoard::OnListMovedUp(int row)
 {
     if (m_stripMode) {
         if (row > 0 && m_strip) {
-            TakeRecord(m_firstIndex + m_strip->GetSelection());
-            LoadCoverOrPlaceholder();
-            UpdatePriceText();
+            ShowRecord(m_firstIndex + m_strip->GetSelection());
         } else {
             ScrollStripBack();
         }
@@ -151,9 +147,7 @@ void NewMagBoard::OnListMovedUp(int row)
         return;
     m_page = m_list->GetSelection() / kRowsPerPage;
     SetListArrows();
-    TakeRecord(m_list->GetSelection());
-    LoadCoverOrPlaceholder();
-    UpdatePriceText();
+    ShowRecord(m_list->GetSelection());
 }
 
 void NewMagBoard::OnListMovedDown(int row)
@@ -164,9 +158,7 @@ void NewMagBoard::OnListMovedDown(int row)
         if (row >= kStripCells - 1) {
             ScrollStripForward();
         } else if (m_firstIndex + m_strip->GetSelection() < m_count && m_strip->GetSelection() != row) {
-            TakeRecord(m_firstIndex + m_strip->GetSelection());
-            LoadCoverOrPlaceholder();
-            UpdatePriceText();
+            ShowRecord(m_firstIndex + m_strip->GetSelection());
         }
         return;
     }
@@ -175,9 +167,7 @@ void NewMagBoard::OnListMovedDown(int row)
     // The list has already moved (and wrapped from its last row to the first).
     m_page = m_list->GetSelection() / kRowsPerPage;
     SetListArrows();
-    TakeRecord(m_list->GetSelection());
-    LoadCoverOrPlaceholder();
-    UpdatePriceText();
+    ShowRecord(m_list->GetSelection());
 }
 
 void NewMagBoard::OnRowChosen(uint32_t code, int row)
@@ -242,18 +232,15 @@ int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         HideMessage();
         return 1;
     case kNotifyListUp:
-        if (!fromList)
-            return 0;
-        m_zone = kZoneList;
-        HideMessage();
-        OnListMovedUp(int(a));
-        return 1;
     case kNotifyListDown:
         if (!fromList)
             return 0;
         m_zone = kZoneList;
         HideMessage();
-        OnListMovedDown(int(a));
+        if (code == kNotifyListUp)
+            OnListMovedUp(int(a));
+        else
+            OnListMovedDown(int(a));
         return 1;
     case kNotifyListEnter:
     case kNotifyListTapped:
@@ -361,10 +348,7 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     const int32_t x = originX;
     const int32_t y = originY;
     const Rect clip{x + clipX, y + clipY, clipW, clipH};
-    Rect page;
-    IntersectRect(&page, Rect{x, y, 240, 320}, clip);
-    if (page.w > 0 && page.h > 0)
-        surface->FillRect(page, Rgb(255, 255, 255));
+    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
         surface->DrawSpriteStretched(m_coverCell, Moved(kCoverRect, x, y), &clip);
     if (m_stripMode) {

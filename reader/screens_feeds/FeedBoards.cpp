@@ -4,7 +4,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "PlatformText.h"
 #include "UIBoard.h"
 #include "UIFlash.h"
 #include "UIList.h"
@@ -122,19 +121,6 @@ int StatusLine::Set(int show, const char16_t* text)
         return 0;
     m_shown = 0;
     return 1;
-}
-
-std::string Utf8(const char16_t* text)
-{
-    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
-}
-
-std::string Rows(const UIList* list)
-{
-    std::string out;
-    for (int i = 0; list && i < list->GetItemCount(); ++i)
-        out += (i ? "|" : "") + Utf8(list->GetItemText(i));
-    return out;
 }
 
 }  // namespace feedboard

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Rect.h"
+#include "StateText.h"
 
 #include <cstdint>
 #include <string>
@@ -68,8 +69,8 @@ void SetPageStatus(UIBoard* board, StatusLine* status, int show, const char16_t*
 // Paints the status box of a full-screen board when the line is shown.
 void PaintPageStatus(KVScreenImage* surface, int32_t originX, int32_t originY, const StatusLine& status);
 
-std::string Utf8(const char16_t* text);
-// The rows of a list joined by '|'.
-std::string Rows(const UIList* list);
+// The state descriptions' text helpers are the home screen's.
+using home::Rows;
+using home::Utf8;
 
 }  // namespace feedboard

@@ -19,6 +19,7 @@
 #include "SystemMessages.h"
 #include "SystemMessagesStart.h"
 #include "ScreenSwitch.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -86,11 +87,8 @@ class DownloadBoardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
-        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         AppController::Instance().LoadControlSkin();
@@ -128,20 +126,14 @@ protected:
         }
         KVCommTransaction::SetTransactionHook(nullptr);
         Reset();
-        plat::Clock::UseReal();
-        plat::SetProgramFolder("");
+        EndScreenTest();
     }
 
     static void Reset()
     {
         KVDownloadList::ResetForTests();
         ClientLists::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
+        ResetScreenSingletons();
         DrainQueue(10000, nullptr);
     }
 

@@ -10,6 +10,7 @@
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "QueueDrain.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "platform/PlatformPaths.h"
@@ -31,10 +32,7 @@ class FeedBoardFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        UseScreenProgramFolder(m_dir);
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         Requests().clear();
@@ -46,17 +44,13 @@ protected:
     {
         home::SetTextRequestHook(nullptr);
         Reset();
-        plat::SetProgramFolder("");
+        EndScreenTest();
     }
 
     static void Reset()
     {
         KVCommTransaction::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
+        ResetScreenSingletons();
         DrainQueue();
     }
 

@@ -18,6 +18,7 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "Settings.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -52,14 +53,11 @@ class HighLevelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
         // Frames written for a person are drawn with the real font, so the wording can be judged.
-        plat::TextRenderer::Instance().UseEngine(std::getenv("HIGHLEVEL_FRAMES") ? plat::TextRenderer::Engine::FreeType
-                                                                                : plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        if (std::getenv("HIGHLEVEL_FRAMES"))
+            plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
         HighLevel::InstallBuildTable(HighLevel::kPocketPc);
         {
             std::lock_guard<std::mutex> guard(g_runLock);
@@ -85,20 +83,14 @@ protected:
         KVCommTransaction::SetTransactionHook(nullptr);
         HighLevel::InstallBuildTable(HighLevel::kPocketPc);
         ScreenFactory::SetMakers(nullptr, nullptr);
-        plat::Clock::UseReal();
-        plat::SetProgramFolder("");
+        EndScreenTest();
     }
 
     static void Reset()
     {
         KVCommTransaction::ResetForTests();
         ReaderShell::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
+        ResetScreenSingletons();
         TakePosted();
         ReaderShell::Instance();  // the shell switches the screens
     }

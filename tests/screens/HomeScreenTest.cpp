@@ -21,6 +21,7 @@
 #include "ReaderShell.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIList.h"
@@ -72,12 +73,8 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
-        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
         Reset();
         home::SetRequestHooks(&RecordRequest, &NoLocalCheck);
         g_requests.clear();
@@ -89,8 +86,7 @@ protected:
         Reset();
         home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
-        plat::Clock::UseReal();
-        plat::SetProgramFolder("");
+        EndScreenTest();
     }
 
     static void Reset()
@@ -102,12 +98,7 @@ protected:
         // The records the tests put into the shared lists are the lists' to free.
         for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
             EventRouter::Instance().GetList(list)->RemoveAll();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
+        ResetScreenSingletons();
         ClockTimer::ResetForTests();
         DrainQueue();
         ReaderShell::Instance();

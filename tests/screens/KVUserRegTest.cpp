@@ -16,6 +16,7 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "ServiceHooks.h"
+#include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -59,12 +60,8 @@ class KVUserRegTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        fs::create_directories(m_dir.Str() + "/prog");
-        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
-        plat::SetProgramFolder(m_dir.Str() + "/prog");
-        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
-        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         InstallScreens();
@@ -79,8 +76,7 @@ protected:
         ServiceHooks::SetLoginRequester(nullptr);
         KVCommTransaction::SetTransactionHook(nullptr);
         KVCommTransaction::ResetForTests();
-        plat::Clock::UseReal();
-        plat::SetProgramFolder("");
+        EndScreenTest();
     }
 
     static void Reset()
@@ -90,12 +86,7 @@ protected:
         ReaderShell::ResetForTests();
         // The main screens' download board asks the worker for the account data.
         KVCommTransaction::ResetForTests();
-        AppController::ResetForTests();
-        UIBoard::ResetRootForTests();
-        KVEditor::ResetForTests();
-        KVScreenImage::ResetForTests();
-        EventRouter::ResetForTests();
-        DataFolders::ResetForTests();
+        ResetScreenSingletons();
         TakePosted();
         ReaderShell::Instance();  // the shell switches the screens
     }
