@@ -15,7 +15,6 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "PriceRecord.h"
-#include "StringHelpers.h"
 #include "TextCut.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
@@ -85,13 +84,6 @@ uint32_t FindPrice(uint32_t titleId)
     return 0;
 }
 
-void AppendNumber(char16_t* line, uint32_t value)
-{
-    char16_t digits[12] = {};
-    UIntToWStr(value, digits, 10);
-    AppendCut(line, digits, AllUIMan::kDetailUnits);
-}
-
 // Units [from, from + count) of a fixed text field (count 0: to its end).
 void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t from, uint32_t count)
 {
@@ -104,10 +96,7 @@ void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t 
 
 void AppendPrice(char16_t* line, uint32_t titleId)
 {
-    const uint32_t price = FindPrice(titleId);
-    AppendNumber(line, price >> 8);
-    AppendCut(line, u".", AllUIMan::kDetailUnits);
-    AppendNumber(line, price & 0xFF);
+    home::AppendPrice(line, AllUIMan::kDetailUnits, FindPrice(titleId));
 }
 
 void AppendSize(char16_t* line, const CatalogRecord& record)

@@ -31,10 +31,9 @@ void BottomTimer::SetTime(uint32_t hour, uint32_t minute)
 void BottomTimer::OnClockTick()
 {
     m_shown = 1;
+    m_lastMinute = -1;  // repainted even within the same minute
     const plat::LocalTime now = plat::Clock::Now();
-    m_lastMinute = now.minute;
-    home::FormatClock(m_text, now.hour, now.minute);
-    Repaint();
+    SetTime(now.hour, now.minute);
 }
 
 void BottomTimer::Repaint()

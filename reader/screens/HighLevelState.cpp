@@ -7,15 +7,13 @@
 #include "PlatformText.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
+#include "HomeCommon.h"
 #include "UIList.h"
 #include "UIStatus.h"
 
-namespace {
+using home::Utf8;
 
-std::string Utf8(const char16_t* text)
-{
-    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
-}
+namespace {
 
 int Shown(const UIBase* control)
 {

@@ -1,13 +1,15 @@
 #include "HomeCommon.h"
 
 #include "AppController.h"
+#include "ControlPaint.h"
 #include "DrawHelpers.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "LayoutTable.h"
+#include "PlatformText.h"
 #include "RectHelpers.h"
-#include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "UIList.h"
 
 #include <algorithm>
 
@@ -20,8 +22,7 @@ int AppMode()
 
 const ImageCell* Skin(uint32_t index)
 {
-    SkinLoader* skin = AppController::Instance().GetSkinImages();
-    return skin ? skin->GetImage(index) : nullptr;
+    return GetSkinImage(index);
 }
 
 const char16_t* UiText(int index)
@@ -192,15 +193,8 @@ void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChar
 void AppendDecimal(char16_t* out, size_t capacity, uint32_t value)
 {
     char16_t digits[12] = {};
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value);
-    char16_t text[12] = {};
-    for (int i = 0; i < n; ++i)
-        text[i] = digits[n - 1 - i];
-    Append(out, capacity, text);
+    UIntToWStr(value, digits, 10);
+    Append(out, capacity, digits);
 }
 
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord)
@@ -229,6 +223,19 @@ void FormatSize(char16_t* out, size_t capacity, uint32_t kilobytes, unsigned fla
         AppendDecimal(out, capacity, tenth);
     }
     Append(out, capacity, u"M");
+}
+
+std::string Utf8(const char16_t* text)
+{
+    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
+}
+
+std::string Rows(const UIList* list)
+{
+    std::string out;
+    for (int i = 0; list && i < list->GetItemCount(); ++i)
+        out += (i ? "|" : "") + Utf8(list->GetItemText(i));
+    return out;
 }
 
 }  // namespace home

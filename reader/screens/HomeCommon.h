@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class KVScreenImage;
+class UIList;
 struct ImageCell;
 struct Rect;
 
@@ -69,5 +71,10 @@ void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord);
 // kDropZeroTenth leaves out ".0" and kBlankZero writes nothing for 0 (the download board).
 enum SizeFlags : unsigned { kSizePlain = 0, kDropZeroTenth = 1, kBlankZero = 2 };
 void FormatSize(char16_t* out, size_t capacity, uint32_t kilobytes, unsigned flags = kSizePlain);
+
+// For the headless script's state lines: the text in UTF-8 ("" for NULL), and a list's
+// rows joined by "|".
+std::string Utf8(const char16_t* text);
+std::string Rows(const UIList* list);
 
 }  // namespace home

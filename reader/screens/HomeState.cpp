@@ -8,35 +8,17 @@
 #include "HighLevel.h"
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
-#include "PlatformText.h"
-#include "StateText.h"
+#include "HomeCommon.h"
 #include "SystemMessages.h"
 #include "UICheckBox.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
 
-namespace home {
-
-std::string Utf8(const char16_t* text)
-{
-    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
-}
-
-std::string Rows(const UIList* list)
-{
-    std::string out;
-    for (int i = 0; list && i < list->GetItemCount(); ++i)
-        out += (i ? "|" : "") + Utf8(list->GetItemText(i));
-    return out;
-}
-
-}  // namespace home
-
-namespace {
-
 using home::Rows;
 using home::Utf8;
+
+namespace {
 
 std::string HiddenMark(const UIList* list)
 {

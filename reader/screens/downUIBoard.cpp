@@ -12,7 +12,6 @@
 #include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
-#include "SkinLoader.h"
 #include "StringHelpers.h"
 #include "SystemMessages.h"
 #include "TextCut.h"
@@ -26,29 +25,6 @@
 #include <utility>
 
 namespace dlboard {
-
-const ImageCell* Skin(uint32_t index)
-{
-    SkinLoader* skin = AppController::Instance().GetSkinImages();
-    return skin ? skin->GetImage(index) : nullptr;
-}
-
-const char16_t* UiText(int index)
-{
-    return AppController::Instance().GetUiText(index);
-}
-
-const char16_t* TipText(int index)
-{
-    return AppController::Instance().GetTipText(index);
-}
-
-void AppendNumber(char16_t* out, uint32_t value, uint32_t capacity)
-{
-    char16_t digits[12];
-    UIntToWStr(value, digits, 10);
-    AppendCut(out, digits, capacity);
-}
 
 void RepaintRoot(int32_t x, int32_t y, int32_t w, int32_t h)
 {
@@ -345,7 +321,9 @@ void downUIBoard::ShowAccountPage()
         line[0] = 0;
     const auto start = [this](int line, int text) { CopyCut(m_accountLines[line], UiText(text), kLineUnits); };
     const auto add = [this](int line, const char16_t* text) { AppendCut(m_accountLines[line], text, kLineUnits); };
-    const auto number = [this](int line, uint32_t value) { AppendNumber(m_accountLines[line], value, kLineUnits); };
+    const auto number = [this](int line, uint32_t value) {
+        home::AppendDecimal(m_accountLines[line], kLineUnits, value);
+    };
     const bool known = block.last != -1;
     start(0, 48);
     add(0, folders.GetUserName() ? folders.GetUserName() : u"");

@@ -8,7 +8,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVCommTransaction.h"
-#include "PlatformText.h"
 #include "SystemMessages.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
@@ -17,6 +16,7 @@
 #include "WorkerCodes.h"
 
 using namespace dlboard;
+using home::Utf8;
 
 namespace {
 
@@ -41,11 +41,6 @@ int CopyMessageId(const char16_t* link, char* out, uint32_t capacity)
         out[i] = char(link[i]);
     out[n] = 0;
     return 1;
-}
-
-std::string Utf8(const char16_t* text)
-{
-    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
 }
 
 }  // namespace

@@ -313,9 +313,9 @@ void downUIBoard::UpdateStatus()
         if (r.pageCount) {
             CopyCut(m_statusProgress, UiText(15), kLineUnits);
             AppendCut(m_statusProgress, u":\r\n", kLineUnits);
-            AppendNumber(m_statusProgress, r.lastPage, kLineUnits);
+            home::AppendDecimal(m_statusProgress, kLineUnits, r.lastPage);
             AppendCut(m_statusProgress, u"/", kLineUnits);
-            AppendNumber(m_statusProgress, r.pageCount, kLineUnits);
+            home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);
             AppendCut(m_statusProgress, UiText(16), kLineUnits);
         }
     }

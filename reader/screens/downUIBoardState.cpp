@@ -1,17 +1,14 @@
 // The download board described as text, for the headless script's state step.
 #include "downUIBoard.h"
 
-#include "PlatformText.h"
+#include "HomeCommon.h"
 #include "UIButton.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 
-namespace {
+using home::Utf8;
 
-std::string Utf8(const char16_t* text)
-{
-    return text ? plat::Utf16ToUtf8(std::u16string_view(text)) : std::string();
-}
+namespace {
 
 // Line breaks and spaces would end a field of the state line.
 std::string OneWord(std::string text)

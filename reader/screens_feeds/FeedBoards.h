@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Rect.h"
-#include "StateText.h"
+#include "HomeCommon.h"
 
 #include <cstdint>
 #include <string>
