@@ -49,22 +49,9 @@ struct Device {
 
 class DownloadBoardRunTest : public HomeRunFixture {
 protected:
-    // The frames are kept where QUILLORA_TEST_FRAMES names a folder, for a person to look at.
-    void TearDown() override
-    {
-        HomeRunFixture::TearDown();
-        const char* keep = std::getenv("QUILLORA_TEST_FRAMES");
-        std::error_code ec;
-        if (!keep || !fs::is_directory(m_frames, ec))
-            return;
-        fs::create_directories(keep, ec);
-        for (const auto& e : fs::directory_iterator(m_frames, ec))
-            fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
-    }
-
     void Prepare(const Device& device)
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders& folders = DataFolders::Instance();
         folders.SetUserId(kUserId);
         PrivateSettings* settings = folders.GetPrivateSettings();
@@ -103,7 +90,7 @@ protected:
     // The download list as the reader left it.
     std::vector<LoadListRecord> SavedList()
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders::Instance().SetUserId(kUserId);
         KVDownloadList::Load();
         std::vector<LoadListRecord> out;
@@ -123,7 +110,7 @@ protected:
     {
         std::vector<fs::path> out;
         const std::regex re(pattern);
-        for (const auto& e : fs::recursive_directory_iterator(m_program))
+        for (const auto& e : fs::recursive_directory_iterator(m_prog))
             if (e.is_regular_file() && std::regex_match(e.path().filename().string(), re))
                 out.push_back(e.path());
         return out;
@@ -388,8 +375,8 @@ TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACl
     const std::map<std::string, std::string> clean = Magazines(FilesLike(".*\\.hmag"));
     ASSERT_EQ(clean.size(), 1u) << all;
     StopDouble();
-    fs::remove_all(m_program / "save");
-    fs::remove_all(m_program / "10001" / "mag");
+    fs::remove_all(m_prog / "save");
+    fs::remove_all(m_prog / "10001" / "mag");
 
     // Started from the queue page; after two pages the double hangs up on every page request.
     // The reader tries again a while; the download is paused then, and the reader ends.

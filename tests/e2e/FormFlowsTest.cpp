@@ -24,8 +24,8 @@ protected:
         return at == std::string::npos ? std::string() : line.substr(at + 2);
     }
 
-    fs::path SettingsFile() const { return m_program / "system" / "mainini.dat"; }
-    fs::path PrivateFile() const { return m_program / "10001" / "system" / "privateini.dat"; }
+    fs::path SettingsFile() const { return m_prog / "system" / "mainini.dat"; }
+    fs::path PrivateFile() const { return m_prog / "10001" / "system" / "privateini.dat"; }
 
     // The records as the files hold them.
     static void LoadStored(const std::string& settingsBytes, const std::string& privateBytes, Settings* settings,
@@ -35,14 +35,6 @@ protected:
         ASSERT_EQ(privateBytes.size(), size_t(PrivateSettings::kSize));
         settings->Read(reinterpret_cast<const uint8_t*>(settingsBytes.data()));
         priv->Read(reinterpret_cast<const uint8_t*>(privateBytes.data()));
-    }
-
-    // Copies a frame where a person can look at it, when FORM_FRAMES_OUT names a folder.
-    void Keep(const std::string& name) const
-    {
-        if (const char* out = std::getenv("FORM_FRAMES_OUT"))
-            fs::copy_file(m_frames / (name + ".png"), fs::path(out) / (name + ".png"),
-                          fs::copy_options::overwrite_existing);
     }
 };
 
@@ -112,8 +104,6 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
             15, build.program);
         StopDouble();
         ASSERT_EQ(run.status, 0) << run.errors;
-        Keep(f + "-settings");
-        Keep(f + "-settings-saved");
 
         const std::string open = run.states.at("open");
         EXPECT_EQ(Field(open, "state"), "7");
@@ -192,7 +182,6 @@ TEST_F(FormFlowsTest, HelpTopicsShowTheirTextBlocks)
     for (int t = 0; t < 6; ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
         const std::string name = "help-" + std::to_string(t);
-        Keep(name);
         const std::string form = Form(run.states.at("topic" + std::to_string(t)));
         EXPECT_EQ(Field(form, "topic"), std::to_string(t));
         EXPECT_EQ(Field(form, "group"), topics[t].group);
@@ -227,8 +216,6 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
             "frame recommend-short;text 0;key press F1;state sending;key press F1;state again;frame recommend-again;"
             "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked"})
-        Keep(name);
     const std::string open = Form(run.states.at("open"));
     EXPECT_EQ(Field(open, "variant"), "2");
     EXPECT_EQ(Field(open, "inputbutton"), "1");
@@ -284,8 +271,6 @@ TEST_F(FormFlowsTest, SmartphoneRecommendationRunsByKeysWithoutInputMethods)
             "state thanked;frame sp-recommend-thanked;key press F2;wait 10;state back;quit",
         15, QUILLORA_READER_SMARTPHONE);
     ASSERT_EQ(run.status, 0) << run.errors;
-    Keep("sp-recommend");
-    Keep("sp-recommend-thanked");
     const std::string open = Form(run.states.at("open"));
     EXPECT_EQ(Field(open, "inputbutton"), "0");
     EXPECT_EQ(Field(run.states.at("open"), "children"), "198,5101");

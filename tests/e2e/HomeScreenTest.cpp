@@ -24,9 +24,6 @@ using namespace e2e;
 
 class HomeScreenTest : public HomeRunFixture {};
 
-// Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
-const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
-
 TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
@@ -279,19 +276,6 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2");
 }
 
-// Copies the frames of a run to the folder named by QUILLORA_KEEP_FRAMES, for a person to see.
-void KeepFrames(const fs::path& frames, const std::string& prefix)
-{
-    const char* keep = std::getenv("QUILLORA_KEEP_FRAMES");
-    if (!keep || !*keep)
-        return;
-    std::error_code ec;
-    fs::create_directories(keep, ec);
-    for (const auto& entry : fs::directory_iterator(frames, ec))
-        fs::copy_file(entry.path(), fs::path(keep) / (prefix + entry.path().filename().string()),
-                      fs::copy_options::overwrite_existing, ec);
-}
-
 // Enter on a magazine of tab 1 opens the online magazine board with the cover, price and
 // size of the chosen issue; a charged one asks before it is queued: cancel asks nothing,
 // OK asks for the magazine's flag and queues it.
@@ -306,7 +290,6 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
                                     "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
                                     "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrames(m_frames, "online-");
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
     EXPECT_EQ(Field(online, "magid"), "5001") << "the chosen magazine is the selected issue";
@@ -352,14 +335,6 @@ const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C
 // channel list and then its first channel's items.
 const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
 
-// Reads a frame the reader wrote and keeps a copy where a person can look at it, when
-// RSS_FRAMES_OUT names a folder.
-void KeepFrame(const fs::path& frames, const std::string& name)
-{
-    if (const char* out = std::getenv("RSS_FRAMES_OUT"))
-        fs::copy_file(frames / (name + ".png"), fs::path(out) / (name + ".png"), fs::copy_options::overwrite_existing);
-}
-
 TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 {
     StartDouble();
@@ -378,9 +353,6 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
             "frame rss-channels-page2;key press F2;wait 10;state home4;quit",
         30);
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* frame : {"rss-tab4", "rss-channels", "rss-article", "rss-article-page2", "rss-article-pictures",
-                              "rss-channels-page2"})
-        KeepFrame(m_frames, frame);
     const std::string tab4 = run.states.at("tab4");
     EXPECT_EQ(Field(tab4, "tab"), "4");
     EXPECT_EQ(Field(tab4, "groups"), "新闻|科技");
@@ -440,7 +412,6 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
                                                     "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
-        KeepFrame(m_frames, "rss-failed");
         const std::string failed = run.states.at("failed");
         EXPECT_EQ(Field(failed, "state"), "4");
         EXPECT_EQ(Field(failed, "status"), failedTip);
@@ -469,7 +440,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         SCOPED_TRACE("unreachable");
         m_endpoints.clear();
         m_gateway.clear();
-        fs::remove_all(m_program / "rss");
+        fs::remove_all(m_prog / "rss");
         // The login and then the groups fail; the worker may try them more than once.
         const ReaderRun run = RunReader("key press Left;waitmsg 0x3001 8000;waitmsg 0x3001 8000;"
                                         "waitmsg 0x3001 8000;wait 10;state failed;"
@@ -492,7 +463,6 @@ TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
             "key press F2;wait 10;state home4;quit",
         30, QUILLORA_READER_SMARTPHONE);
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrame(m_frames, "sp-rss-article");
     EXPECT_EQ(Field(run.states.at("tab4"), "groups"), "新闻|科技");
     EXPECT_EQ(Field(run.states.at("channels"), "items"), "12");
     EXPECT_EQ(Field(run.states.at("article"), "state"), "6");
@@ -574,7 +544,6 @@ TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
                                     "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press Down;wait 10;"
                                     "state paged;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrame(m_frames, "failed");
     const std::string failed = run.states.at("failed");
     EXPECT_EQ(Field(failed, "state"), "6");
     const std::string viewer = failed.substr(failed.find("| article "));
@@ -654,13 +623,12 @@ std::string ToOnlineBoard(bool cached = false)
 TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
 {
     StartDouble();
-    const fs::path mag = m_program / "10001" / "mag";
+    const fs::path mag = m_prog / "10001" / "mag";
     ReaderRun run = RunReader(ToOnlineBoard() +
                               "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
                               "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
                               "key press F2;wait 10;state cancelled;key press F2;wait 10;state left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrames(m_frames, "custom-");
     const std::string custom = run.states.at("custom");
     EXPECT_EQ(Field(custom, "state"), "5");
     EXPECT_EQ(Field(custom, "children"), "198,7100");

@@ -23,7 +23,7 @@ protected:
     // The device's download record of the magazine, as the reader left it.
     int DownloadRecord(uint32_t magazineId, LoadListRecord* out)
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders::Instance().SetUserId(10001);
         int found = KVDownloadList::Load() && KVDownloadList::CopyRecord(magazineId, out);
         LockedPtrList& list = ClientLists::Downloads();
@@ -34,8 +34,6 @@ protected:
         return found;
     }
 };
-
-const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
 
 std::string Repeat(const std::string& step, int times)
 {
@@ -69,10 +67,6 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
         "key press F2;wait 300;state home;frame home;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("not seen"), std::string::npos) << run.errors;
-    if (const char* keep = std::getenv("QUILLORA_KEEP_FRAMES"))
-        for (const char* name : {"viewer", "turned", "addmark", "home"})
-            fs::copy_file(m_frames / (std::string(name) + ".png"), fs::path(keep) / (std::string("readnow-") + name + ".png"),
-                          fs::copy_options::overwrite_existing);
 
     EXPECT_EQ(Field(run.states.at("online"), "magid"), "5002");
     const std::string opened = run.states.at("opened");
