@@ -211,9 +211,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
     EXPECT_LT(Fetched(first), 5) << all;
 
     const std::string paused = run.states.at("paused");
-    EXPECT_EQ(Field(paused, "downloading"), "1");
-    EXPECT_EQ(Field(paused, "buttons"), "7007,7011,7012,7009");
-    EXPECT_EQ(Field(paused, "running"), "-1");
+    ExpectFields(paused, {{"downloading", "1"}, {"buttons", "7007,7011,7012,7009"}, {"running", "-1"}});
     // Paused: at most the page under way arrives, and nothing completes.
     const std::string held = run.states.at("held");
     EXPECT_EQ(Field(held, "ids"), "5001") << all;
@@ -343,9 +341,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "0M(0K)"};
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
-    EXPECT_EQ(Field(run.states.at("password"), "screen"), "account");
-    EXPECT_EQ(Field(run.states.at("password"), "mode"), "2");
-    EXPECT_EQ(Field(run.states.at("password"), "accountstate"), "5");
+    ExpectFields(run.states.at("password"), {{"screen", "account"}, {"mode", "2"}, {"accountstate", "5"}});
     EXPECT_EQ(Field(run.states.at("mobile"), "mode"), "3");
     EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
     // Both buttons carry their caption.

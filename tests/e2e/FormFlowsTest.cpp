@@ -106,9 +106,7 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
         ASSERT_EQ(run.status, 0) << run.errors;
 
         const std::string open = run.states.at("open");
-        EXPECT_EQ(Field(open, "state"), "7");
-        EXPECT_EQ(Field(open, "children"), "198,5101");
-        EXPECT_EQ(Field(open, "focus"), "5101/5621");
+        ExpectFields(open, {{"state", "7"}, {"children", "198,5101"}, {"focus", "5101/5621"}});
         EXPECT_EQ(Field(Form(open), "options"), "0,1,1,0");
         EXPECT_EQ(Field(Form(open), "saved"), "-");
         const plat::Surface first = Frame(f + "-settings");
@@ -122,9 +120,7 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
         }
 
         const std::string changed = Form(run.states.at("changed"));
-        EXPECT_EQ(Field(changed, "options"), "1,0,0,1");
-        EXPECT_EQ(Field(changed, "changed"), "1");
-        EXPECT_EQ(Field(changed, "leftsoft"), "1");
+        ExpectFields(changed, {{"options", "1,0,0,1"}, {"changed", "1"}, {"leftsoft", "1"}});
         const std::string saved = run.states.at("saved");
         EXPECT_EQ(Field(Form(saved), "saved"), "设置已保存");
         EXPECT_EQ(Field(Form(saved), "changed"), "0");
@@ -183,9 +179,7 @@ TEST_F(FormFlowsTest, HelpTopicsShowTheirTextBlocks)
         SCOPED_TRACE("topic " + std::to_string(t));
         const std::string name = "help-" + std::to_string(t);
         const std::string form = Form(run.states.at("topic" + std::to_string(t)));
-        EXPECT_EQ(Field(form, "topic"), std::to_string(t));
-        EXPECT_EQ(Field(form, "group"), topics[t].group);
-        EXPECT_EQ(Field(form, "blocks"), topics[t].blocks);
+        ExpectFields(form, {{"topic", std::to_string(t)}, {"group", topics[t].group}, {"blocks", topics[t].blocks}});
         const plat::Surface frame = Frame(name);
         // The topic list has the focus: its chosen row in the focused highlight.
         EXPECT_GT(CountColour(frame, 7, 16 + 25 * t, 55, 18, kFocusFill), 55 * 18 / 3);
@@ -217,9 +211,7 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
             "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string open = Form(run.states.at("open"));
-    EXPECT_EQ(Field(open, "variant"), "2");
-    EXPECT_EQ(Field(open, "inputbutton"), "1");
-    EXPECT_EQ(Field(open, "keyboard"), "0");
+    ExpectFields(open, {{"variant", "2"}, {"inputbutton", "1"}, {"keyboard", "0"}});
     const struct {
         const char* label;
         const char* message;
@@ -236,9 +228,7 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
     EXPECT_EQ(Field(Form(run.states.at("long")), "name"), "ABCDEFGHIJK");
     EXPECT_EQ(Field(Form(run.states.at("short")), "number"), "1380013800");
     const std::string thanked = Form(run.states.at("thanked"));
-    EXPECT_EQ(Field(thanked, "boxes"), "1");
-    EXPECT_EQ(Field(thanked, "keyboard"), "0");
-    EXPECT_EQ(Field(thanked, "name"), "");
+    ExpectFields(thanked, {{"boxes", "1"}, {"keyboard", "0"}, {"name", ""}});
     // Each message is drawn in red where the form shows it, and each differs.
     std::vector<std::string> drawn;
     for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked"}) {

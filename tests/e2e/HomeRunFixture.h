@@ -149,6 +149,14 @@ protected:
         return state.substr(from, state.find(' ', from) - from);
     }
 
+    // Expects each key's value in a state line.
+    static void ExpectFields(const std::string& line,
+                             std::initializer_list<std::pair<const char*, std::string>> fields)
+    {
+        for (const auto& [key, value] : fields)
+            EXPECT_EQ(Field(line, key), value) << key << " in: " << line;
+    }
+
     std::string RequestLog()
     {
         StopDouble();

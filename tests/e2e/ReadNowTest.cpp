@@ -70,18 +70,13 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
 
     EXPECT_EQ(Field(run.states.at("online"), "magid"), "5002");
     const std::string opened = run.states.at("opened");
-    EXPECT_EQ(Field(opened, "screen"), "viewer");
-    EXPECT_EQ(Field(opened, "children"), "3001");
-    EXPECT_EQ(Field(opened, "magazine"), "5002");
-    EXPECT_EQ(Field(opened, "page"), "0");
+    ExpectFields(opened, {{"screen", "viewer"}, {"children", "3001"}, {"magazine", "5002"}, {"page", "0"}});
     EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
     EXPECT_EQ(Field(run.states.at("turned"), "page"), "4") << "pages 3 and 4 are not there: page 5 is next";
     EXPECT_EQ(Field(run.states.at("marked"), "screen"), "viewer");
 
     const std::string home = run.states.at("home");
-    EXPECT_EQ(Field(home, "screen"), "main");
-    EXPECT_EQ(Field(home, "state"), "0");
-    EXPECT_EQ(Field(home, "children"), "198,7022,5563,5564,1,5001");
+    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,5001"}});
 
     // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
     // once more by the turn; pages 2 and 5 arrived the first time.
