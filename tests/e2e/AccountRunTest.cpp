@@ -29,14 +29,10 @@ using namespace e2e;
 constexpr uint16_t kRegisterCode = 0x8001;
 constexpr uint16_t kLoginCode = 0x8003;
 
-class AccountRunTest : public ::testing::Test {
+class AccountRunTest : public ReaderFolderTest {
 protected:
     void SetUp() override
     {
-        const ReaderFolders folders(m_dir.Path());
-        m_prog = folders.prog;
-        m_frames = folders.frames;
-        m_runtime = folders.runtime;
         ASSERT_TRUE(m_service.Start());
         m_names.loginHostName = KVCommProtocol::kConnectionHost;
         m_names.rssHostName = KVCommProtocol::kRssHost;
@@ -46,14 +42,11 @@ protected:
 
     std::vector<std::string> Settings(const std::string& script) const
     {
-        return {"QUILLORA_BACKEND=headless",
-                "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
-                "QUILLORA_FRAMES=" + m_frames.string(),
-                "QUILLORA_SCRIPT=" + script,
-                "QUILLORA_IMEI=356938035643809",
-                "QUILLORA_ENDPOINTS=" + m_service.EndpointsValue(m_names),
-                "QUILLORA_GATEWAY=" + m_names.gatewayHost,
-                "XDG_RUNTIME_DIR=" + m_runtime.string()};
+        std::vector<std::string> settings = HeadlessSettings(script);
+        settings.insert(settings.end(), {"QUILLORA_IMEI=356938035643809",
+                                         "QUILLORA_ENDPOINTS=" + m_service.EndpointsValue(m_names),
+                                         "QUILLORA_GATEWAY=" + m_names.gatewayHost});
+        return settings;
     }
 
     // Runs the reader through the script to its end; the script quits.
@@ -109,8 +102,6 @@ protected:
         plat::SetProgramFolder("");
     }
 
-    TempDir m_dir;
-    fs::path m_prog, m_frames, m_runtime;
     servicedouble::ServiceDouble m_service;
     servicedouble::EndpointNames m_names;
 };

@@ -49,22 +49,9 @@ struct Device {
 
 class DownloadBoardRunTest : public HomeRunFixture {
 protected:
-    // The frames are kept where QUILLORA_TEST_FRAMES names a folder, for a person to look at.
-    void TearDown() override
-    {
-        HomeRunFixture::TearDown();
-        const char* keep = std::getenv("QUILLORA_TEST_FRAMES");
-        std::error_code ec;
-        if (!keep || !fs::is_directory(m_frames, ec))
-            return;
-        fs::create_directories(keep, ec);
-        for (const auto& e : fs::directory_iterator(m_frames, ec))
-            fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing, ec);
-    }
-
     void Prepare(const Device& device)
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders& folders = DataFolders::Instance();
         folders.SetUserId(kUserId);
         PrivateSettings* settings = folders.GetPrivateSettings();
@@ -103,7 +90,7 @@ protected:
     // The download list as the reader left it.
     std::vector<LoadListRecord> SavedList()
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders::Instance().SetUserId(kUserId);
         KVDownloadList::Load();
         std::vector<LoadListRecord> out;
@@ -123,7 +110,7 @@ protected:
     {
         std::vector<fs::path> out;
         const std::regex re(pattern);
-        for (const auto& e : fs::recursive_directory_iterator(m_program))
+        for (const auto& e : fs::recursive_directory_iterator(m_prog))
             if (e.is_regular_file() && std::regex_match(e.path().filename().string(), re))
                 out.push_back(e.path());
         return out;
@@ -224,9 +211,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
     EXPECT_LT(Fetched(first), 5) << all;
 
     const std::string paused = run.states.at("paused");
-    EXPECT_EQ(Field(paused, "downloading"), "1");
-    EXPECT_EQ(Field(paused, "buttons"), "7007,7011,7012,7009");
-    EXPECT_EQ(Field(paused, "running"), "-1");
+    ExpectFields(paused, {{"downloading", "1"}, {"buttons", "7007,7011,7012,7009"}, {"running", "-1"}});
     // Paused: at most the page under way arrives, and nothing completes.
     const std::string held = run.states.at("held");
     EXPECT_EQ(Field(held, "ids"), "5001") << all;
@@ -356,9 +341,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "0M(0K)"};
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
-    EXPECT_EQ(Field(run.states.at("password"), "screen"), "account");
-    EXPECT_EQ(Field(run.states.at("password"), "mode"), "2");
-    EXPECT_EQ(Field(run.states.at("password"), "accountstate"), "5");
+    ExpectFields(run.states.at("password"), {{"screen", "account"}, {"mode", "2"}, {"accountstate", "5"}});
     EXPECT_EQ(Field(run.states.at("mobile"), "mode"), "3");
     EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
     // Both buttons carry their caption.
@@ -388,8 +371,8 @@ TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACl
     const std::map<std::string, std::string> clean = Magazines(FilesLike(".*\\.hmag"));
     ASSERT_EQ(clean.size(), 1u) << all;
     StopDouble();
-    fs::remove_all(m_program / "save");
-    fs::remove_all(m_program / "10001" / "mag");
+    fs::remove_all(m_prog / "save");
+    fs::remove_all(m_prog / "10001" / "mag");
 
     // Started from the queue page; after two pages the double hangs up on every page request.
     // The reader tries again a while; the download is paused then, and the reader ends.

@@ -24,8 +24,8 @@ protected:
         return at == std::string::npos ? std::string() : line.substr(at + 2);
     }
 
-    fs::path SettingsFile() const { return m_program / "system" / "mainini.dat"; }
-    fs::path PrivateFile() const { return m_program / "10001" / "system" / "privateini.dat"; }
+    fs::path SettingsFile() const { return m_prog / "system" / "mainini.dat"; }
+    fs::path PrivateFile() const { return m_prog / "10001" / "system" / "privateini.dat"; }
 
     // The records as the files hold them.
     static void LoadStored(const std::string& settingsBytes, const std::string& privateBytes, Settings* settings,
@@ -35,14 +35,6 @@ protected:
         ASSERT_EQ(privateBytes.size(), size_t(PrivateSettings::kSize));
         settings->Read(reinterpret_cast<const uint8_t*>(settingsBytes.data()));
         priv->Read(reinterpret_cast<const uint8_t*>(privateBytes.data()));
-    }
-
-    // Copies a frame where a person can look at it, when FORM_FRAMES_OUT names a folder.
-    void Keep(const std::string& name) const
-    {
-        if (const char* out = std::getenv("FORM_FRAMES_OUT"))
-            fs::copy_file(m_frames / (name + ".png"), fs::path(out) / (name + ".png"),
-                          fs::copy_options::overwrite_existing);
     }
 };
 
@@ -112,13 +104,9 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
             15, build.program);
         StopDouble();
         ASSERT_EQ(run.status, 0) << run.errors;
-        Keep(f + "-settings");
-        Keep(f + "-settings-saved");
 
         const std::string open = run.states.at("open");
-        EXPECT_EQ(Field(open, "state"), "7");
-        EXPECT_EQ(Field(open, "children"), "198,5101");
-        EXPECT_EQ(Field(open, "focus"), "5101/5621");
+        ExpectFields(open, {{"state", "7"}, {"children", "198,5101"}, {"focus", "5101/5621"}});
         EXPECT_EQ(Field(Form(open), "options"), "0,1,1,0");
         EXPECT_EQ(Field(Form(open), "saved"), "-");
         const plat::Surface first = Frame(f + "-settings");
@@ -132,9 +120,7 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
         }
 
         const std::string changed = Form(run.states.at("changed"));
-        EXPECT_EQ(Field(changed, "options"), "1,0,0,1");
-        EXPECT_EQ(Field(changed, "changed"), "1");
-        EXPECT_EQ(Field(changed, "leftsoft"), "1");
+        ExpectFields(changed, {{"options", "1,0,0,1"}, {"changed", "1"}, {"leftsoft", "1"}});
         const std::string saved = run.states.at("saved");
         EXPECT_EQ(Field(Form(saved), "saved"), "设置已保存");
         EXPECT_EQ(Field(Form(saved), "changed"), "0");
@@ -192,11 +178,8 @@ TEST_F(FormFlowsTest, HelpTopicsShowTheirTextBlocks)
     for (int t = 0; t < 6; ++t) {
         SCOPED_TRACE("topic " + std::to_string(t));
         const std::string name = "help-" + std::to_string(t);
-        Keep(name);
         const std::string form = Form(run.states.at("topic" + std::to_string(t)));
-        EXPECT_EQ(Field(form, "topic"), std::to_string(t));
-        EXPECT_EQ(Field(form, "group"), topics[t].group);
-        EXPECT_EQ(Field(form, "blocks"), topics[t].blocks);
+        ExpectFields(form, {{"topic", std::to_string(t)}, {"group", topics[t].group}, {"blocks", topics[t].blocks}});
         const plat::Surface frame = Frame(name);
         // The topic list has the focus: its chosen row in the focused highlight.
         EXPECT_GT(CountColour(frame, 7, 16 + 25 * t, 55, 18, kFocusFill), 55 * 18 / 3);
@@ -228,12 +211,8 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
             "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;"
             "frame recommend-left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked", "recommend-left"})
-        Keep(name);
     const std::string open = Form(run.states.at("open"));
-    EXPECT_EQ(Field(open, "variant"), "2");
-    EXPECT_EQ(Field(open, "inputbutton"), "1");
-    EXPECT_EQ(Field(open, "keyboard"), "0");
+    ExpectFields(open, {{"variant", "2"}, {"inputbutton", "1"}, {"keyboard", "0"}});
     const struct {
         const char* label;
         const char* message;
@@ -250,9 +229,7 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
     EXPECT_EQ(Field(Form(run.states.at("long")), "name"), "ABCDEFGHIJK");
     EXPECT_EQ(Field(Form(run.states.at("short")), "number"), "1380013800");
     const std::string thanked = Form(run.states.at("thanked"));
-    EXPECT_EQ(Field(thanked, "boxes"), "1");
-    EXPECT_EQ(Field(thanked, "keyboard"), "0");
-    EXPECT_EQ(Field(thanked, "name"), "");
+    ExpectFields(thanked, {{"boxes", "1"}, {"keyboard", "0"}, {"name", ""}});
     // Each message is drawn in red where the form shows it, and each differs.
     std::vector<std::string> drawn;
     for (const char* name : {"recommend-long", "recommend-short", "recommend-again", "recommend-thanked"}) {
@@ -293,8 +270,6 @@ TEST_F(FormFlowsTest, SmartphoneRecommendationRunsByKeysWithoutInputMethods)
             "state thanked;frame sp-recommend-thanked;key press F2;wait 10;state back;quit",
         15, QUILLORA_READER_SMARTPHONE);
     ASSERT_EQ(run.status, 0) << run.errors;
-    Keep("sp-recommend");
-    Keep("sp-recommend-thanked");
     const std::string open = Form(run.states.at("open"));
     EXPECT_EQ(Field(open, "inputbutton"), "0");
     EXPECT_EQ(Field(run.states.at("open"), "children"), "198,5101");

@@ -11,11 +11,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -41,31 +43,34 @@ inline int Count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
+inline const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
+
 struct ReaderRun {
     int status = -1;
     std::map<std::string, std::string> states;  // label -> state line
     std::string errors;
 };
 
-class HomeRunFixture : public ::testing::Test {
+class HomeRunFixture : public ReaderFolderTest {
 protected:
     void SetUp() override
     {
-        const ReaderFolders folders(m_dir.Path());
-        m_program = folders.prog;
-        m_frames = folders.frames;
-        m_runtime = folders.runtime;
         // "CONIP: 127.0.8.2\r\n" in UTF-16LE, as the run command writes it.
         std::string conip;
         for (char c : std::string("CONIP: 127.0.8.2\r\n"))
             conip += std::string{c, '\0'};
-        std::ofstream(m_program / "icon" / "ipconfig.ini", std::ios::binary) << conip;
-        ReaderProcess login({}, {m_program.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
+        std::ofstream(m_prog / "icon" / "ipconfig.ini", std::ios::binary) << conip;
+        ReaderProcess login({}, {m_prog.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
                             (m_dir.Path() / "makelogin.out").string());
         ASSERT_EQ(login.Wait(10), 0);
     }
 
-    void TearDown() override { StopDouble(); }
+    void TearDown() override
+    {
+        StopDouble();
+        ReaderFolderTest::TearDown();
+    }
 
     void StartDouble(const std::vector<std::string>& extra = {})
     {
@@ -105,21 +110,17 @@ protected:
     // Runs the reader with the script (steps separated by ';').
     ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER)
     {
-        const std::vector<std::string> settings{
-            "QUILLORA_BACKEND=headless",
-            "QUILLORA_PROGRAM_DIR=" + m_program.string(),
-            "QUILLORA_FRAMES=" + m_frames.string(),
-            "QUILLORA_SCRIPT=" + script,
-            "XDG_RUNTIME_DIR=" + m_runtime.string(),
-            std::string("QUILLORA_SERVICE_HOST=") + kServiceHost,
-            std::string("QUILLORA_RSS_HOST=") + kRssHost,
-            // Without the double every connection ends at a loopback port where nothing listens.
-            "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
-                                                                       "127.0.8.3:8083=127.0.0.1:9,"
-                                                                       "service.quillora.invalid:8082=127.0.0.1:9,"
-                                                                       "rss.quillora.invalid:8085=127.0.0.1:9")
-                                                         : m_endpoints),
-            "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)};
+        std::vector<std::string> settings = HeadlessSettings(script);
+        settings.insert(
+            settings.end(),
+            {std::string("QUILLORA_SERVICE_HOST=") + kServiceHost, std::string("QUILLORA_RSS_HOST=") + kRssHost,
+             // Without the double every connection ends at a loopback port where nothing listens.
+             "QUILLORA_ENDPOINTS=" + (m_endpoints.empty() ? std::string("127.0.8.2:8082=127.0.0.1:9,"
+                                                                        "127.0.8.3:8083=127.0.0.1:9,"
+                                                                        "service.quillora.invalid:8082=127.0.0.1:9,"
+                                                                        "rss.quillora.invalid:8085=127.0.0.1:9")
+                                                          : m_endpoints),
+             "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)});
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {
@@ -148,13 +149,19 @@ protected:
         return state.substr(from, state.find(' ', from) - from);
     }
 
+    // Expects each key's value in a state line.
+    static void ExpectFields(const std::string& line,
+                             std::initializer_list<std::pair<const char*, std::string>> fields)
+    {
+        for (const auto& [key, value] : fields)
+            EXPECT_EQ(Field(line, key), value) << key << " in: " << line;
+    }
+
     std::string RequestLog()
     {
         StopDouble();
         return ReadAll(m_dir.Path() / "requests.log");
     }
-
-    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
 
     // The text of a state line between "key=" and the next key (titles hold spaces).
     static std::string Between(const std::string& line, const std::string& key, const std::string& next)
@@ -167,8 +174,6 @@ protected:
         return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     }
 
-    TempDir m_dir;
-    fs::path m_program, m_frames, m_runtime;
     std::unique_ptr<ReaderProcess> m_double;
     std::string m_endpoints;
     std::string m_gateway;

@@ -24,9 +24,6 @@ using namespace e2e;
 
 class HomeScreenTest : public HomeRunFixture {};
 
-// Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
-const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
-
 TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
@@ -35,10 +32,8 @@ TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
     const std::string home = run.states.at("home");
     EXPECT_EQ(Field(home, "screen"), "main");
     // Background, menu bar, both corner buttons, the tab bar and the downloads board.
-    EXPECT_EQ(Field(home, "children"), "198,7022,5563,5564,1,7000");
-    EXPECT_EQ(Field(home, "focus"), "1/4001");
-    EXPECT_EQ(Field(home, "tab"), "0");
-    EXPECT_EQ(Field(home, "menu"), "closed");
+    ExpectFields(home, {{"children", "198,7022,5563,5564,1,7000"}, {"focus", "1/4001"}, {"tab", "0"},
+                        {"menu", "closed"}});
     const std::string before = Field(home, "clock");
     const std::string after = Field(run.states.at("later"), "clock");
     ASSERT_GE(before.size(), 4u) << before;
@@ -72,10 +67,8 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     EXPECT_EQ(Field(tab1, "tab"), "1");
     EXPECT_EQ(Field(tab1, "children"), "198,7022,5563,5564,1,5001");
     EXPECT_EQ(Field(tab1, "categories"), "13");  // the whole list and twelve categories
-    EXPECT_EQ(Field(tab1, "pictures"), "样例杂志|春季特刊");
-    EXPECT_EQ(Field(tab1, "details1"), "期号:第12期|2026年05月|价格:0.0|大小:300K");
-    EXPECT_EQ(Field(tab1, "details2"), "期号:第12期|2026年05月|价格:2.5|大小:1.5M");
-    EXPECT_EQ(Field(tab1, "busy"), "2");
+    ExpectFields(tab1, {{"pictures", "样例杂志|春季特刊"}, {"details1", "期号:第12期|2026年05月|价格:0.0|大小:300K"},
+                        {"details2", "期号:第12期|2026年05月|价格:2.5|大小:1.5M"}, {"busy", "2"}});
     // Six magazines: the bar steps through the five pairs.
     EXPECT_EQ(Field(tab1, "scroll"), "shown(1..5@1)");
 
@@ -97,18 +90,15 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     // Up from the second pair: to the first cover, back one pair, then wrapped to the last.
     EXPECT_EQ(Field(run.states.at("up2"), "first"), "0");
     EXPECT_EQ(Field(run.states.at("up2"), "focus"), "5001/5505") << "Up on the first cover stays in the list";
-    EXPECT_EQ(Field(run.states.at("back"), "first"), "4");
-    EXPECT_EQ(Field(run.states.at("back"), "row"), "1");
-    EXPECT_EQ(Field(run.states.at("back"), "details2"), "期号:第12期|2026年05月|价格:3.5|大小:800K");
+    ExpectFields(run.states.at("back"), {{"first", "4"}, {"row", "1"},
+                                         {"details2", "期号:第12期|2026年05月|价格:3.5|大小:800K"}});
 
     const std::string category = run.states.at("category");
     EXPECT_EQ(Field(category, "category"), "1");
     EXPECT_EQ(Field(category, "pictures").rfind("(hidden)", 0), 0u);
     EXPECT_EQ(Field(category, "items"), "32");  // forty entries, the first 32 shown
     EXPECT_EQ(Field(category, "scroll"), "shown(1..4@1)");
-    EXPECT_EQ(Field(run.states.at("page2"), "item"), "10");
-    EXPECT_EQ(Field(run.states.at("page2"), "page"), "2");
-    EXPECT_EQ(Field(run.states.at("page2"), "scroll"), "shown(1..4@2)");
+    ExpectFields(run.states.at("page2"), {{"item", "10"}, {"page", "2"}, {"scroll", "shown(1..4@2)"}});
 
     const std::string log = RequestLog();
     for (const char* command : {"0x8003 login", "0x810D categories", "0x8101 magazine list", "0x8103 pictures"})
@@ -123,9 +113,7 @@ TEST_F(HomeScreenTest, EdgeTabsWrapAndSwitchOnce)
     const std::string first = run.states.at("first");
     const std::string last = run.states.at("last");
     const std::string again = run.states.at("again");
-    EXPECT_EQ(Field(last, "tab"), "4");
-    EXPECT_EQ(Field(last, "activetab"), "4");
-    EXPECT_EQ(Field(last, "focus"), "1/4005");
+    ExpectFields(last, {{"tab", "4"}, {"activetab", "4"}, {"focus", "1/4005"}});
     EXPECT_EQ(std::stoi(Field(last, "switches")), std::stoi(Field(first, "switches")) + 1);
     EXPECT_EQ(Field(again, "tab"), "0");
     EXPECT_EQ(Field(again, "focus"), "1/4001");
@@ -164,12 +152,8 @@ TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
                               "key press F1;key press F2;state closed;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string open = run.states.at("open");
-    EXPECT_EQ(Field(open, "menu"), "open");
-    EXPECT_EQ(Field(open, "modal"), "1");
-    EXPECT_EQ(Field(open, "focus"), "7021");
-    EXPECT_EQ(Field(run.states.at("offline"), "online"), "3");
-    EXPECT_EQ(Field(run.states.at("offline"), "status"), "已转为离线状态");
-    EXPECT_EQ(Field(run.states.at("offline"), "menu"), "closed");
+    ExpectFields(open, {{"menu", "open"}, {"modal", "1"}, {"focus", "7021"}});
+    ExpectFields(run.states.at("offline"), {{"online", "3"}, {"status", "已转为离线状态"}, {"menu", "closed"}});
     EXPECT_EQ(Field(run.states.at("online"), "online"), "1");
     EXPECT_EQ(Field(run.states.at("online"), "status"), "已转为在线状态");
     const std::string tapped = run.states.at("tapped");
@@ -179,9 +163,7 @@ TEST_F(HomeScreenTest, MenuTogglesOnlineAndClosesOnATapOutside)
     EXPECT_EQ(Field(tapped, "children"), "198,7022,5563,5564,1,5001");
     // The right soft key with the menu open only closes it: no question to quit.
     const std::string closed = run.states.at("closed");
-    EXPECT_EQ(Field(closed, "menu"), "closed");
-    EXPECT_EQ(Field(closed, "dialog"), "0");
-    EXPECT_EQ(Field(closed, "modal"), "0");
+    ExpectFields(closed, {{"menu", "closed"}, {"dialog", "0"}, {"modal", "0"}});
 }
 
 TEST_F(HomeScreenTest, MenuFormItemReplacesTheHomeScreenUntilBack)
@@ -210,11 +192,8 @@ TEST_F(HomeScreenTest, ChosenMagazineIsHandedOverAndTheRowsComeBack)
     EXPECT_EQ(Field(online, "listvalue"), "1");  // the second magazine of the list
     EXPECT_EQ(Field(online, "rowid"), "5001");
     const std::string back = run.states.at("back");
-    EXPECT_EQ(Field(back, "state"), "0");
-    EXPECT_EQ(Field(back, "activetab"), "1");
-    EXPECT_EQ(Field(back, "children"), "198,7022,5563,5564,1,5001");
-    EXPECT_EQ(Field(back, "first"), Field(run.states.at("before"), "first"));
-    EXPECT_EQ(Field(back, "row"), "1");
+    ExpectFields(back, {{"state", "0"}, {"activetab", "1"}, {"children", "198,7022,5563,5564,1,5001"},
+                        {"first", Field(run.states.at("before"), "first")}, {"row", "1"}});
 }
 
 TEST_F(HomeScreenTest, QuitAsksFirstCancelRestoresOkEnds)
@@ -228,9 +207,7 @@ TEST_F(HomeScreenTest, QuitAsksFirstCancelRestoresOkEnds)
     EXPECT_EQ(Field(asked, "modal"), "1");
     EXPECT_EQ(Field(asked, "children"), "198,5563,5564,1,7000,2011") << "the menu bar leaves for the box";
     const std::string cancelled = run.states.at("cancelled");
-    EXPECT_EQ(Field(cancelled, "dialog"), "0");
-    EXPECT_EQ(Field(cancelled, "modal"), "0");
-    EXPECT_EQ(Field(cancelled, "children"), "198,7022,5563,5564,1,7000");
+    ExpectFields(cancelled, {{"dialog", "0"}, {"modal", "0"}, {"children", "198,7022,5563,5564,1,7000"}});
     EXPECT_EQ(Field(cancelled, "focus").rfind("7000", 0), 0u) << "the download board has the focus back";
     EXPECT_NE(Field(run.states.at("ticking"), "clock"), Field(cancelled, "clock")) << "the clock runs on";
     EXPECT_EQ(Field(cancelled, "screen"), "main");
@@ -248,10 +225,8 @@ TEST_F(HomeScreenTest, ComingBackToATabRestoresItsRows)
     const std::string before = run.states.at("before");
     EXPECT_EQ(Field(run.states.at("tab2"), "tab"), "2");
     const std::string back = run.states.at("back");
-    EXPECT_EQ(Field(back, "tab"), "1");
-    EXPECT_EQ(Field(back, "first"), Field(before, "first"));
-    EXPECT_EQ(Field(back, "row"), Field(before, "row"));
-    EXPECT_EQ(Field(back, "pictures"), Field(before, "pictures"));
+    ExpectFields(back, {{"tab", "1"}, {"first", Field(before, "first")}, {"row", Field(before, "row")},
+                        {"pictures", Field(before, "pictures")}});
     EXPECT_EQ(Field(before, "first"), "1");
 }
 
@@ -279,19 +254,6 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2");
 }
 
-// Copies the frames of a run to the folder named by QUILLORA_KEEP_FRAMES, for a person to see.
-void KeepFrames(const fs::path& frames, const std::string& prefix)
-{
-    const char* keep = std::getenv("QUILLORA_KEEP_FRAMES");
-    if (!keep || !*keep)
-        return;
-    std::error_code ec;
-    fs::create_directories(keep, ec);
-    for (const auto& entry : fs::directory_iterator(frames, ec))
-        fs::copy_file(entry.path(), fs::path(keep) / (prefix + entry.path().filename().string()),
-                      fs::copy_options::overwrite_existing, ec);
-}
-
 // Enter on a magazine of tab 1 opens the online magazine board with the cover, price and
 // size of the chosen issue; a charged one asks before it is queued: cancel asks nothing,
 // OK asks for the magazine's flag and queues it.
@@ -306,14 +268,10 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
                                     "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
                                     "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrames(m_frames, "online-");
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
     EXPECT_EQ(Field(online, "magid"), "5001") << "the chosen magazine is the selected issue";
-    EXPECT_EQ(Field(online, "title"), "春季特刊");
-    EXPECT_EQ(Field(online, "price"), "2.5元");
-    EXPECT_EQ(Field(online, "size"), "1.5M");
-    EXPECT_EQ(Field(online, "cover"), "1");
+    ExpectFields(online, {{"title", "春季特刊"}, {"price", "2.5元"}, {"size", "1.5M"}, {"cover", "1"}});
     // The cover stands in (105, 14, 110, 147): drawn, not the white page.
     const plat::Surface frame = Frame("online");
     int drawn = 0;
@@ -352,14 +310,6 @@ const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C
 // channel list and then its first channel's items.
 const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
 
-// Reads a frame the reader wrote and keeps a copy where a person can look at it, when
-// RSS_FRAMES_OUT names a folder.
-void KeepFrame(const fs::path& frames, const std::string& name)
-{
-    if (const char* out = std::getenv("RSS_FRAMES_OUT"))
-        fs::copy_file(frames / (name + ".png"), fs::path(out) / (name + ".png"), fs::copy_options::overwrite_existing);
-}
-
 TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 {
     StartDouble();
@@ -378,52 +328,30 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
             "frame rss-channels-page2;key press F2;wait 10;state home4;quit",
         30);
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* frame : {"rss-tab4", "rss-channels", "rss-article", "rss-article-page2", "rss-article-pictures",
-                              "rss-channels-page2"})
-        KeepFrame(m_frames, frame);
     const std::string tab4 = run.states.at("tab4");
-    EXPECT_EQ(Field(tab4, "tab"), "4");
-    EXPECT_EQ(Field(tab4, "groups"), "新闻|科技");
-    EXPECT_EQ(Field(tab4, "items"), "中国|世界");
-    EXPECT_EQ(Field(tab4, "children"), "198,7022,5563,5564,1,5001");
+    ExpectFields(tab4, {{"tab", "4"}, {"groups", "新闻|科技"}, {"items", "中国|世界"},
+                        {"children", "198,7022,5563,5564,1,5001"}});
 
     const std::string channels = run.states.at("channels");
-    EXPECT_EQ(Field(channels, "state"), "4");
-    EXPECT_EQ(Field(channels, "children"), "198,5200");
-    EXPECT_EQ(Field(channels, "group"), "中国");
-    EXPECT_EQ(Field(channels, "channellist"), "要闻|体育");
-    EXPECT_EQ(Field(channels, "channel"), "0");
-    EXPECT_EQ(Field(channels, "items"), "12");
-    EXPECT_EQ(Field(channels, "scroll"), "shown(1..2@1)");
+    ExpectFields(channels, {{"state", "4"}, {"children", "198,5200"}, {"group", "中国"}, {"channellist", "要闻|体育"},
+                            {"channel", "0"}, {"items", "12"}, {"scroll", "shown(1..2@1)"}});
 
     const std::string article = run.states.at("article");
-    EXPECT_EQ(Field(article, "state"), "6");
-    EXPECT_EQ(Field(article, "title"), "长文配图");
-    EXPECT_EQ(Field(article, "lines"), "16x17");
-    EXPECT_EQ(Field(article, "page"), "0");
-    EXPECT_EQ(Field(article, "pictures"), "loaded,missing,missing,loaded");
-    EXPECT_EQ(Field(article, "pending"), "-1");
-    EXPECT_EQ(Field(article, "down"), "1");
+    ExpectFields(article, {{"state", "6"}, {"title", "长文配图"}, {"lines", "16x17"}, {"page", "0"},
+                           {"pictures", "loaded,missing,missing,loaded"}, {"pending", "-1"}, {"down", "1"}});
     EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
     EXPECT_EQ(Field(run.states.at("page2"), "up"), "1");
 
     const std::string back1 = run.states.at("back1");
-    EXPECT_EQ(Field(back1, "state"), "4");
-    EXPECT_EQ(Field(back1, "item"), "0");
-    EXPECT_EQ(Field(back1, "focusarea"), "2");
+    ExpectFields(back1, {{"state", "4"}, {"item", "0"}, {"focusarea", "2"}});
     EXPECT_EQ(Field(run.states.at("row11"), "item"), "11");
     EXPECT_EQ(Field(run.states.at("short"), "title"), "Café");
     const std::string back2 = run.states.at("back2");
-    EXPECT_EQ(Field(back2, "channel"), "0");
-    EXPECT_EQ(Field(back2, "item"), "11");
-    EXPECT_EQ(Field(back2, "scroll"), "shown(1..2@2)");
+    ExpectFields(back2, {{"channel", "0"}, {"item", "11"}, {"scroll", "shown(1..2@2)"}});
 
     const std::string home4 = run.states.at("home4");
-    EXPECT_EQ(Field(home4, "state"), "0");
-    EXPECT_EQ(Field(home4, "tab"), "4");
-    EXPECT_EQ(Field(home4, "children"), "198,7022,5563,5564,1,5001");
-    EXPECT_EQ(Field(home4, "groups"), "新闻|科技");
-    EXPECT_EQ(Field(home4, "item"), "0");
+    ExpectFields(home4, {{"state", "0"}, {"tab", "4"}, {"children", "198,7022,5563,5564,1,5001"}, {"groups", "新闻|科技"},
+                         {"item", "0"}});
 }
 
 // Failed fetches: a group whose channel list the server does not have (404), a web server
@@ -440,12 +368,8 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
                                                     "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
-        KeepFrame(m_frames, "rss-failed");
         const std::string failed = run.states.at("failed");
-        EXPECT_EQ(Field(failed, "state"), "4");
-        EXPECT_EQ(Field(failed, "status"), failedTip);
-        EXPECT_EQ(Field(failed, "loading"), "0");
-        EXPECT_EQ(Field(failed, "fetching"), "0");
+        ExpectFields(failed, {{"state", "4"}, {"status", failedTip}, {"loading", "0"}, {"fetching", "0"}});
         EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
         EXPECT_EQ(Field(run.states.at("back"), "tab"), "4");
         StopDouble();
@@ -459,9 +383,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
                                         "waitmsg 0x3001 8000;wait 10;state failed;key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
-        EXPECT_EQ(Field(failed, "state"), "4");
-        EXPECT_EQ(Field(failed, "loading"), "0");
-        EXPECT_EQ(Field(failed, "status"), failedTip);
+        ExpectFields(failed, {{"state", "4"}, {"loading", "0"}, {"status", failedTip}});
         EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
         StopDouble();
     }
@@ -469,7 +391,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         SCOPED_TRACE("unreachable");
         m_endpoints.clear();
         m_gateway.clear();
-        fs::remove_all(m_program / "rss");
+        fs::remove_all(m_prog / "rss");
         // The login and then the groups fail; the worker may try them more than once.
         const ReaderRun run = RunReader("key press Left;waitmsg 0x3001 8000;waitmsg 0x3001 8000;"
                                         "waitmsg 0x3001 8000;wait 10;state failed;"
@@ -492,7 +414,6 @@ TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
             "key press F2;wait 10;state home4;quit",
         30, QUILLORA_READER_SMARTPHONE);
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrame(m_frames, "sp-rss-article");
     EXPECT_EQ(Field(run.states.at("tab4"), "groups"), "新闻|科技");
     EXPECT_EQ(Field(run.states.at("channels"), "items"), "12");
     EXPECT_EQ(Field(run.states.at("article"), "state"), "6");
@@ -544,9 +465,7 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_GT(MessageTextPixels(Frame("message")), 30);
 
     const std::string back = run.states.at("back");
-    EXPECT_EQ(Field(back, "state"), "0");
-    EXPECT_EQ(Field(back, "children"), "198,7022,5563,5564,1,7000");
-    EXPECT_EQ(Field(back, "activetab"), "0");
+    ExpectFields(back, {{"state", "0"}, {"children", "198,7022,5563,5564,1,7000"}, {"activetab", "0"}});
     EXPECT_EQ(Field(back, "focus"), "7000/5506") << "the message list has the focus back";
     EXPECT_EQ(Field(back, "msgrow"), "1") << "the row of the message read";
     EXPECT_EQ(Between(back, "messages", "msgrow"), "Welcome|New issue");
@@ -574,7 +493,6 @@ TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
                                     "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press Down;wait 10;"
                                     "state paged;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrame(m_frames, "failed");
     const std::string failed = run.states.at("failed");
     EXPECT_EQ(Field(failed, "state"), "6");
     const std::string viewer = failed.substr(failed.find("| article "));
@@ -619,9 +537,7 @@ TEST_F(HomeScreenTest, FailedMessageListShowsItsTipAndTheScreenKeepsWorking)
         m_gateway.clear();
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
-        EXPECT_EQ(Field(failed, "menurow"), "0");
-        EXPECT_EQ(Field(failed, "messages"), "(hidden)");
-        EXPECT_EQ(Field(failed, "msgstatus"), kFailedTip);
+        ExpectFields(failed, {{"menurow", "0"}, {"messages", "(hidden)"}, {"msgstatus", kFailedTip}});
         EXPECT_EQ(Field(failed, "busy"), "2") << "the busy animation stopped";
         EXPECT_EQ(Field(run.states.at("next"), "tab"), "1") << "the screen keeps working";
     }
@@ -654,18 +570,15 @@ std::string ToOnlineBoard(bool cached = false)
 TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
 {
     StartDouble();
-    const fs::path mag = m_program / "10001" / "mag";
+    const fs::path mag = m_prog / "10001" / "mag";
     ReaderRun run = RunReader(ToOnlineBoard() +
                               "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
                               "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
                               "key press F2;wait 10;state cancelled;key press F2;wait 10;state left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
-    KeepFrames(m_frames, "custom-");
     const std::string custom = run.states.at("custom");
-    EXPECT_EQ(Field(custom, "state"), "5");
-    EXPECT_EQ(Field(custom, "children"), "198,7100");
-    EXPECT_EQ(Field(custom, "custom"), "state2,edition1,sections2,confirm0");
-    EXPECT_EQ(Field(custom, "customrows"), "+城市的春天|+新线路开通");
+    ExpectFields(custom, {{"state", "5"}, {"children", "198,7100"}, {"custom", "state2,edition1,sections2,confirm0"},
+                          {"customrows", "+城市的春天|+新线路开通"}});
     EXPECT_EQ(Field(run.states.at("confirm"), "customrows"), "+城市的春天|-新线路开通");
     EXPECT_EQ(Field(run.states.at("confirm"), "custom"), "state2,edition1,sections2,confirm1");
     EXPECT_EQ(Field(run.states.at("cancelled"), "custom"), "state2,edition1,sections2,confirm0");

@@ -23,7 +23,7 @@ protected:
     // The device's download record of the magazine, as the reader left it.
     int DownloadRecord(uint32_t magazineId, LoadListRecord* out)
     {
-        plat::SetProgramFolder(m_program.string());
+        plat::SetProgramFolder(m_prog.string());
         DataFolders::Instance().SetUserId(10001);
         int found = KVDownloadList::Load() && KVDownloadList::CopyRecord(magazineId, out);
         LockedPtrList& list = ClientLists::Downloads();
@@ -34,8 +34,6 @@ protected:
         return found;
     }
 };
-
-const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
 
 std::string Repeat(const std::string& step, int times)
 {
@@ -69,25 +67,16 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
         "key press F2;wait 300;state home;frame home;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors.find("not seen"), std::string::npos) << run.errors;
-    if (const char* keep = std::getenv("QUILLORA_KEEP_FRAMES"))
-        for (const char* name : {"viewer", "turned", "addmark", "home"})
-            fs::copy_file(m_frames / (std::string(name) + ".png"), fs::path(keep) / (std::string("readnow-") + name + ".png"),
-                          fs::copy_options::overwrite_existing);
 
     EXPECT_EQ(Field(run.states.at("online"), "magid"), "5002");
     const std::string opened = run.states.at("opened");
-    EXPECT_EQ(Field(opened, "screen"), "viewer");
-    EXPECT_EQ(Field(opened, "children"), "3001");
-    EXPECT_EQ(Field(opened, "magazine"), "5002");
-    EXPECT_EQ(Field(opened, "page"), "0");
+    ExpectFields(opened, {{"screen", "viewer"}, {"children", "3001"}, {"magazine", "5002"}, {"page", "0"}});
     EXPECT_EQ(Field(run.states.at("page2"), "page"), "1");
     EXPECT_EQ(Field(run.states.at("turned"), "page"), "4") << "pages 3 and 4 are not there: page 5 is next";
     EXPECT_EQ(Field(run.states.at("marked"), "screen"), "viewer");
 
     const std::string home = run.states.at("home");
-    EXPECT_EQ(Field(home, "screen"), "main");
-    EXPECT_EQ(Field(home, "state"), "0");
-    EXPECT_EQ(Field(home, "children"), "198,7022,5563,5564,1,5001");
+    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,5001"}});
 
     // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
     // once more by the turn; pages 2 and 5 arrived the first time.

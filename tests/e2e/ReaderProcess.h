@@ -2,6 +2,7 @@
 // for the process-level runs.
 #pragma once
 
+#include "TempDir.h"
 #include "platform/ImageCodec.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -128,5 +130,40 @@ inline plat::Surface ReadFrame(const fs::path& frames, const std::string& name)
     EXPECT_TRUE(plat::ImageCodec::DecodeFile((frames / (name + ".png")).string(), &s)) << name;
     return s;
 }
+
+// A test with a program folder of its own (see ReaderFolders) in a fresh temporary folder,
+// and the settings every headless run of a script starts from.
+class ReaderFolderTest : public ::testing::Test {
+protected:
+    // Where QUILLORA_KEEP_FRAMES names a folder, the frames the test's runs wrote are copied
+    // there, named after the test, for a person to look at.
+    void TearDown() override
+    {
+        const char* keep = std::getenv("QUILLORA_KEEP_FRAMES");
+        std::error_code ec;
+        if (!keep || !*keep || !fs::is_directory(m_frames, ec))
+            return;
+        fs::create_directories(keep, ec);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const auto& e : fs::directory_iterator(m_frames, ec))
+            fs::copy_file(e.path(), fs::path(keep) / (test + "-" + e.path().filename().string()),
+                          fs::copy_options::overwrite_existing, ec);
+    }
+
+    std::vector<std::string> HeadlessSettings(const std::string& script) const
+    {
+        return {"QUILLORA_BACKEND=headless", "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
+                "QUILLORA_FRAMES=" + m_frames.string(), "QUILLORA_SCRIPT=" + script,
+                "XDG_RUNTIME_DIR=" + m_runtime.string()};
+    }
+
+    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
+
+    TempDir m_dir;
+    const ReaderFolders m_folders{m_dir.Path()};
+    const fs::path& m_prog = m_folders.prog;
+    const fs::path& m_frames = m_folders.frames;
+    const fs::path& m_runtime = m_folders.runtime;
+};
 
 }  // namespace e2e

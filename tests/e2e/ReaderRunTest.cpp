@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,25 +51,8 @@ void WriteWithTime(const fs::path& file, int64_t seconds)
     ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
-class ReaderRunTest : public ::testing::Test {
+class ReaderRunTest : public ReaderFolderTest {
 protected:
-    void SetUp() override
-    {
-        const ReaderFolders folders(m_dir.Path());
-        m_prog = folders.prog;
-        m_frames = folders.frames;
-        m_runtime = folders.runtime;
-        // This process looks in the same registry as the readers it starts.
-        m_runtimeEnv.emplace("XDG_RUNTIME_DIR", m_runtime.string());
-    }
-
-    std::vector<std::string> Settings(const std::string& script) const
-    {
-        return {"QUILLORA_BACKEND=headless", "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
-                "QUILLORA_FRAMES=" + m_frames.string(), "QUILLORA_SCRIPT=" + script,
-                "XDG_RUNTIME_DIR=" + m_runtime.string()};
-    }
-
     bool PostToReader(uint32_t msg)
     {
         plat::RemoteWindow reader;
@@ -78,11 +60,8 @@ protected:
                plat::WindowRegistry::Instance().Post(reader, msg, 0, 0);
     }
 
-    plat::Surface Frame(const std::string& name) { return ReadFrame(m_frames, name); }
-
-    TempDir m_dir;
-    fs::path m_prog, m_frames, m_runtime;
-    std::optional<ScopedEnv> m_runtimeEnv;
+    // This process looks in the same registry as the readers it starts.
+    const ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.string()};
 };
 
 TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
@@ -114,7 +93,7 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
     WriteWithTime(m_prog / "save" / "pic" / "old.jpg", HostSeconds(year, month, 3));
     WriteWithTime(m_prog / "save" / "mag" / "9001.hmag", HostSeconds(year, month, 3));
 
-    ReaderProcess first(Settings(script));
+    ReaderProcess first(HeadlessSettings(script));
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitForFile(m_frames / "first.png", 30));
     plat::Surface logo;
@@ -123,7 +102,7 @@ TEST_F(ReaderRunTest, SplashSecondStartAndPurgeOnRequest)
     EXPECT_FALSE(SameImage(firstFrame, logo));
     EXPECT_EQ(firstFrame.ColorAt(2, 100), (plat::Color{204, 236, 251}));
 
-    ReaderProcess second(Settings(""));
+    ReaderProcess second(HeadlessSettings(""));
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.Wait(30), 0);
     // The first reader dumps this only once it was brought forward (or after a minute).
@@ -153,7 +132,7 @@ TEST_F(ReaderRunTest, ManyReadersStartingAndQuittingTogether)
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<ReaderProcess>> readers;
         for (int i = 0; i < 8; ++i) {
-            readers.push_back(std::make_unique<ReaderProcess>(Settings("wait 50\nquit\n")));
+            readers.push_back(std::make_unique<ReaderProcess>(HeadlessSettings("wait 50\nquit\n")));
             ASSERT_TRUE(readers.back()->Started());
         }
         for (auto& reader : readers)
@@ -168,7 +147,7 @@ TEST_F(ReaderRunTest, ManyReadersStartingAndQuittingTogether)
 
 TEST_F(ReaderRunTest, CloseFromTheScriptEndsWithCodeZero)
 {
-    ReaderProcess reader(Settings("frame start\nquit\n"));
+    ReaderProcess reader(HeadlessSettings("frame start\nquit\n"));
     ASSERT_TRUE(reader.Started());
     EXPECT_EQ(reader.Wait(30), 0);
     EXPECT_TRUE(fs::exists(m_frames / "start.png"));
@@ -179,7 +158,7 @@ TEST_F(ReaderRunTest, MagazineOnTheCommandLineOpensInTheViewer)
     // The sample's first page is a picture; the right key turns to the catalog, page 1, whose
     // number the viewer draws in magenta at the top right.
     const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
-    ReaderProcess reader(Settings("wait 500\nframe first\nkey press right\nwait 500\nframe second\nquit\n"),
+    ReaderProcess reader(HeadlessSettings("wait 500\nframe first\nkey press right\nwait 500\nframe second\nquit\n"),
                          {sample});
     ASSERT_TRUE(reader.Started());
     EXPECT_EQ(reader.Wait(60), 0);

@@ -28,7 +28,7 @@ using namespace e2e;
 constexpr uint32_t kSampleId = 5001;  // spring.hmag
 constexpr uint32_t kUserId = 10001;
 
-class ViewerRunTest : public ::testing::Test {
+class ViewerRunTest : public ReaderFolderTest {
 protected:
     // The device's download list holds the sample (bookmarks live on its record), as after
     // the magazine was downloaded.
@@ -67,19 +67,10 @@ protected:
     int Run(const std::string& script, const char* program = QUILLORA_READER)
     {
         const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
-        ReaderProcess reader({"QUILLORA_BACKEND=headless", "QUILLORA_PROGRAM_DIR=" + m_prog.string(),
-                              "QUILLORA_FRAMES=" + m_folders.frames.string(), "QUILLORA_SCRIPT=" + script,
-                              "XDG_RUNTIME_DIR=" + m_folders.runtime.string()},
-                             {sample}, program);
+        ReaderProcess reader(HeadlessSettings(script), {sample}, program);
         EXPECT_TRUE(reader.Started());
         return reader.Wait(15);
     }
-
-    plat::Surface Frame(const std::string& name) { return ReadFrame(m_folders.frames, name); }
-
-    TempDir m_dir;
-    const ReaderFolders m_folders{m_dir.Path()};
-    const fs::path& m_prog = m_folders.prog;
 };
 
 // Pixels of r whose colour is one of `colours`.
@@ -189,10 +180,6 @@ TEST_F(ViewerRunTest, SmartphoneAddsABookmarkByKeysAlone)
     const auto started = Clock::now();
     ASSERT_EQ(Run(script, QUILLORA_READER_SMARTPHONE), 0);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(10));
-    if (const char* out = std::getenv("FORM_FRAMES_OUT"))
-        for (const char* name : {"sp-addmark", "sp-added"})
-            fs::copy_file(m_folders.frames / (std::string(name) + ".png"), fs::path(out) / (std::string(name) + ".png"),
-                          fs::copy_options::overwrite_existing);
 
     // The dialog: captioned OK and back buttons, nothing where the input-method button
     // stands on the Pocket PC (112, 301).

@@ -8,6 +8,8 @@
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"
 
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,13 +40,28 @@ void PrintUsage()
               "interrupted.");
 }
 
-bool ParsePort(const char* text, uint16_t& port)
+// A whole number of digits only (base 0 also takes 0x..), between min and max.
+bool ParseNumber(const std::string& text, unsigned long min, unsigned long max, unsigned long& out, int base = 10)
 {
-    char* end = nullptr;
-    unsigned long value = std::strtoul(text, &end, 10);
-    if (!*text || *end || value > 65535)
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
         return false;
-    port = uint16_t(value);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text.c_str(), &end, base);
+    if (*end || errno == ERANGE || value < min || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+// "LEFT=RIGHT" split at the first '=' (at the last one with fromEnd); false without one.
+bool SplitAtEquals(const std::string& text, std::string& left, std::string& right, bool fromEnd = false)
+{
+    const size_t eq = fromEnd ? text.rfind('=') : text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    left = text.substr(0, eq);
+    right = text.substr(eq + 1);
     return true;
 }
 
@@ -52,20 +69,6 @@ struct MagazineArgument {
     uint32_t id = 0;
     std::string path;
 };
-
-// "ID=PATH" with a magazine id of 1 or more.
-bool ParseMagazine(const char* text, std::vector<MagazineArgument>& magazines)
-{
-    const char* eq = std::strchr(text, '=');
-    if (!eq || eq == text || !eq[1])
-        return false;
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(text, &end, 10);
-    if (end != eq || id == 0 || id > 0xFFFFFFFFul)
-        return false;
-    magazines.push_back({uint32_t(id), eq + 1});
-    return true;
-}
 
 struct Extras {
     std::string logPath;
@@ -77,95 +80,93 @@ struct Extras {
     int hangupAfterPages = -1;
 };
 
-// "QUERY=STATUS" with an HTTP status of 100-599 (the query may hold '=': the last one counts).
-bool ParseWebStatus(const char* text, Extras& extras)
+bool ParsePort(const std::string& text, uint16_t& port)
 {
-    const char* eq = std::strrchr(text, '=');
-    if (!eq || eq == text)
+    unsigned long value = 0;
+    if (!ParseNumber(text, 0, 65535, value))
         return false;
-    char* end = nullptr;
-    const long status = std::strtol(eq + 1, &end, 10);
-    if (!eq[1] || *end || status < 100 || status > 599)
-        return false;
-    extras.webStatus.emplace_back(std::string(text, eq), int(status));
+    port = uint16_t(value);
     return true;
 }
 
-bool ParseCount(const char* text, uint32_t& out)
+// A command code, decimal or 0x...
+bool ParseCode(const std::string& text, uint16_t& code)
 {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (!*text || *end || value > 600000)
+    unsigned long value = 0;
+    if (!ParseNumber(text, 1, 0xFFFF, value, 0))
         return false;
-    out = uint32_t(value);
+    code = uint16_t(value);
     return true;
 }
 
+bool ParseArgument(const std::string& flag, const std::string& value, DoublePorts& ports, EndpointNames& names,
+                   std::vector<MagazineArgument>& magazines, Extras& extras)
+{
+    const std::pair<const char*, uint16_t*> portOptions[] = {{"--login-port", &ports.login},
+                                                             {"--list-port", &ports.list},
+                                                             {"--content-port", &ports.content},
+                                                             {"--gateway-port", &ports.gateway},
+                                                             {"--web-port", &ports.web}};
+    for (const auto& [name, port] : portOptions)
+        if (flag == name)
+            return ParsePort(value, *port);
+    const std::pair<const char*, std::string*> textOptions[] = {{"--gateway-host", &names.gatewayHost},
+                                                                {"--login-host", &names.loginHostName},
+                                                                {"--rss-host", &names.rssHostName},
+                                                                {"--log", &extras.logPath}};
+    for (const auto& [name, text] : textOptions)
+        if (flag == name) {
+            *text = value;
+            return true;
+        }
+
+    unsigned long n = 0;
+    uint16_t code = 0;
+    std::string left, right;
+    if (flag == "--web-hangup") {
+        if (!ParseNumber(value, 1, 1000, n))
+            return false;
+        extras.webHangUps = int(n);
+    } else if (flag == "--page-delay") {
+        if (!ParseNumber(value, 0, 600000, n))
+            return false;
+        extras.pageDelayMs = uint32_t(n);
+    } else if (flag == "--hangup-after-pages") {
+        if (!ParseNumber(value, 0, 600000, n))
+            return false;
+        extras.hangupAfterPages = int(n);
+    } else if (flag == "--fail") {
+        if (!ParseCode(value, code))
+            return false;
+        extras.failing.push_back(code);
+    } else if (flag == "--delay") {
+        // "CODE=MS", at most ten seconds.
+        if (!SplitAtEquals(value, left, right) || !ParseCode(left, code) || !ParseNumber(right, 0, 10000, n))
+            return false;
+        extras.delayed.emplace_back(code, uint32_t(n));
+    } else if (flag == "--web-status") {
+        // "QUERY=STATUS" with an HTTP status (the query may hold '=': the last one counts).
+        if (!SplitAtEquals(value, left, right, true) || left.empty() || !ParseNumber(right, 100, 599, n))
+            return false;
+        extras.webStatus.emplace_back(left, int(n));
+    } else if (flag == "--magazine") {
+        // "ID=PATH" with a magazine id of 1 or more.
+        if (!SplitAtEquals(value, left, right) || right.empty() || !ParseNumber(left, 1, 0xFFFFFFFFul, n))
+            return false;
+        magazines.push_back({uint32_t(n), right});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Every option takes one value.
 bool ParseArguments(int argc, char** argv, DoublePorts& ports, EndpointNames& names,
                     std::vector<MagazineArgument>& magazines, Extras& extras)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (i + 1 >= argc)
+    for (int i = 1; i < argc; i += 2)
+        if (i + 1 >= argc || !ParseArgument(argv[i], argv[i + 1], ports, names, magazines, extras))
             return false;
-        const char* value = argv[++i];
-        bool ok = true;
-        if (flag == "--login-port")
-            ok = ParsePort(value, ports.login);
-        else if (flag == "--list-port")
-            ok = ParsePort(value, ports.list);
-        else if (flag == "--content-port")
-            ok = ParsePort(value, ports.content);
-        else if (flag == "--gateway-port")
-            ok = ParsePort(value, ports.gateway);
-        else if (flag == "--web-port")
-            ok = ParsePort(value, ports.web);
-        else if (flag == "--gateway-host")
-            names.gatewayHost = value;
-        else if (flag == "--login-host")
-            names.loginHostName = value;
-        else if (flag == "--rss-host")
-            names.rssHostName = value;
-        else if (flag == "--web-hangup") {
-            char* end = nullptr;
-            const long count = std::strtol(value, &end, 10);
-            ok = *value && !*end && count > 0 && count <= 1000;
-            if (ok)
-                extras.webHangUps = int(count);
-        } else if (flag == "--page-delay")
-            ok = ParseCount(value, extras.pageDelayMs);
-        else if (flag == "--hangup-after-pages") {
-            uint32_t n = 0;
-            ok = ParseCount(value, n);
-            extras.hangupAfterPages = int(n);
-        } else if (flag == "--log")
-            extras.logPath = value;
-        else if (flag == "--fail") {
-            char* end = nullptr;
-            const unsigned long code = std::strtoul(value, &end, 0);
-            ok = *value && !*end && code > 0 && code <= 0xFFFF;
-            if (ok)
-                extras.failing.push_back(uint16_t(code));
-        } else if (flag == "--delay") {
-            char* end = nullptr;
-            const unsigned long code = std::strtoul(value, &end, 0);
-            ok = end != value && *end == '=' && code > 0 && code <= 0xFFFF;
-            if (ok) {
-                const char* ms = end + 1;
-                const unsigned long wait = std::strtoul(ms, &end, 10);
-                ok = *ms && !*end && wait <= 10000;
-                if (ok)
-                    extras.delayed.emplace_back(uint16_t(code), uint32_t(wait));
-            }
-        } else if (flag == "--web-status")
-            ok = ParseWebStatus(value, extras);
-        else if (flag == "--magazine")
-            ok = ParseMagazine(value, magazines);
-        else
-            ok = false;
-        if (!ok)
-            return false;
-    }
     return true;
 }
 
