@@ -174,6 +174,11 @@ TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b)
     return TextStyle{size, 0, r, g, b, 0};
 }
 
+TextStyle SoftKeyLabelStyle()
+{
+    return Style(12, 0, 82, 169);
+}
+
 void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChars)
 {
     if (!out || capacity == 0)

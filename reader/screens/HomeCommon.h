@@ -59,6 +59,9 @@ int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priori
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);
+// The words on the light soft-key buttons (skins 242/243): the message boxes' caption blue,
+// which reads on them where white does not.
+TextStyle SoftKeyLabelStyle();
 
 // Appends at most maxChars characters of text to the terminated text in out (capacity
 // units including the terminator); the result is always terminated.

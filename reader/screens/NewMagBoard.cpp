@@ -141,7 +141,7 @@ void NewMagBoard::CreateBackground()
 
 void NewMagBoard::CreateSoftKeyBar()
 {
-    const TextStyle white = Style(12, 255, 255, 255);
+    const TextStyle caption = home::SoftKeyLabelStyle();
     UIButton** buttons[2] = {&m_leftSoft, &m_rightSoft};
     UIStatus** labels[2] = {&m_leftLabel, &m_rightLabel};
     const uint32_t ids[2] = {kLeftSoftId, kRightSoftId};
@@ -154,8 +154,8 @@ void NewMagBoard::CreateSoftKeyBar()
         *buttons[i] = button;
         auto* label = new UIStatus(36, 18);
         label->SetEnabled(0);
-        label->SetLabelStyle(&white);
-        label->SetValueStyle(&white);
+        label->SetLabelStyle(&caption);
+        label->SetValueStyle(&caption);
         label->AddItem(UiText(texts[i]), nullptr);
         AddChild(xs[i] + 6, 302, label, 0, 0);
         *labels[i] = label;

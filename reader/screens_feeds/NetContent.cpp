@@ -119,8 +119,8 @@ void NetContent::CreateSoftKeyBar()
     AddChild(200, kBarTop, m_back, 0, 1);
     m_backLabel = new UIStatus(36, 18);
     m_backLabel->SetEnabled(0);
-    const TextStyle white = home::Style(12, 255, 255, 255);
-    m_backLabel->SetLabelStyle(&white);
+    const TextStyle caption = home::SoftKeyLabelStyle();
+    m_backLabel->SetLabelStyle(&caption);
     m_backLabel->AddItem(home::UiText(kBackText), nullptr);
     AddChild(206, 303, m_backLabel, 0, 1);
 }

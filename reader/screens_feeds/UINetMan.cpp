@@ -46,11 +46,10 @@ UIButton* MakeSoftButton(uint32_t id)
     return button;
 }
 
-UIStatus* MakeLabel(int32_t w, const char16_t* text, uint8_t r, uint8_t g, uint8_t b)
+UIStatus* MakeLabel(int32_t w, const char16_t* text, const TextStyle& style)
 {
     auto* label = new UIStatus(w, 18);
     label->SetEnabled(0);
-    const TextStyle style = home::Style(12, r, g, b);
     label->SetLabelStyle(&style);
     label->AddItem(text, nullptr);
     return label;
@@ -112,8 +111,8 @@ void UINetMan::CreateControls()
     m_back->SetTabStop(0);
     AddChild(4, kBarTop, m_open, 0, 1);
     AddChild(200, kBarTop, m_back, 0, 1);
-    m_openLabel = MakeLabel(36, home::UiText(kOpenText), 255, 255, 255);
-    m_backLabel = MakeLabel(36, home::UiText(kBackText), 255, 255, 255);
+    m_openLabel = MakeLabel(36, home::UiText(kOpenText), home::SoftKeyLabelStyle());
+    m_backLabel = MakeLabel(36, home::UiText(kBackText), home::SoftKeyLabelStyle());
     AddChild(10, 302, m_openLabel, 0, 1);
     AddChild(206, 302, m_backLabel, 0, 1);
     m_clock = new BottomTimer();
@@ -128,7 +127,7 @@ void UINetMan::CreateControls()
     m_items->SetItemHeight(kItemHeight);
     AddChild(48, 30, m_items, 0, 1);
     feedboard::ShowControl(m_items, 0);
-    m_groupLabel = MakeLabel(154, m_owner ? m_owner->GetGroupName() : u"", 17, 17, 17);
+    m_groupLabel = MakeLabel(154, m_owner ? m_owner->GetGroupName() : u"", home::Style(12, 17, 17, 17));
     AddChild(120, 8, m_groupLabel, 0, 1);
 
     m_scroll = new UIScrollBar(kScrollBarId, 1, 1);
