@@ -86,14 +86,7 @@ public:
         const std::u16string copy(path);
         Detach();
         DeleteViewerScreen();
-        m_viewer = new KVMagShow(copy.c_str(), a, b);
-        if (!m_viewer->IsOpen()) {
-            m_viewer->ReportOpenFailure();
-            EventRouter::Instance().SetHandler(nullptr);
-            PostUiMessage(kEventBackToMain, 0, 0);
-        } else {
-            m_viewer->CreateControls();
-        }
+        m_viewer = KVMagShow::Open(copy.c_str(), a, b);
     }
     void DeleteUserRegScreen() override {}
     void DeleteMainScreen() override
