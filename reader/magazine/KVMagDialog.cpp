@@ -5,6 +5,7 @@
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
 #include "UIButton.h"
+#include "UIMessage.h"
 #include "UIStatic.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ namespace {
 // OK and cancel faces, as the message boxes have them.
 constexpr uint32_t kOkNormal = 200, kOkFocused = 201, kCancelNormal = 203, kCancelFocused = 204;
 constexpr int32_t kButtonMargin = 8;
-// Captions of the OK and cancel buttons (UI texts).
-constexpr int kTextOk = 95, kTextBack = 94;
-constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
+constexpr const TextStyle& kCaptionStyle = UIMessage::kCaptionStyle;
 // The bookmark dialogs' buttons.
 constexpr uint32_t kMarkNormal = 242, kMarkFocused = 243, kMarkMask = 244;
 constexpr Rect kMarkOk{5, 299, 36, 21};
@@ -60,8 +59,8 @@ KVMagDialog::KVMagDialog(uint32_t id, uint32_t okId, uint32_t cancelId, int butt
     m_ok = std::make_unique<UIButton>(okId, size.w, size.h, 1, skin->GetImage(kOkNormal), skin->GetImage(kOkFocused));
     m_cancel = std::make_unique<UIButton>(cancelId, size.w, size.h, 1, skin->GetImage(kCancelNormal),
                                           skin->GetImage(kCancelFocused));
-    SetCentredCaption(m_ok.get(), app.GetUiText(kTextOk), size.w);
-    SetCentredCaption(m_cancel.get(), app.GetUiText(kTextBack), size.w);
+    SetCentredCaption(m_ok.get(), app.GetUiText(UIMessage::kOkText), size.w);
+    SetCentredCaption(m_cancel.get(), app.GetUiText(UIMessage::kBackText), size.w);
     AddChild(m_okRect.x, m_okRect.y, m_ok.get(), 0, 0);
     AddChild(m_cancelRect.x, m_cancelRect.y, m_cancel.get(), 0, 0);
 }

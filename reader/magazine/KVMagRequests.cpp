@@ -1,11 +1,12 @@
 #include "KVMagRequests.h"
 
+#include "ServiceHooks.h"
+
 #include <atomic>
 
 namespace {
 std::atomic<KVMagRequests::PageRequester> g_pages{nullptr};
 std::atomic<KVMagRequests::ReadingPageSetter> g_readingPage{nullptr};
-std::atomic<KVMagRequests::RequestPoster> g_poster{nullptr};
 std::atomic<KVMagRequests::ReadingCanceller> g_canceller{nullptr};
 }  // namespace
 
@@ -17,11 +18,6 @@ void KVMagRequests::SetPageRequester(PageRequester requester)
 void KVMagRequests::SetReadingPageSetter(ReadingPageSetter setter)
 {
     g_readingPage = setter;
-}
-
-void KVMagRequests::SetRequestPoster(RequestPoster poster)
-{
-    g_poster = poster;
 }
 
 void KVMagRequests::SetReadingCanceller(ReadingCanceller canceller)
@@ -43,8 +39,7 @@ void KVMagRequests::SetReadingPage(uint16_t pageIndex)
 
 void KVMagRequests::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    if (RequestPoster poster = g_poster.load())
-        poster(code, a, b, priority);
+    ServiceHooks::PostRequest(code, a, b, priority);
 }
 
 void KVMagRequests::CancelReadingDownload()

@@ -1,7 +1,8 @@
 // Where an opened magazine and its viewer reach the service client, which links in on top of
 // the magazine code and fills these in at start: asking for missing pages, telling the running
-// reading download which page the viewer wants next, posting the viewer's own requests and
-// and cancelling the reading download. Unset hooks do nothing.
+// reading download which page the viewer wants next and cancelling the reading download.
+// Unset hooks do nothing. The viewer's own requests go through the shared request hook
+// (ServiceHooks::PostRequest).
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,10 @@ public:
     // Marks the pages wanted in the magazine's page state and queues the reading download.
     using PageRequester = void (*)(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
     using ReadingPageSetter = void (*)(uint16_t pageIndex);
-    // Posts a request to the worker (code, two arguments, priority).
-    using RequestPoster = void (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
     using ReadingCanceller = void (*)();
 
     static void SetPageRequester(PageRequester requester);
     static void SetReadingPageSetter(ReadingPageSetter setter);
-    static void SetRequestPoster(RequestPoster poster);
     static void SetReadingCanceller(ReadingCanceller canceller);
 
     static void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);

@@ -134,6 +134,19 @@ KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
         m_openError = 1;
 }
 
+KVMagShow* KVMagShow::Open(const char16_t* path, int mayBeIncomplete, int startPage)
+{
+    auto* viewer = new KVMagShow(path, mayBeIncomplete, startPage);
+    if (!viewer->IsOpen()) {
+        viewer->ReportOpenFailure();
+        EventRouter::Instance().SetHandler(nullptr);
+        PostUiMessage(kEventBackToMain, 0, 0);
+    } else {
+        viewer->CreateControls();
+    }
+    return viewer;
+}
+
 void KVMagShow::ReportOpenFailure() const
 {
     // The user asked for this magazine: say that it did not open before the main screens

@@ -54,6 +54,11 @@ public:
     KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage);
     ~KVMagShow() override;
 
+    // Makes the viewer the way a screen switch opens it: with its controls when the magazine
+    // opened; otherwise the user is told, the viewer takes no events and the main screens
+    // are asked back (the caller still owns and deletes the viewer it gets).
+    static KVMagShow* Open(const char16_t* path, int mayBeIncomplete, int startPage);
+
     int IsOpen() const { return m_openError == 0; }
     // Tells the user that the magazine could not be opened.
     void ReportOpenFailure() const;

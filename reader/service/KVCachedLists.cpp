@@ -43,12 +43,6 @@ int ReadRecords(ReplyCursor& c, uint32_t count, LockedPtrList& into)
     return 1;
 }
 
-// Hands every record of `from` over to `to` in one step, its old records freed.
-void MoveAll(LockedPtrList& from, LockedPtrList& to)
-{
-    to.ReplaceAll(from);
-}
-
 LockedPtrList& TargetOf(int shape)
 {
     return shape == KVCachedLists::kShapeCategories ? ClientLists::Categories() : ClientLists::Catalog();
@@ -137,7 +131,7 @@ int KVCachedLists::ParseListEntries(const uint8_t* data, uint32_t size, uint32_t
     const int ok = count <= kMaxEntries && ReadRecords<CatalogRecord>(c, count, parsed);
     if (!ok)
         parsed.RemoveAll();
-    MoveAll(parsed, ClientLists::Catalog());
+    ClientLists::Catalog().ReplaceAll(parsed);
     return ok;
 }
 
@@ -164,7 +158,7 @@ int KVCachedLists::ParseCachedBody(int shape, const uint8_t* body, uint32_t size
                                      : ReadRecords<CategoryRecord>(c, count, parsed));
     if (!ok)
         parsed.RemoveAll();
-    MoveAll(parsed, target);
+    target.ReplaceAll(parsed);
     return ok;
 }
 

@@ -166,16 +166,6 @@ uint32_t MapVirtualKey(uint32_t virtualKey)
     }
 }
 
-
-
-
-
-
-
-
-
-
-
 uintptr_t StartClockTimer(uint32_t id, uint32_t intervalMs)
 {
     return plat::SetTimer(nullptr, id, intervalMs, &ClockProc);

@@ -91,14 +91,7 @@ void ReaderShell::OpenMagazine(const char16_t* path, int a, int b, int)
     if (m_userReg)
         PostUiMessage(kEventDeleteUserReg, 0, 0);
     AppController::Instance().FreeControlSkin();
-    m_viewer = new KVMagShow(copy.c_str(), a, b);
-    if (!m_viewer->IsOpen()) {
-        m_viewer->ReportOpenFailure();
-        EventRouter::Instance().SetHandler(nullptr);
-        PostUiMessage(kEventBackToMain, 0, 0);
-    } else {
-        m_viewer->CreateControls();
-    }
+    m_viewer = KVMagShow::Open(copy.c_str(), a, b);
 }
 
 void ReaderShell::DeleteUserRegScreen()

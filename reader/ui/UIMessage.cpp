@@ -28,10 +28,7 @@ constexpr int32_t kStatusW = 136;
 constexpr int32_t kStatusH = 48;
 constexpr TextStyle kLabelStyle{12, 0, 50, 96, 136, 0};
 constexpr TextStyle kValueStyle{12, 0, 255, 0, 0, 0};
-constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
-constexpr uint32_t kCaptionColour = MakeColour(0, 82, 169);
-constexpr int kOkText = 95;
-constexpr int kBackText = 94;
+constexpr uint32_t kCaptionColour = MakeColour(UIMessage::kCaptionStyle.r, UIMessage::kCaptionStyle.g, UIMessage::kCaptionStyle.b);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ImageCell.h"
 #include "ShowInterface.h"
+#include "TextStyle.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
 
@@ -24,6 +25,11 @@ public:
     static constexpr int32_t kWidth = 234;
     static constexpr int32_t kHeight = 124;
     static constexpr uint32_t kMaxText = 79;
+    // The OK and back captions (UI texts) and their style; the viewer's dialogs, whose
+    // buttons wear the same faces, caption them alike.
+    static constexpr int kOkText = 95;
+    static constexpr int kBackText = 94;
+    static constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
     enum Style : uint8_t {
         kSecondPicture = 1,  // picture 112 instead of 111
         kOkButton = 2,

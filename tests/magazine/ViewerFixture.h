@@ -13,6 +13,7 @@
 #include "MainScreen.h"
 #include "MainWindow.h"
 #include "ScreenSwitch.h"
+#include "ServiceHooks.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "platform/Backend.h"
@@ -85,14 +86,7 @@ public:
         const std::u16string copy(path);
         Detach();
         DeleteViewerScreen();
-        m_viewer = new KVMagShow(copy.c_str(), a, b);
-        if (!m_viewer->IsOpen()) {
-            m_viewer->ReportOpenFailure();
-            EventRouter::Instance().SetHandler(nullptr);
-            PostUiMessage(kEventBackToMain, 0, 0);
-        } else {
-            m_viewer->CreateControls();
-        }
+        m_viewer = KVMagShow::Open(copy.c_str(), a, b);
     }
     void DeleteUserRegScreen() override {}
     void DeleteMainScreen() override
@@ -134,8 +128,9 @@ protected:
         AppController::SetScreenSwitch(m_screens.get());
         g_posted.clear();
         g_cancelled = 0;
-        KVMagRequests::SetRequestPoster([](uint32_t c, uint32_t a, uint32_t b, uint32_t p) {
+        ServiceHooks::SetRequestPoster([](uint32_t c, uint32_t a, uint32_t b, uint32_t p) {
             g_posted.push_back(Posted{c, a, b, p});
+            return 1;
         });
         KVMagRequests::SetReadingCanceller([] { ++g_cancelled; });
         DataFolders::Instance().SetUserId(kUserId);  // the user's folders hold the private settings
@@ -149,7 +144,7 @@ protected:
         AppController::ResetForTests();
         for (LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads); list->GetCount();)
             list->Detach(0);  // the record is the fixture's own
-        KVMagRequests::SetRequestPoster(nullptr);
+        ServiceHooks::SetRequestPoster(nullptr);
         KVMagRequests::SetReadingCanceller(nullptr);
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
