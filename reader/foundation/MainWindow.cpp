@@ -23,9 +23,9 @@ WindowState g;
 
 }  // namespace
 
-void PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam)
+int PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam)
 {
-    plat::PostMessage(g.mainWindow, msg, wParam, plat::LParam(lParam));
+    return plat::PostMessage(g.mainWindow, msg, wParam, plat::LParam(lParam)) ? 1 : 0;
 }
 
 void SetMainWindowSlot(plat::Handle* slot)

@@ -18,7 +18,8 @@ struct InputMethodRecord {
 };
 
 // Posts to the main window; the way the worker thread and screens reach the UI thread.
-void PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam);
+// 1 posted; 0 when there is no window (yet) to post to.
+int PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam);
 
 void SetMainWindowSlot(plat::Handle* slot);
 plat::Handle* GetMainWindowSlot();

@@ -26,8 +26,8 @@ void PostRootRepaint(const UIBoard* board)
 {
     if (board != RootHolder().get() || g_rootRepaintPosted)
         return;
-    g_rootRepaintPosted = true;
-    PostUiMessage(kEventRedrawAll, 0, 0);
+    // Only a repaint really on its way holds the next ones back.
+    g_rootRepaintPosted = PostUiMessage(kEventRedrawAll, 0, 0) != 0;
 }
 
 bool IsPenEvent(uint32_t code)

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
+#include "MainWindow.h"
+#include "QueueDrain.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -280,6 +283,28 @@ TEST_F(UiTest, RootRedrawAllDrawsEveryBoard)
     EXPECT_EQ(root->HandleEvent(kEventRedrawAll, 0, 0, 0), 1);
     EXPECT_EQ(PixelAt(200, 300), MakeColour(0, 100, 0));
     root->ClearChildren();
+}
+
+}  // namespace
+
+namespace {
+
+// A screen change repaints the whole screen once; a repaint that could not be posted (the
+// window's queue is gone) does not hold back the next one for good.
+TEST_F(UiTest, RootRepaintThatCouldNotBePostedIsPostedAtTheNextChange)
+{
+    UIBoard* root = UIBoard::GetRoot();
+    ProbeControl first(1, 10, 10, MakeColour(1, 2, 3), 0);
+    ProbeControl second(2, 10, 10, MakeColour(1, 2, 3), 0);
+    DrainQueue();
+    SetMainWindow(reinterpret_cast<plat::Handle>(uintptr_t(0x7777)));  // no such window
+    root->AddChild(0, 0, &first, 0, 0);
+    SetMainWindow(nullptr);  // posts reach this thread's own queue again
+    root->AddChild(20, 0, &second, 0, 0);
+    const std::vector<uint32_t> posted = DrainQueue();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), uint32_t(kEventRedrawAll)), 1);
+    root->ClearChildren();
+    DrainQueue();
 }
 
 }  // namespace
