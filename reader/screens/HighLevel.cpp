@@ -8,6 +8,7 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
+#include "InputMethodChoice.h"
 #include "KVEditor.h"
 #include "KVMain.h"
 #include "KVScreenImage.h"
@@ -191,11 +192,7 @@ void HighLevel::CreateInputMethodControls()
     m_inputButton = new UIButton(kInputButtonId, 16, 16, 1, Skin(kInputImage));
     m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
     m_inputMenu = new UIMenu(kInputMenuId, kMenuW, kMenuItemH, kInputMenuCommand);
-    m_inputCount = 0;
-    for (const InputMethodRecord* r = GetInputMethodList(); r; r = r->next) {
-        m_inputMenu->AddItem(r->name);
-        ++m_inputCount;
-    }
+    m_inputCount = uint32_t(AddInputMethodItems(m_inputMenu));
     m_inputMenu->SetSize(kMenuW, kMenuItemH * int32_t(m_inputCount));
     UIMenuStyles styles;
     styles.main.size = styles.shadow.size = 12;

@@ -8,6 +8,7 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
+#include "InputMethodChoice.h"
 #include "KVEditor.h"
 #include "KVMain.h"
 #include "MainWindow.h"
@@ -22,9 +23,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
 #include "WorkerCodes.h"
-#include "platform/Shell.h"
 
-#include <array>
 
 namespace {
 
@@ -209,16 +208,7 @@ void HighLevel::CloseInputMenu()
 
 void HighLevel::ChooseInputMethod(uint32_t item)
 {
-    uint32_t i = 0;
-    for (const InputMethodRecord* r = GetInputMethodList(); r; r = r->next, ++i) {
-        if (i == item) {
-            std::array<uint8_t, 16> classId{};
-            for (size_t k = 0; k < classId.size(); ++k)
-                classId[k] = r->classId[k];
-            plat::Shell::Instance().SetCurrentInputMethod(classId);
-            break;
-        }
-    }
+    SelectInputMethod(int(item));
     CloseInputMenu();
 }
 
