@@ -1,0 +1,9 @@
+#include "ReducedBuild.h"
+
+void InstallReducedBuild()
+{
+}
+
+void InstallReducedScreens()
+{
+}
