@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
                 const Clock::time_point now = Clock::now();
                 times[index].push_back(std::chrono::duration<double, std::milli>(now - start).count());
                 start = Clock::now();
-            });
+            }, [&] { start = Clock::now(); });
             if (shown < 0) {
                 std::fprintf(stderr, "page_bench: %s does not open\n", path.c_str());
                 status = 1;

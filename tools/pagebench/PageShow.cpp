@@ -48,13 +48,16 @@ void PrepareProgramFolder(const std::string& folder, const std::string& iconData
 }
 
 int32_t ShowEveryPage(const std::string& path, uint32_t viewMode,
-                      const std::function<void(int32_t, const plat::Surface&)>& shown)
+                      const std::function<void(int32_t, const plat::Surface&)>& shown,
+                      const std::function<void()>& opened)
 {
     const std::u16string wide = ProgramPath(path);
     auto mag = std::make_unique<KVMag>(wide.c_str(), 240, 320, 1, viewMode);
     if (mag->HasFailed())
         return -1;
     KVScreenImage image(240, 320);
+    if (opened)
+        opened();
     int32_t count = 0;
     for (int32_t i = 0; i < int32_t(mag->GetPageCount()); ++i) {
         if (!mag->GetPage(i, KVMag::kForwards) || mag->GetCurrentPageIndex() != i)

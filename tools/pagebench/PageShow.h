@@ -16,9 +16,11 @@ void PrepareProgramFolder(const std::string& folder, const std::string& iconData
 
 // Opens the magazine at path (a host path) in the view mode (0 pictures, 1 text) and shows
 // every page in order, calling shown with the page's index and the back buffer after each.
-// Answers the number of pages shown, -1 when the magazine does not open.
+// opened, when given, is called once the magazine is open, before the first page. Answers the
+// number of pages shown, -1 when the magazine does not open.
 int32_t ShowEveryPage(const std::string& path, uint32_t viewMode,
-                      const std::function<void(int32_t, const plat::Surface&)>& shown);
+                      const std::function<void(int32_t, const plat::Surface&)>& shown,
+                      const std::function<void()>& opened = nullptr);
 
 // 64-bit FNV-1a of a surface's pixels, row by row.
 uint64_t FrameHash(const plat::Surface& surface);
