@@ -472,7 +472,7 @@ void KVMain::OnMenuChoice(uint32_t item)
             m_menu->Detach();
         }
         // Item 1 is the recommendation form, 2 the help pages, 3 the settings page.
-        m_formBoard = new HighLevel(this, int(3 - item));
+        m_formBoard = HighLevel::Make(this, int(3 - item));
         UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
         UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
         m_rebuild = 1;
