@@ -102,6 +102,22 @@ const KVMain::BuildTable& KVMain::GetBuildTable()
     return *g_build;
 }
 
+namespace {
+
+KVMain::Maker g_maker = nullptr;
+
+}  // namespace
+
+void KVMain::InstallMaker(Maker maker)
+{
+    g_maker = maker;
+}
+
+KVMain* KVMain::Make()
+{
+    return g_maker ? g_maker() : new KVMain();
+}
+
 KVMain::KVMain() = default;
 
 KVMain* KVMain::GetInstance()

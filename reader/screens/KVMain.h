@@ -91,6 +91,11 @@ public:
 
     // The manager that is live now (set by Init, cleared by the destructor); null when none.
     static KVMain* GetInstance();
+    // Makes the manager of this build: a build whose manager is its own installs its maker
+    // at start (NULL brings the shared one back).
+    using Maker = KVMain* (*)();
+    static void InstallMaker(Maker maker);
+    static KVMain* Make();
     // The makers of the RSS boards; a build that carries the feeds installs them at its
     // start, and without them the RSS tab shows a placeholder.
     static void InstallRssMakers(const RssMakers* makers);
