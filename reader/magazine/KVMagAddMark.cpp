@@ -25,8 +25,8 @@ const KVMagAddMark::BuildTable* g_build = &KVMagAddMark::kPocketPc;
 }  // namespace
 
 const Rect KVMagAddMark::kNameBox{40, 60, 160, 27};
-const KVMagAddMark::BuildTable KVMagAddMark::kPocketPc{1};
-const KVMagAddMark::BuildTable KVMagAddMark::kSmartphone{0};
+const KVMagAddMark::BuildTable KVMagAddMark::kPocketPc{1, KVMagAddMark::kNameBox, {}};
+const KVMagAddMark::BuildTable KVMagAddMark::kSmartphone{0, KVMagAddMark::kNameBox, {}};
 
 void KVMagAddMark::InstallBuildTable(const BuildTable& table)
 {
@@ -41,10 +41,12 @@ const KVMagAddMark::BuildTable& KVMagAddMark::GetBuildTable()
 KVMagAddMark::KVMagAddMark(uint32_t magazineId, uint16_t pageIndex, const char16_t* defaultName)
     : KVMagDialog(kBoardId, kOkId, kCancelId, 9), m_magazineId(magazineId), m_pageIndex(pageIndex)
 {
+    const BuildTable& build = GetBuildTable();
+    SetPanel(build.panel);
     UseBookmarkButtons();
-    if (GetBuildTable().inputMethods)
+    if (build.inputMethods)
         CreateMethodControls();
-    ShowEditBox(kNameIndex, kNameBox, defaultName, 0, kMaxName);
+    ShowEditBox(kNameIndex, build.nameBox, defaultName, 0, kMaxName);
     KVEditor::GetInstance().FocusBox(kNameIndex, 1);
 }
 

@@ -18,8 +18,8 @@ constexpr int32_t kButtonMargin = 8;
 constexpr const TextStyle& kCaptionStyle = UIMessage::kCaptionStyle;
 // The bookmark dialogs' buttons.
 constexpr uint32_t kMarkNormal = 242, kMarkFocused = 243, kMarkMask = 244;
-constexpr Rect kMarkOk{5, 299, 36, 21};
-constexpr Rect kMarkCancel{199, 299, 36, 21};
+
+const KVMagDialog::ButtonTable* g_buttons = &KVMagDialog::kFullScreenButtons;
 
 // Centres the caption on its button: wide characters are a full size wide, others half.
 void SetCentredCaption(UIButton* button, const char16_t* text, int32_t width)
@@ -34,6 +34,22 @@ void SetCentredCaption(UIButton* button, const char16_t* text, int32_t width)
     button->SetCaptionMaxWidth(int16_t(width));
     button->SetCaption(text ? text : u"");
 }
+
+}  // namespace
+
+const KVMagDialog::ButtonTable KVMagDialog::kFullScreenButtons{{5, 299, 36, 21}, {199, 299, 36, 21}};
+
+void KVMagDialog::InstallButtonTable(const ButtonTable& table)
+{
+    g_buttons = &table;
+}
+
+const KVMagDialog::ButtonTable& KVMagDialog::GetButtonTable()
+{
+    return *g_buttons;
+}
+
+namespace {
 
 uint16_t ScreenSide(int height)
 {
@@ -82,8 +98,8 @@ void KVMagDialog::PlaceButton(UIButton* button, Rect* rect, const Rect& place)
 
 void KVMagDialog::UseBookmarkButtons()
 {
-    PlaceButton(m_ok.get(), &m_okRect, kMarkOk);
-    PlaceButton(m_cancel.get(), &m_cancelRect, kMarkCancel);
+    PlaceButton(m_ok.get(), &m_okRect, GetButtonTable().ok);
+    PlaceButton(m_cancel.get(), &m_cancelRect, GetButtonTable().cancel);
 }
 
 KVMagDialog::~KVMagDialog()
@@ -113,6 +129,14 @@ void KVMagDialog::Close()
     m_boxes = 0;
 }
 
+void KVMagDialog::SetPanel(const Rect& rect)
+{
+    // The picture stays the first child, under the buttons, at the panel's corner (0, 0).
+    m_panel = Rect{0, 0, rect.w, rect.h};
+    if (m_background && rect.w > 0 && rect.h > 0)
+        m_background->SetSize(rect.w, rect.h);
+}
+
 int KVMagDialog::Inside(const Rect& r, int32_t x, int32_t y)
 {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
@@ -122,8 +146,8 @@ void KVMagDialog::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     if (!surface)
         return;
-    const Rect r = GetRect();
-    const Rect panel{originX, originY, r.w, r.h};
+    const Rect r = m_panel.w > 0 && m_panel.h > 0 ? m_panel : Rect{0, 0, GetRect().w, GetRect().h};
+    const Rect panel{originX + r.x, originY + r.y, r.w, r.h};
     surface->FillRect(panel, MakeColour(239, 239, 239));
     surface->DrawRect(panel, MakeColour(110, 110, 110));
 }

@@ -17,6 +17,16 @@ public:
     KVMagDialog(uint32_t id, uint32_t okId, uint32_t cancelId, int buttonSize);
     ~KVMagDialog() override;
 
+    // Where a build puts the bookmark dialogs' OK and cancel buttons (their faces stay the
+    // same); each build's start installs its own.
+    struct ButtonTable {
+        Rect ok;
+        Rect cancel;
+    };
+    static const ButtonTable kFullScreenButtons;
+    static void InstallButtonTable(const ButtonTable& table);
+    static const ButtonTable& GetButtonTable();
+
     int IsClosed() const { return m_closed; }
     // Hides the edit boxes; the viewer deletes the dialog once its event has returned.
     void Close();
@@ -37,6 +47,8 @@ protected:
     void UseBookmarkButtons();
     // The edit box shown at (x, y, w, h) with its text, numeric flag and length limit.
     void ShowEditBox(int index, const Rect& rect, const char16_t* text, uint8_t numeric, uint32_t maxLength);
+    // The panel's picture covers rect instead of the whole board.
+    void SetPanel(const Rect& rect);
     int m_boxes = 0;
 
 private:
@@ -47,5 +59,6 @@ private:
     std::unique_ptr<UIButton> m_cancel;
     Rect m_okRect;
     Rect m_cancelRect;
+    Rect m_panel{};
     int m_closed = 0;
 };

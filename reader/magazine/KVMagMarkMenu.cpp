@@ -22,14 +22,38 @@ int CountOf(uint32_t magazineId)
     return std::clamp(AppController::Instance().GetBookmarkCount(magazineId), 0, KVMagMarkMenu::kMaxBookmarks);
 }
 
+const KVMagMarkMenu::BuildTable* g_build = &KVMagMarkMenu::kFullScreen;
+
 }  // namespace
+
+const KVMagMarkMenu::BuildTable KVMagMarkMenu::kFullScreen{{kFirstRow, kFirstRow, kFirstRow, kFirstRow}};
+
+void KVMagMarkMenu::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVMagMarkMenu::BuildTable& KVMagMarkMenu::GetBuildTable()
+{
+    return *g_build;
+}
+
+int KVMagMarkMenu::FirstRowFor(int entries)
+{
+    const int index = std::clamp(entries - kFirstBookmark, 0, kMaxBookmarks);
+    return GetBuildTable().firstRow[index];
+}
 
 KVMagMarkMenu::KVMagMarkMenu(uint32_t magazineId)
     : KVMagMenuBoard(kBoardId, uint16_t(Metric(0)),
-                     uint16_t(Metric(2) + (kFirstRow + kFirstBookmark + CountOf(magazineId)) * Metric(1)), 1),
+                     uint16_t(Metric(2) + (FirstRowFor(kFirstBookmark + CountOf(magazineId)) + kFirstBookmark +
+                                           CountOf(magazineId)) *
+                                              Metric(1)),
+                     1),
       m_magazineId(magazineId),
       m_rowHeight(Metric(1)),
-      m_count(CountOf(magazineId))
+      m_count(CountOf(magazineId)),
+      m_firstRow(FirstRowFor(kFirstBookmark + CountOf(magazineId)))
 {
     AppController& app = AppController::Instance();
     AddTextEntry(app.GetUiText(int(kTextAdd)));
@@ -59,7 +83,7 @@ void KVMagMarkMenu::AddTextEntry(const char16_t* text)
     button->SetCaptionStyle(&style);
     button->SetCaptionColours(&normal, &normal, nullptr, &disabled);
     button->SetCaption(text ? text : u"");
-    AddEntry(std::move(button), 0, (kFirstRow + GetEntryCount()) * m_rowHeight);
+    AddEntry(std::move(button), 0, (m_firstRow + GetEntryCount()) * m_rowHeight);
 }
 
 const char16_t* KVMagMarkMenu::GetBookmark(int index) const
@@ -71,7 +95,7 @@ const char16_t* KVMagMarkMenu::GetBookmark(int index) const
 
 int KVMagMarkMenu::EntryAt(int32_t y) const
 {
-    if (m_rowHeight <= 0 || y < kFirstRow * m_rowHeight)
+    if (m_rowHeight <= 0 || y < m_firstRow * m_rowHeight)
         return -1;
-    return (y - kFirstRow * m_rowHeight) / m_rowHeight;
+    return (y - m_firstRow * m_rowHeight) / m_rowHeight;
 }

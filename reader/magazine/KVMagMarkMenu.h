@@ -16,6 +16,18 @@ public:
     // Entries start level with the viewer menu's bookmark entry.
     static constexpr int kFirstRow = 5;
 
+    // The row the entries start at, by entry count (2 to 5): a build whose screen is too
+    // short for five rows below the bookmark entry starts a longer menu higher up. Each
+    // build's start installs its own.
+    struct BuildTable {
+        uint8_t firstRow[4];
+    };
+    static const BuildTable kFullScreen;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+    static int FirstRowFor(int entries);
+    int GetFirstRow() const { return m_firstRow; }
+
     explicit KVMagMarkMenu(uint32_t magazineId);
 
     uint32_t GetMagazineId() const { return m_magazineId; }
@@ -32,5 +44,6 @@ private:
     uint32_t m_magazineId;
     int32_t m_rowHeight;
     int m_count = 0;
+    int m_firstRow = kFirstRow;
     char16_t m_names[kMaxBookmarks][kNameUnits] = {};
 };

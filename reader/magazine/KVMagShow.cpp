@@ -116,7 +116,21 @@ int Reap(UIBoard* board, std::unique_ptr<Dialog>* slot)
     return 1;
 }
 
+const KVMagShow::BuildTable* g_build = &KVMagShow::kPocketPc;
+
 }  // namespace
+
+const KVMagShow::BuildTable KVMagShow::kPocketPc{0, 0};
+
+void KVMagShow::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVMagShow::BuildTable& KVMagShow::GetBuildTable()
+{
+    return *g_build;
+}
 
 KVMagShow::KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage)
     : UIBoard(kBoardId, ScreenSide(0), ScreenSide(1), 0, 0),
@@ -599,7 +613,12 @@ void KVMagShow::AnswerQuestion(int confirmed)
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
-        KVMagRequests::PostRequest(kRequestFlag, m_confirmValue, 0, kReadingPriority);
+        const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
+        KVMagRequests::PostRequest(kRequestFlag, m_confirmValue, magazine, kReadingPriority);
+    } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
+        // The reading download stops; the pages already here stay readable.
+        KVMagRequests::CancelReadingDownload();
+        RefreshControls();
     } else if (question == kConfirmQuestion) {
         CloseViewer();
         return;

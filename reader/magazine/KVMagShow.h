@@ -51,6 +51,15 @@ public:
     static constexpr int32_t kMessageX = 3;
     static constexpr int32_t kMessageY = 196;
 
+    // What a reader build changes in the viewer's answers; each build's start installs its own.
+    struct BuildTable {
+        uint8_t stayOnDeclinedCharge;  // a declined charge keeps the viewer on its page
+        uint8_t flagNamesMagazine;     // the charge request carries the magazine id as well
+    };
+    static const BuildTable kPocketPc;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+
     KVMagShow(const char16_t* path, int mayBeIncomplete, int startPage);
     ~KVMagShow() override;
 

@@ -42,12 +42,9 @@ constexpr uint32_t kMenuW = 36;
 constexpr uint32_t kMenuRowH = 21;
 constexpr int32_t kOfflineX = 72;
 constexpr int32_t kOfflineY = 156;
-constexpr int32_t kMessageX = 1;
-constexpr int32_t kMessageY = 195;
 constexpr uint8_t kMessageStyle = 7;  // built with both buttons, shown with OK alone
 constexpr uint8_t kErrorStyle = 3;
 constexpr uint32_t kBusyInterval = 500;
-constexpr int32_t kBusyX = 64;
 
 // Skin images of the screen.
 constexpr uint32_t kFrameImage = 217;
@@ -81,13 +78,18 @@ const char16_t* KVUserReg::UiText(int index)
 
 KVUserReg::KVUserReg(int mode, int flag) : KVUserReg(mode, flag, 1) {}
 
-KVUserReg::KVUserReg(int mode, int flag, int inputMethods) : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
+KVUserReg::KVUserReg(int mode, int flag, int inputMethods) : KVUserReg(mode, flag, inputMethods, 1) {}
+
+KVUserReg::KVUserReg(int mode, int flag, int inputMethods, int start)
+    : UIBoard(kBoardId, 0, 0, 0, 0), m_mode(uint16_t(mode))
 {
     m_newAccount = flag ? 1 : 0;
     m_frameImage = Skin(kFrameImage);
     CreateControls(inputMethods);
     ShowFieldErrors();
     m_check->SetState(uint16_t(m_newAccount));
+    if (!start)
+        return;
     uint16_t first = kLogin;
     if (!flag)
         first = mode == 3 ? kMobileNumber : (mode == 2 ? kChangePassword : kLogin);
@@ -97,6 +99,11 @@ KVUserReg::KVUserReg(int mode, int flag, int inputMethods) : UIBoard(kBoardId, 0
         first = kQuickRegister;
         m_mayReturn = 0;
     }
+    Start(first);
+}
+
+void KVUserReg::Start(uint16_t first)
+{
     uint16_t w = 0, h = 0;
     AppController::Instance().GetScreenSize(&w, &h);
     SetSize(w ? w : kScreenW, h ? h : kScreenH);
@@ -219,11 +226,16 @@ void KVUserReg::SetCaptions(int submitText, int backText)
 
 void KVUserReg::PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text)
 {
+    PlaceBoxAt(index, Rect{kBoxX, kBoxY[index], width, 24}, numeric, maxLength, text);
+}
+
+void KVUserReg::PlaceBoxAt(int index, const Rect& rect, int numeric, uint32_t maxLength, const char16_t* text)
+{
     KVEditor& editor = KVEditor::GetInstance();
     editor.ShowBox(index, 1);
     editor.SetNumeric(index, uint8_t(numeric));
     editor.SetMaxLength(index, maxLength);
-    editor.SetRect(index, kBoxX, kBoxY[index], width, 24);
+    editor.SetRect(index, rect.x, rect.y, rect.w, rect.h);
     editor.SetText(index, text ? text : u"");
     m_editCount = uint8_t(index + 1);
 }
@@ -445,7 +457,7 @@ void KVUserReg::StartBusyAnimation(const char16_t* text)
     else
         RemoveChild(m_flash, 0, 0);
     m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
-    AddChild(kBusyX, kButtonY, m_flash, 0, 1);
+    AddChild(m_busyX, m_busyY, m_flash, 0, 1);
     m_flash->Start();
     m_busyRunning = 1;
     if (m_inputButton) {
@@ -478,9 +490,9 @@ void KVUserReg::ShowErrorBox(int uiText)
     m_menuOpen = 0;
     m_message->SetStyle(kErrorStyle);
     m_message->SetStatusText(UiText(uiText), nullptr);
-    AddModalChild(kMessageX, kMessageY, m_message);
+    AddModalChild(m_messageX, m_messageY, m_message);
     m_message->SetFocus(1);
-    InvalidateRect(kMessageX, kMessageY, UIMessage::kWidth, UIMessage::kHeight);
+    InvalidateRect(m_messageX, m_messageY, UIMessage::kWidth, UIMessage::kHeight);
 }
 
 void KVUserReg::EndErrorBox()

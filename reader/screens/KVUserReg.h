@@ -66,7 +66,7 @@ public:
     KVUserReg(int mode, int flag);
     ~KVUserReg() override;
 
-    void SetState(uint16_t state);
+    virtual void SetState(uint16_t state);
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
@@ -74,8 +74,8 @@ public:
     void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                   int32_t clipW, int32_t clipH) override;
 
-    int ValidateInput();
-    void ReadEditBox(int index);
+    virtual int ValidateInput();
+    virtual void ReadEditBox(int index);
     int CheckPasswordsMatch();
     void ShowFieldErrors();
     void QuickRegister();
@@ -118,20 +118,26 @@ protected:
     // A build whose devices have no pen and no input panel makes the screen without the
     // input-method button and its menu.
     KVUserReg(int mode, int flag, int inputMethods);
+    // A build that makes its own pages: the controls are made, but the screen is not shown
+    // and no page is built until the build's constructor calls Start with the first page.
+    KVUserReg(int mode, int flag, int inputMethods, int start);
+    void Start(uint16_t first);
     int HandleKey(int32_t key);
     // 1 when the tap fell on the new-account check box, which then took it.
     int TapCheckBox(int32_t x, int32_t y, uint32_t tick);
     void UnfocusCheckBox();
 
-private:
     enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
+    // The longest mobile number a build's box takes.
+    static constexpr uint32_t kMobileStoreUnits = 12;
 
     void CreateControls(int inputMethods);
     void CreateButtons();
     void CreateLines();
     void SetupBoxes(uint16_t state);
     void PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text);
-    void BuildPage();
+    void PlaceBoxAt(int index, const Rect& rect, int numeric, uint32_t maxLength, const char16_t* text);
+    virtual void BuildPage();
     void BuildEntryPage();
     void BuildWaitingPage();
     void BuildResultPage();
@@ -180,8 +186,8 @@ private:
     void Click(uint32_t id) { HandleUserMsg(0x2003, id, 0, 0); }
     void SetInputPanel(int up);
 
-    int HandleStateMessage(uint32_t id);
-    int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
+    virtual int HandleStateMessage(uint32_t id);
+    virtual int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
     int HandlePen(int32_t x, int32_t y, uint32_t tick);
     void MoveFocus(int up);
     int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
@@ -207,7 +213,11 @@ private:
     uint8_t m_editCount = 0;
     char16_t m_password[kPasswordUnits + 1] = {};
     char16_t m_confirm[kPasswordUnits + 1] = {};
-    char16_t m_mobile[kMobileUnits + 1] = {};
+    char16_t m_mobile[kMobileStoreUnits + 1] = {};
+    // Where a build shows its error box and busy indicator, and how long its number box is.
+    int32_t m_messageX = 1, m_messageY = 195;
+    int32_t m_busyX = 64, m_busyY = 298;
+    uint32_t m_mobileUnits = kMobileUnits;
     uint32_t m_userId = 0;
     char16_t m_idText[kIdUnits + 1] = {};
     char16_t m_userName[kNameUnits + 1] = {};

@@ -26,10 +26,10 @@ char16_t* KVUserReg::BoxField(int index, uint32_t* units)
         *units = index == 0 ? kIdUnits : kPasswordUnits;
         return index == 0 ? m_idText : (index == 1 ? m_password : nullptr);
     case kMobileNumber:
-        *units = kMobileUnits;
+        *units = m_mobileUnits;
         return index == 0 ? m_mobile : nullptr;
     default:
-        *units = index == 2 ? kMobileUnits : kPasswordUnits;
+        *units = index == 2 ? m_mobileUnits : kPasswordUnits;
         return index == 0 ? m_password : (index == 1 ? m_confirm : (index == 2 ? m_mobile : nullptr));
     }
 }

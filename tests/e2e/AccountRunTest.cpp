@@ -38,7 +38,11 @@ protected:
         m_names.rssHostName = KVCommProtocol::kRssHost;
     }
 
-    void TearDown() override { m_service.Stop(); }
+    void TearDown() override
+    {
+        m_service.Stop();
+        ReaderFolderTest::TearDown();
+    }
 
     std::vector<std::string> Settings(const std::string& script) const
     {
@@ -211,6 +215,47 @@ TEST_F(AccountRunTest, SmartphoneLoginPageHasNoInputMethodButtonAndARefusedLogin
     EXPECT_EQ(Count(login, kBoxInside, kBoxFill), 0);
     EXPECT_EQ(Count(refused, kBoxInside, kBoxFill), kBoxInside.w * kBoxInside.h);
     EXPECT_EQ(Count(answered, kBoxInside, kBoxFill), 0);
+}
+
+// The reduced reader on a first run: the registration page comes first (nothing is sent
+// on its own), and the right soft key on its empty page ends the program.
+TEST_F(AccountRunTest, ReducedFirstRunOpensRegistrationAndBackEndsTheProgram)
+{
+    ReaderProcess reader(Settings("wait 300\nframe r_first\nkey press F2\nwait 3000\nframe r_after\nquit\n"), {},
+                         QUILLORA_READER_REDUCED);
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(90), 0);
+    EXPECT_TRUE(Sent(kRegisterCode).empty());
+    EXPECT_TRUE(Sent(kLoginCode).empty());
+    plat::Surface first, after;
+    ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_frames / "r_first.png").string(), &first));
+    EXPECT_EQ(first.Width(), 176);
+    // The program ended before the script's second frame.
+    EXPECT_FALSE(plat::ImageCodec::DecodeFile((m_frames / "r_after.png").string(), &after));
+}
+
+// The reduced reader with a kept account: a user id of 9999 is refused on the page (no
+// login goes out), and a refused login brings up the error box over the page.
+TEST_F(AccountRunTest, ReducedLoginRefusesASmallIdAndShowsTheBoxOfARefusedLogin)
+{
+    KeepAccountWithoutAutomaticLogin();
+    const std::string id = std::to_string(servicedouble::SampleData::kUserId);
+    Run("wait 300\nframe r_login\ntext 9999\nkey press Down\ntext secret\nkey press F1\nwait 300\n"
+        "frame r_small\ntext " + id + "\nkey press Down\ntext wrong\nkey press F1\n"
+        "waitmsg 0x3001 30000\nwait 300\nframe r_refused\nquit\n",
+        QUILLORA_READER_REDUCED);
+    const auto logins = Sent(kLoginCode);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].fields.Number("userId"), servicedouble::SampleData::kUserId);
+    EXPECT_EQ(logins[0].fields.Text("password"), "wrong");
+    plat::Surface login, refused;
+    ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_frames / "r_login.png").string(), &login));
+    ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_frames / "r_refused.png").string(), &refused));
+    EXPECT_EQ(login.Width(), 176);
+    // The box stands at (1, 124): its fill covers a patch there only once the login failed.
+    const Rect inside{5, 160, 20, 20};
+    EXPECT_EQ(Count(login, inside, kBoxFill), 0);
+    EXPECT_EQ(Count(refused, inside, kBoxFill), inside.w * inside.h);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "CustomizePerSon.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
+#include "KVMagAddMark.h"
+#include "KVMagDialog.h"
+#include "KVMagMarkMenu.h"
+#include "KVMagShow.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVMainReduced.h"
@@ -77,12 +81,23 @@ KVMain* MakeMain()
     return new KVMainReduced();
 }
 
+// The bookmark dialogs are driven by the soft keys; their buttons stand at the screen's foot.
+const KVMagDialog::ButtonTable kMarkButtons{reduced::kMarkOk, reduced::kMarkCancel};
+const KVMagAddMark::BuildTable kAddMark{0, reduced::kMarkNameBox, reduced::kMarkPanel};
+// Four and five entries would run off the short screen below the bookmark entry.
+const KVMagMarkMenu::BuildTable kMarkMenu{{5, 5, 4, 3}};
+const KVMagShow::BuildTable kViewer{1, 1};
+
 }  // namespace
 
 void InstallReducedBuild()
 {
     // One option board of the small screen, whichever menu item opens it.
     HighLevel::InstallMaker(&HighLevelReduced::Make);
+    KVMagDialog::InstallButtonTable(kMarkButtons);
+    KVMagAddMark::InstallBuildTable(kAddMark);
+    KVMagMarkMenu::InstallBuildTable(kMarkMenu);
+    KVMagShow::InstallBuildTable(kViewer);
 }
 
 void InstallReducedScreens()

@@ -1,6 +1,8 @@
-// Places of the reduced build's 176 x 220 screens that its boards share: the home frame's
-// corner buttons and tab strip, the content board's place, the menu bar and its pop-up menu.
+// Positions and sizes of the reduced build's 176 x 220 screen that its screens place
+// themselves: one table, so a change of the layout is made in one place.
 #pragma once
+
+#include "Rect.h"
 
 #include <cstdint>
 
@@ -35,5 +37,34 @@ inline constexpr int32_t kBarButtonY = 2;
 inline constexpr int32_t kMenuX = 3;
 inline constexpr int32_t kMenuW = 60;
 inline constexpr int32_t kMenuItemH = 21;
+
+// The bookmark dialogs: the picture above the soft-key buttons and the two buttons.
+inline constexpr Rect kMarkPanel{0, 0, 176, 208};
+inline constexpr Rect kMarkOk{1, 206, 36, 14};
+inline constexpr Rect kMarkCancel{138, 206, 36, 14};
+inline constexpr Rect kMarkNameBox{8, 60, 160, 27};
+
+// The account screen.
+namespace account {
+inline constexpr int32_t kPictureW = 176, kPictureH = 208;
+inline constexpr Rect kOk{1, 206, 36, 14};
+inline constexpr Rect kBack{138, 206, 36, 14};
+inline constexpr Rect kRegisterButton{37, 150, 101, 21};
+inline constexpr Rect kFrameArea{3, 0, 170, 206};
+inline constexpr int32_t kMessageX = 1, kMessageY = 124;
+inline constexpr int32_t kBusyX = 44, kBusyY = 203;
+// The edit boxes stand one pixel inside their 92 x 22 frames.
+inline constexpr int32_t kFrameX = 49, kFrameW = 92, kFrameH = 22;
+inline constexpr int32_t kRegisterFrameY[3] = {33, 69, 105};
+inline constexpr int32_t kLoginFrameY[2] = {45, 83};
+inline constexpr int32_t kNameFrameY = 52;  // the user-name page's box, between its two labels
+// The remarks under the boxes: right under each frame.
+inline constexpr int32_t kRemarkW = 120, kRemarkH = 16;
+// The page's title or hint (line 0) and the second hint (line 1).
+inline constexpr Rect kTitleLine{34, 8, 140, 16};
+inline constexpr Rect kHintLine{4, 146, 168, 56};
+inline constexpr Rect kResultLine{4, 116, 168, 84};
+inline constexpr Rect kUpdateLine{4, 112, 168, 16};
+}  // namespace account
 
 }  // namespace reduced

@@ -1,0 +1,72 @@
+// The account screen of the reduced reader: registration and login on the 176 x 220
+// screen, driven by the soft keys, with no input-method menu, no check boxes and no quick
+// registration. A button opens the registration page from the login page; the first page
+// follows the device's login record. The checks, requests and most answers are the shared
+// screen's.
+#pragma once
+
+#include "KVUserReg.h"
+
+#include <memory>
+
+class UIBoard;
+class UIButton;
+
+class KVUserRegReduced : public KVUserReg {
+public:
+    // Pages of this build beyond the shared ones: the user name page and the account page.
+    static constexpr uint16_t kUserName = 5;
+    static constexpr uint16_t kAccountPage = 9;
+    static constexpr uint16_t kNoPage = 11;
+    // The registration button's key bit beside OK (1) and back (2).
+    static constexpr uint16_t kKeyRegister = 32;
+    static constexpr uint32_t kMarkColour = 0xF02000;  // RGB(240, 32, 0)
+
+    KVUserRegReduced(int mode, int flag);
+    ~KVUserRegReduced() override;
+
+    // The account-screen maker this build's start installs.
+    static UIBoard* Make(int mode, int flag);
+
+    void SetState(uint16_t state) override;
+    int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    int ValidateInput() override;
+    void ReadEditBox(int index) override;
+
+    UIButton* GetRegisterButton() const { return m_register.get(); }
+    int IsRegisterFocused() const { return m_registerFocused; }
+    uint32_t GetChangeFlag() const { return m_changed; }
+
+protected:
+    void BuildPage() override;
+    int HandleStateMessage(uint32_t id) override;
+    int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam) override;
+
+private:
+    void BuildRegisterPage();
+    void BuildLoginPage();
+    void BuildUserNamePage();
+    void PlaceButtons(int ok, int back, int okText, int backText);
+    void PlaceRemark(int line, int32_t frameY);
+    void HideAllBoxes();
+    void UnfocusAllBoxes();
+    void ShowBox(int index, const Rect& frame, int numeric, uint32_t maxLength, const char16_t* text);
+    void ShowNameWarning();
+    void BackToLoginPage();
+    int ValidateRegistration();
+    int ValidateUserName();
+    int CheckMobile(const char16_t* text) const;
+    void MoveFocus(int up);
+    void Allow(uint32_t id);
+    void PaintPage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX);
+
+    std::unique_ptr<UIButton> m_register;
+    int m_registerFocused = 0;
+    uint32_t m_changed = 0;
+};

@@ -1,0 +1,372 @@
+// The reduced reader's account screen on its 176 x 220 screen: the first page from the
+// login record, the checks of its boxes, leaving without main screens, the error box of a
+// failed login, and the soft keys and buttons that drive it.
+#include "AppController.h"
+#include "DataFolders.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "KVCommTransaction.h"
+#include "KVEditor.h"
+#include "KVScreenImage.h"
+#include "KVUserRegReduced.h"
+#include "QueueDrain.h"
+#include "ReaderShell.h"
+#include "ReducedBuild.h"
+#include "ScreenFactory.h"
+#include "ScreenMakers.h"
+#include "ServiceHooks.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "UIButton.h"
+#include "UIFlash.h"
+#include "UIMessage.h"
+#include "UINotifyCodes.h"
+#include "UIStatus.h"
+#include "WorkerCodes.h"
+#include "platform/ImageCodec.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformPaths.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Login {
+    int mode;
+    uint32_t userId;
+    std::string password;
+};
+std::vector<Login> g_logins;
+
+void RecordLogin(int mode, uint32_t userId, const char* password, const uint8_t*)
+{
+    g_logins.push_back({mode, userId, password ? password : ""});
+}
+
+std::string Narrow(const char16_t* text)
+{
+    std::string out;
+    for (; *text; ++text)
+        out += char(*text);
+    return out;
+}
+
+class ReducedAccountTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_dir.Str() + "/prog");
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_dir.Str() + "/prog/icon", fs::copy_options::recursive);
+        plat::SetProgramFolder(m_dir.Str() + "/prog");
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+        plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
+        Reset();
+        InstallScreens();
+        InstallReducedScreens();
+        ScreenFactory::SetUserRegMaker(&KVUserRegReduced::Make);
+        ServiceHooks::SetLoginRequester(&RecordLogin);
+        g_logins.clear();
+    }
+
+    void TearDown() override
+    {
+        Reset();
+        ScreenFactory::SetMakers(nullptr, nullptr);
+        ServiceHooks::SetLoginRequester(nullptr);
+        KVCommTransaction::ResetForTests();
+        plat::Clock::UseReal();
+        plat::SetProgramFolder("");
+    }
+
+    static void Reset()
+    {
+        KVCommTransaction::ResetForTests();
+        ReaderShell::ResetForTests();
+        KVCommTransaction::ResetForTests();
+        AppController::ResetForTests();
+        UIBoard::ResetRootForTests();
+        KVEditor::ResetForTests();
+        KVScreenImage::ResetForTests();
+        EventRouter::ResetForTests();
+        DataFolders::ResetForTests();
+        DrainQueue();
+        ReaderShell::Instance();
+        AppController::Instance().SetScreenSize(176, 220);
+    }
+
+    // The screens as at a new start, for the next case of a table.
+    static void Fresh()
+    {
+        Reset();
+        InstallScreens();
+        ScreenFactory::SetUserRegMaker(&KVUserRegReduced::Make);
+    }
+
+    KVUserRegReduced* Open(int mode, int flag)
+    {
+        AppController::Instance().ShowUserRegScreen(mode, flag);
+        return dynamic_cast<KVUserRegReduced*>(ReaderShell::Instance().GetUserRegScreen());
+    }
+    static std::vector<uint32_t> Posted()
+    {
+        bool overflow = false;
+        std::vector<uint32_t> out = DrainQueue(10000, &overflow);
+        EXPECT_FALSE(overflow);
+        return out;
+    }
+    static bool WasPosted(uint32_t code)
+    {
+        const auto p = Posted();
+        return std::find(p.begin(), p.end(), code) != p.end();
+    }
+    static void Type(int box, const char16_t* text) { KVEditor::GetInstance().SetText(box, text); }
+    static void Key(KVUserReg* reg, uint32_t key) { reg->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
+    static void Tap(KVUserReg* reg, const Rect& r)
+    {
+        reg->HandleEvent(kEventPenDown, r.x + r.w / 2, r.y + r.h / 2, 0);
+        reg->HandleEvent(kEventPenUp, r.x + r.w / 2, r.y + r.h / 2, 0);
+    }
+    static const char16_t* Ui(int n) { return AppController::Instance().GetUiText(n); }
+    static std::u16string Line(KVUserReg* reg, int line)
+    {
+        const char16_t* t = reg->GetLineText(line);
+        return t ? t : u"";
+    }
+    static bool MainShown() { return ReaderShell::Instance().GetMainScreen() != nullptr; }
+    void SaveFrame(const std::string& name)
+    {
+        UIBoard::GetRoot()->RedrawAll();
+        const std::string dir = std::string(::testing::TempDir()) + "reduced_account";
+        std::filesystem::create_directories(dir);
+        plat::ImageCodec::WritePngFile(*KVScreenImage::GetBackBuffer()->GetSurface(), dir + "/" + name + ".png");
+    }
+
+    TempDir m_dir;
+};
+
+// With no login record the screen opens on the registration page; with one, on the login
+// page. Both carry the reduced build's controls at their places.
+TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTheFoot)
+{
+    KVUserRegReduced* reg = Open(0, 1);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
+    EXPECT_EQ(reg->GetEditCount(), 3);
+    EXPECT_EQ(reg->GetSubmitButton()->GetRect(), (Rect{1, 206, 36, 14}));
+    EXPECT_EQ(reg->GetBackButton()->GetRect(), (Rect{138, 206, 36, 14}));
+    EXPECT_EQ(Line(reg, 0), Ui(63));
+    EXPECT_EQ(Line(reg, 1), Ui(136));
+    EXPECT_EQ(std::u16string(reg->GetSubmitButton()->GetCaption()), Ui(92));
+    EXPECT_EQ(reg->GetRegisterButton()->GetParent(), nullptr);  // on the login page only
+    EXPECT_TRUE(g_logins.empty());  // no quick registration in this build
+    SaveFrame("register");
+    Reset();
+
+    reg = Open(0, 0);
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+    EXPECT_EQ(reg->GetEditCount(), 2);
+    EXPECT_EQ(reg->GetRegisterButton()->GetParent(), reg);
+    EXPECT_EQ(reg->GetRegisterButton()->GetRect().w, 101);
+    EXPECT_EQ(reg->GetRegisterButton()->GetRect().h, 21);
+    EXPECT_EQ(Line(reg, 0), Ui(137));
+    EXPECT_EQ(Line(reg, 3), Ui(123));
+    SaveFrame("login");
+    Posted();
+    // The registration button (Down past the two boxes, then Enter) opens the registration page.
+    Key(reg, kKeyDown);
+    Key(reg, kKeyDown);
+    EXPECT_TRUE(reg->IsRegisterFocused());
+    Key(reg, kKeyEnter);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
+    EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
+}
+
+// Back on a first-run page with empty boxes ends the program; with text in the focused box
+// it only empties that box. With main screens behind the screen, back shows them.
+TEST_F(ReducedAccountTest, BackEmptiesTheFocusedBoxThenLeavesOrEndsTheProgram)
+{
+    struct Case {
+        int mode, flag;
+        bool quits;
+    } cases[] = {{0, 1, true}, {0, 0, true}, {1, 1, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.flag);
+        KVUserRegReduced* reg = Open(c.mode, c.flag);
+        ASSERT_NE(reg, nullptr);
+        Posted();
+        Type(0, u"12");
+        Key(reg, kKeySoftRight);
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"");
+        EXPECT_FALSE(WasPosted(kMsgPurgeAndQuit));
+        Key(reg, kKeySoftRight);
+        const auto posted = Posted();
+        EXPECT_EQ(std::find(posted.begin(), posted.end(), uint32_t(kMsgPurgeAndQuit)) != posted.end(), c.quits);
+        EXPECT_EQ(MainShown(), !c.quits);
+        Fresh();
+    }
+}
+
+// The login page's id check: 9999 and below are refused with text 134 and the box emptied;
+// 10000 is taken and the login goes out. A short password keeps the page with text 125.
+TEST_F(ReducedAccountTest, LoginRefusesSmallUserIdsAndShortPasswords)
+{
+    struct Case {
+        const char16_t* id;
+        const char16_t* password;
+        bool sent;
+        int line2, line3;
+    } cases[] = {
+        {u"9999", u"secret", false, 134, 123},
+        {u"0", u"secret", false, 134, 123},
+        {u"10000", u"secret", true, 0, 0},
+        {u"10000", u"ab", false, 0, 125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.id));
+        Fresh();
+        KVUserRegReduced* reg = Open(1, 0);
+        ASSERT_NE(reg, nullptr);
+        g_logins.clear();
+        Type(0, c.id);
+        Type(1, c.password);
+        Key(reg, kKeySoftLeft);
+        EXPECT_EQ(!g_logins.empty(), c.sent);
+        if (c.sent) {
+            EXPECT_EQ(g_logins[0].userId, 10000u);
+            EXPECT_EQ(g_logins[0].password, "secret");
+            EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLoggingIn);
+            continue;
+        }
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+        EXPECT_EQ(Line(reg, 2), c.line2 ? Ui(c.line2) : u"");
+        EXPECT_EQ(Line(reg, 3), c.line3 ? Ui(c.line3) : u"");
+        if (c.line2)
+            EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"");
+    }
+}
+
+// The registration page: the password rule alone decides; a mobile number needs at least 11
+// digits and nothing else (the box takes 12), else text 124 and error bit 8.
+TEST_F(ReducedAccountTest, RegistrationChecksPasswordsAndADigitsOnlyMobileNumber)
+{
+    struct Case {
+        const char16_t *password, *confirm, *mobile;
+        int result;
+        uint8_t bits;
+        int line3, line4;
+    } cases[] = {
+        {u"abc", u"abc", u"13800000000", 1, KVUserReg::kMatch, 0, 0},
+        {u"abc", u"abc", u"138000000001", 1, KVUserReg::kMatch, 0, 0},
+        {u"abc", u"abc", u"1380000000", 1, KVUserReg::kMatch | KVUserReg::kBadNumber, 0, 124},
+        {u"abc", u"abc", u"1380000-0000", 1, KVUserReg::kMatch | KVUserReg::kBadNumber, 0, 124},
+        {u"abc", u"abd", u"13800000000", 0, KVUserReg::kNoMatch, 126, 0},
+        {u"abc", u"ab", u"", 0, KVUserReg::kTooShort | KVUserReg::kBadNumber, 125, 124},
+        {u"ab", u"abc", u"", 0, KVUserReg::kTooShort | KVUserReg::kNoMatch | KVUserReg::kBadNumber, 126, 124},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.password) + "/" + Narrow(c.confirm) + "/" + Narrow(c.mobile));
+        Fresh();
+        KVUserRegReduced* reg = Open(1, 1);
+        ASSERT_NE(reg, nullptr);
+        Type(0, c.password);
+        Type(1, c.confirm);
+        Type(2, c.mobile);
+        EXPECT_EQ(reg->ValidateInput(), c.result);
+        EXPECT_EQ(reg->GetErrorByte(), c.bits);
+        EXPECT_EQ(Line(reg, 3), c.line3 ? Ui(c.line3) : u"");
+        EXPECT_EQ(Line(reg, 4), c.line4 ? Ui(c.line4) : u"");
+        if (!c.line4)
+            EXPECT_EQ(std::string(reg->GetWireMobile()), Narrow(c.mobile));
+        else
+            EXPECT_STREQ(reg->GetWireMobile(), "");
+    }
+}
+
+// A failed login shows the modal box at (1, 124) with the text of its kind; the box takes
+// every key until it is answered, and its OK brings the login page back.
+TEST_F(ReducedAccountTest, FailedLoginShowsTheModalBoxThatTakesEveryKey)
+{
+    struct Case {
+        uint32_t error;
+        int text;
+        int focused;
+    } cases[] = {{6, 97, 1}, {4, 101, 0}, {5, 101, 0}, {2, 135, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        Fresh();
+        KVUserRegReduced* reg = Open(1, 0);
+        ASSERT_NE(reg, nullptr);
+        Type(0, u"10001");
+        Type(1, u"secret");
+        Key(reg, kKeySoftLeft);
+        ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoggingIn);
+        reg->HandleSysMsg(notify::kError, c.error, request::kLogin, 0);
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);
+        EXPECT_EQ(reg->GetMessageText(), c.text);
+        ASSERT_EQ(reg->GetMessageBox()->GetParent(), reg);
+        EXPECT_EQ(reg->GetMessageBox()->GetRect().x, 1);
+        EXPECT_EQ(reg->GetMessageBox()->GetRect().y, 124);
+        if (c.error == 6)
+            SaveFrame("refused");
+        // The soft keys and a tap on the back button's place do not reach the page.
+        Key(reg, kKeySoftRight);
+        Tap(reg, Rect{138, 206, 36, 14});
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);
+        EXPECT_FALSE(WasPosted(kMsgPurgeAndQuit));
+        reg->HandleSysMsg(kNotifyMessageAnswered, kNotifyMessageOk, 0, 0);
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+        EXPECT_LT(reg->GetModalIndex(), 0);
+        EXPECT_EQ(reg->GetMessageText(), 0);
+        EXPECT_EQ(reg->GetFocusedBox(), c.focused);
+        EXPECT_EQ(reg->GetEditCount(), 2);
+    }
+}
+
+// Registration by its OK button: the request goes out, the page waits with its busy
+// indicator at (44, 203), the service's answer shows the account page.
+TEST_F(ReducedAccountTest, RegistrationWaitsWithItsIndicatorAndShowsTheAccount)
+{
+    KVUserRegReduced* reg = Open(0, 1);
+    ASSERT_NE(reg, nullptr);
+    Type(0, u"abcd");
+    Type(1, u"abcd");
+    Type(2, u"13800000000");
+    Tap(reg, reg->GetSubmitButton()->GetRect());
+    ASSERT_EQ(g_logins.size(), 1u);
+    EXPECT_EQ(g_logins[0].mode, 2);
+    EXPECT_EQ(g_logins[0].password, "abcd");
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistering);
+    ASSERT_NE(reg->GetBusyIndicator(), nullptr);
+    EXPECT_EQ(reg->GetBusyIndicator()->GetRect().x, 44);
+    EXPECT_EQ(reg->GetBusyIndicator()->GetRect().y, 203);
+    EXPECT_FALSE(reg->GetSubmitButton()->IsEnabled());
+    SaveFrame("registering");
+    DataFolders::Instance().SetUserId(20001);
+    reg->HandleSysMsg(notify::kRegistered, 0, 0, 0);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
+    EXPECT_EQ(std::u16string(reg->GetIdText()), u"20001");
+    EXPECT_EQ(Line(reg, 0), Ui(128));
+    SaveFrame("registered");
+    Key(reg, kKeySoftLeft);
+    EXPECT_TRUE(MainShown());
+}
+
+// Only pages 1 to 10 exist: state 11 builds nothing and leaves the state as it was.
+TEST_F(ReducedAccountTest, StateElevenBuildsNothing)
+{
+    KVUserRegReduced* reg = Open(1, 0);
+    ASSERT_NE(reg, nullptr);
+    reg->SetState(KVUserRegReduced::kNoPage);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+    EXPECT_EQ(reg->GetEditCount(), 2);
+}
+
+}  // namespace
