@@ -1,5 +1,6 @@
 #include "KVContentPage.h"
 
+#include "ActivityRecord.h"
 #include "KVMag.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
@@ -38,6 +39,8 @@ int KVContentPage::Load(uint8_t* buffer, uint32_t length)
 {
     KVPage::Load(buffer, length);
     Clear();
+    if (!buffer)
+        ActivityRecord::Instance().Flush();  // the page is let go: its visit ends
     return 1;
 }
 
@@ -45,6 +48,10 @@ void KVContentPage::SetViewMode(uint32_t mode)
 {
     const uint32_t old = m_viewMode;
     KVPage::SetViewMode(mode);
+    if (mode == kTextView)
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kViewModeText);
+    else if (mode == kPictureView)
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kViewModePicture);
     if (old == mode)
         return;
     Deselect();
@@ -67,7 +74,14 @@ int KVContentPage::Parse()
     }
     m_geometry = KVPageGeometry{m_pageRect, DesignRect()};
     ReadAreas();
-    return CopyTexts();
+    if (!CopyTexts())
+        return 0;
+    // Every parsed content page starts a visit of the usage statistics.
+    uint32_t goodsA = 0, goodsB = 0;
+    m_blocks.GetAdValue(&goodsA, &goodsB);
+    ActivityRecord::Instance().Begin(m_mag ? m_mag->GetMagazineId() : 0, m_header.pageId, m_header.type, goodsA,
+                                     goodsB);
+    return 1;
 }
 
 void KVContentPage::ReadAreas()
@@ -203,7 +217,10 @@ int KVContentPage::Activate(int32_t)
         ToggleOriginalSize(0);
         return 0;
     }
-    area->Open(area->GetState() == KVArea::kSelected);
+    const int highlighted = area->GetState() == KVArea::kSelected;
+    if (highlighted)
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kAreaOpened);
+    area->Open(highlighted);
     return 1;
 }
 
@@ -230,6 +247,7 @@ int KVContentPage::HandleTap(int32_t x, int32_t y)
         return 1;
     }
     if (hit >= 0) {
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kAreaOpened);
         Deselect();
         m_selected = hit;
         m_areas[hit].area->Open(1);
@@ -264,6 +282,8 @@ int KVContentPage::ToggleOriginalSize(int32_t)
     for (uint16_t i = 0; i < m_count; ++i) {
         m_areas[i].area->SetOriginalSize(m_originalSize);
         m_areas[i].area->SetRect(m_originalSize ? m_areas[i].design : m_areas[i].rect, 0, 0);
+        if (m_originalSize)
+            ActivityRecord::Instance().CountEvent(ActivityRecord::kOriginalSize);
     }
     return m_originalSize;
 }

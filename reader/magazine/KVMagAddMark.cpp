@@ -1,5 +1,6 @@
 #include "KVMagAddMark.h"
 
+#include "ActivityRecord.h"
 #include "AppController.h"
 #include "InputMethodChoice.h"
 #include "MainWindow.h"
@@ -86,6 +87,8 @@ int KVMagAddMark::Store()
     for (uint32_t i = 0; i < kMaxName && text[i]; ++i)
         name[i] = text[i];
     m_stored = AppController::Instance().AddBookmark(m_magazineId, name, m_pageIndex);
+    if (m_stored)
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kBookmarkAdded);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "KVMagShow.h"
 
+#include "ActivityRecord.h"
 #include "AppController.h"
 #include "MainWindow.h"
 #include "DataFolders.h"
@@ -369,7 +370,8 @@ void KVMagShow::ToggleOriginalSize()
 {
     if (!CanToggleOriginalSize())
         return;
-    m_mag->ToggleOriginalSize();
+    if (m_mag->ToggleOriginalSize())
+        ActivityRecord::Instance().CountEvent(ActivityRecord::kOriginalSize);
     UpdateOriginalSizeState();
     RedrawAll();
 }

@@ -27,6 +27,8 @@ std::atomic<KVClientFiles*> g_files{nullptr};
 KVCommTransaction::TransactionHook g_hook;
 std::atomic<KVCommTransaction::WebCacheCheck> g_webCheck{nullptr};
 std::atomic<KVCommTransaction::WebFetch> g_webFetch{nullptr};
+std::atomic<KVCommTransaction::IdleCheck> g_activityCheck{nullptr};
+std::atomic<KVCommTransaction::Upload> g_activityUpload{nullptr};
 // The running worker, for the hooks of the file classes (NULL while there is none).
 std::atomic<KVCommTransaction*> g_worker{nullptr};
 
@@ -165,6 +167,18 @@ KVCommTransaction::WebCacheCheck KVCommTransaction::GetWebCacheCheck()
 KVCommTransaction::WebFetch KVCommTransaction::GetWebFetch()
 {
     return g_webFetch.load();
+}
+
+void KVCommTransaction::SetActivityUpload(IdleCheck check, Upload upload)
+{
+    g_activityCheck.store(check);
+    g_activityUpload.store(upload);
+}
+
+int KVCommTransaction::RunActivityUpload()
+{
+    const Upload upload = g_activityUpload.load();
+    return upload ? upload(*this) : 1;
 }
 
 void KVCommTransaction::SetClientFiles(KVClientFiles* files)
@@ -628,6 +642,8 @@ int KVCommTransaction::RunTransaction(const RequestRecord& record)
 void KVCommTransaction::RunIdleSteps()
 {
     CheckForUpdate();
+    if (const IdleCheck check = g_activityCheck.load())
+        check(*this);
     StartNextQueuedDownload();
     AppController::Instance().SaveSettings();
 }

@@ -51,6 +51,11 @@ public:
     static void SetClientFiles(KVClientFiles* files);
     static void SetTransactionHook(TransactionHook hook);
     static void SetWebHandlers(WebCacheCheck check, WebFetch fetch);
+    // The usage statistics' upload (0x400E), which only the reduced build knows: its idle
+    // check, run after the update check, and its transaction. Unset, 0x400E does nothing.
+    using IdleCheck = void (*)(KVCommTransaction& worker);
+    using Upload = int (*)(KVCommTransaction& worker);
+    static void SetActivityUpload(IdleCheck check, Upload upload);
     static WebCacheCheck GetWebCacheCheck();
     static WebFetch GetWebFetch();
 
@@ -147,6 +152,7 @@ private:
     // The transaction of each request code; codes without one do nothing.
     int RunBuiltIn(const RequestRecord& record);
     int FetchWeb(const RequestRecord& record);
+    int RunActivityUpload();
     void RunIdleSteps();
     void CheckForUpdate();
     void StartNextQueuedDownload();

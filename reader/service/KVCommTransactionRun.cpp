@@ -68,6 +68,7 @@ int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
     case request::kCategories: return FetchCategories(r.arg1);
     case request::kListById: return FetchListById(r.arg1, r.arg2);
     case request::kUpdateChunk: return DownloadUpdate();
+    case request::kActivityUpload: return RunActivityUpload();
     case request::kAccountData: return FetchAccountData();
     case request::kPrice: return FetchPrice(r.arg1, r.arg2);
     case request::kMagazineFlag: return RequestMagazineFlag(r.arg1);

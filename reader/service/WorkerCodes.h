@@ -15,6 +15,7 @@ constexpr uint32_t kCategories = 0x400A;
 constexpr uint32_t kListById = 0x400B;
 constexpr uint32_t kOnlineBoard = 0x400C;
 constexpr uint32_t kUpdateChunk = 0x400D;
+constexpr uint32_t kActivityUpload = 0x400E;
 constexpr uint32_t kBookList = 0x400F;
 constexpr uint32_t kWakeUp = 0x4010;
 constexpr uint32_t kAccountData = 0x4012;

@@ -108,7 +108,8 @@ protected:
     }
 
     // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER)
+    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER,
+                        const std::vector<std::string>& arguments = {})
     {
         std::vector<std::string> settings = HeadlessSettings(script);
         settings.insert(
@@ -124,7 +125,7 @@ protected:
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {
-            ReaderProcess reader(settings, {}, program, out.string());
+            ReaderProcess reader(settings, arguments, program, out.string());
             run.status = reader.Wait(seconds);
         }
         run.errors = ReadAll(out.string() + ".err");

@@ -1,5 +1,7 @@
 #include "ReducedBuild.h"
 
+#include "ActivityRecord.h"
+#include "ActivityUpload.h"
 #include "CustomizePerSon.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
@@ -92,6 +94,9 @@ const KVMagShow::BuildTable kViewer{1, 1};
 
 void InstallReducedBuild()
 {
+    // Usage statistics: the viewer's visits are recorded and the worker uploads them.
+    ActivityRecord::SetRecording(1);
+    ActivityUpload::Install();
     // One option board of the small screen, whichever menu item opens it.
     HighLevel::InstallMaker(&HighLevelReduced::Make);
     KVMagDialog::InstallButtonTable(kMarkButtons);

@@ -30,7 +30,8 @@ void PrintUsage()
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
-              "(one line each: index, code in hex, command name, and the magazine and pages asked for).\n"
+              "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
+              "an activity upload adds the entry count of its head and the entries its body holds).\n"
               "--fail answers every request of that command code (decimal or 0x..) with an error status.\n"
               "--web-status answers that web query with that HTTP status; --web-hangup hangs up on the\n"
               "next COUNT web requests (the log then also lists the web queries: \"web STATUS QUERY\").\n"
@@ -188,6 +189,22 @@ bool OfferMagazines(ServiceDouble& service, const std::vector<MagazineArgument>&
     return true;
 }
 
+// The entries of an activity upload walked as {u32 magazine id, 22 bytes, u32 length n, n
+// bytes}; an entry that runs past the end is not counted.
+size_t CountActivityEntries(const std::vector<uint8_t>& bytes)
+{
+    size_t count = 0;
+    for (size_t pos = 0; bytes.size() - pos >= 30;) {
+        const size_t extra = size_t(bytes[pos + 26]) | size_t(bytes[pos + 27]) << 8 | size_t(bytes[pos + 28]) << 16 |
+                             size_t(bytes[pos + 29]) << 24;
+        if (extra > bytes.size() - pos - 30)
+            break;
+        pos += 30 + extra;
+        ++count;
+    }
+    return count;
+}
+
 void WriteLog(ServiceDouble& service, const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "w");
@@ -201,6 +218,9 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         if (r.Code() == 0x8207)
             for (size_t i = 0; i < r.fields.Numbers("pages").size(); ++i)
                 magazine += (i ? "," : " pages=") + std::to_string(r.fields.Numbers("pages")[i]);
+        if (r.Code() == 0x8105 && !r.refused)
+            magazine += " count=" + std::to_string(r.fields.Number("count")) +
+                        " entries=" + std::to_string(CountActivityEntries(r.fields.Bytes("entries")));
         std::fprintf(f, "%zu 0x%04X %s%s%s\n", r.index, unsigned(r.Code()), layout ? layout->name : "?",
                      magazine.c_str(), r.refused ? " refused" : "");
     }
