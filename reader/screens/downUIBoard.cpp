@@ -68,7 +68,7 @@ constexpr downUIBoard::MenuText kMenuTexts[] = {{1, 63}, {0, 27}, {0, 89}, {0, 9
 
 const downUIBoard::Layout downUIBoard::kPocketPc{
     kWidth, kHeight, kMenuTexts, 6,
-    55, 180, {1, 5},
+    55, 180, 0, {1, 5},
     140, 205, {71, 4},
     60, 100, {6, 180},
     {79, 210}, {79, 210},
@@ -195,6 +195,8 @@ void downUIBoard::BuildMenuList()
     const Layout& l = m_layout;
     m_menu = new UIList(kMenuListId, uint16_t(l.menuW), uint16_t(l.menuH), 15, 16, UIList::kIconLeft);
     StyleList(m_menu, 3);
+    if (l.menuRowH)
+        m_menu->SetItemHeight(int16_t(l.menuRowH));
     m_menu->SetNextFocusKey(int16_t(kKeyRight));
     for (int i = 0; i < l.menuRows; ++i) {
         const MenuText& t = l.menuTexts[i];

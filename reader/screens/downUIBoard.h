@@ -76,7 +76,7 @@ public:
         int32_t width, height;
         const MenuText* menuTexts;
         int menuRows;
-        int32_t menuW, menuH;
+        int32_t menuW, menuH, menuRowH;  // row height 0: the list's own
         LayoutPoint menuAt;
         int32_t itemsW, itemsH;
         LayoutPoint itemsAt;

@@ -1,7 +1,9 @@
 #include "ReducedBuild.h"
 
+#include "DownloadBoardMaker.h"
 #include "NewMagBoard.h"
 #include "NewMagBoardReduced.h"
+#include "downUIBoardReduced.h"
 
 void InstallReducedBuild()
 {
@@ -10,4 +12,5 @@ void InstallReducedBuild()
 void InstallReducedScreens()
 {
     NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
+    InstallDownloadBoardMaker(&downUIBoardReduced::Make);
 }
