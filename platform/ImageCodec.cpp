@@ -1,5 +1,7 @@
 #include "ImageCodec.h"
 
+#include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -42,16 +44,32 @@ bool SideOk(uint32_t w, uint32_t h)
 bool ImageCodec::Decode(const uint8_t* data, size_t size, Surface* out)
 {
     out->Clear();
-    if (!data || size < 4)
-        return false;
-    bool ok = false;
-    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0)
-        ok = DecodePng(data, size, out);
-    else if (data[0] == 0xFF && data[1] == 0xD8)
-        ok = DecodeJpeg(data, size, out);
+    int32_t width = 0, height = 0;
+    const bool ok = Read(data, size, out, &width, &height);
     if (!ok)
         out->Clear();
     return ok;
+}
+
+bool ImageCodec::ReadSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height)
+{
+    *width = *height = 0;
+    const bool ok = Read(data, size, nullptr, width, height);
+    if (!ok)
+        *width = *height = 0;
+    return ok;
+}
+
+// The format is told by the data's signature.
+bool ImageCodec::Read(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height)
+{
+    if (!data || size < 4)
+        return false;
+    if (size >= 8 && png_sig_cmp(data, 0, 8) == 0)
+        return ReadPng(data, size, out, width, height);
+    if (data[0] == 0xFF && data[1] == 0xD8)
+        return ReadJpeg(data, size, out, width, height);
+    return false;
 }
 
 bool ImageCodec::DecodeFile(const std::string& path, Surface* out)
@@ -64,19 +82,23 @@ bool ImageCodec::DecodeFile(const std::string& path, Surface* out)
     return Decode(bytes.data(), bytes.size(), out);
 }
 
-bool ImageCodec::DecodePng(const uint8_t* data, size_t size, Surface* out)
+bool ImageCodec::ReadPng(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height)
 {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return false;
-    if (!SideOk(image.width, image.height)) {
+    if (!SideOk(image.width, image.height) || !out) {
         png_image_free(&image);
-        return false;
+        *width = int32_t(image.width);
+        *height = int32_t(image.height);
+        return SideOk(image.width, image.height);
     }
     image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    // The decode buffer is kept between pictures; skins and covers are decoded one after another.
+    thread_local std::vector<uint8_t> rgb;
+    rgb.resize(PNG_IMAGE_SIZE(image));
     // Transparent parts land on black, the colour the skins treat as transparent.
     png_color black{0, 0, 0};
     if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr)) {
@@ -87,13 +109,15 @@ bool ImageCodec::DecodePng(const uint8_t* data, size_t size, Surface* out)
     for (int32_t y = 0; y < out->Height(); ++y) {
         const uint8_t* src = rgb.data() + size_t(y) * size_t(image.width) * 3;
         uint32_t* dst = out->Row(y);
-        for (int32_t x = 0; x < out->Width(); ++x)
-            dst[x] = Color{src[3 * x], src[3 * x + 1], src[3 * x + 2]}.ToPixel();
+        for (int32_t x = 0; x < out->Width(); ++x, src += 3)
+            dst[x] = (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
     }
+    *width = out->Width();
+    *height = out->Height();
     return true;
 }
 
-bool ImageCodec::DecodeJpeg(const uint8_t* data, size_t size, Surface* out)
+bool ImageCodec::ReadJpeg(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height)
 {
     jpeg_decompress_struct cinfo;
     JpegError err;
@@ -110,19 +134,35 @@ bool ImageCodec::DecodeJpeg(const uint8_t* data, size_t size, Surface* out)
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.out_color_space = JCS_RGB;
+    *width = int32_t(cinfo.image_width);
+    *height = int32_t(cinfo.image_height);
+    if (!out) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    // Decoded straight into the surface: its pixels are 0x00RRGGBB words, which the decoder
+    // writes as four bytes per pixel with a filler byte that is cleared afterwards.
+    cinfo.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 4) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     out->Resize(int32_t(cinfo.output_width), int32_t(cinfo.output_height));
-    // The row lives in the decoder's own pool: nothing of ours is skipped by its error jump.
-    JSAMPARRAY rows = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                 cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
+    // Plain pointers only: the decoder's error jump skips no destructor of ours.
+    JSAMPROW rows[16];
     while (cinfo.output_scanline < cinfo.output_height) {
-        const JSAMPLE* row = rows[0];
-        int32_t y = int32_t(cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, rows, 1);
-        uint32_t* dst = out->Row(y);
+        const JDIMENSION first = cinfo.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(out->Row(int32_t(first + i)));
+        if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+            break;
+    }
+    for (int32_t y = 0; y < out->Height(); ++y) {
+        uint32_t* row = out->Row(y);
         for (int32_t x = 0; x < out->Width(); ++x)
-            dst[x] = Color{row[3 * size_t(x)], row[3 * size_t(x) + 1], row[3 * size_t(x) + 2]}.ToPixel();
+            row[x] &= 0x00FFFFFFu;
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);

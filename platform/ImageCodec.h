@@ -19,12 +19,17 @@ public:
     // The format is told by the data's signature.
     static bool Decode(const uint8_t* data, size_t size, Surface* out);
     static bool DecodeFile(const std::string& path, Surface* out);
+    // Only the picture's header: its size, without decoding the pixels. A picture whose
+    // header reads may still fail to decode.
+    static bool ReadSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
     static bool EncodePng(const Surface& surface, std::vector<uint8_t>* out);
     static bool WritePngFile(const Surface& surface, const std::string& path);
 
 private:
-    static bool DecodePng(const uint8_t* data, size_t size, Surface* out);
-    static bool DecodeJpeg(const uint8_t* data, size_t size, Surface* out);
+    // The picture's size, and its pixels into out unless out is NULL.
+    static bool Read(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height);
+    static bool ReadPng(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height);
+    static bool ReadJpeg(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height);
 };
 
 }  // namespace plat

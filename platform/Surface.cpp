@@ -68,12 +68,18 @@ void Surface::StretchCopyKeyed(const Rect& dst, const Surface& src, const Rect& 
 }
 
 // Every destination pixel takes the source pixel its centre falls on; source
-// pixels outside the source surface leave the destination alone.
+// pixels outside the source surface leave the destination alone. The source column of
+// each destination column is worked out once per copy, not once per pixel, and a copy at
+// natural size without a key colour moves whole rows.
 void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, const Color* key)
 {
     if (dst.IsEmpty() || srcRect.IsEmpty() || src.IsEmpty())
         return;
     Rect clip = dst.Intersect(Bounds());
+    if (clip.IsEmpty()) {
+        ++m_generation;
+        return;
+    }
     uint32_t keyPixel = key ? key->ToPixel() : 0;
     // A copy within one surface reads from a snapshot so overlapping areas stay sound.
     Surface snapshot;
@@ -82,20 +88,38 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
         snapshot = src;
         from = &snapshot;
     }
+    thread_local std::vector<int32_t> columns;
+    columns.resize(size_t(clip.width));
+    int32_t firstValid = clip.width, lastValid = -1;
+    for (int32_t i = 0; i < clip.width; ++i) {
+        int64_t sx = srcRect.x + (int64_t(clip.x + i - dst.x) * srcRect.width) / dst.width;
+        const bool valid = sx >= 0 && sx < from->m_width;
+        columns[size_t(i)] = valid ? int32_t(sx) : -1;
+        if (valid) {
+            firstValid = std::min(firstValid, i);
+            lastValid = i;
+        }
+    }
+    const bool rowCopy = !key && dst.width == srcRect.width;
     for (int32_t y = clip.y; y < clip.Bottom(); ++y) {
         int64_t sy = srcRect.y + (int64_t(y - dst.y) * srcRect.height) / dst.height;
-        if (sy < 0 || sy >= from->m_height)
+        if (sy < 0 || sy >= from->m_height || lastValid < 0)
             continue;
         const uint32_t* srow = from->Row(int32_t(sy));
-        uint32_t* drow = Row(y);
-        for (int32_t x = clip.x; x < clip.Right(); ++x) {
-            int64_t sx = srcRect.x + (int64_t(x - dst.x) * srcRect.width) / dst.width;
-            if (sx < 0 || sx >= from->m_width)
+        uint32_t* drow = Row(y) + clip.x;
+        if (rowCopy) {
+            // At natural size the valid columns are one run of consecutive source pixels.
+            std::copy(srow + columns[size_t(firstValid)], srow + columns[size_t(lastValid)] + 1, drow + firstValid);
+            continue;
+        }
+        for (int32_t i = firstValid; i <= lastValid; ++i) {
+            const int32_t sx = columns[size_t(i)];
+            if (sx < 0)
                 continue;
             uint32_t p = srow[sx];
             if (key && p == keyPixel)
                 continue;
-            drow[x] = p;
+            drow[i] = p;
         }
     }
     ++m_generation;

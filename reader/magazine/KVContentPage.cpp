@@ -258,7 +258,7 @@ int KVContentPage::HitTest(int32_t x, int32_t y)
 int KVContentPage::ToggleOriginalSize(int32_t)
 {
     if (m_viewMode != kPictureView || !HasBackgroundPicture() ||
-        (m_background->GetWidth() <= m_pageRect.w && m_background->GetHeight() <= m_pageRect.h))
+        (m_pictureWidth <= m_pageRect.w && m_pictureHeight <= m_pageRect.h))
         return 0;
     m_originalSize = !m_originalSize;
     for (uint16_t i = 0; i < m_count; ++i) {

@@ -7,6 +7,7 @@
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "SkinLoader.h"
+#include "platform/ImageCodec.h"
 
 namespace {
 constexpr uint32_t kNoBackgroundLight = MakeColour(208, 208, 208);
@@ -23,6 +24,8 @@ int KVPage::Load(uint8_t* buffer, uint32_t length)
     m_hasBackground = 1;
     m_header = KVRecordHeader{};
     m_background.reset();
+    m_picture = kNoPicture;
+    m_pictureWidth = m_pictureHeight = 0;
     m_record = length ? buffer : nullptr;
     m_recordLength = m_record ? length : 0;
     m_reader.SetBuffer(m_record, m_recordLength);
@@ -59,12 +62,30 @@ int KVPage::ReadHeader(uint32_t wantedTag)
 {
     if (!m_record || !m_header.Parse(m_reader) || m_header.tag != wantedTag)
         return 0;
-    if (!m_header.background)
+    if (!m_header.background ||
+        !plat::ImageCodec::ReadSize(m_header.background, m_header.backgroundLength, &m_pictureWidth, &m_pictureHeight))
         return 1;
+    m_picture = kPictureSized;
+    // The text view hides the picture: it is decoded only if the page is shown in the picture
+    // view. Otherwise it is decoded now, so that a picture that does not decode is known as
+    // none before the view is chosen.
+    if (m_viewMode != kTextView)
+        DecodeBackground();
+    return 1;
+}
+
+int KVPage::DecodeBackground()
+{
+    if (m_picture != kPictureSized)
+        return m_picture == kPictureDecoded;
     m_background = std::make_unique<KVImage>();
-    // A picture that does not decode is dropped; the default background is drawn instead.
-    if (!m_background->LoadMemory(m_header.background, m_header.backgroundLength))
+    if (!m_background->LoadMemory(m_header.background, m_header.backgroundLength)) {
         m_background.reset();
+        m_picture = kNoPicture;
+        m_pictureWidth = m_pictureHeight = 0;
+        return 0;
+    }
+    m_picture = kPictureDecoded;
     return 1;
 }
 
@@ -72,7 +93,7 @@ int KVPage::DrawBackground(KVScreenImage* surface)
 {
     if (!surface)
         return 0;
-    if (HasBackgroundPicture() && !HidesBackgroundPicture()) {
+    if (HasBackgroundPicture() && !HidesBackgroundPicture() && DecodeBackground()) {
         if (!m_originalSize)
             return surface->DrawImage(m_background.get(), &m_pageRect, nullptr);
         const Rect window{m_scroll[0], m_scroll[1], m_pageRect.w, m_pageRect.h};

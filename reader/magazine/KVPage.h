@@ -56,12 +56,13 @@ public:
     uint16_t GetCount() const { return m_count; }
     int32_t GetSelected() const { return m_selected; }
     int GetOriginalSize() const { return m_originalSize; }
-    int HasBackgroundPicture() const { return m_background && m_background->GetDecoded(); }
-    // 0 x 0 without a decoded background picture.
+    // A background picture whose header reads; its pixels are decoded when it is shown.
+    int HasBackgroundPicture() const { return m_picture != kNoPicture; }
+    // 0 x 0 without a background picture.
     void GetPictureSize(int32_t* width, int32_t* height) const
     {
-        *width = HasBackgroundPicture() ? m_background->GetWidth() : 0;
-        *height = HasBackgroundPicture() ? m_background->GetHeight() : 0;
+        *width = HasBackgroundPicture() ? m_pictureWidth : 0;
+        *height = HasBackgroundPicture() ? m_pictureHeight : 0;
     }
     const Rect& GetPageRect() const { return m_pageRect; }
     const Rect& GetListRect() const { return m_listRect; }
@@ -73,6 +74,9 @@ protected:
     int ReadHeader(uint32_t wantedTag);
     // A content page in text view keeps its background picture for the picture view.
     virtual int HidesBackgroundPicture() const { return 0; }
+    // Decodes the background picture on first use; 0 when there is none or it does not
+    // decode (it is then dropped, and the default background is drawn instead).
+    int DecodeBackground();
     // Resets the string area to the magazine's work buffer with its full size.
     void ResetStringArea();
     // Makes room for a need of bytes in the string area (the work buffer is enlarged, and
@@ -82,7 +86,11 @@ protected:
     Rect DesignRect() const;
 
     uint32_t m_pageFlag = 0;
+    enum PictureState : uint8_t { kNoPicture = 0, kPictureSized = 1, kPictureDecoded = 2 };
     std::unique_ptr<KVImage> m_background;
+    PictureState m_picture = kNoPicture;
+    int32_t m_pictureWidth = 0;
+    int32_t m_pictureHeight = 0;
     KVMemReader m_reader;
     uint8_t* m_record = nullptr;
     uint32_t m_recordLength = 0;

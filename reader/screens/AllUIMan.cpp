@@ -69,34 +69,14 @@ int ReadCategory(int index, CategoryRecord* out)
     return 1;
 }
 
-// The price of a title id: whole units above the low byte, the tenths in it; 0 when unknown.
-uint32_t FindPrice(uint32_t titleId)
-{
-    LockedPtrList* prices = SharedList(EventRouter::kListPrices);
-    if (!prices)
-        return 0;
-    LockedPtrList::Hold hold(*prices);
-    for (uint32_t i = 0; i < prices->GetCount(); ++i) {
-        const auto* price = static_cast<const PriceRecord*>(prices->GetAt(i));
-        if (price && price->magazineId == titleId)
-            return price->value8;
-    }
-    return 0;
-}
-
-// Units [from, from + count) of a fixed text field (count 0: to its end).
 void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t from, uint32_t count)
 {
-    char16_t part[CatalogRecord::kThirdUnits + 1] = {};
-    uint32_t n = 0;
-    for (uint32_t i = from; i < units && field[i] && (count == 0 || n < count); ++i)
-        part[n++] = field[i];
-    AppendCut(line, part, AllUIMan::kDetailUnits);
+    home::AppendUnits(line, AllUIMan::kDetailUnits, field, units, from, count);
 }
 
 void AppendPrice(char16_t* line, uint32_t titleId)
 {
-    home::AppendPrice(line, AllUIMan::kDetailUnits, FindPrice(titleId));
+    home::AppendPrice(line, AllUIMan::kDetailUnits, home::FindPrice(titleId, &PriceRecord::value8));
 }
 
 void AppendSize(char16_t* line, const CatalogRecord& record)
@@ -114,14 +94,24 @@ void AppendSize(char16_t* line, const CatalogRecord& record)
 
 }  // namespace
 
-AllUIMan::AllUIMan(KVMain* owner) : UIBoard(kBoardId, 228, 254, 0, 0), m_owner(owner)
+AllUIMan::AllUIMan(KVMain* owner) : AllUIMan(owner, 228, 254)
+{
+    Start();
+}
+
+AllUIMan::AllUIMan(KVMain* owner, int32_t width, int32_t height) : UIBoard(kBoardId, width, height, 0, 0), m_owner(owner)
 {
     EventRouter::Instance().SetHandler(this);
-    SetSize(228, 254);
+    SetSize(width, height);
     const int mode = AppController::Instance().GetViewState().GetAppMode();
     m_mode = mode >= 1 && mode <= 3 ? mode : 1;
+}
+
+void AllUIMan::Start()
+{
     CreateControls();
     SetListener(this);
+    const int mode = AppController::Instance().GetViewState().GetAppMode();
     if (mode >= 1 && mode <= 3) {
         LoadViewState();
         RequestCategories();
@@ -263,7 +253,7 @@ void AllUIMan::RequestCategories()
         HidePictureView();
         ShowControl(m_itemList, 0);
         StartBusyAnimation(home::TipText(kTipFetching));
-        InvalidateRect(0, 0, 228, 254);
+        InvalidateRect(0, 0, GetRect().w, GetRect().h);
     } else {
         FillCategoryList(1);
         if (answer == KVCommTransaction::kRefused)
@@ -352,7 +342,7 @@ void AllUIMan::HidePictureView()
     ShowControl(m_details[0], 0);
     ShowControl(m_details[1], 0);
     ShowControl(m_scroll, 0);
-    InvalidateRect(60, 0, 168, 254);
+    InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
 }
 
 // ---- the picture pair ------------------------------------------------------------------
@@ -422,7 +412,7 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
     m_rows[1] = int8_t(row);
     m_rows[2] = int8_t(std::clamp<int32_t>(first, 0, 127));
     UpdateScrollForPair(CatalogCount());
-    InvalidateRect(60, 0, 168, 254);
+    InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
 }
 
 void AllUIMan::UpdateScrollForPair(int32_t count)
@@ -522,11 +512,12 @@ void AllUIMan::FillItemList(int category, int restoreRow)
     if (!ReadCategory(category, &record)) {
         ShowControl(m_itemList, 0);
         ShowControl(m_scroll, 0);
-        InvalidateRect(60, 0, 168, 254);
+        InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
         return;
     }
     m_category = category;
-    const int rows = std::min<int>(record.itemCount, kItemRowsMax);
+    // The count byte may claim more entries than the record keeps.
+    const int rows = std::min<int>({int(record.itemCount), int(CategoryRecord::kKeptItems), m_maxRows});
     for (int i = 0; i < rows; ++i) {
         char16_t name[33] = {};
         CopyCut(name, record.items[i].name, 33);
@@ -537,8 +528,8 @@ void AllUIMan::FillItemList(int category, int restoreRow)
     m_itemList->SetFirstVisible(0, 0);
     m_itemList->SetSelection(0, 0);
     m_itemPage = 1;
-    if (rows > kRowsPerPage) {
-        m_scroll->SetRange(1, uint16_t((rows + kRowsPerPage - 1) / kRowsPerPage));
+    if (rows > m_rowsPerPage) {
+        m_scroll->SetRange(1, uint16_t((rows + m_rowsPerPage - 1) / m_rowsPerPage));
         m_scroll->SetPageSize(1);
         m_scroll->SetStep(1);
         m_scroll->SetPosition(1);
@@ -549,10 +540,10 @@ void AllUIMan::FillItemList(int category, int restoreRow)
     if (restoreRow > 0 && rows > 0) {
         // The saved row may lie past the category's entries as they are now.
         const int row = std::min(restoreRow, rows - 1);
-        ShowItemPage(row / kRowsPerPage + 1);
+        ShowItemPage(row / m_rowsPerPage + 1);
         m_itemList->SetSelection(row, 0);
     }
-    InvalidateRect(60, 0, 168, 254);
+    InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
 }
 
 void AllUIMan::ResetItemList()
@@ -567,19 +558,19 @@ void AllUIMan::ResetItemList()
 
 void AllUIMan::ShowItemPage(int page)
 {
-    const int pages = (m_itemList->GetItemCount() + kRowsPerPage - 1) / kRowsPerPage;
+    const int pages = (m_itemList->GetItemCount() + m_rowsPerPage - 1) / m_rowsPerPage;
     page = std::clamp(page, 1, std::max(pages, 1));
     m_itemPage = page;
     m_itemList->SetPage(int16_t(page - 1));
-    m_itemList->SetFirstVisible((page - 1) * kRowsPerPage, 0);
-    m_itemList->SetSelection((page - 1) * kRowsPerPage, 0);
+    m_itemList->SetFirstVisible((page - 1) * m_rowsPerPage, 0);
+    m_itemList->SetSelection((page - 1) * m_rowsPerPage, 0);
     m_itemList->Invalidate();
     m_scroll->SetPosition(uint16_t(page));
 }
 
 void AllUIMan::OnItemListMove(uint32_t, uint32_t)
 {
-    const int page = m_itemList->GetSelection() / kRowsPerPage + 1;
+    const int page = m_itemList->GetSelection() / m_rowsPerPage + 1;
     if (page != m_itemPage) {
         m_itemPage = page;
         m_scroll->SetPosition(uint16_t(page));
@@ -589,15 +580,20 @@ void AllUIMan::OnItemListMove(uint32_t, uint32_t)
 void AllUIMan::OnScroll(uint32_t position)
 {
     if (IsPictureView()) {
-        if (position > m_scrollPosition)
-            StepPair(1);
-        else if (position < m_scrollPosition)
-            StepPair(0);
-        m_scrollPosition = uint16_t(m_first + 1);
-        m_scroll->SetPosition(m_scrollPosition);
+        OnPictureScroll(position);
     } else if (m_itemList->IsVisible()) {
         ShowItemPage(int(position));
     }
+}
+
+void AllUIMan::OnPictureScroll(uint32_t position)
+{
+    if (position > m_scrollPosition)
+        StepPair(1);
+    else if (position < m_scrollPosition)
+        StepPair(0);
+    m_scrollPosition = uint16_t(m_first + 1);
+    m_scroll->SetPosition(m_scrollPosition);
 }
 
 void AllUIMan::OnCategoryMove(uint32_t code, uint32_t row)

@@ -2,10 +2,13 @@
 // left and, on the right, either two covers of the mode's magazine list with their details
 // or the items of the chosen category. It keeps indexes and ids into the shared lists, never
 // their records: the worker replaces those lists, so each use looks the record up again.
+// A build whose cover view differs derives from it and replaces the cover-view parts (the
+// virtual functions below); the category column, the item list and the requests stay here.
 #pragma once
 
 #include "ImageCell.h"
 #include "KVImage.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
@@ -49,24 +52,24 @@ public:
     void RequestCategories();
     void FillCategoryList(int redraw);
     void RequestMagazineList();
-    void RequestPictureList();
-    void BuildPicturePair();
+    virtual void RequestPictureList();
+    virtual void BuildPicturePair();
     // restoreRow: the row to select again (clamped), or -1 for the first row.
     void FillItemList(int category, int restoreRow = -1);
     void SaveViewState();
     void LoadViewState();
     void StartBusyAnimation(const char16_t* text);
     void StopBusyAnimation();
-    void SetStatusText(int show, const char16_t* text);
+    virtual void SetStatusText(int show, const char16_t* text);
     void FocusContentList();
     // The chosen magazine's record index in the catalog list; -1 when there is none.
-    int32_t GetChosenIndex() const;
+    virtual int32_t GetChosenIndex() const;
     // The magazine id of what is chosen: the current record's entry value on the picture
     // pair, else the selected item's id; -1 when there is no record.
-    int32_t GetSelectedMagazineId() const;
+    virtual int32_t GetSelectedMagazineId() const;
 
     // The rows shown, for the headless script's state step (UTF-8).
-    std::string DescribeState() const;
+    virtual std::string DescribeState() const;
 
     int GetMode() const { return m_mode; }
     UIList* GetCategoryList() const { return m_categoryList; }
@@ -81,7 +84,18 @@ public:
     int IsBusy() const { return m_busy; }
     int32_t GetItemPage() const { return m_itemPage; }
 
-private:
+protected:
+    // A board of that size whose controls are not made yet: the deriving build's
+    // constructor calls Start once its own parts can answer.
+    AllUIMan(KVMain* owner, int32_t width, int32_t height);
+    // Makes the controls and asks for the mode's categories.
+    void Start();
+    // The cover view's parts.
+    virtual void CreateControls();
+    virtual void HidePictureView();
+    virtual void OnPictureListMove(uint32_t code, uint32_t row);
+    virtual void OnPictureScroll(uint32_t position);
+
     struct Shown {
         int32_t index = -1;    // in the catalog list when it was read
         uint32_t titleId = 0;  // what it was then
@@ -89,18 +103,15 @@ private:
 
     int CategoryRow() const;
     int IsPictureView() const;
-    void CreateControls();
     UIList* MakeList(uint32_t id, int32_t w, int32_t h, uint32_t iconW, uint32_t iconH, uint8_t layout,
                      uint8_t r, uint8_t g, uint8_t b);
     void ShowControl(UIBase* control, int shown);
-    void HidePictureView();
     void ResetItemList();
     void ShowCurrentPage();
     void ShowPairAt(int32_t first, int row);
     void BuildDetails(int picture, const CatalogRecord& record);
     void UpdateScrollForPair(int32_t count);
     void StepPair(int forward);
-    void OnPictureListMove(uint32_t code, uint32_t row);
     void OnItemListMove(uint32_t code, uint32_t row);
     void OnCategoryMove(uint32_t code, uint32_t row);
     void OnScroll(uint32_t position);
@@ -133,6 +144,11 @@ private:
     std::unique_ptr<KVImage> m_covers[2];
     ImageCell m_coverCells[2];
     int32_t m_itemPage = 1;
+    // Rows of an item page, the most items listed, and the part repainted when the right-hand
+    // view changes.
+    int32_t m_rowsPerPage = kRowsPerPage;
+    int32_t m_maxRows = kItemRowsMax;
+    Rect m_viewArea{60, 0, 168, 254};
     int32_t m_category = -1;
     int m_statusShown = 0;
     const char16_t* m_statusText = nullptr;

@@ -36,10 +36,17 @@ void BottomTimer::OnClockTick()
     SetTime(now.hour, now.minute);
 }
 
+void BottomTimer::SetClockPlace(int32_t x, int32_t y)
+{
+    m_clockX = x;
+    m_clockY = y;
+    Repaint();
+}
+
 void BottomTimer::Repaint()
 {
     ++m_repaints;
-    UIBoard::GetRoot()->InvalidateRect(100, 299, 50, 17);
+    UIBoard::GetRoot()->InvalidateRect(m_clockX, m_clockY - 3, 50, 17);
 }
 
 void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
@@ -50,5 +57,5 @@ void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 void BottomTimer::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     if (m_shown)
-        home::DrawShadowedClock(surface, m_text, 100, 302);
+        home::DrawShadowedClock(surface, m_text, m_clockX, m_clockY);
 }

@@ -22,6 +22,8 @@ public:
     // Shows the clock again and repaints it with the current time.
     void OnClockTick();
     void HideClock() { m_shown = 0; }
+    // Where the clock text stands on the screen (the 240 x 320 bar's place unless set).
+    void SetClockPlace(int32_t x, int32_t y);
 
     // A whole redraw of the page shows the clock too, not only a repaint of its strip.
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
@@ -38,6 +40,8 @@ private:
     UIStatic* m_background = nullptr;
     int m_shown = 1;
     int32_t m_lastMinute = -1;
+    int32_t m_clockX = 100;
+    int32_t m_clockY = 302;
     char16_t m_text[kTextUnits] = {};
     uint32_t m_repaints = 0;
 };

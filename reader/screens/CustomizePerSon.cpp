@@ -424,6 +424,28 @@ static CustomizePerSon::Item* ItemOfRow(CustomizePerSon::Section& section, int r
     return nullptr;
 }
 
+namespace {
+
+const CustomizePerSon::BuildTable* g_customizeBuild = &CustomizePerSon::kPocketPc;
+
+}  // namespace
+
+const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{0};
+
+void CustomizePerSon::InstallBuildTable(const BuildTable& table)
+{
+    g_customizeBuild = &table;
+}
+
+int CustomizePerSon::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
+{
+    if (!g_customizeBuild->routedBack)
+        return 0;
+    if (code == kMsgBack)
+        return HandleUserMsg(code, wParam, lParam, tick);
+    return 1;
+}
+
 int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 {
     if (code == kNotifyMessageAnswered) {

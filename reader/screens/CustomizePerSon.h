@@ -43,7 +43,15 @@ public:
     static constexpr uint32_t kMsgLeave = 8525;
     static constexpr int kSectionRows = 9;
     static constexpr int kItemRows = 6;
+    static constexpr uint32_t kMsgBack = 8533;
     enum State { kSections = 1, kInSection = 2 };
+
+    // What a reader build changes on the board; each build's start installs its own.
+    struct BuildTable {
+        uint8_t routedBack;  // the back message reaching the board as a routed message is its own
+    };
+    static const BuildTable kPocketPc;
+    static void InstallBuildTable(const BuildTable& table);
 
     struct Item {
         std::vector<uint32_t> keys;
@@ -65,7 +73,8 @@ public:
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
-    int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
+    // Handles nothing, unless the build's table routes the back message (8533) to the board.
+    int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                   int32_t clipW, int32_t clipH) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;

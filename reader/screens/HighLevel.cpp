@@ -49,22 +49,15 @@ constexpr int32_t kInputX = 112;
 constexpr int32_t kInputY = 301;
 constexpr int32_t kBarTop = 299;
 
-// The settings rows: label (UI text, place, size), option (place), its two labels.
-struct OptionRow {
-    int label;
-    int32_t labelX, labelY, labelW;
-    int32_t optionX, optionY;
-    int first, second;  // UI texts; 0 for the fixed connection names
+// The settings rows.
+constexpr HighLevel::OptionRow kOptionRows[HighLevel::kOptions] = {
+    {5621, 54, 96, 56, 70, 66, 76, 7, 5, HighLevel::kOptionTextSize},
+    {5622, 55, 96, 106, 70, 66, 124, 59, 60, HighLevel::kOptionStorage},
+    {5623, 56, 96, 156, 70, 66, 174, 0, 0, HighLevel::kOptionConnectionMode},
+    {5625, 58, 86, 206, 76, 66, 224, 61, 62, HighLevel::kOptionAutoLogin},
 };
-constexpr OptionRow kOptionRows[HighLevel::kOptions] = {
-    {54, 96, 56, 70, 66, 76, 7, 5},
-    {55, 96, 106, 70, 66, 124, 59, 60},
-    {56, 96, 156, 70, 66, 174, 0, 0},
-    {58, 86, 206, 76, 66, 224, 61, 62},
-};
-constexpr int32_t kOptionLabelH = 25;
-constexpr int32_t kOptionW = 120;
-constexpr int32_t kOptionH = 20;
+constexpr HighLevel::OptionSizes kOptionSizes{25, 120, 20};
+constexpr HighLevel::SoftKeyPlaces kSoftKeys{36, 21, 6, 298, 199, 298, 12, 303, 204, 303};
 
 // The help pages' text blocks in group order.
 struct Block {
@@ -101,6 +94,7 @@ constexpr int32_t kBoxLabelX = 195;
 constexpr int32_t kBoxLabelY[2] = {80, 141};
 
 const HighLevel::BuildTable* g_build = &HighLevel::kPocketPc;
+HighLevel::Maker g_maker = nullptr;
 
 using home::Skin;
 
@@ -129,11 +123,25 @@ const HighLevel::BuildTable& HighLevel::GetBuildTable()
     return *g_build;
 }
 
-HighLevel::HighLevel(KVMain* owner, int variant)
+void HighLevel::InstallMaker(Maker maker)
+{
+    g_maker = maker;
+}
+
+HighLevel* HighLevel::Make(KVMain* owner, int variant)
+{
+    return g_maker ? g_maker(owner, variant) : new HighLevel(owner, variant);
+}
+
+HighLevel::HighLevel(KVMain* owner, int variant, int32_t w, int32_t h)
     : UIBoard(kBoardId, 0, 0, 0, 1), m_owner(owner), m_variant(uint16_t(variant))
 {
     EventRouter::Instance().SetHandler(this);
-    SetSize(kPageW, kPageH);
+    SetSize(w, h);
+}
+
+HighLevel::HighLevel(KVMain* owner, int variant) : HighLevel(owner, variant, kPageW, kPageH)
+{
     if (m_variant == kRecommend && GetBuildTable().inputMethods)
         CreateInputMethodControls();
     m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
@@ -155,7 +163,7 @@ HighLevel::HighLevel(KVMain* owner, int variant)
     default: break;
     }
     if (GetBuildTable().clockStrip)
-        CreateClockStrip();
+        CreateClockStrip(0, kBarTop);
     SetListener(this);
     KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
 }
@@ -206,35 +214,49 @@ void HighLevel::CreateInputMethodControls()
 
 void HighLevel::CreateSoftKeyBar()
 {
+    CreateSoftKeyBar(kSoftKeys);
+}
+
+void HighLevel::CreateSoftKeyBar(const SoftKeyPlaces& places)
+{
     for (UIButton** slot : {&m_leftSoft, &m_rightSoft}) {
-        auto* button = new UIButton(slot == &m_leftSoft ? kLeftSoftId : kRightSoftId, 36, 21, 1, Skin(kSoftImage),
-                                    Skin(kSoftFocusImage));
+        auto* button = new UIButton(slot == &m_leftSoft ? kLeftSoftId : kRightSoftId, places.buttonW, places.buttonH,
+                                    1, Skin(kSoftImage), Skin(kSoftFocusImage));
         button->SetStateMasks(Skin(kSoftMask), Skin(kSoftMask), Skin(kSoftMask), Skin(kSoftMask));
         *slot = button;
     }
-    AddChild(6, 298, m_leftSoft, 0, 1);
-    AddChild(199, 298, m_rightSoft, 0, 1);
+    AddChild(places.leftX, places.leftY, m_leftSoft, 0, 1);
+    AddChild(places.rightX, places.rightY, m_rightSoft, 0, 1);
     m_rightLabel = MakeText(36, 18, home::UiText(10), nullptr);
     m_leftLabel = MakeText(36, 18, home::UiText(43), nullptr);
-    AddChild(204, 303, m_rightLabel, 0, 1);
-    AddChild(12, 303, m_leftLabel, 0, 1);
+    AddChild(places.rightLabelX, places.rightLabelY, m_rightLabel, 0, 1);
+    AddChild(places.leftLabelX, places.leftLabelY, m_leftLabel, 0, 1);
 }
 
 void HighLevel::BuildSettingsForm()
 {
+    BuildOptionRows(kOptionRows, kOptions, kOptionSizes);
+    // The first option shows its focus from the start: keys alone must see where they act.
+    SetFocusedChild(m_options[0], 1);
+}
+
+void HighLevel::BuildOptionRows(const OptionRow* rows, int count, const OptionSizes& sizes)
+{
     if (m_options[0]) {
-        for (int i = 0; i < kOptions; ++i) {
+        for (int i = 0; i < m_optionCount; ++i) {
             m_optionLabels[i]->SetVisible(1, 0);
             m_options[i]->SetVisible(1, 0);
             m_options[i]->SetEnabled(1);
         }
         return;
     }
-    for (int i = 0; i < kOptions; ++i) {
-        const OptionRow& row = kOptionRows[i];
-        m_optionLabels[i] = MakeText(row.labelW, kOptionLabelH, home::UiText(row.label), nullptr);
+    m_optionRows = rows;
+    m_optionCount = count < 0 ? 0 : count > kOptions ? kOptions : count;
+    for (int i = 0; i < m_optionCount; ++i) {
+        const OptionRow& row = rows[i];
+        m_optionLabels[i] = MakeText(row.labelW, sizes.labelH, home::UiText(row.label), nullptr);
         AddChild(row.labelX, row.labelY, m_optionLabels[i], 0, 1);
-        auto* option = new UICheckBoxHL(kOptionIds[i], kOptionW, kOptionH);
+        auto* option = new UICheckBoxHL(row.id, sizes.optionW, sizes.optionH);
         option->SetContent(Skin(kOptionImageA), Skin(kOptionImageB), Skin(kOptionMask),
                            row.first ? home::UiText(row.first) : u"CMWAP", row.second ? home::UiText(row.second) : u"CMNET");
         option->SetPrevFocusKey(int16_t(i == 0 ? kKeyLeft : kKeyUp));
@@ -243,8 +265,6 @@ void HighLevel::BuildSettingsForm()
         m_options[i] = option;
     }
     LoadOptionStates();
-    // The first option shows its focus from the start: keys alone must see where they act.
-    SetFocusedChild(m_options[0], 1);
 }
 
 void HighLevel::LoadOptionStates()
@@ -252,15 +272,21 @@ void HighLevel::LoadOptionStates()
     const PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings();
     const Settings& settings = AppController::Instance().GetSettings();
     // The stored bytes may hold values the two-way options do not show (a text size step
-    // of 2, a storage choice not yet set); each is brought into the option's range.
-    const uint16_t states[kOptions] = {
-        uint16_t(priv->textSize ? 1 : 0),
-        uint16_t(settings.storageChoice >= Settings::kStorageCard ? 1 : 0),
-        uint16_t((settings.connectionPreference + 1) % 2),
-        uint16_t(priv->autoLogin == 0 ? 1 : 0),
-    };
-    for (int i = 0; i < kOptions; ++i)
-        m_options[i]->SetState(states[i]);
+    // of 2, a storage choice or connection type not yet set, one of the dial-up entry
+    // types); each is brought into the option's range.
+    for (int i = 0; i < m_optionCount; ++i) {
+        uint16_t state = 0;
+        switch (m_optionRows[i].kind) {
+        case kOptionTextSize: state = priv->textSize ? 1 : 0; break;
+        case kOptionStorage: state = settings.storageChoice >= Settings::kStorageCard ? 1 : 0; break;
+        case kOptionConnectionMode: state = uint16_t((settings.connectionPreference + 1) % 2); break;
+        case kOptionAutoLogin: state = priv->autoLogin == 0 ? 1 : 0; break;
+        case kOptionConnectionType:
+            state = settings.connectionType == Settings::kConnectionWap ? 0 : 1;
+            break;
+        }
+        m_options[i]->SetState(state);
+    }
 }
 
 void HighLevel::BuildTopicPages()
@@ -435,10 +461,10 @@ void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)
     }
 }
 
-void HighLevel::CreateClockStrip()
+void HighLevel::CreateClockStrip(int32_t x, int32_t y)
 {
     auto* clock = new BottomTimer();
-    AddChild(0, kBarTop, clock, 0, 1);
+    AddChild(x, y, clock, 0, 1);
     clock->SetEnabled(0);
     m_clock = clock;
 }

@@ -64,6 +64,45 @@ public:
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 
+    // The screen manager makes its option pages here; a build whose pages differ installs
+    // its own maker (NULL brings the shared pages back).
+    using Maker = HighLevel* (*)(KVMain* owner, int variant);
+    static void InstallMaker(Maker maker);
+    static HighLevel* Make(KVMain* owner, int variant);
+
+    // What one settings option presets its state from and saves it into.
+    enum OptionKind : uint8_t {
+        kOptionTextSize,        // private settings byte 1
+        kOptionStorage,         // storage choice - 1
+        kOptionConnectionMode,  // connection-mode preference and this run's access point
+        kOptionAutoLogin,       // the private automatic-login word, inverted
+        kOptionConnectionType,  // connection type - 1
+    };
+    // One settings row: its label (UI text and place), its check box (id, place), the two
+    // choices (UI texts; 0 for the fixed connection names) and what it stands for.
+    struct OptionRow {
+        uint32_t id;
+        int label;
+        int32_t labelX, labelY, labelW;
+        int32_t optionX, optionY;
+        int first, second;
+        OptionKind kind;
+    };
+    // Size of the settings rows' labels and check boxes.
+    struct OptionSizes {
+        int32_t labelH, optionW, optionH;
+    };
+    // The soft-key bar: the two buttons' size and places and their labels' places.
+    struct SoftKeyPlaces {
+        int32_t buttonW, buttonH;
+        int32_t leftX, leftY, rightX, rightY;
+        int32_t leftLabelX, leftLabelY, rightLabelX, rightLabelY;
+    };
+    // The note that says the settings were saved.
+    struct SavedNotePlace {
+        int32_t x, y, w, h;
+    };
+
     HighLevel(KVMain* owner, int variant);
     ~HighLevel() override;
 
@@ -80,7 +119,7 @@ public:
     void ShowInputRow(int flag);
 
     // One part of the headless script's state line: options, help group, form message.
-    std::string DescribeState() const;
+    virtual std::string DescribeState() const;
 
     // Read access for the manager and the tests.
     uint16_t GetVariant() const { return m_variant; }
@@ -91,7 +130,8 @@ public:
     // The group of text blocks shown now; -1 on the other variants.
     int GetShownGroup() const { return m_shownGroup; }
     int GetMenuOpen() const { return m_menuOpen; }
-    UICheckBoxHL* GetOption(int row) const { return row >= 0 && row < kOptions ? m_options[row] : nullptr; }
+    UICheckBoxHL* GetOption(int row) const { return row >= 0 && row < m_optionCount ? m_options[row] : nullptr; }
+    int GetOptionCount() const { return m_optionCount; }
     UIStatus* GetSavedNote() const { return m_savedNote; }
     UIStatus* GetBlock(int index) const { return index >= 0 && index < kBlocks ? m_blocks[index] : nullptr; }
     UIList* GetTopicList() const { return m_topics; }
@@ -111,14 +151,44 @@ public:
     void ShowGroup(int group);
     void HideGroup(int group);
 
+protected:
+    // For a build's own pages: the bare board of the given size, nothing built on it yet.
+    HighLevel(KVMain* owner, int variant, int32_t w, int32_t h);
+
+    void CreateSoftKeyBar(const SoftKeyPlaces& places);
+    // The settings rows with their stored states; the focus is left where it was.
+    void BuildOptionRows(const OptionRow* rows, int count, const OptionSizes& sizes);
+    void CreateClockStrip(int32_t x, int32_t y);
+    // Writes the options into both settings records and saves them; on success the saved
+    // note is shown and the save button hidden until the next change. 1 when both saved.
+    int SaveOptions(const SavedNotePlace& note);
+    void HideInputRow();
+    void FocusOption(int row);
+    void HideSavedNote();
+    void GoBack();
+
+    KVMain* m_owner;
+    uint16_t m_variant;
+    int m_firstPaint = 1;
+    UIStatic* m_background = nullptr;
+    UIButton* m_leftSoft = nullptr;
+    UIButton* m_rightSoft = nullptr;
+    UIStatus* m_leftLabel = nullptr;
+    UIStatus* m_rightLabel = nullptr;
+    // Settings page.
+    UICheckBoxHL* m_options[kOptions] = {};
+    UIStatus* m_optionLabels[kOptions] = {};
+    const OptionRow* m_optionRows = nullptr;
+    int m_optionCount = 0;
+    uint32_t m_changed = 0;
+    UIStatus* m_savedNote = nullptr;
+    UIList* m_topics = nullptr;
+    BottomTimer* m_clock = nullptr;
+
 private:
     void CreateInputMethodControls();
-    void CreateClockStrip();
     void LoadOptionStates();
-    void SaveOptions();
-    void FocusOption(int row);
-    void ShowSavedNote();
-    void HideSavedNote();
+    void ShowSavedNote(const SavedNotePlace& note);
     void ShowTopicOfRow(int row);
     void OnScrollPosition(uint32_t position);
 
@@ -137,25 +207,10 @@ private:
     int HandleKeyUp(int32_t key, int32_t p2, uint32_t tick);
     int HandlePenUp(int32_t x, int32_t y, uint32_t tick);
     void PressLeftSoft(uint32_t tick);
-    void GoBack();
+    void SaveAndFocus();
     void PaintVariant(KVScreenImage* surface, int32_t originX, int32_t originY);
 
-    KVMain* m_owner;
-    uint16_t m_variant;
-    int m_firstPaint = 1;
-    UIStatic* m_background = nullptr;
-    UIButton* m_leftSoft = nullptr;
-    UIButton* m_rightSoft = nullptr;
-    UIStatus* m_leftLabel = nullptr;
-    UIStatus* m_rightLabel = nullptr;
-    const ImageCell* m_softImages[3] = {};
-    // Settings page.
-    UICheckBoxHL* m_options[kOptions] = {};
-    UIStatus* m_optionLabels[kOptions] = {};
-    uint32_t m_changed = 0;
-    UIStatus* m_savedNote = nullptr;
     // Help pages.
-    UIList* m_topics = nullptr;
     uint32_t m_scrollPosition = 1;
     UIStatus* m_blocks[kBlocks] = {};
     int m_shownGroup = -1;
@@ -172,7 +227,6 @@ private:
     // What was typed when it was sent, so a failed send can be tried again as it was.
     char16_t m_name[kBoxUnits + 1] = {};
     char16_t m_number[kBoxUnits + 1] = {};
-    BottomTimer* m_clock = nullptr;
     UIFlash* m_flash = nullptr;
     uint32_t m_flashRunning = 0;
 };

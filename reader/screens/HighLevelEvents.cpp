@@ -62,47 +62,71 @@ int AllDigits(const char16_t* text)
 
 // ---- settings ----------------------------------------------------------------------------
 
-void HighLevel::SaveOptions()
+int HighLevel::SaveOptions(const SavedNotePlace& note)
 {
     if (!m_options[0])
-        return;
+        return 0;
     DataFolders& folders = DataFolders::Instance();
     AppController& app = AppController::Instance();
     PrivateSettings* priv = folders.GetPrivateSettings();
     Settings& settings = app.GetSettings();
-    priv->textSize = uint8_t(m_options[0]->GetState());
-    priv->autoLogin = m_options[3]->GetState() == 0 ? 1 : 0;
+    // The user's own record first, then the program's.
+    for (int i = 0; i < m_optionCount; ++i) {
+        const uint16_t state = m_options[i]->GetState();
+        if (m_optionRows[i].kind == kOptionTextSize)
+            priv->textSize = uint8_t(state);
+        else if (m_optionRows[i].kind == kOptionAutoLogin)
+            priv->autoLogin = state == 0 ? 1 : 0;
+    }
     const int privateSaved = folders.SavePrivateSettings();
-    settings.storageChoice = uint8_t(m_options[1]->GetState() + 1);
-    const uint8_t mode = uint8_t(m_options[2]->GetState() + 1);
-    settings.connectionPreference = mode;
-    // The access-point choice follows the connection mode for this run; the program keeps
-    // no file of its own for it.
-    app.SetAccessPointId(int8_t(mode));
+    for (int i = 0; i < m_optionCount; ++i) {
+        const uint8_t value = uint8_t(m_options[i]->GetState() + 1);
+        switch (m_optionRows[i].kind) {
+        case kOptionStorage: settings.storageChoice = value; break;
+        case kOptionConnectionMode:
+            settings.connectionPreference = value;
+            // The access-point choice follows the connection mode for this run; the program
+            // keeps no file of its own for it.
+            app.SetAccessPointId(int8_t(value));
+            break;
+        case kOptionConnectionType: settings.connectionType = value; break;
+        default: break;
+        }
+    }
     const int settingsSaved = app.SaveSettings();
     if (!privateSaved || !settingsSaved) {
         // Not saved: no note that says so, and the button stays for another try.
         ShowInputRow(1);
-        FocusOption(0);
-        return;
+        return 0;
     }
-    ShowSavedNote();
+    ShowSavedNote(note);
     m_leftSoft->SetEnabled(0);
-    m_leftSoft->SetVisible(0, 1);
-    m_leftLabel->SetVisible(0, 1);
+    HideInputRow();
     m_changed = 0;
+    return 1;
+}
+
+void HighLevel::SaveAndFocus()
+{
+    SaveOptions(SavedNotePlace{96, 260, 100, 50});
     FocusOption(0);
 }
 
-void HighLevel::ShowSavedNote()
+void HighLevel::HideInputRow()
+{
+    m_leftSoft->SetVisible(0, 1);
+    m_leftLabel->SetVisible(0, 1);
+}
+
+void HighLevel::ShowSavedNote(const SavedNotePlace& note)
 {
     if (!m_savedNote) {
-        m_savedNote = new UIStatus(100, 50);
+        m_savedNote = new UIStatus(note.w, note.h);
         m_savedNote->SetEnabled(0);
         const TextStyle style{12, 0, 255, 0, 0, 0};
         m_savedNote->SetLabelStyle(&style);
         m_savedNote->AddItem(TipText(7), nullptr);
-        AddChild(96, 260, m_savedNote, 1, 1);
+        AddChild(note.x, note.y, m_savedNote, 1, 1);
     }
     m_savedNote->SetVisible(1, 1);
 }
@@ -115,7 +139,7 @@ void HighLevel::HideSavedNote()
 
 void HighLevel::FocusOption(int row)
 {
-    if (m_options[row])
+    if (row >= 0 && row < m_optionCount && m_options[row])
         SetFocusedChild(m_options[row], 1);
 }
 
@@ -227,7 +251,7 @@ void HighLevel::GoBack()
 void HighLevel::PressLeftSoft(uint32_t tick)
 {
     if (m_variant == kSettings)
-        SaveOptions();
+        SaveAndFocus();
     else
         m_leftSoft->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, tick);
 }
@@ -292,19 +316,20 @@ int HighLevel::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         else if (id == kLeftSoftId && m_variant == kRecommend)
             Send();
         else if (id == kLeftSoftId && m_options[0])
-            SaveOptions();
+            SaveAndFocus();
         return 1;
     case kNotifyToggleChanged:
         ShowInputRow(1);
         return 1;
     case kNotifyToggleUp:
-        if (m_options[0] && id == kOptionIds[0] && m_options[0]->IsFocused()) {
+        if (m_options[0] && id == m_optionRows[0].id && m_options[0]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
             PostUiMessage(kMsgFocusLast, 0, 0);
         }
         return 1;
     case kNotifyToggleDown:
-        if (m_options[3] && id == kOptionIds[3] && m_options[3]->IsFocused()) {
+        if (m_optionCount && id == m_optionRows[m_optionCount - 1].id &&
+            m_options[m_optionCount - 1]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
             PostUiMessage(kMsgFocusFirst, 0, 0);
         }
@@ -334,7 +359,7 @@ int HighLevel::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
 {
     switch (code) {
     case kMsgFocusFirst: FocusOption(0); break;
-    case kMsgFocusLast: FocusOption(3); break;
+    case kMsgFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kError:
         if (lParam == request::kRecommend && m_variant == kRecommend)
             EndSending(97, 1);

@@ -3,9 +3,11 @@
 #include "AppController.h"
 #include "ControlPaint.h"
 #include "DrawHelpers.h"
+#include "EventRouter.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "LayoutTable.h"
+#include "PriceRecord.h"
 #include "PlatformText.h"
 #include "RectHelpers.h"
 #include "StringHelpers.h"
@@ -49,12 +51,12 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)
     out[n] = 0;
 }
 
-void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y)
+void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y, uint8_t size)
 {
     if (!surface || !text)
         return;
-    const TextStyle dark = Style(14, 37, 71, 113);
-    const TextStyle white = Style(14, 255, 255, 255);
+    const TextStyle dark = Style(size, 37, 71, 113);
+    const TextStyle white = Style(size, 255, 255, 255);
     const struct {
         int32_t x, y;
         const TextStyle* style;
@@ -200,6 +202,30 @@ void AppendDecimal(char16_t* out, size_t capacity, uint32_t value)
     char16_t digits[12] = {};
     UIntToWStr(value, digits, 10);
     Append(out, capacity, digits);
+}
+
+void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, uint32_t from,
+                 uint32_t count)
+{
+    size_t n = 0;
+    for (uint32_t i = from; field && i < units && field[i] && (count == 0 || n < count); ++i, ++n) {
+    }
+    if (n > 0)
+        Append(out, capacity, field + from, n);
+}
+
+uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field)
+{
+    LockedPtrList* prices = EventRouter::Instance().GetList(EventRouter::kListPrices);
+    if (!prices)
+        return 0;
+    LockedPtrList::Hold hold(*prices);
+    for (uint32_t i = 0; i < prices->GetCount(); ++i) {
+        const auto* price = static_cast<const PriceRecord*>(prices->GetAt(i));
+        if (price && price->magazineId == titleId)
+            return price->*field;
+    }
+    return 0;
 }
 
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord)

@@ -11,6 +11,7 @@
 class KVScreenImage;
 class UIList;
 struct ImageCell;
+struct PriceRecord;
 struct Rect;
 
 namespace home {
@@ -25,7 +26,7 @@ const char16_t* TipText(int index);
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // The clock of the bottom bars: drawn once dark and twice in white one pixel apart, each
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
-void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y);
+void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y, uint8_t size = 14);
 
 // Fills the 240 x 320 page at the origin with colour, cut to clip.
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour);
@@ -67,6 +68,13 @@ TextStyle SoftKeyLabelStyle();
 // units including the terminator); the result is always terminated.
 void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChars = SIZE_MAX);
 void AppendDecimal(char16_t* out, size_t capacity, uint32_t value);
+// Units [from, from + count) of a fixed text field of `units` units (count 0: to its end or
+// its terminator), appended as Append does.
+void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, uint32_t from,
+                 uint32_t count);
+// The price word of a title id in the shared price list (the record's field), 0 when the
+// list has no record of it.
+uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field);
 // "whole.fraction" of a price word (whole units above the low byte, the fraction in it).
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord);
 // The size of a magazine for every board: below 1024 "<n>K", else "<n / 1024>.<d>M" with

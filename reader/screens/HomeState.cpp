@@ -60,7 +60,8 @@ std::string AllUIMan::DescribeState() const
     out += " pictures=" + HiddenMark(m_pictureList) + Rows(m_pictureList);
     out += " first=" + std::to_string(m_first) + " row=" + std::to_string(m_pictureList->GetSelection());
     for (int i = 0; i < 2; ++i)
-        out += " details" + std::to_string(i + 1) + "=" + HiddenMark(m_details[i]) + Rows(m_details[i]);
+        if (m_details[i])
+            out += " details" + std::to_string(i + 1) + "=" + HiddenMark(m_details[i]) + Rows(m_details[i]);
     out += " items=" + HiddenMark(m_itemList) + std::to_string(m_itemList->GetItemCount());
     out += " item=" + std::to_string(m_itemList->GetSelection()) + " page=" + std::to_string(m_itemPage);
     out += " scroll=" + std::string(m_scroll->IsVisible() ? "shown" : "hidden");

@@ -35,12 +35,7 @@ constexpr uint32_t kLeftCornerImage = 103;
 constexpr uint32_t kRightCornerImage = 102;
 constexpr uint32_t kTitleImage = 216;
 constexpr uint32_t kFrameImage = 217;
-// The corner buttons' one size: they fill the 17 pixels left and 18 right of the tabs.
-constexpr int32_t kLeftCornerW = 17;
-constexpr int32_t kRightCornerW = 18;
-constexpr int32_t kCornerH = 44;
-constexpr int32_t kRightCornerX = 222;
-constexpr int32_t kTopOffsetX = 17;
+const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
 constexpr uint32_t kEdgeRight = 8531;
@@ -58,12 +53,70 @@ void SetAppMode(int mode)
 
 LayoutPoint TopPoint()
 {
+    const KVMain::BuildTable& build = KVMain::GetBuildTable();
+    if (!build.topFromLayout)
+        return LayoutPoint{build.topX, build.topY};
     LayoutPoint p;
     AppController::Instance().GetLayoutTable().GetPoint(&p, 0);
-    return LayoutPoint{p.x + kTopOffsetX, p.y};
+    return LayoutPoint{p.x + build.topX, p.y};
+}
+
+int32_t ContentX()
+{
+    return KVMain::GetBuildTable().contentX;
+}
+
+int32_t ContentY()
+{
+    return KVMain::GetBuildTable().contentY;
 }
 
 }  // namespace
+
+// The corner buttons fill the 17 pixels left and 18 right of the tabs; the menu's first item
+// turns the link on and off, the next three open the form pages (recommendation, help,
+// settings), the last two the account screen.
+const KVMain::BuildTable KVMain::kPocketPc{
+    4,
+    kContentX,
+    kContentY,
+    1,
+    17,
+    0,
+    {0, 0, 17, 44},
+    {222, 0, 18, 44},
+    240,
+    299,
+    nullptr,
+    0,
+    {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+};
+
+void KVMain::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVMain::BuildTable& KVMain::GetBuildTable()
+{
+    return *g_build;
+}
+
+namespace {
+
+KVMain::Maker g_maker = nullptr;
+
+}  // namespace
+
+void KVMain::InstallMaker(Maker maker)
+{
+    g_maker = maker;
+}
+
+KVMain* KVMain::Make()
+{
+    return g_maker ? g_maker() : new KVMain();
+}
 
 KVMain::KVMain() = default;
 
@@ -108,7 +161,7 @@ void KVMain::Init(int)
     m_edgeTab = 1;
     m_titlePaint = 1;
     m_screenState = kHome;
-    m_background = new UIStatic(this, kBackgroundId, 240, 299);
+    m_background = new UIStatic(this, kBackgroundId, g_build->backgroundW, g_build->backgroundH);
     root->AddChild(0, 0, m_background, 1, 1);
     m_background->SetEnabled(0);
     EventRouter::Instance().SetHandler(this);
@@ -116,44 +169,62 @@ void KVMain::Init(int)
     m_leftCornerImage = home::Skin(kLeftCornerImage);
     m_rightCornerImage = home::Skin(kRightCornerImage);
     CreateCornerButtons();
-    root->AddChild(kRightCornerX, 0, m_rightCorner, 1, 1);
-    root->AddChild(0, 0, m_leftCorner, 1, 1);
+    root->AddChild(g_build->rightCorner[0], g_build->rightCorner[1], m_rightCorner, 1, 1);
+    root->AddChild(g_build->leftCorner[0], g_build->leftCorner[1], m_leftCorner, 1, 1);
     m_titleImage = home::Skin(kTitleImage);
     m_frameImage = home::Skin(kFrameImage);
     m_top = new MainTop(this);
     m_top->SetNextFocusKey(int16_t(kKeyDown));
     const LayoutPoint top = TopPoint();
     root->AddChild(top.x, top.y, m_top, 1, 1);
-    const int mode = std::clamp<int>(AppMode(), 0, 4);
+    const int mode = std::clamp<int>(AppMode(), 0, g_build->lastAppMode);
     SetAppMode(mode);
     if (mode == 0) {
         m_downloadBoard = MakeContentStandIn(0);
-        root->AddChild(kContentX, kContentY, m_downloadBoard, 1, 1);
+        root->AddChild(ContentX(), ContentY(), m_downloadBoard, 1, 1);
     } else {
         m_top->SetFocusIndex(mode);
     }
-    m_listBoard = new AllUIMan(this);
-    m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    m_listBoard = MakeListBoard();
     // The download board follows the worker's notifications (progress, completion, account
     // data, its message list) from the start, as it does after a switch to its tab.
     if (mode == 0)
         EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     if (mode == 4) {
         m_rssBoard = MakeContentStandIn(4);
-        root->AddChild(kContentX, kContentY, m_rssBoard, 1, 1);
+        root->AddChild(ContentX(), ContentY(), m_rssBoard, 1, 1);
         EnterRssTab();
     } else if (mode != 0) {
-        root->AddChild(kContentX, kContentY, m_listBoard, 1, 1);
+        root->AddChild(ContentX(), ContentY(), m_listBoard, 1, 1);
     }
     root->SetFocusedChild(m_top, 1);
     root->SetListener(this);
     root->RedrawAll();
 }
 
+AllUIMan* KVMain::MakeListBoard()
+{
+    auto* board = new AllUIMan(this);
+    board->SetPrevFocusKey(int16_t(kKeyUp));
+    return board;
+}
+
+int KVMain::IsServed(uint32_t code)
+{
+    if (!g_build->served)
+        return 1;
+    for (uint32_t i = 0; i < g_build->servedCount; ++i)
+        if (code >= g_build->served[i].first && code <= g_build->served[i].last)
+            return 1;
+    return 0;
+}
+
 void KVMain::CreateCornerButtons()
 {
-    m_rightCorner = new UIButton(kRightCornerId, kRightCornerW, kCornerH, 1, m_rightCornerImage);
-    m_leftCorner = new UIButton(kLeftCornerId, kLeftCornerW, kCornerH, 1, m_leftCornerImage);
+    const int32_t* right = g_build->rightCorner;
+    const int32_t* left = g_build->leftCorner;
+    m_rightCorner = new UIButton(kRightCornerId, right[2], right[3], 1, m_rightCornerImage);
+    m_leftCorner = new UIButton(kLeftCornerId, left[2], left[3], 1, m_leftCornerImage);
     m_rightCorner->SetTabStop(0);
     m_leftCorner->SetTabStop(0);
 }
@@ -199,12 +270,12 @@ void KVMain::DeleteDiscarded()
 void KVMain::AddHomeBoards()
 {
     UIBoard* root = UIBoard::GetRoot();
-    root->AddChild(kRightCornerX, 0, m_rightCorner, 0, 1);
-    root->AddChild(0, 0, m_leftCorner, 0, 1);
+    root->AddChild(g_build->rightCorner[0], g_build->rightCorner[1], m_rightCorner, 0, 1);
+    root->AddChild(g_build->leftCorner[0], g_build->leftCorner[1], m_leftCorner, 0, 1);
     const LayoutPoint top = TopPoint();
     root->AddChild(top.x, top.y, m_top, 0, 1);
     if (UIBoard* content = ContentBoard())
-        root->AddChild(kContentX, kContentY, content, 0, 1);
+        root->AddChild(ContentX(), ContentY(), content, 0, 1);
 }
 
 void KVMain::RemoveHomeBoards()
@@ -249,8 +320,8 @@ void KVMain::ShowListTab(int mode)
     ++m_switches;
     m_listBoard->LoadViewState();
     m_listBoard->RequestCategories();
-    root->AddChild(kContentX, kContentY, m_listBoard, 0, 1);
-    root->InvalidateRect(0, kContentY, 240, 256);
+    root->AddChild(ContentX(), ContentY(), m_listBoard, 0, 1);
+    root->InvalidateRect(0, ContentY(), 240, 320 - ContentY());
 }
 
 void KVMain::ShowTab0(int focus)
@@ -277,7 +348,7 @@ void KVMain::ShowTab0(int focus)
     StopBusyAnimation();
     m_downloadBoard = MakeDownloadBoard(focus, 0);
     EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
-    root->AddChild(kContentX, kContentY, m_downloadBoard, 0, 1);
+    root->AddChild(ContentX(), ContentY(), m_downloadBoard, 0, 1);
     if (focus)
         root->SetFocusedChild(m_downloadBoard, 1);
     RepaintBackground();
@@ -317,7 +388,7 @@ void KVMain::ShowTab4()
     if (!m_rssBoard)
         m_rssBoard = MakeContentStandIn(4);
     EventRouter::Instance().SetHandler(this);
-    root->AddChild(kContentX, kContentY, m_rssBoard, 0, 1);
+    root->AddChild(ContentX(), ContentY(), m_rssBoard, 0, 1);
     EnterRssTab();
     RepaintBackground();
 }
@@ -331,7 +402,8 @@ void KVMain::ShowTabOfTop()
     case 1: ShowTab1(); break;
     case 2: ShowTab2(); break;
     case 3: ShowTab3(); break;
-    default: ShowTab4(); break;
+    case 4: ShowTab4(); break;
+    default: break;
     }
 }
 
@@ -457,10 +529,11 @@ void KVMain::OnMenuChoice(uint32_t item)
     HideStatusBoxes();
     if (m_menu)
         m_menu->OnMenuCommand(kNotifyMenuChosen, KVMainMenu::kMenuId, item);
-    if (item == 0) {
+    const MenuRow row = item < kMenuRows ? g_build->menu[item] : MenuRow{kMenuNothing, 0};
+    if (row.action == kMenuOnline) {
         if (m_menu)
             m_menu->ToggleOnline();
-    } else if (item <= 3) {
+    } else if (row.action == kMenuForm) {
         if (m_formBoard)
             return;
         m_screenState = kForm;
@@ -471,14 +544,13 @@ void KVMain::OnMenuChoice(uint32_t item)
             m_menu->EnableItem(1);
             m_menu->Detach();
         }
-        // Item 1 is the recommendation form, 2 the help pages, 3 the settings page.
-        m_formBoard = new HighLevel(this, int(3 - item));
+        m_formBoard = HighLevel::Make(this, int(row.arg));
         UIBoard::GetRoot()->AddChild(0, 0, m_formBoard, 0, 1);
         UIBoard::GetRoot()->SetFocusedChild(m_formBoard, 1);
         m_rebuild = 1;
         RepaintBackground();
-    } else if (item == 4 || item == 5) {
-        AppController::Instance().ShowUserRegScreen(1, item == 4 ? 1 : 0);
+    } else if (row.action == kMenuAccount) {
+        AppController::Instance().ShowUserRegScreen(1, int(row.arg));
     }
 }
 
@@ -494,11 +566,11 @@ void KVMain::OnCornerClick(uint32_t id)
             m_top->FocusPreviousTab();
         } else {
             m_edgeTab = 0;
-            m_top->SetActiveTab(MainTop::kTabs - 1);
+            m_top->SetActiveTab(MainTop::TabCount() - 1);
             root->InvalidateRect(10, 0, 230, 44);
         }
     } else {
-        if (first != MainTop::kTabs - 1) {
+        if (first != MainTop::TabCount() - 1) {
             m_top->FocusNextTab();
         } else {
             m_edgeTab = 0;
@@ -515,7 +587,7 @@ void KVMain::OnTabKey(uint32_t key)
     StopBusyAnimation();
     HideStatusBoxes();
     const int tab = m_top->GetFocusIndex();
-    if (key == kKeyRight && tab == MainTop::kTabs - 1) {
+    if (key == kKeyRight && tab == MainTop::TabCount() - 1) {
         EventRouter::Instance().SetHandler(this);
         PostUiMessage(kEdgeRight, 0, 0);
     } else if (key == kKeyLeft && tab == 0) {
@@ -528,10 +600,10 @@ void KVMain::OnTabKey(uint32_t key)
 
 void KVMain::OnTabFocus(uint32_t id)
 {
-    if (id < MainTop::kFirstTabId || id >= MainTop::kFirstTabId + MainTop::kTabs)
+    if (id < MainTop::kFirstTabId || id >= MainTop::kFirstTabId + MainTop::TabCount())
         return;
     const int tab = int(id - MainTop::kFirstTabId);
-    if ((tab == 0 || tab == MainTop::kTabs - 1) && !m_edgeTab) {
+    if ((tab == 0 || tab == MainTop::TabCount() - 1) && !m_edgeTab) {
         m_edgeTab = 1;
         return;
     }
@@ -540,7 +612,8 @@ void KVMain::OnTabFocus(uint32_t id)
     case 1: ShowTab1(); break;
     case 2: ShowTab2(); break;
     case 3: ShowTab3(); break;
-    default: ShowTab4(); break;
+    case 4: ShowTab4(); break;
+    default: break;
     }
 }
 
@@ -555,7 +628,7 @@ int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
         m_top->SetActiveTab(0);
         ShowTab0(0);
     } else {
-        m_top->SetActiveTab(MainTop::kTabs - 1);
+        m_top->SetActiveTab(MainTop::TabCount() - 1);
         ShowTab4();
         UIBoard::GetRoot()->InvalidateRect(10, 0, 230, 44);
     }

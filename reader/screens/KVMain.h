@@ -40,9 +40,39 @@ public:
     static constexpr uint32_t kRightCornerId = 5563;
     static constexpr uint32_t kLeftCornerId = 5564;
     static constexpr uint32_t kExitBoxOwnerId = 7100;
-    // Content boards stand below the tab bar at this point of the root board.
+    // Content boards stand below the tab bar at this point of the root board (the Pocket PC
+    // place; a build's table may name another).
     static constexpr int32_t kContentX = 6;
     static constexpr int32_t kContentY = 44;
+
+    // What the main menu's items do.
+    enum MenuAction : uint8_t { kMenuNothing = 0, kMenuOnline, kMenuForm, kMenuAccount };
+    struct MenuRow {
+        MenuAction action;
+        uint8_t arg;  // the form's variant, or the account screen's flag
+    };
+    static constexpr int kMenuRows = 6;
+    // A run of screen-switch messages a build serves.
+    struct SwitchRange {
+        uint32_t first;
+        uint32_t last;
+    };
+    // What a reader build changes on the main screens; each build's start installs its own.
+    struct BuildTable {
+        int32_t lastAppMode;           // 4 with the RSS tab, else 3
+        int32_t contentX, contentY;    // the content boards' place
+        int8_t topFromLayout;          // the tab bar at layout point 0 shifted by topX; else at (topX, topY)
+        int32_t topX, topY;
+        int32_t leftCorner[4];         // x, y, w, h
+        int32_t rightCorner[4];
+        int32_t backgroundW, backgroundH;
+        const SwitchRange* served;     // NULL: every switch message of the shared rows
+        uint32_t servedCount;
+        MenuRow menu[kMenuRows];
+    };
+    static const BuildTable kPocketPc;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
 
     // Screen states.
     enum ScreenState : int32_t {
@@ -61,6 +91,11 @@ public:
 
     // The manager that is live now (set by Init, cleared by the destructor); null when none.
     static KVMain* GetInstance();
+    // Makes the manager of this build: a build whose manager is its own installs its maker
+    // at start (NULL brings the shared one back).
+    using Maker = KVMain* (*)();
+    static void InstallMaker(Maker maker);
+    static KVMain* Make();
     // The makers of the RSS boards; a build that carries the feeds installs them at its
     // start, and without them the RSS tab shows a placeholder.
     static void InstallRssMakers(const RssMakers* makers);
@@ -77,7 +112,7 @@ public:
                   int32_t clipW, int32_t clipH) override;
     // The 5-second clock tick (code 0x5503, minute, hour).
     void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) override;
-    void PaintContentFrame(KVScreenImage* surface);
+    virtual void PaintContentFrame(KVScreenImage* surface);
 
     // Switch the home screen's content to a tab (0 downloads, 1-3 lists, 4 RSS).
     void ShowTab0(int focus);
@@ -130,7 +165,16 @@ public:
         SwitchHandler handler;
     };
 
+protected:
+    // The main list board of this build (the shared one, or a build's own).
+    virtual AllUIMan* MakeListBoard();
+    int32_t TitlePaintFlag() const { return m_titlePaint; }
+    void ClearTitlePaint() { m_titlePaint = 0; }
+    const ImageCell* TitleImage() const { return m_titleImage; }
+    const ImageCell* FrameImage() const { return m_frameImage; }
+
 private:
+    static int IsServed(uint32_t code);
     // One handler per group of switch messages, found through the table in KVMainSwitch.cpp.
     static const SwitchRow kSwitchRows[];
     static const uint32_t kSwitchRowCount;

@@ -17,6 +17,8 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kButtonImage = 247;
@@ -29,8 +31,29 @@ constexpr uint32_t kBarMiddleImage = 263;
 constexpr uint32_t kBusyInterval = 500;
 constexpr int32_t kBusyX = 64;
 constexpr uint32_t kQuitAsked = 8546;
+
+const KVMainMenu::BuildTable* g_build = &KVMainMenu::kPocketPc;
+
+const KVMainMenu::BuildTable& Build()
+{
+    return *g_build;
+}
+
+int32_t MenuHeight()
+{
+    return Build().itemCount * Build().itemH;
+}
+
+int32_t MenuY()
+{
+    return Build().menuBottom - MenuHeight();
+}
+
 // The tap area of the open menu, relative to the strip.
-constexpr Rect kMenuArea{5, -KVMainMenu::kMenuHeight, KVMainMenu::kMenuWidth, KVMainMenu::kMenuHeight};
+Rect MenuArea()
+{
+    return Rect{Build().menuX - 1, MenuY() - Build().stripY + 1, Build().menuW, MenuHeight()};
+}
 
 const KVImage* SheetOf(uint32_t index)
 {
@@ -40,7 +63,8 @@ const KVImage* SheetOf(uint32_t index)
 
 UIButton* MakeButton(uint32_t id, int caption)
 {
-    auto* button = new UIButton(id, 36, 21, 1, home::Skin(kButtonImage), home::Skin(kButtonImage));
+    auto* button = new UIButton(id, uint32_t(Build().buttonW), uint32_t(Build().buttonH), 1, home::Skin(kButtonImage),
+                                home::Skin(kButtonImage));
     button->SetStateMasks(home::Skin(kButtonMask), nullptr, nullptr, nullptr);
     button->SetCaptionOffsetX(7);
     const TextStyle style = home::Style(12, 255, 255, 255);
@@ -54,9 +78,57 @@ int OnlineItemText(int online)
     return online ? 67 : 66;
 }
 
+const char16_t* ItemTextOf(const KVMainMenu::Item& item, int online)
+{
+    switch (item.source) {
+    case KVMainMenu::kOnlineText: return home::TipText(OnlineItemText(online));
+    case KVMainMenu::kTipText: return home::TipText(item.index);
+    default: return home::UiText(item.index);
+    }
+}
+
 }  // namespace
 
-KVMainMenu::KVMainMenu(KVMain* owner) : UIBoard(kBoardId, 240, 22, 0, 1), m_owner(owner)
+// The menu: the link switch, the recommendation form, help, settings and the two account
+// items, on six rows of 21 above the bar's left end.
+const KVMainMenu::BuildTable KVMainMenu::kPocketPc{
+    kStripY,
+    240,
+    22,
+    36,
+    21,
+    5,
+    1,
+    200,
+    1,
+    kMenuX,
+    kStripY - 1,
+    kMenuWidth,
+    kItemHeight,
+    kItems,
+    {{kOnlineText, 0}, {kTipText, 82}, {kTipText, 65}, {kUiText, 132}, {kUiText, 30}, {kUiText, 122}},
+    100,
+    302,
+    14,
+    {0, 213, 240, 107},
+    0,
+    0,
+    240,
+    320,
+};
+
+void KVMainMenu::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVMainMenu::BuildTable& KVMainMenu::GetBuildTable()
+{
+    return *g_build;
+}
+
+KVMainMenu::KVMainMenu(KVMain* owner)
+    : UIBoard(kBoardId, uint32_t(Build().stripW), uint32_t(Build().stripH), 0, 1), m_owner(owner)
 {
     SetPenAndSoftKeys(1);
     m_menuButton = MakeButton(kMenuButtonId, 33);
@@ -65,14 +137,11 @@ KVMainMenu::KVMainMenu(KVMain* owner) : UIBoard(kBoardId, 240, 22, 0, 1), m_owne
 
     const int offline = AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline;
     m_onlineItem = offline ? 0 : 1;
-    m_menu = new UIMenu(kMenuId, kMenuWidth, kItemHeight, kBoardId);
-    m_menu->SetSize(kMenuWidth, kMenuHeight);
-    m_menu->AddItem(home::TipText(OnlineItemText(int(m_onlineItem))));
-    m_menu->AddItem(home::TipText(82));
-    m_menu->AddItem(home::TipText(65));
-    m_menu->AddItem(home::UiText(132));
-    m_menu->AddItem(home::UiText(30));
-    m_menu->AddItem(home::UiText(122));
+    const BuildTable& build = Build();
+    m_menu = new UIMenu(kMenuId, uint32_t(build.menuW), uint32_t(build.itemH), kBoardId);
+    m_menu->SetSize(build.menuW, MenuHeight());
+    for (int i = 0; i < std::min<int>(build.itemCount, kItems); ++i)
+        m_menu->AddItem(ItemTextOf(build.items[i], int(m_onlineItem)));
     UIMenuStyles styles;
     styles.main = home::Style(12, 37, 71, 113);
     styles.shadow = home::Style(12, 32, 132, 67);
@@ -83,10 +152,10 @@ KVMainMenu::KVMainMenu(KVMain* owner) : UIBoard(kBoardId, 240, 22, 0, 1), m_owne
 
     const plat::LocalTime now = plat::Clock::Now();
     SetClock(now.hour, now.minute);
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    m_background = new UIStatic(this, kBackgroundId, build.pictureW, build.pictureH);
     SetListener(this);
     LayoutBottomBar();
-    UIBoard::GetRoot()->AddChild(0, kStripY, this, 0, 1);
+    UIBoard::GetRoot()->AddChild(0, build.stripY, this, 0, 1);
     ClockTimer::Ensure();
 }
 
@@ -111,20 +180,21 @@ KVMainMenu::~KVMainMenu()
 
 void KVMainMenu::LayoutBottomBar()
 {
-    SetSize(240, 22);
+    const BuildTable& build = Build();
+    SetSize(build.stripW, build.stripH);
     AddChild(0, 0, m_background, 0, 1);
-    AddChild(5, 1, m_menuButton, 0, 1);
-    AddChild(200, 1, m_exitButton, 0, 1);
+    AddChild(build.menuButtonX, build.menuButtonY, m_menuButton, 0, 1);
+    AddChild(build.exitButtonX, build.exitButtonY, m_exitButton, 0, 1);
 }
 
 void KVMainMenu::Attach()
 {
     m_menuOpen = 0;
-    UIBoard::GetRoot()->AddChild(0, kStripY, this, 0, 1);
+    UIBoard::GetRoot()->AddChild(0, Build().stripY, this, 0, 1);
     m_lastMinute = 99;
     const plat::LocalTime now = plat::Clock::Now();
     SetClock(now.hour, now.minute);
-    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+    UIBoard::GetRoot()->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
 void KVMainMenu::Detach()
@@ -141,18 +211,18 @@ void KVMainMenu::SetClock(uint32_t hour, uint32_t minute)
     m_lastMinute = int32_t(minute);
     home::FormatClock(m_clock, hour, minute);
     ++m_clockRepaints;
-    UIBoard::GetRoot()->InvalidateRect(100, kStripY, 50, 22);
+    UIBoard::GetRoot()->InvalidateRect(Build().clockX, Build().stripY, 53, Build().stripH);
 }
 
 void KVMainMenu::OpenMenu()
 {
     UIBoard* root = UIBoard::GetRoot();
     root->BeginModal(this);
-    root->AddChild(kMenuX, kMenuY, m_menu, 0, 1);
+    root->AddChild(Build().menuX, MenuY(), m_menu, 0, 1);
     ReplaceChild(m_exitButton, m_backButton);
     m_menuOpen = 1;
     root->SetFocusedChild(m_menu, 1);
-    root->InvalidateRect(0, kStripY, 240, 22);
+    root->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
 void KVMainMenu::CloseMenu()
@@ -163,7 +233,7 @@ void KVMainMenu::CloseMenu()
     root->RemoveChild(m_menu, 0, 0);
     root->EndModal();
     m_menuOpen = 0;
-    root->InvalidateRect(0, kMenuY - 3, 240, 320 - (kMenuY - 3));
+    root->InvalidateRect(0, MenuY() - 3, Build().stripW, Build().stripY + Build().stripH - (MenuY() - 3));
 }
 
 void KVMainMenu::ToggleMenu()
@@ -228,10 +298,14 @@ int KVMainMenu::HandleSoftKey(int32_t key, uint32_t)
             ChooseCurrent();
     } else if (m_menuOpen) {
         CloseMenu();
+    } else if (Build().quitAtOnce) {
+        // Purges the caches and ends the program: no question first.
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
     } else {
         AskToQuit();
     }
-    UIBoard::GetRoot()->InvalidateRect(0, 213, 240, 107);
+    const int32_t* strip = Build().softKeyRepaint;
+    UIBoard::GetRoot()->InvalidateRect(strip[0], strip[1], strip[2], strip[3]);
     return 1;
 }
 
@@ -249,13 +323,14 @@ int KVMainMenu::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick
         return UIBoard::HandleEvent(code, p1, p2, tick);
     }
     if (m_menuOpen && (code == kEventPenUp || code == kEventPenDown || code == kEventPenMove) && p2 < 0) {
+        const Rect kMenuArea = MenuArea();
         const int inside = p1 >= kMenuArea.x && p1 < kMenuArea.x + kMenuArea.w && p2 >= kMenuArea.y;
         if (code == kEventPenUp && !inside) {
             CloseMenu();
             return 1;
         }
         if (inside)
-            m_menu->HandleEvent(code, p1 - kMenuArea.x, p2 + kMenuHeight, tick);
+            m_menu->HandleEvent(code, p1 - kMenuArea.x, p2 - kMenuArea.y, tick);
         return 1;
     }
     return UIBoard::HandleEvent(code, p1, p2, tick);
@@ -295,7 +370,7 @@ void KVMainMenu::StartBusyAnimation(const char16_t* text)
     m_flash->SetText(text ? text : home::UiText(int(UIFlash::kCaptionText)));
     AddChild(kBusyX, 0, m_flash, 1, 1);
     m_flash->Start();
-    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+    UIBoard::GetRoot()->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
 void KVMainMenu::StepBusyAnimation()
@@ -313,12 +388,12 @@ void KVMainMenu::StopBusyAnimation()
     m_busy = kBusyStopped;
     m_flash->Stop();
     RemoveChild(m_flash, 0, 0);
-    UIBoard::GetRoot()->InvalidateRect(0, kStripY, 240, 22);
+    UIBoard::GetRoot()->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
 void KVMainMenu::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 22);
+    ShowRect(surface, originX, originY, 0, 0, Build().stripW, Build().stripH);
 }
 
 void KVMainMenu::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
@@ -326,9 +401,12 @@ void KVMainMenu::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clip
 {
     if (!surface)
         return;
-    const Rect clip{clipX, kStripY + clipY, clipW, clipH};
+    const BuildTable& build = Build();
+    const Rect clip{clipX, build.stripY + clipY, clipW, clipH};
     DrawBottomBar(SheetOf(kBarLeftImage), SheetOf(kBarRightImage), SheetOf(kBarMiddleImage), surface,
                   LayoutPoint{0, 0}, clip);
     if (m_busy != kBusyRunning)
-        home::DrawShadowedClock(surface, m_clock, 100, 302);
+        home::DrawShadowedClock(surface, m_clock, build.clockX, build.clockY, build.clockSize);
+    if (build.closingLine)
+        surface->DrawLine(3, build.stripY + 4, 173, build.stripY + 4, home::Rgb(36, 60, 113));
 }

@@ -34,6 +34,33 @@ public:
     static constexpr int32_t kMenuY = kStripY - kMenuHeight - 1;
     enum Busy : uint8_t { kBusyNever = 0, kBusyRunning = 1, kBusyStopped = 2 };
 
+    // Where a menu item's text comes from.
+    enum ItemText : uint8_t { kOnlineText = 0, kTipText = 1, kUiText = 2 };
+    struct Item {
+        ItemText source;
+        uint8_t index;
+    };
+    // What a reader build changes on the bar; each build's start installs its own.
+    struct BuildTable {
+        int32_t stripY, stripW, stripH;
+        int32_t buttonW, buttonH;
+        int32_t menuButtonX, menuButtonY;
+        int32_t exitButtonX, exitButtonY;
+        int32_t menuX, menuBottom;  // the open menu stands on menuBottom
+        int32_t menuW, itemH;
+        uint8_t itemCount;          // at most kItems
+        Item items[kItems];
+        int32_t clockX, clockY;     // the white text's place; the dark one a pixel right and down
+        uint8_t clockSize;
+        int32_t softKeyRepaint[4];  // the strip repainted after a soft key: x, y, w, h
+        uint8_t quitAtOnce;         // the right soft key ends the program without a question
+        uint8_t closingLine;        // a line closes the content area above the bar
+        int32_t pictureW, pictureH; // the bar's picture control
+    };
+    static const BuildTable kPocketPc;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+
     explicit KVMainMenu(KVMain* owner);
     ~KVMainMenu() override;
 

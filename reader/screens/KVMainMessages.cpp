@@ -86,10 +86,8 @@ int KVMain::OnViewerBack(uint32_t, uint32_t wParam, uint32_t)
     m_top->SetNextFocusKey(int16_t(kKeyDown));
     // The message page belongs to the first tab: it is the active one again.
     m_top->SetFocusIndex(0);
-    if (!m_listBoard) {
-        m_listBoard = new AllUIMan(this);
-        m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
-    }
+    if (!m_listBoard)
+        m_listBoard = MakeListBoard();
     m_downloadBoard = MakeDownloadBoard(0, 0);
     EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     AddHomeBoards();

@@ -85,8 +85,7 @@ int KVMain::OnOnlineBoardBack(uint32_t, uint32_t wParam, uint32_t)
         m_menu->Attach();
     // The new list board asks for its categories again and restores its rows: that is the
     // refresh after the online board.
-    m_listBoard = new AllUIMan(this);
-    m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
+    m_listBoard = MakeListBoard();
     CreateCornerButtons();
     AddHomeBoards();
     UIBoard::GetRoot()->SetFocusedChild(m_listBoard, 1);
@@ -133,14 +132,12 @@ int KVMain::OnBoardLeft(uint32_t, uint32_t wParam, uint32_t lParam)
     m_rebuild = 0;
     if (m_menu)
         m_menu->Attach();
-    if (!m_listBoard) {
-        m_listBoard = new AllUIMan(this);
-        m_listBoard->SetPrevFocusKey(int16_t(kKeyUp));
-    }
+    if (!m_listBoard)
+        m_listBoard = MakeListBoard();
     RemoveHomeBoards();
     AddHomeBoards();
     if (m_listBoard && !m_listBoard->GetParent())
-        root->AddChild(kContentX, kContentY, m_listBoard, 0, 1);
+        root->AddChild(GetBuildTable().contentX, GetBuildTable().contentY, m_listBoard, 0, 1);
     if (m_top && m_top->FindFocusedTab() >= 0)
         root->SetFocusedChild(m_top, 1);
     else if (m_listBoard)

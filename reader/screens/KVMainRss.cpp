@@ -159,7 +159,7 @@ void KVMain::OpenChannelManager(int back)
     m_channels = nullptr;
     m_top = new MainTop(this);
     m_top->SetNextFocusKey(int16_t(kKeyDown));
-    m_top->SetFocusIndex(MainTop::kTabs - 1);
+    m_top->SetFocusIndex(MainTop::TabCount() - 1);
     m_rssBoard = MakeRssTab();
     CreateCornerButtons();
     AddHomeBoards();

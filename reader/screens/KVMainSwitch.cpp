@@ -26,8 +26,9 @@ int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32
     DeleteDiscarded();
     for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
         const SwitchRow& row = kSwitchRows[i];
+        // A screen the build does not have: its messages change nothing.
         if (code >= row.first && code <= row.last)
-            return (this->*row.handler)(code, wParam, lParam);
+            return IsServed(code) ? (this->*row.handler)(code, wParam, lParam) : 1;
     }
     if (code == 0x5502)
         StepBusyAnimation();

@@ -9,6 +9,8 @@
 #include "UIButton.h"
 #include "UIStatic.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCaptionTexts[MainTop::kTabs] = {119, 22, 23, 24, 25};
@@ -18,7 +20,35 @@ constexpr uint32_t kNormalImage = 110;
 constexpr int kTabSizeEntry = 7;
 constexpr int kStripSizeEntry = 8;
 
+const MainTop::BuildTable* g_build = &MainTop::kPocketPc;
+
 }  // namespace
+
+const MainTop::BuildTable MainTop::kPocketPc{kTabs, 0, 0, 0, 0, 0, 240, 320, {12, 13}, 41, 21, 16};
+
+void MainTop::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const MainTop::BuildTable& MainTop::GetBuildTable()
+{
+    return *g_build;
+}
+
+int MainTop::TabCount()
+{
+    return std::clamp<int>(g_build->tabs, 1, kTabs);
+}
+
+LayoutPoint MainTop::TabPoint(int index) const
+{
+    if (g_build->tabStep)
+        return LayoutPoint{g_build->tabStep * index, 0};
+    LayoutPoint p;
+    AppController::Instance().GetLayoutTable().GetPoint(&p, index + 1);
+    return p;
+}
 
 MainTop::MainTop(KVMain* owner) : UIBoard(kBoardId, 0, 0, 0, 0), m_owner(owner)
 {
@@ -26,24 +56,27 @@ MainTop::MainTop(KVMain* owner) : UIBoard(kBoardId, 0, 0, 0, 0), m_owner(owner)
     m_normalImage = home::Skin(kNormalImage);
     LoadTabCaptions();
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
-    LayoutSize tab;
-    layout.GetSize(&tab, kTabSizeEntry);
-    for (int i = 0; i < kTabs; ++i) {
+    const BuildTable& build = GetBuildTable();
+    const int tabs = TabCount();
+    LayoutSize tab{build.tabW, build.tabH};
+    if (!build.tabStep)
+        layout.GetSize(&tab, kTabSizeEntry);
+    for (int i = 0; i < tabs; ++i) {
         m_tabs[i] = new UIButton(kFirstTabId + uint32_t(i), tab.w, tab.h, 0, m_normalImage, m_focusImage);
         if (i > 0)
             m_tabs[i]->SetPrevFocusKey(int16_t(kKeyLeft));
-        if (i < kTabs - 1)
+        if (i < tabs - 1)
             m_tabs[i]->SetNextFocusKey(int16_t(kKeyRight));
     }
-    LayoutSize strip;
-    layout.GetSize(&strip, kStripSizeEntry);
+    LayoutSize strip{build.stripW, build.stripH};
+    if (!build.tabStep)
+        layout.GetSize(&strip, kStripSizeEntry);
     SetSize(strip.w, strip.h);
-    for (int i = 0; i < kTabs; ++i) {
-        LayoutPoint p;
-        layout.GetPoint(&p, i + 1);
+    for (int i = 0; i < tabs; ++i) {
+        const LayoutPoint p = TabPoint(i);
         AddChild(p.x, p.y, m_tabs[i], 1, 1);
     }
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    m_background = new UIStatic(this, kBackgroundId, build.pictureW, build.pictureH);
     AddChild(0, 0, m_background, 0, 1);
     SetNextFocusKey(int16_t(kKeyDown));
     SetListener(this);
@@ -61,13 +94,13 @@ MainTop::~MainTop()
 
 void MainTop::LoadTabCaptions()
 {
-    for (int i = 0; i < kTabs; ++i)
+    for (int i = 0; i < TabCount(); ++i)
         CopyCut(m_captions[i], home::UiText(kCaptionTexts[i]), kCaptionUnits);
 }
 
 int MainTop::SetActiveTab(int16_t index)
 {
-    if (index < 0 || index >= kTabs || index == GetFocusIndex())
+    if (index < 0 || index >= TabCount() || index == GetFocusIndex())
         return GetFocusIndex();
     if (UIButton* old = GetTab(GetFocusIndex()))
         old->SetFocus(0);
@@ -78,7 +111,7 @@ int MainTop::SetActiveTab(int16_t index)
 
 int MainTop::GetFocusedTab()
 {
-    for (int i = 0; i < kTabs; ++i)
+    for (int i = 0; i < TabCount(); ++i)
         if (m_tabs[i]->IsFocused())
             m_remembered = i;
     return m_remembered;
@@ -86,7 +119,7 @@ int MainTop::GetFocusedTab()
 
 int MainTop::FindFocusedTab() const
 {
-    for (int i = 0; i < kTabs; ++i)
+    for (int i = 0; i < TabCount(); ++i)
         if (m_tabs[i]->IsFocused())
             return i;
     return -1;
@@ -101,12 +134,12 @@ int MainTop::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 
 void MainTop::Show(KVScreenImage* surface, int32_t, int32_t)
 {
-    Paint(surface, 12);
+    Paint(surface, GetBuildTable().markShift[0]);
 }
 
 void MainTop::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    Paint(surface, 13);
+    Paint(surface, GetBuildTable().markShift[1]);
 }
 
 // The strip draws in surface coordinates: its decoration lines up with the tab skins.
@@ -115,9 +148,8 @@ void MainTop::Paint(KVScreenImage* surface, int32_t markShift)
     if (!surface)
         return;
     const int active = GetFocusIndex();
-    if (!IsFocused() && active >= 0 && active < kTabs) {
-        LayoutPoint p;
-        AppController::Instance().GetLayoutTable().GetPoint(&p, active + 1);
+    if (!IsFocused() && active >= 0 && active < TabCount()) {
+        const LayoutPoint p = TabPoint(active);
         surface->DrawSprite(home::Skin(kActiveMarkImage), p.x + markShift, p.y, nullptr);
     }
     PaintTabs(surface);
@@ -125,21 +157,22 @@ void MainTop::Paint(KVScreenImage* surface, int32_t markShift)
 
 void MainTop::PaintTabs(KVScreenImage* surface)
 {
-    for (int i = 0; i < kTabs; ++i)
+    for (int i = 0; i < TabCount(); ++i)
         PaintTab(surface, i);
 }
 
 void MainTop::PaintTab(KVScreenImage* surface, int index)
 {
-    if (!surface || index < 0 || index >= kTabs)
+    if (!surface || index < 0 || index >= TabCount())
         return;
     TextStyle style = home::Style(12, 208, 231, 255);
     if (m_tabs[index]->IsFocused())
         style = home::Style(12, 36, 60, 113);
     else if (index == GetFocusIndex() && !IsFocused())
         style = home::Style(12, 98, 169, 243);
-    const int32_t x = 41 * index + 21;
-    const int32_t y = 16;
+    const BuildTable& build = GetBuildTable();
+    const int32_t x = build.captionStep * index + build.captionX;
+    const int32_t y = build.captionY;
     surface->DrawString(x, y, m_captions[index], &style);
     surface->DrawString(x + 1, y, m_captions[index], &style);
 }

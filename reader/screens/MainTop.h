@@ -1,4 +1,4 @@
-// The five tabs across the top of the home screen. The strip only keeps and shows the
+// The tabs across the top of the home screen (five, or four where the build has no RSS tab). The strip only keeps and shows the
 // active tab (its own focus index); the screen manager switches the content when a tab
 // button gains focus, and gets every notification of the buttons.
 #pragma once
@@ -6,6 +6,7 @@
 #include "ShowInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
+#include "LayoutTable.h"
 
 #include <cstdint>
 
@@ -21,6 +22,23 @@ public:
     static constexpr int kTabs = 5;
     static constexpr uint32_t kCaptionUnits = 10;
     static constexpr uint32_t kBackgroundId = 199;
+
+    // What a reader build changes on the strip; each build's start installs its own.
+    struct BuildTable {
+        uint8_t tabs;             // at most kTabs
+        int32_t tabStep;          // 0: tab places and sizes from the layout table; else tab i
+                                  // stands at (tabStep x i, 0) with the size below
+        int32_t tabW, tabH;       // with tabStep
+        int32_t stripW, stripH;   // with tabStep
+        int32_t pictureW, pictureH;
+        int32_t markShift[2];     // the active mark's x past its tab: on Show, on ShowRect
+        int32_t captionStep, captionX, captionY;
+    };
+    static const BuildTable kPocketPc;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+    // The tabs this build shows.
+    static int TabCount();
 
     explicit MainTop(KVMain* owner);
     ~MainTop() override;
@@ -44,6 +62,7 @@ public:
     void PaintTab(KVScreenImage* surface, int index);
 
 private:
+    LayoutPoint TabPoint(int index) const;
     void Paint(KVScreenImage* surface, int32_t markShift);
 
     UIButton* m_tabs[kTabs] = {};

@@ -1,4 +1,5 @@
 #include "downUIBoard.h"
+#include "AccountLines.h"
 
 #include "AppController.h"
 #include "DataFolders.h"
@@ -342,55 +343,18 @@ void downUIBoard::ShowAccountPage()
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);
-    DataFolders& folders = DataFolders::Instance();
-    AccountStatus block;
-    folders.GetAccountStatus(&block);
+    static_assert(account::kLineUnits == kLineUnits && account::kLines == kAccountLines + 1);
+    char16_t lines[account::kLines][account::kLineUnits];
+    account::FillLines(lines);
+    // Lines: name, id, balance, monthly balance, its date, points, and the traffic with
+    // its title on one row.
+    for (int row = 0; row < kAccountLines - 1; ++row)
+        CopyCut(m_accountLines[row], lines[row], kLineUnits);
+    CopyCut(m_accountLines[kAccountLines - 1], lines[account::kTrafficTitle], kLineUnits);
+    AppendCut(m_accountLines[kAccountLines - 1], lines[account::kTraffic], kLineUnits);
+    for (const auto& line : m_accountLines)
+        m_account->AddItem(line, nullptr, nullptr, nullptr, nullptr, nullptr);
     const Settings& settings = AppController::Instance().GetSettings();
-    for (auto& line : m_accountLines)
-        line[0] = 0;
-    const auto start = [this](int line, int text) { CopyCut(m_accountLines[line], UiText(text), kLineUnits); };
-    const auto add = [this](int line, const char16_t* text) { AppendCut(m_accountLines[line], text, kLineUnits); };
-    const auto number = [this](int line, uint32_t value) {
-        home::AppendDecimal(m_accountLines[line], kLineUnits, value);
-    };
-    const bool known = block.last != -1;
-    start(0, 48);
-    add(0, folders.GetUserName() ? folders.GetUserName() : u"");
-    start(1, 49);
-    number(1, folders.GetUserId());
-    start(2, 51);
-    start(3, 52);
-    start(4, 108);
-    start(5, 53);
-    if (known) {
-        number(2, block.first / 256);
-        add(2, u".");
-        number(2, block.first % 256);
-        number(3, block.second / 256);
-        add(3, u".");
-        number(3, block.second % 256);
-        number(4, uint32_t(block.last));
-    }
-    if (block.second != 0) {
-        // The end date of the monthly balance does not fit its line: it has one of its own.
-        add(6, u"(");
-        number(6, block.date.year);
-        add(6, UiText(114));
-        number(6, block.date.month);
-        add(6, UiText(115));
-        number(6, block.date.day);
-        add(6, UiText(116));
-        add(6, UiText(117));
-        add(6, u")");
-    }
-    number(5, settings.trafficCounter / 1048576);
-    add(5, u"M(");
-    number(5, settings.trafficCounter / 1024);
-    add(5, u"K)");
-    // Lines: name, id, balance, monthly balance, its date, points, traffic.
-    const int order[kAccountLines] = {0, 1, 2, 3, 6, 4, 5};
-    for (int line : order)
-        m_account->AddItem(m_accountLines[line], nullptr, nullptr, nullptr, nullptr, nullptr);
     AddChild(76, 22, m_account, 0, 1);
     const int enabled = settings.onlineState != Settings::kOnlineOffline;
     m_password->SetEnabled(enabled);

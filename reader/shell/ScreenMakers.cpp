@@ -18,7 +18,7 @@ UIBoard* MakeUserReg(int mode, int flag)
 
 MainScreen* MakeMain()
 {
-    return new KVMain();
+    return KVMain::Make();
 }
 
 void StartClock()

@@ -126,3 +126,88 @@ TEST(PlatformSurface, LinesLeaveOutTheirEndPixel)
     e.DrawLine(-50, -3, 50, -3, kRed);
     EXPECT_EQ(Picture(e), (std::vector<std::string>{"..", ".."}));
 }
+
+namespace {
+
+// Every destination pixel computed on its own: the source pixel its position maps to, none
+// outside the source, none of the key colour. The surface's copies must match it exactly.
+Surface ReferenceCopy(Surface dst, const Rect& to, const Surface& src, const Rect& from, const Color* key)
+{
+    const Surface source = src;
+    for (int32_t y = 0; y < dst.Height(); ++y)
+        for (int32_t x = 0; x < dst.Width(); ++x) {
+            if (!to.Contains(x, y))
+                continue;
+            const int64_t sx = from.x + int64_t(x - to.x) * from.width / to.width;
+            const int64_t sy = from.y + int64_t(y - to.y) * from.height / to.height;
+            if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height())
+                continue;
+            const uint32_t p = source.PixelAt(int32_t(sx), int32_t(sy));
+            if (key && p == key->ToPixel())
+                continue;
+            dst.SetPixel(x, y, Color::FromPixel(p));
+        }
+    return dst;
+}
+
+// Every pixel different, with a run of key-coloured pixels.
+Surface Patterned(int32_t w, int32_t h)
+{
+    Surface s(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            s.SetPixel(x, y, (x + y) % 5 == 0 ? Color{0, 0, 0} : Color{uint8_t(x * 7), uint8_t(y * 11), uint8_t(x ^ y)});
+    return s;
+}
+
+bool SamePixels(const Surface& a, const Surface& b)
+{
+    for (int32_t y = 0; y < a.Height(); ++y)
+        for (int32_t x = 0; x < a.Width(); ++x)
+            if (a.PixelAt(x, y) != b.PixelAt(x, y))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(PlatformSurface, CopiesMatchThePixelByPixelRule)
+{
+    const Surface src = Patterned(23, 17);
+    const Color key{0, 0, 0};
+    struct Case {
+        const char* name;
+        Rect to, from;
+        bool keyed;
+    } cases[] = {
+        {"natural size", {3, 2, 23, 17}, {0, 0, 23, 17}, false},
+        {"natural size off the left and top", {-5, -4, 23, 17}, {0, 0, 23, 17}, false},
+        {"natural size off the right and bottom", {20, 25, 23, 17}, {0, 0, 23, 17}, false},
+        {"source partly outside the source", {0, 0, 20, 20}, {-4, -3, 20, 20}, false},
+        {"source past its right edge", {1, 1, 20, 10}, {10, 9, 20, 10}, false},
+        {"wider", {0, 0, 40, 17}, {0, 0, 23, 17}, false},
+        {"narrower and lower", {2, 3, 9, 5}, {1, 1, 22, 16}, false},
+        {"stretched off every side", {-7, -9, 50, 45}, {2, 2, 15, 12}, false},
+        {"keyed at natural size", {4, 4, 23, 17}, {0, 0, 23, 17}, true},
+        {"keyed and stretched", {0, 0, 31, 29}, {3, 1, 17, 15}, true},
+    };
+    for (const Case& c : cases) {
+        Surface dst = Patterned(32, 30);
+        const Surface expected = ReferenceCopy(dst, c.to, src, c.from, c.keyed ? &key : nullptr);
+        if (c.keyed)
+            dst.StretchCopyKeyed(c.to, src, c.from, key);
+        else
+            dst.StretchCopy(c.to, src, c.from);
+        EXPECT_TRUE(SamePixels(dst, expected)) << c.name;
+    }
+}
+
+TEST(PlatformSurface, CopyWithinOneSurfaceReadsTheOldPixels)
+{
+    for (const Rect& to : {Rect{3, 2, 20, 15}, Rect{-3, -2, 20, 15}, Rect{1, 1, 30, 25}}) {
+        Surface s = Patterned(24, 20);
+        const Surface expected = ReferenceCopy(s, to, s, Rect{0, 0, 20, 15}, nullptr);
+        s.StretchCopy(to, s, Rect{0, 0, 20, 15});
+        EXPECT_TRUE(SamePixels(s, expected)) << to.x << "," << to.y;
+    }
+}

@@ -479,3 +479,37 @@ page id=2 type=content background=png:8x8
         }
     }
 }
+
+// The text view hides the background picture: it is only sized from its header when the page
+// loads, and decoded when the picture view shows it. A picture whose pixels do not decode is
+// then dropped, as one that fails at once would be.
+TEST_F(MagazineTest, APictureHiddenByTheTextViewIsDecodedWhenShown)
+{
+    for (const bool damaged : {false, true}) {
+        mag::Built built = mag::Build(Describe(std::string(kHead) +
+                                               "page id=1 type=content background=png:240x320\n"
+                                               "area rect=0,0,100,100\ntext rect=0,0,100,100\nrun size=12 text=\"x\"\n"));
+        if (damaged) {
+            const std::string bytes(built.bytes.begin(), built.bytes.end());
+            const size_t idat = bytes.find("IDAT");
+            ASSERT_NE(idat, std::string::npos);
+            built.bytes[idat + 40] ^= 0xFF;  // the pixel data's checksum no longer matches
+        }
+        auto m = Open(built, 1, KVPage::kTextView);
+        KVContentPage* page = PageOf(*m);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->GetViewMode(), uint32_t(KVPage::kTextView));
+        int32_t w = 0, h = 0;
+        page->GetPictureSize(&w, &h);
+        EXPECT_EQ(w, 240) << damaged;
+        EXPECT_EQ(h, 320) << damaged;
+        KVScreenImage surface(240, 320);
+        ASSERT_TRUE(m->Show(&surface));
+
+        m->SetViewMode(KVPage::kPictureView);
+        ASSERT_TRUE(m->Show(&surface));
+        EXPECT_EQ(page->HasBackgroundPicture(), !damaged);
+        page->GetPictureSize(&w, &h);
+        EXPECT_EQ(w, damaged ? 0 : 240);
+    }
+}

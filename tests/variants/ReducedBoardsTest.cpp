@@ -19,7 +19,6 @@
 #include "NewMagBoardReduced.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
-#include "ReducedBuild.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
 #include "TempDir.h"
@@ -92,7 +91,9 @@ protected:
         home::SetRequestHooks(&RecordRequest, &AnswerLocal);
         g_requests.clear();
         g_answer = 1;
-        InstallReducedScreens();
+        // The two makers the reduced start installs for these boards.
+        NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
+        InstallDownloadBoardMaker(&downUIBoardReduced::Make);
         DrainQueue();
     }
 

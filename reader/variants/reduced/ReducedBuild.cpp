@@ -1,16 +1,101 @@
 #include "ReducedBuild.h"
 
+#include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
+#include "HighLevel.h"
+#include "HighLevelReduced.h"
+#include "KVMain.h"
+#include "KVMainMenu.h"
+#include "KVMainReduced.h"
+#include "MainTop.h"
 #include "NewMagBoard.h"
 #include "NewMagBoardReduced.h"
+#include "ReducedLayout.h"
 #include "downUIBoardReduced.h"
+
+namespace {
+
+using namespace reduced;
+
+// Four tabs of 36 x 35 (no RSS tab); the active mark and the captions drawn in screen
+// coordinates, where the strip stands 16 pixels in.
+const MainTop::BuildTable kTop{4, kTabW, kTabW, kTabH, 4 * kTabW, kTabH, kPictureW, kPictureH, {16, 16}, kTabW, 21, 12};
+
+// The screen switches of the screens this build has: the online magazine board and back,
+// the customisation board, the home frame's edge tabs, the form pages' way back, the
+// online board's boxes and the page progress. No RSS screens, net-content viewer, system
+// messages or exit question.
+const KVMain::SwitchRange kServed[] = {
+    {8520, 8521}, {8525, 8525}, {8528, 8528}, {8531, 8533}, {8539, 8543}, {0x300A, 0x300A},
+};
+
+// The menu: the option pages and the two account items.
+const KVMain::BuildTable kMain{
+    3,
+    kContentX,
+    kContentY,
+    0,
+    kTopX,
+    kTopY,
+    {kLeftCorner[0], kLeftCorner[1], kLeftCorner[2], kLeftCorner[3]},
+    {kRightCorner[0], kRightCorner[1], kRightCorner[2], kRightCorner[3]},
+    kPictureW,
+    kPictureH,
+    kServed,
+    sizeof kServed / sizeof kServed[0],
+    {{KVMain::kMenuForm, 0}, {KVMain::kMenuAccount, 1}, {KVMain::kMenuAccount, 0}},
+};
+
+// Three items on the bar's left end; the clock in size 12 in the bar's middle; the right
+// soft key ends the program without a question.
+const KVMainMenu::BuildTable kMenu{
+    kBarY,
+    kScreenW,
+    kBarH,
+    kBarButtonW,
+    kBarButtonH,
+    kMenuButtonX,
+    kBarButtonY,
+    kExitButtonX,
+    kBarButtonY,
+    kMenuX,
+    kBarY - 1,
+    kMenuW,
+    kMenuItemH,
+    3,
+    {{KVMainMenu::kUiText, 132}, {KVMainMenu::kUiText, 30}, {KVMainMenu::kUiText, 122}},
+    73,
+    207,
+    12,
+    {0, 123, kScreenW, 107},
+    1,
+    1,
+    kPictureW,
+    kPictureH,
+};
+
+const CustomizePerSon::BuildTable kCustomize{1};
+
+KVMain* MakeMain()
+{
+    return new KVMainReduced();
+}
+
+}  // namespace
 
 void InstallReducedBuild()
 {
+    // One option board of the small screen, whichever menu item opens it.
+    HighLevel::InstallMaker(&HighLevelReduced::Make);
 }
 
 void InstallReducedScreens()
 {
+    MainTop::InstallBuildTable(kTop);
+    KVMain::InstallBuildTable(kMain);
+    KVMainMenu::InstallBuildTable(kMenu);
+    CustomizePerSon::InstallBuildTable(kCustomize);
+    KVMain::InstallMaker(&MakeMain);
     NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
     InstallDownloadBoardMaker(&downUIBoardReduced::Make);
 }

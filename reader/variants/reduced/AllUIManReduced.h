@@ -1,0 +1,51 @@
+// The main list of the reduced build: the shared category column and item list on a
+// 170 x 171 board, and in place of the cover pair one cover at a time whose three detail
+// lines the board paints itself. No status box: results go by without a message.
+#pragma once
+
+#include "AllUIMan.h"
+
+class AllUIManReduced : public AllUIMan {
+public:
+    static constexpr int32_t kWidth = 170;
+    static constexpr int32_t kHeight = 171;
+    static constexpr int kLines = 3;
+    static constexpr int32_t kPageRows = 7;
+
+    explicit AllUIManReduced(KVMain* owner);
+    ~AllUIManReduced() override;
+
+    void RequestPictureList() override;
+    void BuildPicturePair() override;
+    void SetStatusText(int, const char16_t*) override {}
+    int32_t GetChosenIndex() const override;
+    // The id of the item list's selected entry in the chosen category; -1 when none.
+    int32_t GetSelectedMagazineId() const override;
+    std::string DescribeState() const override;
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+
+    int32_t GetShownIndex() const { return m_first; }
+    const char16_t* GetLine(int line) const { return line >= 0 && line < kLines ? m_lines[line] : nullptr; }
+
+protected:
+    void CreateControls() override;
+    void HidePictureView() override;
+    void OnPictureListMove(uint32_t code, uint32_t row) override;
+    void OnPictureScroll(uint32_t position) override;
+
+private:
+    enum Move { kForward, kBack, kFirst, kLast };
+    // The cover of the record at index as the picture list's one row (when it decodes) and
+    // that record as the current one; 0 when the list has no record there.
+    int ShowCover(int32_t index);
+    void MoveCover(Move move, int byScrollBar);
+    void BuildDetailTexts();
+    void RepaintDetails();
+    void HideScrollBar();
+
+    std::unique_ptr<KVImage> m_cover;
+    ImageCell m_coverCell;
+    char16_t m_lines[kLines][kDetailUnits] = {};
+};

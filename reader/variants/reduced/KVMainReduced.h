@@ -1,0 +1,21 @@
+// The screen manager of the reduced build: the shared switches over its own home frame and
+// main list, painted for 176 x 220 (no RSS screens, no net-content viewer, no system
+// messages, no exit question; those messages are left out by the build's table).
+#pragma once
+
+#include "KVMain.h"
+
+class KVMainReduced : public KVMain {
+public:
+    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                  int32_t clipW, int32_t clipH) override;
+    void PaintContentFrame(KVScreenImage* surface) override;
+
+protected:
+    AllUIMan* MakeListBoard() override;
+
+private:
+    void PaintTitle(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                    int32_t clipW, int32_t clipH);
+};
