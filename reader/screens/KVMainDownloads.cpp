@@ -37,11 +37,23 @@ public:
 
 ManagerHost g_host;
 
+downUIBoard* MakePocketPcBoard(DownloadBoardHost* host, int type, int variant)
+{
+    return new downUIBoard(host, type, variant);
+}
+
+DownloadBoardFactory g_factory = &MakePocketPcBoard;
+
 }  // namespace
+
+void InstallDownloadBoardMaker(DownloadBoardFactory factory)
+{
+    g_factory = factory ? factory : &MakePocketPcBoard;
+}
 
 UIBoard* MakeDownloadBoard(int type, int variant)
 {
-    auto* board = new downUIBoard(&g_host, type, variant);
+    downUIBoard* board = g_factory(&g_host, type, variant);
     board->SetPrevFocusKey(int16_t(kKeyUp));
     return board;
 }

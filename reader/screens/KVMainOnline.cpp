@@ -25,7 +25,6 @@ constexpr uint32_t kOfferBoxId = 5573;
 constexpr uint32_t kNoticeBoxId = 5574;
 constexpr uint32_t kPriceBoxId = 5575;
 constexpr uint32_t kOfferTip = 49;
-constexpr int32_t kBoxY = 190;
 // Back from the customisation board (2) or from the download board (1).
 constexpr uint32_t kFromCustomize = 2;
 constexpr uint32_t kFromDownloads = 1;
@@ -60,7 +59,7 @@ int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
     handOver.listValue = m_listValue;
     handOver.selectedRowId = m_selectedRowId;
     // The board registers itself for the worker's answers to the requests it posts.
-    m_onlineBoard = new NewMagBoard(NewMagBoard::kBoardId, width, height, 0, this, mode - 1, handOver);
+    m_onlineBoard = NewMagBoard::Make(NewMagBoard::kBoardId, width, height, 0, this, mode - 1, handOver);
     UIBoard::GetRoot()->AddChild(0, 0, m_onlineBoard, 0, 1);
     UIBoard::GetRoot()->SetFocusedChild(m_onlineBoard, 1);
     RepaintBackground();
@@ -178,7 +177,7 @@ int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
     m_dynamicBox->SetButtonImages(home::Skin(201), home::Skin(200), home::Skin(204), home::Skin(203),
                                   home::Skin(202));
     UIBoard* root = UIBoard::GetRoot();
-    root->AddChild(0, kBoxY, m_dynamicBox, 0, 1);
+    root->AddChild(0, m_onlineBoard->GetGeometry().boxTop, m_dynamicBox, 0, 1);
     m_dynamicBox->CreateButtons();
     root->SetFocusedChild(m_dynamicBox, 1);
     if (code != 8540)
@@ -209,10 +208,11 @@ int KVMain::OnBoxAnswered(uint32_t code, uint32_t wParam, uint32_t)
     root->SetFocusedChild(m_onlineBoard, 1);
     EventRouter::Instance().SetHandler(m_onlineBoard);
     root->RedrawAll();
-    // Only the price question has an answer for the board: the flag request of the
-    // accepted magazine. The offer box's choice has no operation on this board.
-    (void)checked;
+    // The first button answers for the board: the flag request of the accepted magazine,
+    // or the offer checked in the offer box.
     if (code == 8542 && wParam == kPriceBoxId)
         m_onlineBoard->RequestMagazineFlag();
+    else if (code == 8542 && wParam == kOfferBoxId)
+        m_onlineBoard->ChooseOffer(checked);
     return 1;
 }

@@ -94,6 +94,12 @@ int CopyPriceRecord(uint32_t magazineId, PriceRecord* out)
 void DrawBottomBarCells(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                         int32_t clipW, int32_t clipH)
 {
+    DrawBottomBarCells(surface, kBar, originX, originY, clipX, clipY, clipW, clipH);
+}
+
+void DrawBottomBarCells(KVScreenImage* surface, const Rect& bar, int32_t originX, int32_t originY, int32_t clipX,
+                        int32_t clipY, int32_t clipW, int32_t clipH)
+{
     const ImageCell* left = Skin(kBarLeftCap);
     const ImageCell* right = Skin(kBarRightCap);
     const ImageCell* middle = Skin(kBarMiddle);
@@ -101,14 +107,14 @@ void DrawBottomBarCells(KVScreenImage* surface, int32_t originX, int32_t originY
         return;
     const Rect clip{clipX + originX, clipY + originY, clipW, clipH};
     const int32_t capW = left && left->width ? left->width : 6;
-    const int32_t x = kBar.x + originX;
-    const int32_t y = kBar.y + originY;
+    const int32_t x = bar.x + originX;
+    const int32_t y = bar.y + originY;
     if (middle)
-        surface->DrawSpriteStretched(middle, Rect{x + capW, y, kBar.w - 2 * capW, kBar.h}, &clip);
+        surface->DrawSpriteStretched(middle, Rect{x + capW, y, bar.w - 2 * capW, bar.h}, &clip);
     if (left)
         surface->DrawSprite(left, x, y, &clip);
     if (right)
-        surface->DrawSprite(right, x + kBar.w - capW, y, &clip);
+        surface->DrawSprite(right, x + bar.w - capW, y, &clip);
 }
 
 }  // namespace magboard

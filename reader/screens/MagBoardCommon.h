@@ -44,6 +44,9 @@ inline uint32_t PriceWord(const PriceRecord& price) { return price.value8; }
 // (5, 299, 230, 21) and the middle piece stretched between them, clipped.
 void DrawBottomBarCells(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
                         int32_t clipW, int32_t clipH);
+// The same over another bar rectangle (a smaller screen's bar).
+void DrawBottomBarCells(KVScreenImage* surface, const Rect& bar, int32_t originX, int32_t originY, int32_t clipX,
+                        int32_t clipY, int32_t clipW, int32_t clipH);
 
 
 }  // namespace magboard

@@ -41,13 +41,6 @@ constexpr uint32_t kUpFocusImage = 159;
 constexpr uint32_t kDownImage = 160;
 constexpr uint32_t kDownFocusImage = 161;
 
-constexpr Rect kCoverRect{105, 14, 110, 147};
-constexpr Rect kPlaceholderRect{105, 14, 110, 146};
-constexpr Rect kTextArea{98, 173, 142, 60};
-constexpr Rect kMessageArea{68, 175, 161, 25};
-constexpr int32_t kListWidth = 74;
-constexpr int32_t kListIconWidth = 15;
-constexpr int32_t kStripCellPitch = 62;
 constexpr uint32_t kBusyInterval = 500;
 
 // Tip texts of the board.
@@ -72,16 +65,59 @@ size_t TextLength(const char16_t* text)
     return n;
 }
 
+NewMagBoard* MakePocketPcBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                               int listKind, const NewMagBoard::HandOver& handOver)
+{
+    return new NewMagBoard(id, width, height, colour, owner, listKind, handOver);
+}
+
+NewMagBoard::Maker g_maker = &MakePocketPcBoard;
+
 }  // namespace
+
+const NewMagBoard::Geometry NewMagBoard::kPocketPc{
+    240, 320, {5, 299}, {64, 298},
+    4, 200, 299, 36, 21, 302,
+    74, 250, 15, 25, {7, 20}, 1,
+    4, 62, 60, 80, {21, 25},
+    74, {8, 6}, 79, {6, 289}, 0,
+    120, 94, 3, 12, 5, {98, 204},
+    {105, 14, 110, 147}, {105, 14, 110, 146}, {98, 173, 142, 60}, {68, 175, 161, 25},
+    190, 0,
+};
+
+void NewMagBoard::InstallMaker(Maker maker)
+{
+    g_maker = maker ? maker : &MakePocketPcBoard;
+}
+
+NewMagBoard* NewMagBoard::Make(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                               int listKind, const HandOver& handOver)
+{
+    return g_maker(id, width, height, colour, owner, listKind, handOver);
+}
 
 NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
                          int listKind, const HandOver& handOver)
-    : UIBoard(id, width, height, colour, 0), m_owner(owner), m_listKind(listKind), m_pictureList(handOver.pictureList),
-      m_classId(uint32_t(handOver.selectedRowId)), m_chosenIndex(handOver.listValue)
+    : NewMagBoard(id, width, height, colour, owner, listKind, handOver, kPocketPc)
 {
+    Start();
+}
+
+NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                         int listKind, const HandOver& handOver, const Geometry& geometry)
+    : UIBoard(id, width, height, colour, 0), m_geometry(geometry), m_listKind(listKind), m_owner(owner),
+      m_pictureList(handOver.pictureList), m_classId(uint32_t(handOver.selectedRowId)),
+      m_chosenIndex(handOver.listValue)
+{
+}
+
+void NewMagBoard::Start()
+{
+    const Geometry& g = m_geometry;
     EventRouter::Instance().SetHandler(this);
     SetListener(this);
-    SetSize(240, 320);
+    SetSize(uint16_t(g.width), uint16_t(g.height));
     m_coverCell = new ImageCell;
     for (int i = 0; i < kStripCells; ++i)
         m_thumbCells[i] = new ImageCell;
@@ -89,7 +125,7 @@ NewMagBoard::NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t 
     // The clock of the bottom bar; it never takes the focus.
     m_timer = new BottomTimer();
     m_timer->SetEnabled(0);
-    AddChild(5, 299, m_timer, 0, 0);
+    AddChild(g.clock.x, g.clock.y, m_timer, 0, 0);
 
     if (m_pictureList) {
         CatalogRecord chosen;
@@ -135,7 +171,7 @@ NewMagBoard::~NewMagBoard()
 
 void NewMagBoard::CreateBackground()
 {
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    m_background = new UIStatic(this, kBackgroundId, uint16_t(m_geometry.width), uint16_t(m_geometry.height));
     AddChild(0, 0, m_background, 0, 0);
 }
 
@@ -145,19 +181,21 @@ void NewMagBoard::CreateSoftKeyBar()
     UIButton** buttons[2] = {&m_leftSoft, &m_rightSoft};
     UIStatus** labels[2] = {&m_leftLabel, &m_rightLabel};
     const uint32_t ids[2] = {kLeftSoftId, kRightSoftId};
-    const int32_t xs[2] = {4, 200};
+    const Geometry& g = m_geometry;
+    const int32_t xs[2] = {g.softLeftX, g.softRightX};
     const int texts[2] = {43, 10};
     for (int i = 0; i < 2; ++i) {
-        auto* button = new UIButton(ids[i], 36, 21, 1, Skin(kSoftImage), Skin(kSoftFocusImage));
+        auto* button = new UIButton(ids[i], uint16_t(g.softW), uint16_t(g.softH), 1, Skin(kSoftImage),
+                                    Skin(kSoftFocusImage));
         button->SetStateMasks(Skin(kSoftMask), nullptr, nullptr, nullptr);
-        AddChild(xs[i], 299, button, 0, 0);
+        AddChild(xs[i], g.softY, button, 0, 0);
         *buttons[i] = button;
-        auto* label = new UIStatus(36, 18);
+        auto* label = new UIStatus(uint16_t(g.softW), 18);
         label->SetEnabled(0);
         label->SetLabelStyle(&caption);
         label->SetValueStyle(&caption);
         label->AddItem(UiText(texts[i]), nullptr);
-        AddChild(xs[i] + 6, 302, label, 0, 0);
+        AddChild(xs[i] + 6, g.softLabelY, label, 0, 0);
         *labels[i] = label;
     }
 }
@@ -166,14 +204,15 @@ void NewMagBoard::CreateArrowButtons()
 {
     if (m_upArrow)
         return;
-    m_upArrow = new UIButton(kUpArrowId, 74, 9, 1, Skin(kUpImage), Skin(kUpFocusImage));
-    m_downArrow = new UIButton(kDownArrowId, 79, 9, 1, Skin(kDownImage), Skin(kDownFocusImage));
+    const Geometry& g = m_geometry;
+    m_upArrow = new UIButton(kUpArrowId, uint16_t(g.upW), 9, 1, Skin(kUpImage), Skin(kUpFocusImage));
+    m_downArrow = new UIButton(kDownArrowId, uint16_t(g.downW), 9, 1, Skin(kDownImage), Skin(kDownFocusImage));
     for (UIButton* arrow : {m_upArrow, m_downArrow}) {
         arrow->SetVisible(0, 0);
         arrow->SetEnabled(0);
     }
-    AddChild(8, 6, m_upArrow, 0, 0);
-    AddChild(6, 289, m_downArrow, 0, 0);
+    AddChild(g.upAt.x, g.upAt.y, m_upArrow, 0, 0);
+    AddChild(g.downAt.x, g.downAt.y, m_downArrow, 0, 0);
 }
 
 void NewMagBoard::SetArrows(int up, int down)
@@ -190,14 +229,15 @@ void NewMagBoard::CreateCatalogTree()
 {
     if (m_tree)
         return;
-    m_tree = new UITree(kTreeId, 120, 94, 1);
+    const Geometry& g = m_geometry;
+    m_tree = new UITree(kTreeId, uint16_t(g.treeW), uint16_t(g.treeH), 1);
     m_tree->SetColours(Rgb(67, 82, 125), Rgb(165, 205, 217), Rgb(67, 82, 125), Rgb(132, 188, 255), 0, 10);
     m_tree->SetPrevFocusKey(int16_t(kKeyLeft));
-    const uint32_t nodes[3] = {kPreviewNode, kReadNode, kDownloadNode};
-    for (int i = 0; i < 3; ++i)
+    const uint32_t nodes[4] = {kPreviewNode, kReadNode, kDownloadNode, kChoiceNode};
+    for (int i = 0; i < g.treeNodes && i < 4; ++i)
         m_tree->GetRootNode()->AddChild(new TreeNode(nodes[i], UiText(39 + i), 0, 0));
-    m_tree->SetRowMetrics(12, 5);
-    AddChild(98, 204, m_tree, 0, 0);
+    m_tree->SetRowMetrics(int16_t(g.treeRowH), int16_t(g.treeGap));
+    AddChild(g.treeAt.x, g.treeAt.y, m_tree, 0, 0);
 }
 
 void NewMagBoard::ClearList()
@@ -250,23 +290,26 @@ void NewMagBoard::BuildListView()
         SetArrows(0, 0);
         return;
     }
+    const Geometry& g = m_geometry;
     if (!m_list) {
-        m_list = new UIList(kListId, kListWidth, 250, kListIconWidth, 16, UIList::kIconLeft);
-        m_list->SetItemHeight(25);
+        m_list = new UIList(kListId, uint16_t(g.listW), uint16_t(g.listH), uint16_t(g.listIconW), 16,
+                            UIList::kIconLeft);
+        m_list->SetItemHeight(int16_t(g.listRowH));
         m_list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
         const TextStyle style = Style(12, 65, 80, 123);
         m_list->SetTextStyle(&style);
         m_list->SetNextFocusKey(int16_t(kKeyRight));
         // The rows are cut at the list's own width, clear of the cover column beside it.
-        uint32_t textWidth = kListWidth - kListIconWidth;
+        uint32_t textWidth = uint32_t(g.listW - g.listIconW);
         m_list->ExchangeCellSize(&textWidth, nullptr);
-        AddChild(7, 20, m_list, 0, 0);
+        AddChild(g.listAt.x, g.listAt.y, m_list, 0, 0);
         CreateCatalogTree();
     }
     ClearList();
     m_page = 0;
     m_lastPage = (m_count + kRowsPerPage - 1) / kRowsPerPage - 1;
-    if (m_count > kRowsPerPage)
+    // A list without arrows scrolls by its own keys.
+    if (m_count > kRowsPerPage && g.listArrows)
         CreateArrowButtons();
     SetArrows(0, m_count > kRowsPerPage);
 
@@ -330,26 +373,33 @@ void NewMagBoard::BuildThumbnailStrip()
         SetArrows(0, 0);
         return;
     }
+    const Geometry& g = m_geometry;
+    const int cells = StripCells();
     if (!m_strip) {
-        m_strip = new UIList(kStripId, 60, kStripCellPitch * kStripCells, 60, 80, UIList::kIconAbove);
-        m_strip->SetItemHeight(int16_t(kStripCellPitch));
+        m_strip = new UIList(kStripId, uint16_t(g.stripPictureW), uint16_t(g.stripPitch * cells),
+                             uint16_t(g.stripPictureW), uint16_t(g.stripPictureH), UIList::kIconAbove);
+        m_strip->SetItemHeight(int16_t(g.stripPitch));
         m_strip->SetHighlightFrameMode(0);
         m_strip->SetHighlightMargins(8, 7);
         m_strip->SetNextFocusKey(int16_t(kKeyRight));
-        AddChild(21, 25, m_strip, 0, 0);
+        AddChild(g.stripAt.x, g.stripAt.y, m_strip, 0, 0);
         CreateCatalogTree();
     }
     ClearList();
     int start = m_chosenIndex >= 0 && m_chosenIndex < m_count ? m_chosenIndex : 0;
     int cell = start;
     m_firstIndex = 0;
-    if (m_count > kStripCells) {
+    if (m_count > cells) {
         CreateArrowButtons();
+        // The window of cells ends at the last record when the start is near it.
         const int d = m_count - start;
-        const int back = d > 3 ? 0 : 4 - d;
+        const int back = d > cells - 1 ? 0 : cells - d;
         m_firstIndex = start - back;
         cell = back;
-        SetArrows(m_firstIndex > 0, m_firstIndex + kStripCells < m_count);
+        if (g.arrowsFixedAtBuild)
+            SetArrows(0, 1);
+        else
+            SetArrows(m_firstIndex > 0, m_firstIndex + cells < m_count);
     }
     FillStripCells();
     m_strip->SetSelection(cell, 0);
@@ -366,7 +416,7 @@ void NewMagBoard::FillStripCells()
     while (m_strip->GetItemCount() > 0)
         m_strip->RemoveItem(m_strip->GetItemCount() - 1);
     CatalogRecord record;
-    for (int i = 0; i < kStripCells && m_firstIndex + i < m_count; ++i) {
+    for (int i = 0; i < StripCells() && m_firstIndex + i < m_count; ++i) {
         m_thumbs[i] = std::make_unique<KVImage>();
         *m_thumbCells[i] = ImageCell{};
         char16_t path[kMaxPath] = {};
@@ -381,13 +431,14 @@ void NewMagBoard::FillStripCells()
 
 void NewMagBoard::ScrollStripForward()
 {
-    if (!m_strip || m_firstIndex + kStripCells >= m_count)
+    const int cells = StripCells();
+    if (!m_strip || m_firstIndex + cells >= m_count)
         return;
     ++m_firstIndex;
     FillStripCells();
-    m_strip->SetSelection(kStripCells - 1, 1);
-    ShowRecord(m_firstIndex + kStripCells - 1);
-    if (m_firstIndex + kStripCells >= m_count) {
+    m_strip->SetSelection(cells - 1, 1);
+    ShowRecord(m_firstIndex + cells - 1);
+    if (m_firstIndex + cells >= m_count) {
         SetArrows(1, 0);
         SetFocusedChild(m_strip, 1);
     } else {
@@ -453,7 +504,8 @@ void NewMagBoard::UpdatePriceText()
             size = std::max(m_record.issues[0].value, m_record.issues[1].value);
         FormatSize(m_sizeText, std::size(m_sizeText), size);
     }
-    InvalidateRect(kTextArea.x, kTextArea.y, kTextArea.w, kTextArea.h);
+    const Rect& area = m_geometry.textArea;
+    InvalidateRect(area.x, area.y, area.w, area.h);
 }
 
 int NewMagBoard::CoverPath(uint32_t magazineId, char16_t* out) const
@@ -485,7 +537,8 @@ void NewMagBoard::LoadCoverPicture()
     *m_coverCell = ImageCell{m_cover.get(), 0, 0, 0, 0};
     m_placeholder = 0;
     m_placeholderPending = 0;
-    InvalidateRect(kCoverRect.x, kCoverRect.y, kCoverRect.w, kCoverRect.h);
+    const Rect& area = m_geometry.cover;
+    InvalidateRect(area.x, area.y, area.w, area.h);
 }
 
 void NewMagBoard::LoadCoverOrPlaceholder()
@@ -503,14 +556,16 @@ void NewMagBoard::ShowCoverPlaceholder(const char16_t* text)
     m_placeholder = 1;
     m_placeholderPending = 1;
     m_placeholderText = text;
-    InvalidateRect(kPlaceholderRect.x, kPlaceholderRect.y, kPlaceholderRect.w, kPlaceholderRect.h);
+    const Rect& holder = m_geometry.placeholder;
+    InvalidateRect(holder.x, holder.y, holder.w, holder.h);
 }
 
 void NewMagBoard::RequestCover()
 {
     if (!m_hasRecord)
         return;
-    if (PostRequest(request::kCover, GetShownMagazineId(), 0, 2) == 1)
+    const int answer = PostRequest(request::kCover, GetShownMagazineId(), 0, 2);
+    if (m_geometry.coverWaitsUnlessRefused ? answer != 0 : answer == 1)
         ShowCoverPlaceholder(TipText(kTipCoverRequested));
     else
         LoadCoverOrPlaceholder();
@@ -533,7 +588,7 @@ void NewMagBoard::StartBusyAnimation(const char16_t* text)
         RemoveChild(m_flash, 0, 1);
     }
     m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
-    AddChild(64, 298, m_flash, 1, 0);
+    AddChild(m_geometry.busy.x, m_geometry.busy.y, m_flash, 1, 0);
     m_flash->Start();
     m_busy = 1;
     if (m_timer)
@@ -555,7 +610,8 @@ void NewMagBoard::ShowMessage(const char16_t* text)
 {
     m_message = text;
     m_messageShown = 1;
-    InvalidateRect(kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
+    const Rect& box = m_geometry.messageArea;
+    InvalidateRect(box.x, box.y, box.w, box.h);
 }
 
 void NewMagBoard::HideMessage()
@@ -563,7 +619,8 @@ void NewMagBoard::HideMessage()
     if (!m_messageShown)
         return;
     m_messageShown = 0;
-    InvalidateRect(kMessageArea.x, kMessageArea.y, kMessageArea.w, kMessageArea.h);
+    const Rect& box = m_geometry.messageArea;
+    InvalidateRect(box.x, box.y, box.w, box.h);
 }
 
 void NewMagBoard::HandBack(uint32_t message, uint32_t wParam)
@@ -581,7 +638,7 @@ void NewMagBoard::DoTreeAction()
     const TreeNode* node = m_tree->GetCurrentNode();
     const uint32_t action = node ? node->GetId() : 0;
     if (action == kPreviewNode) {
-        StartPreview();
+        StartPreview(TipText(kTipPreviewing));
     } else if (action == kReadNode) {
         uint32_t recordId = 0;
         m_readNowId = GetShownMagazineId(&recordId);
@@ -607,6 +664,14 @@ void NewMagBoard::DoTreeAction()
         BuildConfirmText(word);
         HandBack(kMsgConfirmPrice, 0);
     }
+}
+
+// The price of the shown record is asked for with nothing shown; its arrival runs the
+// chosen action again. A posting that is refused says so, as nothing will arrive.
+void NewMagBoard::AskPriceQuietly()
+{
+    if (PostRequest(request::kPrice, m_record.titleId, 0, 2) == 0)
+        ShowMessage(TipText(kTipNetworkError));
 }
 
 void NewMagBoard::AskPrice()
@@ -670,7 +735,7 @@ void NewMagBoard::ContinueTreeAction()
     }
 }
 
-void NewMagBoard::StartPreview()
+void NewMagBoard::StartPreview(const char16_t* busyCaption)
 {
     const uint32_t shown = GetShownMagazineId();
     if (PrepareCustomizeBoard()) {
@@ -680,7 +745,7 @@ void NewMagBoard::StartPreview()
     m_previewId = shown;
     m_previewFlag = 1;
     if (PostRequest(request::kOpenOnline, shown, 0, 2) == 1) {
-        StartBusyAnimation(TipText(kTipPreviewing));
+        StartBusyAnimation(busyCaption);
         return;
     }
     // Nothing will arrive: what is on the device is all there is.

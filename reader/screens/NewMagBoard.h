@@ -7,6 +7,8 @@
 #pragma once
 
 #include "CatalogRecord.h"
+#include "LayoutTable.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
@@ -40,7 +42,9 @@ public:
     static constexpr uint32_t kPreviewNode = 5540;
     static constexpr uint32_t kReadNode = 5541;
     static constexpr uint32_t kDownloadNode = 5542;
+    static constexpr uint32_t kChoiceNode = 5543;
     static constexpr int kRowsPerPage = 10;
+    // The most strip cells any build shows.
     static constexpr int kStripCells = 4;
     static constexpr uint32_t kTitleUnits = 30;
     static constexpr uint32_t kShortUnits = 10;
@@ -49,6 +53,7 @@ public:
     // Screen-switch messages the board posts to the manager.
     static constexpr uint32_t kMsgBack = 8521;
     static constexpr uint32_t kMsgCustomize = 8528;
+    static constexpr uint32_t kMsgOffers = 8539;
     static constexpr uint32_t kMsgConfirmPrice = 8541;
     enum Zone { kZoneNone = 0, kZoneList = 1, kZoneTree = 2 };
 
@@ -60,6 +65,47 @@ public:
         int32_t listValue = 0;
         int32_t selectedRowId = 0;
     };
+
+    // Where a build puts the board's parts and how its list, strip and tree are made. The
+    // public constructor uses the Pocket PC's; a build with another screen makes its own
+    // board through the maker below.
+    struct Geometry {
+        int32_t width, height;
+        LayoutPoint clock;
+        LayoutPoint busy;
+        // Soft keys: left and right button x, their y, size; labels at x + 6, labelY.
+        int32_t softLeftX, softRightX, softY, softW, softH, softLabelY;
+        // Text list: size, icon width, row height, place; page arrows for the list.
+        int32_t listW, listH, listIconW, listRowH;
+        LayoutPoint listAt;
+        uint8_t listArrows;
+        // Strip: cells shown, cell pitch, picture size, place.
+        int32_t stripCells, stripPitch, stripPictureW, stripPictureH;
+        LayoutPoint stripAt;
+        // Arrows: up size and place, down size and place; fixedAtBuild: the strip's build
+        // shows the down arrow and hides the up one whatever its first cell.
+        int32_t upW;
+        LayoutPoint upAt;
+        int32_t downW;
+        LayoutPoint downAt;
+        uint8_t arrowsFixedAtBuild;
+        // Tree: size, node count (3 or 4), row metrics, place.
+        int32_t treeW, treeH, treeNodes, treeRowH, treeGap;
+        LayoutPoint treeAt;
+        Rect cover, placeholder, textArea, messageArea;
+        // The top of the manager's boxes over the board.
+        int32_t boxTop;
+        // 1: a cover posting waits unless it was refused; 0: only a taken one waits.
+        uint8_t coverWaitsUnlessRefused;
+    };
+    static const Geometry kPocketPc;
+
+    // The board a build makes for the manager; the Pocket PC's is this class.
+    using Maker = NewMagBoard* (*)(uint32_t id, uint16_t width, uint16_t height, uint32_t colour,
+                                   SysMSGInterface* owner, int listKind, const HandOver& handOver);
+    static void InstallMaker(Maker maker);
+    static NewMagBoard* Make(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
+                             int listKind, const HandOver& handOver);
     // owner: the manager's routed-message part, handed the messages back before a switch.
     // listKind: 0, 1 or 2 (application mode - 1; 2 shows the strip).
     NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner, int listKind,
@@ -75,7 +121,7 @@ public:
     // board's page covers the screen, so nothing of the manager's screen shows through.
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override
     {
-        ShowRect(surface, originX, originY, 0, 0, 240, 320);
+        ShowRect(surface, originX, originY, 0, 0, m_geometry.width, m_geometry.height);
     }
 
     // The edition shown: of the shown record's two editions the one of the device's screen
@@ -85,6 +131,9 @@ public:
     const char16_t* GetPriceConfirmText() const { return m_confirmText; }
     // The user accepted the price: asks for the magazine's flag.
     int RequestMagazineFlag();
+    // The user chose entry index of the offer box (0 the first); no operation here.
+    virtual void ChooseOffer(int index) { (void)index; }
+    const Geometry& GetGeometry() const { return m_geometry; }
     // Takes a prepared customisation board off the root board; it is deleted later.
     void CloseCustomizeBoard();
     // Back from the customisation board: the board takes the routed messages again and
@@ -118,7 +167,54 @@ public:
     int HasRecord() const { return m_hasRecord; }
     const CatalogRecord& GetRecord() const { return m_record; }
 
+protected:
+    // A board with a build's geometry; the maker's class runs Start from its constructor.
+    NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner, int listKind,
+                const HandOver& handOver, const Geometry& geometry);
+    // Builds the list or strip (or asks for it), the soft keys and asks for the account.
+    void Start();
+    virtual void UpdatePriceText();
+    virtual void DoTreeAction();
+    // Posts the cover request of the shown magazine: the placeholder while it is fetched,
+    // else the cover (or the placeholder) at once.
+    void RequestCover();
+    void AskPriceQuietly();
+    void AddToDownloads();
+    void StartPreview(const char16_t* busyCaption);
+    void OpenLocalMagazine(uint32_t magazineId);
+    void StartBusyAnimation(const char16_t* text);
+    void StopBusyAnimation();
+    void ShowMessage(const char16_t* text);
+    void HideMessage();
+    void HandBack(uint32_t message, uint32_t wParam);
+    int FindCoverPicture() const;
+
+    const Geometry m_geometry;
+    char16_t m_title[kTitleUnits + 1] = {};
+    char16_t m_priceText[kShortUnits + 1] = {};
+    char16_t m_sizeText[kShortUnits + 1] = {};
+    char16_t m_confirmText[kConfirmUnits + 1] = {};
+    int m_listKind;
+    int m_hasRecord = 0;
+    CatalogRecord m_record;
+    std::unique_ptr<KVImage> m_cover;
+    ImageCell* m_coverCell = nullptr;
+    int m_placeholderPending = 0;
+    int m_placeholder = 0;
+    const char16_t* m_placeholderText = nullptr;
+    const char16_t* m_message = nullptr;
+    int m_messageShown = 0;
+    int m_stripMode = 0;
+    UIList* m_strip = nullptr;
+    UITree* m_tree = nullptr;
+    uint32_t m_readNowId = 0;
+    int m_readNowFlag = 0;
+
 private:
+    int StripCells() const
+    {
+        return m_geometry.stripCells < 1 ? 1 : m_geometry.stripCells > kStripCells ? kStripCells : m_geometry.stripCells;
+    }
     void CreateBackground();
     void CreateSoftKeyBar();
     void CreateArrowButtons();
@@ -133,9 +229,6 @@ private:
     int TakeRecord(int index);
     // Takes the record at index and shows its cover (or the placeholder) and price.
     void ShowRecord(int index);
-    void UpdatePriceText();
-    void RequestCover();
-    int FindCoverPicture() const;
     int CoverPath(uint32_t magazineId, char16_t* out) const;
     void LoadCoverPicture();
     void LoadCoverOrPlaceholder();
@@ -143,24 +236,15 @@ private:
     void ScrollStripForward();
     void ScrollStripBack();
     void SelectInList(int index);
-    void DoTreeAction();
-    void ContinueTreeAction();
-    void AddToDownloads();
     void AskPrice();
+    void ContinueTreeAction();
     void BuildConfirmText(uint32_t priceWord);
-    void StartPreview();
     // The preview's magazine is as complete as it will be: open the customisation board,
     // or say that it cannot be opened.
     void FinishPreview();
     // Makes the customisation board for the shown magazine; 0 when its data is missing.
     int PrepareCustomizeBoard();
     void SwitchToCustomizeBoard();
-    void OpenLocalMagazine(uint32_t magazineId);
-    void StartBusyAnimation(const char16_t* text);
-    void StopBusyAnimation();
-    void ShowMessage(const char16_t* text);
-    void HideMessage();
-    void HandBack(uint32_t message, uint32_t wParam);
     void OnListMovedUp(int row);
     void OnListMovedDown(int row);
     void OnRowChosen(uint32_t code, int row);
@@ -171,53 +255,34 @@ private:
     void ReleaseCustomizeBoard();
 
     SysMSGInterface* m_owner;
-    int m_listKind;
     int m_pictureList = 0;
     uint32_t m_classId = 0;
     int32_t m_chosenIndex = 0;
-    int m_stripMode = 0;
     int m_mayOpen = 1;
     UIStatic* m_background = nullptr;
     UIButton* m_leftSoft = nullptr;
     UIButton* m_rightSoft = nullptr;
     UIStatus* m_leftLabel = nullptr;
     UIStatus* m_rightLabel = nullptr;
-    char16_t m_title[kTitleUnits + 1] = {};
-    char16_t m_priceText[kShortUnits + 1] = {};
-    char16_t m_sizeText[kShortUnits + 1] = {};
-    char16_t m_confirmText[kConfirmUnits + 1] = {};
     char16_t m_errorText[kErrorUnits + 1] = {};
     UIList* m_list = nullptr;
-    UIList* m_strip = nullptr;
     UIButton* m_upArrow = nullptr;
     UIButton* m_downArrow = nullptr;
-    UITree* m_tree = nullptr;
     int m_zone = kZoneNone;
     // The selected record: its index in the catalog list and a copy of it.
-    int m_hasRecord = 0;
     int m_index = 0;
-    CatalogRecord m_record;
     int m_count = 0;
     int m_page = 0;
     int m_lastPage = 0;
     int m_firstIndex = 0;
     std::unique_ptr<KVImage> m_thumbs[kStripCells];
     ImageCell* m_thumbCells[kStripCells] = {};
-    std::unique_ptr<KVImage> m_cover;
-    ImageCell* m_coverCell = nullptr;
-    int m_placeholder = 0;
-    int m_placeholderPending = 0;
-    const char16_t* m_placeholderText = nullptr;
-    const char16_t* m_message = nullptr;
-    int m_messageShown = 0;
     CustomizePerSon* m_customize = nullptr;
     BottomTimer* m_timer = nullptr;
     UIFlash* m_flash = nullptr;
     int m_busy = 0;
 
     uint32_t m_chosenId = 0;
-    uint32_t m_readNowId = 0;
-    int m_readNowFlag = 0;
     uint32_t m_previewId = 0;
     int m_previewFlag = 0;
 };

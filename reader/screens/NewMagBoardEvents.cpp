@@ -22,8 +22,6 @@ using namespace magboard;
 
 namespace {
 
-constexpr Rect kCoverRect{105, 14, 110, 147};
-constexpr Rect kPlaceholderRect{105, 14, 110, 146};
 
 enum Tip {
     kTipQueued = 28,
@@ -115,7 +113,7 @@ void NewMagBoard::OnArrow(uint32_t id)
             m_strip->SetSelection(0, 1);
         } else {
             ScrollStripForward();
-            m_strip->SetSelection(kStripCells - 1, 1);
+            m_strip->SetSelection(StripCells() - 1, 1);
         }
         return;
     }
@@ -155,7 +153,7 @@ void NewMagBoard::OnListMovedDown(int row)
     if (m_stripMode) {
         if (!m_strip)
             return;
-        if (row >= kStripCells - 1) {
+        if (row >= StripCells() - 1) {
             ScrollStripForward();
         } else if (m_firstIndex + m_strip->GetSelection() < m_count && m_strip->GetSelection() != row) {
             ShowRecord(m_firstIndex + m_strip->GetSelection());
@@ -350,7 +348,7 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     const Rect clip{x + clipX, y + clipY, clipW, clipH};
     home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
-        surface->DrawSpriteStretched(m_coverCell, Moved(kCoverRect, x, y), &clip);
+        surface->DrawSpriteStretched(m_coverCell, Moved(m_geometry.cover, x, y), &clip);
     if (m_stripMode) {
         const ImageCell* frame = Skin(124);
         const ImageCell* mask = Skin(125);
@@ -375,7 +373,7 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     if (m_placeholderPending || (m_placeholder && !HasCover())) {
         m_placeholderPending = 0;
         if (const ImageCell* holder = Skin(241))
-            surface->DrawSpriteStretched(holder, Moved(kPlaceholderRect, x, y), &clip);
+            surface->DrawSpriteStretched(holder, Moved(m_geometry.placeholder, x, y), &clip);
         const TextStyle dark = Style(12, 17, 17, 17);
         DrawWrappedText(nullptr, surface, Rect{x + 122, y + 50, 85, 80}, &dark, 0, m_placeholderText, nullptr, 0,
                         Length(m_placeholderText), 0, 0, 0, nullptr);

@@ -63,24 +63,34 @@ constexpr ButtonSkin kButtons[] = {
 };
 
 // The menu rows: texts from the tip table (t) or the UI table.
-struct MenuText {
-    int tip;
-    int index;
-};
-constexpr MenuText kMenuTexts[] = {{1, 63}, {0, 27}, {0, 89}, {0, 90}, {0, 91}, {1, 64}};
+constexpr downUIBoard::MenuText kMenuTexts[] = {{1, 63}, {0, 27}, {0, 89}, {0, 90}, {0, 91}, {1, 64}};
 
 }  // namespace
 
-downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant)
-    : UIBoard(kBoardId, kWidth, kHeight, 0, 0), m_owner(owner)
+const downUIBoard::Layout downUIBoard::kPocketPc{
+    kWidth, kHeight, kMenuTexts, 6,
+    55, 180, 0, {1, 5},
+    140, 205, {71, 4},
+    60, 100, {6, 180},
+    {79, 210}, {79, 210},
+    25, 42,
+    5, 40, {5, 38, 72, 108},
+    202, {214, 4},
+    2, 9,
+    140, 208, 60, 80, 104, 130, 10,
+    140, 200, 0, 70, 70,
+    {0, 44, 240, 256},
+    0,
+};
+
+downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant) : downUIBoard(owner, kPocketPc)
 {
-    EventRouter::Instance().SetHandler(nullptr);
-    SetSize(kWidth, kHeight);
-    m_downloadState = DataFolders::Instance().GetPrivateSettings()->autoDownload == 1 ? kRunning : kPaused;
     m_pageKind = pageSelector == 1 ? kPageBackground : (pageSelector == 2 ? kPageOpened : kPageNone);
     m_messageSelection = owner ? owner->GetStoredMessageRow() : 0;
-    SetListener(this);
-    BuildControls();
+    const int16_t row = m_pageKind == kPageOpened ? kRowOpened
+                        : m_pageKind == kPageBackground ? kRowBackground
+                                                        : kRowMessages;
+    m_menu->SetSelection(row, 0);
     EventRouter::Instance().SetHandler(this);
     UpdateStatus();
     if (m_pageKind == kPageOpened || m_pageKind == kPageBackground)
@@ -92,6 +102,16 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
     if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
         StartBusyAnimation(TipText(72));
     KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+}
+
+downUIBoard::downUIBoard(DownloadBoardHost* owner, const Layout& layout)
+    : UIBoard(kBoardId, uint16_t(layout.width), uint16_t(layout.height), 0, 0), m_layout(layout), m_owner(owner)
+{
+    EventRouter::Instance().SetHandler(nullptr);
+    SetSize(uint16_t(layout.width), uint16_t(layout.height));
+    m_downloadState = DataFolders::Instance().GetPrivateSettings()->autoDownload == 1 ? kRunning : kPaused;
+    SetListener(this);
+    BuildControls();
 }
 
 downUIBoard::~downUIBoard()
@@ -137,11 +157,12 @@ int16_t downUIBoard::GetMenuRow() const
 
 void downUIBoard::BuildControls()
 {
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    const Layout& l = m_layout;
+    m_background = new UIStatic(this, kBackgroundId, uint16_t(l.width), uint16_t(l.height));
     AddChild(0, 0, m_background, 0, 1);
     BuildMenuList();
     BuildItemList();
-    m_status = new UIStatus(60, 100);
+    m_status = new UIStatus(l.statusW, l.statusH);
     UIStatusStyles styles;
     styles.label = TextStyle{12, 0, 34, 119, 221, 0};
     styles.value = styles.label;
@@ -149,13 +170,13 @@ void downUIBoard::BuildControls()
     m_status->AddItem(m_statusName, m_statusSize);
     m_status->AddItem(m_statusProgress, u"");
     m_status->SetEnabled(0);
-    AddChild(6, 180, m_status, 0, 1);
+    AddChild(l.statusAt.x, l.statusAt.y, m_status, 0, 1);
     m_detail = new UIBoard(kDetailId, 150, 42, 0, 0);
     m_detail->SetPrevFocusKey(int16_t(kKeyUp));
     m_detail->SetListener(this);
     BuildDetailButtons();
     m_scroll = new UIScrollBar(kScrollId, 1, 1);
-    m_scroll->SetExtent(LayoutSize{12, 202});
+    m_scroll->SetExtent(LayoutSize{12, l.scrollH});
     m_scroll->SetTarget(m_items);
     m_scroll->SetStep(1);
     m_scroll->SetPageSize(1);
@@ -172,22 +193,24 @@ static void StyleList(UIList* list, uint32_t indent)
 
 void downUIBoard::BuildMenuList()
 {
-    m_menu = new UIList(kMenuListId, 55, 180, 15, 16, UIList::kIconLeft);
+    const Layout& l = m_layout;
+    m_menu = new UIList(kMenuListId, uint16_t(l.menuW), uint16_t(l.menuH), 15, 16, UIList::kIconLeft);
     StyleList(m_menu, 3);
+    if (l.menuRowH)
+        m_menu->SetItemHeight(int16_t(l.menuRowH));
     m_menu->SetNextFocusKey(int16_t(kKeyRight));
-    for (const MenuText& t : kMenuTexts)
+    for (int i = 0; i < l.menuRows; ++i) {
+        const MenuText& t = l.menuTexts[i];
         m_menu->AddItem(t.tip ? TipText(t.index) : UiText(t.index), nullptr, nullptr, nullptr, nullptr, nullptr);
-    const int16_t row = m_pageKind == kPageOpened ? kRowOpened
-                        : m_pageKind == kPageBackground ? kRowBackground
-                        : m_pageKind == kPageCurrent    ? kRowCurrent
-                                                        : kRowMessages;
-    m_menu->SetSelection(row, 0);
-    AddChild(1, 5, m_menu, 0, 1);
+    }
+    m_menu->SetSelection(0, 0);
+    AddChild(l.menuAt.x, l.menuAt.y, m_menu, 0, 1);
 }
 
 void downUIBoard::BuildItemList()
 {
-    m_items = new UIList(kItemListId, 140, 205, 60, 80, UIList::kIconAbove);
+    m_items = new UIList(kItemListId, uint16_t(m_layout.itemsW), uint16_t(m_layout.itemsH),
+                         uint16_t(m_layout.pictureW), uint16_t(m_layout.pictureH), UIList::kIconAbove);
     StyleList(m_items, 5);
     m_items->SetHighlightMargins(4, 3);
     m_items->SetPrevFocusKey(int16_t(kKeyLeft));
@@ -205,7 +228,8 @@ void downUIBoard::BuildItemList()
 void downUIBoard::BuildDetailButtons()
 {
     for (const ButtonSkin& s : kButtons) {
-        auto* button = new UIButton(s.id, 25, 42, 0, Skin(s.normal), Skin(s.focused));
+        auto* button = new UIButton(s.id, uint16_t(m_layout.buttonW), uint16_t(m_layout.buttonH), 0, Skin(s.normal),
+                                    Skin(s.focused));
         if (s.prevKey)
             button->SetPrevFocusKey(s.prevKey);
         if (s.nextKey)
@@ -224,18 +248,23 @@ void downUIBoard::BuildDetailButtons()
 
 void downUIBoard::SetThumbnailLayout()
 {
-    m_items->SetLayout(140, 208, 60, 80, UIList::kIconAbove);
+    const Layout& l = m_layout;
+    m_items->SetLayout(uint16_t(l.thumbW), uint16_t(l.thumbH), uint16_t(l.pictureW), uint16_t(l.pictureH),
+                       UIList::kIconAbove);
     m_items->SetHighlightMargins(4, 3);
-    m_items->SetItemHeight(104);
-    uint32_t text = 130, text2 = 10;
+    m_items->SetItemHeight(int16_t(l.thumbRowH));
+    uint32_t text = uint32_t(l.thumbText), text2 = uint32_t(l.thumbText2);
     m_items->ExchangeCellSize(&text, &text2);
 }
 
 void downUIBoard::SetQueueLayout()
 {
-    m_items->SetLayout(140, 200, 9, 9, UIList::kIconLeft);
+    const Layout& l = m_layout;
+    m_items->SetLayout(uint16_t(l.queueW), uint16_t(l.queueH), 9, 9, UIList::kIconLeft);
+    if (l.queueRowH)
+        m_items->SetItemHeight(int16_t(l.queueRowH));
     m_items->SetHighlightColours(MakeColour(132, 188, 255), MakeColour(204, 204, 204));
-    uint32_t text = 70, text2 = 70;
+    uint32_t text = uint32_t(l.queueText), text2 = uint32_t(l.queueText2);
     m_items->ExchangeCellSize(&text, &text2);
 }
 
@@ -246,13 +275,13 @@ void downUIBoard::FillDetailBoard()
     m_detail->ClearChildren();
     if (m_pageKind == kPageQueue) {
         UIButton* first = m_downloadState == kRunning && !m_ids.empty() ? m_pause : m_start;
-        m_detail->AddChild(5, 0, first, 0, 1);
-        m_detail->AddChild(38, 0, m_up, 0, 1);
-        m_detail->AddChild(72, 0, m_down, 0, 1);
-        m_detail->AddChild(108, 0, m_delete, 0, 1);
+        m_detail->AddChild(m_layout.toolX[0], 0, first, 0, 1);
+        m_detail->AddChild(m_layout.toolX[1], 0, m_up, 0, 1);
+        m_detail->AddChild(m_layout.toolX[2], 0, m_down, 0, 1);
+        m_detail->AddChild(m_layout.toolX[3], 0, m_delete, 0, 1);
     } else {
-        m_detail->AddChild(5, 0, m_read, 0, 1);
-        m_detail->AddChild(40, 0, m_delete, 0, 1);
+        m_detail->AddChild(m_layout.readX, 0, m_read, 0, 1);
+        m_detail->AddChild(m_layout.deleteX, 0, m_delete, 0, 1);
     }
 }
 
@@ -264,9 +293,9 @@ void downUIBoard::ReAddItemList()
     // The background is made again with the list so that it stays the first child.
     RemoveChild(m_background, 0, 0);
     delete m_background;
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    m_background = new UIStatic(this, kBackgroundId, uint16_t(m_layout.width), uint16_t(m_layout.height));
     AddChild(0, 0, m_background, 0, 1);
-    AddChild(71, 4, m_items, 0, 1);
+    AddChild(m_layout.itemsAt.x, m_layout.itemsAt.y, m_items, 0, 1);
     if (focused && focused != m_background && focused->GetParent() == this)
         SetFocusedChild(focused, 1);
 }

@@ -7,6 +7,8 @@
 // because the worker changes and removes records while the board is up.
 #pragma once
 
+#include "LayoutTable.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
@@ -62,6 +64,43 @@ public:
     enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,
                              kRowAccount = 5 };
     enum DownloadState : uint8_t { kPaused = 1, kRunning = 2 };
+
+    // Where a build puts the board's controls and how its pages list their rows. The
+    // public constructor uses the Pocket PC's; a build with another screen makes its own
+    // board (see DownloadBoardMaker.h).
+    struct MenuText {
+        int tip;  // 1: from the tip table, 0: from the UI table
+        int index;
+    };
+    struct Layout {
+        int32_t width, height;
+        const MenuText* menuTexts;
+        int menuRows;
+        int32_t menuW, menuH, menuRowH;  // row height 0: the list's own
+        LayoutPoint menuAt;
+        int32_t itemsW, itemsH;
+        LayoutPoint itemsAt;
+        int32_t statusW, statusH;
+        LayoutPoint statusAt;
+        // The detail board on the thumbnail pages and on the queue page.
+        LayoutPoint detailAt, queueDetailAt;
+        int32_t buttonW, buttonH;
+        // Read and delete on the thumbnail pages; the four tools on the queue page.
+        int32_t readX, deleteX;
+        int32_t toolX[4];
+        int32_t scrollH;
+        LayoutPoint scrollAt;
+        int32_t thumbnailRows, queueRows;
+        // The thumbnail layout: list size, picture size, row height, text widths.
+        int32_t thumbW, thumbH, pictureW, pictureH, thumbRowH, thumbText, thumbText2;
+        // The text layout of the queue page: list size, row height (0: the list's), text widths.
+        int32_t queueW, queueH, queueRowH, queueText, queueText2;
+        // What a page change repaints of the root board.
+        Rect pageRepaint;
+        // 1: the other-layout mark follows the title after a space; 0: in brackets.
+        uint8_t markAfterSpace;
+    };
+    static const Layout kPocketPc;
 
     // pageSelector 1 starts on the background page, 2 on the opened page; variant 1 shows
     // the current download, variant 0 the messages.
@@ -124,7 +163,11 @@ public:
     // The size text of a size in KB ("1.1M", "1M", "512K"; empty for 0), cut to capacity.
     static void FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity);
 
-private:
+protected:
+    // The board with its controls built to a build's layout and no page shown yet.
+    downUIBoard(DownloadBoardHost* owner, const Layout& layout);
+    virtual void UpdateStatus();
+
     // Construction and pages.
     void BuildControls();
     void BuildMenuList();
@@ -154,7 +197,6 @@ private:
     void UpdateScrollBar();
     void SetRowsPosition(int row);
     void MarkRunning(int row);
-    void UpdateStatus();
     void RefreshCover();
     int CopyRowRecord(LoadListRecord* out) const;
 
@@ -180,6 +222,7 @@ private:
     void StopBusy();
     void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
 
+    const Layout m_layout;
     DownloadBoardHost* m_owner;
     int32_t m_rowsPerPage = 2;
     UIButton* m_start = nullptr;

@@ -116,7 +116,7 @@ void downUIBoard::ShowListPage(int16_t kind)
 {
     HideAccountControls();
     m_pageKind = kind;
-    m_rowsPerPage = kind == kPageQueue ? 9 : 2;
+    m_rowsPerPage = kind == kPageQueue ? m_layout.queueRows : m_layout.thumbnailRows;
     if (kind == kPageQueue)
         SetQueueLayout();
     else
@@ -128,10 +128,12 @@ void downUIBoard::ShowListPage(int16_t kind)
     if (kind != kPageQueue)
         LoadPictures(0);
     ReAddItemList();
-    AddChild(79, 210, m_detail, 0, 1);
+    const LayoutPoint detail = kind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
+    AddChild(detail.x, detail.y, m_detail, 0, 1);
     UpdateScrollBar();
     UpdateStatus();
-    RepaintRoot(0, 44, 240, 256);
+    const Rect& area = m_layout.pageRepaint;
+    RepaintRoot(area.x, area.y, area.w, area.h);
 }
 
 // ---- rows -------------------------------------------------------------------------------
@@ -170,7 +172,10 @@ void downUIBoard::FillItemList()
             r = LoadListRecord();
         char16_t text[kRowTextUnits] = {};
         CopyCut(text, r.title, kRowTextUnits);
-        if (r.otherLayout == 1) {
+        if (r.otherLayout == 1 && m_layout.markAfterSpace) {
+            AppendCut(text, u" ", kRowTextUnits);
+            AppendCut(text, UiText(5), kRowTextUnits);
+        } else if (r.otherLayout == 1) {
             AppendCut(text, u"(", kRowTextUnits);
             AppendCut(text, UiText(5), kRowTextUnits);
             AppendCut(text, u")", kRowTextUnits);
@@ -236,13 +241,16 @@ void downUIBoard::MarkRunning(int row)
     }
 }
 
+// The two picture cells serve the rows alternately (row r shows cell r % 2): a page's first
+// row and the one after it are loaded, whatever the rows a page holds.
 void downUIBoard::LoadPictures(int page)
 {
     for (int i = 0; i < 2; ++i) {
-        m_pictures[i] = std::make_unique<KVImage>();
-        const int row = page * 2 + i;
-        const int loaded = row < GetRowCount() && LoadPicture(m_ids[size_t(row)], m_pictures[i].get(), 0);
-        m_cells[i]->image = loaded ? m_pictures[i].get() : nullptr;
+        const int row = page * m_rowsPerPage + i;
+        const int cell = row % 2;
+        m_pictures[cell] = std::make_unique<KVImage>();
+        const int loaded = row < GetRowCount() && LoadPicture(m_ids[size_t(row)], m_pictures[cell].get(), 0);
+        m_cells[cell]->image = loaded ? m_pictures[cell].get() : nullptr;
     }
     m_picturePage = page;
     m_items->Invalidate();
@@ -273,7 +281,7 @@ void downUIBoard::UpdateScrollBar()
     m_scroll->SetRange(1, uint16_t(CeilDiv(count, m_rowsPerPage)));
     m_scroll->SetPosition(uint16_t(CeilDiv(m_selected + 1, m_rowsPerPage)));
     if (!FindChild(kScrollId))
-        AddChild(214, 4, m_scroll, 0, 1);
+        AddChild(m_layout.scrollAt.x, m_layout.scrollAt.y, m_scroll, 0, 1);
 }
 
 void downUIBoard::SetRowsPosition(int row)
@@ -380,7 +388,8 @@ void downUIBoard::DeleteSelected()
     RefreshRows();
     if (m_ids.empty())
         FillDetailBoard();
-    RepaintRoot(0, 44, 240, 256);
+    const Rect& area = m_layout.pageRepaint;
+    RepaintRoot(area.x, area.y, area.w, area.h);
 }
 
 void downUIBoard::SwapDetailButton(uint32_t showId)

@@ -3,6 +3,7 @@
 #include "ActivityRecord.h"
 #include "ActivityUpload.h"
 #include "CustomizePerSon.h"
+#include "DownloadBoardMaker.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
 #include "KVMagAddMark.h"
@@ -13,7 +14,10 @@
 #include "KVMainMenu.h"
 #include "KVMainReduced.h"
 #include "MainTop.h"
+#include "NewMagBoard.h"
+#include "NewMagBoardReduced.h"
 #include "ReducedLayout.h"
+#include "downUIBoardReduced.h"
 
 namespace {
 
@@ -112,4 +116,6 @@ void InstallReducedScreens()
     KVMainMenu::InstallBuildTable(kMenu);
     CustomizePerSon::InstallBuildTable(kCustomize);
     KVMain::InstallMaker(&MakeMain);
+    NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
+    InstallDownloadBoardMaker(&downUIBoardReduced::Make);
 }

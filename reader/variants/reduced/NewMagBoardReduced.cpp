@@ -1,0 +1,330 @@
+#include "NewMagBoardReduced.h"
+
+#include "AccountStatus.h"
+#include "DataFolders.h"
+#include "EventRouter.h"
+#include "KVCommProtocol.h"
+#include "KVScreenImage.h"
+#include "MagBoardCommon.h"
+#include "PriceRecord.h"
+#include "ReducedBoardLayout.h"
+#include "TreeNode.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UITree.h"
+#include "WorkerCodes.h"
+#include "WrappedText.h"
+
+#include <algorithm>
+
+using namespace magboard;
+using namespace reduced;
+
+namespace {
+
+// The service's answer to a magazine choice: its status (0 to 3) in the first argument.
+constexpr uint32_t kChoiceAnswer = 0x300F;
+constexpr uint32_t kChoiceFailed = 0xFFFFFFFF;
+
+enum Tip {
+    kTipReading = 23,
+    kTipNotReadable = 29,
+    kTipSubscribed = 31,
+    kTipNetworkError = 42,
+    kTipPrice = 47,
+    kTipFree = 53,
+    kTipChoosing = 55,
+    kTipCurrency = 56,
+    kTipBalance = 58,
+    kTipFetchFailed = 88,
+};
+constexpr int kUiFree = 37;
+constexpr int kUiMonthly = 52;
+constexpr size_t kPriceCut = 9;
+constexpr size_t kBalanceCut = 8;
+
+constexpr Rect kBar{0, 207, 176, 14};
+constexpr Rect kTitleRect{58, 102, 71, 20};
+constexpr Rect kPriceRepaint{145, 44, 30, 70};
+constexpr Rect kMessageText{57, 78, 108, 38};
+constexpr Rect kPlaceholderText{75, 35, 60, 70};
+constexpr LayoutPoint kFrames[3] = {{14, 21}, {14, 76}, {14, 132}};
+
+uint32_t Length(const char16_t* text)
+{
+    uint32_t n = 0;
+    while (text && text[n])
+        ++n;
+    return n;
+}
+
+void Wrapped(KVScreenImage* surface, const Rect& r, int32_t x, int32_t y, const TextStyle& style,
+             const char16_t* text, int32_t lineSpacing)
+{
+    DrawWrappedText(nullptr, surface, Rect{r.x + x, r.y + y, r.w, r.h}, &style, 0, text, nullptr, 0, Length(text),
+                    lineSpacing, 0, 0, nullptr);
+}
+
+// "whole.fraction" of a word with the whole part above the low byte.
+void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
+{
+    AppendDecimal(out, capacity, word >> 8);
+    Append(out, capacity, u".");
+    AppendDecimal(out, capacity, word & 0xFF);
+}
+
+}  // namespace
+
+const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
+    176, 220, {5, 207}, {kMagBusyX, kMagBusyY},
+    kMagSoftLeftX, kMagSoftRightX, kMagSoftY, kMagSoftW, kMagSoftH, kMagSoftLabelY,
+    50, 150, kMagListIconW, 15, {4, 7}, 0,
+    3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY},
+    47, {6, 4}, 47, {6, 197}, 1,
+    80, 94, 4, 12, 4, {68, 112},
+    {71, 9, 68, 88}, {71, 9, 70, 90}, {58, 102, 118, 20}, {55, 75, 114, 38},
+    kMagBoxTop, 1,
+};
+
+NewMagBoardReduced::NewMagBoardReduced(uint32_t id, uint16_t width, uint16_t height, uint32_t colour,
+                                       SysMSGInterface* owner, int listKind, const HandOver& handOver)
+    : NewMagBoard(id, width, height, colour, owner, listKind, handOver, kGeometry)
+{
+    Start();
+}
+
+NewMagBoard* NewMagBoardReduced::Make(uint32_t id, uint16_t width, uint16_t height, uint32_t colour,
+                                      SysMSGInterface* owner, int listKind, const HandOver& handOver)
+{
+    return new NewMagBoardReduced(id, width, height, colour, owner, listKind, handOver);
+}
+
+int NewMagBoardReduced::ChoiceOutcomeTip(uint32_t status)
+{
+    switch (status) {
+    case 1: return kTipSubscribed;
+    case 2:
+    case 3: return kTipNotReadable;
+    default: return kTipFetchFailed;  // 0: not taken; and every failure
+    }
+}
+
+// ---- texts ----------------------------------------------------------------------------
+
+void NewMagBoardReduced::UpdatePriceText()
+{
+    m_title[0] = m_priceText[0] = m_sizeText[0] = m_issueText[0] = m_issueTail[0] = 0;
+    if (m_hasRecord) {
+        Append(m_title, std::size(m_title), m_record.title);
+        PriceRecord price;
+        const uint32_t word = CopyPriceRecord(m_record.titleId, &price) ? PriceWord(price) : 0;
+        if ((word >> 8) == 0 && (word & 0xFF) == 0)
+            Append(m_priceText, std::size(m_priceText), UiText(kUiFree));
+        else
+            AppendAmount(m_priceText, std::size(m_priceText), word);
+        // The issue text: two characters of the year, ".", three of the issue; the rest after.
+        const char16_t* issue = m_record.second;
+        const uint32_t length = Length(issue);
+        if (m_stripMode) {
+            Append(m_issueText, std::size(m_issueText), issue, 2);
+            Append(m_issueText, std::size(m_issueText), u".");
+            if (length > 3)
+                Append(m_issueText, std::size(m_issueText), issue + 3, 3);
+        }
+        if (length > 7)
+            Append(m_issueTail, std::size(m_issueTail), issue + 7);
+        // The smaller edition, or the larger when the smaller one has no size.
+        const uint32_t kept = std::min<uint32_t>(m_record.issueCount, CatalogRecord::kKeptIssues);
+        const uint32_t a = kept > 0 ? m_record.issues[0].value : 0;
+        const uint32_t b = kept > 1 ? m_record.issues[1].value : 0;
+        const uint32_t smaller = std::min(a, b);
+        FormatSize(m_sizeText, std::size(m_sizeText), smaller ? smaller : std::max(a, b));
+    }
+    const Rect& area = m_geometry.textArea;
+    InvalidateRect(area.x, area.y, area.w, area.h);
+    InvalidateRect(kPriceRepaint.x, kPriceRepaint.y, kPriceRepaint.w, kPriceRepaint.h);
+}
+
+// Every part is cut to its share so that the whole always fits the text's 64 units.
+void NewMagBoardReduced::BuildConfirmText(uint32_t priceWord)
+{
+    char16_t* out = m_confirmText;
+    const size_t cap = std::size(m_confirmText);
+    out[0] = 0;
+    Append(out, cap, TipText(kTipPrice), kPriceCut);
+    AppendAmount(out, cap, priceWord);
+    Append(out, cap, TipText(kTipCurrency));
+    Append(out, cap, u",");
+    Append(out, cap, TipText(kTipBalance), kBalanceCut);
+    AccountStatus account;
+    DataFolders::Instance().GetAccountStatus(&account);
+    AppendAmount(out, cap, account.first);
+    Append(out, cap, TipText(kTipCurrency));
+    Append(out, cap, u",");
+    Append(out, cap, UiText(kUiMonthly));
+    AppendAmount(out, cap, account.second);
+    Append(out, cap, TipText(kTipCurrency));
+}
+
+// ---- actions --------------------------------------------------------------------------
+
+void NewMagBoardReduced::DoTreeAction()
+{
+    if (!m_tree || !m_hasRecord)
+        return;
+    const TreeNode* node = m_tree->GetCurrentNode();
+    const uint32_t action = node ? node->GetId() : 0;
+    PriceRecord price;
+    const int priced = CopyPriceRecord(m_record.titleId, &price);
+    if (action == kReadNode)
+        m_readNowId = GetShownMagazineId();
+    if (action == kPreviewNode) {
+        StartPreview(nullptr);
+        return;
+    }
+    if (action != kReadNode && action != kDownloadNode && action != kChoiceNode)
+        return;
+    if (!priced) {
+        // The price came and still does not list the magazine: asking again would only loop.
+        if (m_afterPrice)
+            ShowMessage(TipText(kTipNetworkError));
+        else
+            AskPriceQuietly();
+        return;
+    }
+    const uint32_t word = PriceWord(price);
+    if (action == kReadNode) {
+        ReadNow();
+    } else if (action == kDownloadNode) {
+        if (word == 0 || KVCommProtocol::Instance().HasListedId(m_record.titleId)) {
+            AddToDownloads();
+            return;
+        }
+        BuildConfirmText(word);
+        HandBack(kMsgConfirmPrice, 0);
+    } else if (word != 0) {
+        // The manager shows the offers from the price record of this board's record.
+        HandBack(kMsgOffers, 0);
+    } else {
+        ShowMessage(TipText(kTipFree));
+    }
+}
+
+// Only a refused posting opens what is on the device; any taken one waits for its page.
+void NewMagBoardReduced::ReadNow()
+{
+    uint32_t recordId = 0;
+    m_readNowId = GetShownMagazineId(&recordId);
+    StartBusyAnimation(TipText(kTipReading));
+    EventRouter::Instance().SetHandler(this);
+    if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 0) {
+        StopBusyAnimation();
+        OpenLocalMagazine(m_readNowId);
+        return;
+    }
+    m_readNowFlag = 1;
+    StartBusyAnimation(TipText(kTipReading));
+}
+
+void NewMagBoardReduced::ChooseOffer(int index)
+{
+    // The box offers three entries; anything else is no choice of the user.
+    if (index < 0 || index > 2 || !m_hasRecord)
+        return;
+    const uint32_t shown = GetShownMagazineId();
+    if (!shown)
+        return;
+    EventRouter::Instance().SetHandler(this);
+    m_choiceRunning = 1;
+    StartBusyAnimation(TipText(kTipChoosing));
+    if (PostRequest(request::kOnlineBoard, shown, uint32_t(index) + 1, 2) == 0)
+        EndChoice(ChoiceOutcomeTip(kChoiceFailed));
+}
+
+void NewMagBoardReduced::EndChoice(int tip)
+{
+    m_choiceRunning = 0;
+    StopBusyAnimation();
+    ShowMessage(TipText(tip));
+}
+
+// ---- notifications --------------------------------------------------------------------
+
+int NewMagBoardReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
+{
+    if (code != kNotifyTreeCollapsed && code != kNotifyTreeRowsAdded && code != kNotifyTreeRowsRemoved)
+        StopBusyAnimation();
+    return NewMagBoard::HandleUserMsg(code, id, a, b);
+}
+
+int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
+{
+    if (code == kChoiceAnswer) {
+        EndChoice(ChoiceOutcomeTip(wParam));
+        return 1;
+    }
+    if (code == notify::kError && lParam == request::kOnlineBoard) {
+        EndChoice(ChoiceOutcomeTip(kChoiceFailed));
+        return 1;
+    }
+    if (code == notify::kPriceReady) {
+        m_afterPrice = 1;
+        const int handled = NewMagBoard::HandleSysMsg(code, wParam, lParam, tick);
+        m_afterPrice = 0;
+        return handled;
+    }
+    return NewMagBoard::HandleSysMsg(code, wParam, lParam, tick);
+}
+
+// ---- paint ----------------------------------------------------------------------------
+
+void NewMagBoardReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
+                                  int32_t clipY, int32_t clipW, int32_t clipH)
+{
+    if (!surface)
+        return;
+    const int32_t x = originX;
+    const int32_t y = originY;
+    const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    const Rect& cover = m_geometry.cover;
+    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
+    if (!m_placeholderPending && HasCover())
+        surface->DrawSpriteStretched(m_coverCell, Rect{x + cover.x, y + cover.y, cover.w, cover.h}, &clip);
+    if (m_stripMode && m_strip) {
+        const ImageCell* frame = Skin(124);
+        const ImageCell* mask = Skin(125);
+        for (int i = 0; i < 3 && i < m_strip->GetItemCount() && frame; ++i)
+            surface->DrawSpriteMasked(frame, mask,
+                                      Rect{x + kFrames[i].x, y + kFrames[i].y, frame->width, frame->height}, &clip);
+    }
+    const TextStyle red = Style(12, 255, 0, 0);
+    if (m_hasRecord) {
+        Wrapped(surface, kTitleRect, x, y, red, m_title, 5);
+        if (m_stripMode)
+            surface->DrawString(x + 129, y + 102, m_issueText, &red);
+        surface->DrawString(x + 145, y + 54, m_priceText, &red);
+        surface->DrawString(x + 145, y + 67, m_sizeText, &red);
+        if (m_stripMode || m_listKind != 1)
+            surface->DrawString(x + 145, y + 80, m_issueTail, &red);
+    }
+    surface->DrawLine(x + 54, y + 4, x + 54, y + 206, Rgb(173, 197, 211));
+    surface->DrawLine(x + 55, y + 4, x + 55, y + 206, Rgb(197, 219, 242));
+    DrawBottomBarCells(surface, kBar, x, y, clipX, clipY, clipW, clipH);
+    const TextStyle dark = Style(12, 17, 17, 17);
+    if (m_placeholderPending || (m_placeholder && !HasCover())) {
+        m_placeholderPending = 0;
+        const Rect& holder = m_geometry.placeholder;
+        if (const ImageCell* image = Skin(241))
+            surface->DrawSpriteStretched(image, Rect{x + holder.x, y + holder.y, holder.w, holder.h}, &clip);
+        Wrapped(surface, kPlaceholderText, x, y, dark, m_placeholderText, 0);
+    }
+    if (const ImageCell* deco = Skin(117))
+        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + 68, y + 5, deco->width, deco->height}, &clip);
+    if (m_messageShown && m_message && m_message[0]) {
+        const Rect& area = m_geometry.messageArea;
+        const Rect box{x + area.x, y + area.y, area.w, area.h};
+        surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
+        surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
+        Wrapped(surface, kMessageText, x, y, dark, m_message, 0);
+    }
+}

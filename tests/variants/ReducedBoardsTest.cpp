@@ -1,0 +1,554 @@
+// The reduced build's online magazine board and download board on the 176 x 220 screen, made
+// through the makers the reduced start installs, with the requests they post recorded and the
+// worker's notifications fed by hand.
+#include "AppController.h"
+#include "BookListRecord.h"
+#include "CatalogRecord.h"
+#include "ClientLists.h"
+#include "DataFolders.h"
+#include "DownloadBoardHost.h"
+#include "DownloadBoardMaker.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "HomeCommon.h"
+#include "KVDownloadList.h"
+#include "KVScreenImage.h"
+#include "LoadListRecord.h"
+#include "LockedPtrList.h"
+#include "NewMagBoard.h"
+#include "NewMagBoardReduced.h"
+#include "PriceRecord.h"
+#include "QueueDrain.h"
+#include "../screens/ScreenTestSetUp.h"
+#include "ServiceHooks.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "UIFlash.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "UIScrollBar.h"
+#include "UIStatus.h"
+#include "UITree.h"
+#include "WorkerCodes.h"
+#include "downUIBoardReduced.h"
+#include "platform/ImageCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Request {
+    uint32_t code, a, b, priority;
+};
+std::vector<Request> g_requests;
+int g_answer = 1;
+
+int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
+{
+    g_requests.push_back({code, a, b, priority});
+    return g_answer;
+}
+
+int AnswerLocal(uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
+
+std::u16string Tip(int i)
+{
+    return AppController::Instance().GetTipText(i);
+}
+
+std::u16string Ui(int i)
+{
+    return AppController::Instance().GetUiText(i);
+}
+
+class ReducedBoardsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(5);
+        ReaderShell::ResetForTests();
+        ResetScreenSingletons();
+        KVDownloadList::ResetForTests();
+        ClientLists::ResetForTests();
+        AppController::Instance().SetScreenSize(176, 220);
+        AppController::Instance().LoadControlSkin();
+        DataFolders::Instance().GetPrivateSettings()->SetDefaults();
+        EventRouter& router = EventRouter::Instance();
+        ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
+                            router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
+        ServiceHooks::SetRequestPoster(&RecordRequest);
+        home::SetRequestHooks(&RecordRequest, &AnswerLocal);
+        g_requests.clear();
+        g_answer = 1;
+        // The two makers the reduced start installs for these boards.
+        NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
+        InstallDownloadBoardMaker(&downUIBoardReduced::Make);
+        DrainQueue();
+    }
+
+    void TearDown() override
+    {
+        if (m_board) {
+            UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+            delete m_board;
+        }
+        NewMagBoard::InstallMaker(nullptr);
+        InstallDownloadBoardMaker(nullptr);
+        ServiceHooks::SetRequestPoster(nullptr);
+        home::SetRequestHooks(nullptr, nullptr);
+        {
+            std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+            ClientLists::Downloads().RemoveAll();
+        }
+        for (int which : {EventRouter::kListCatalog, EventRouter::kListPrices})
+            if (LockedPtrList* list = EventRouter::Instance().GetList(which))
+                while (list->GetCount() > 0)
+                    std::free(list->Detach(0));
+        KVDownloadList::ResetForTests();
+        ClientLists::ResetForTests();
+        ResetScreenSingletons();
+        DrainQueue();
+        EndScreenTest();
+    }
+
+    template <class T>
+    static T* NewItem()
+    {
+        return new (std::calloc(1, sizeof(T))) T();
+    }
+
+    static void AddCatalog(uint32_t id, const char16_t* title, const char16_t* issue, uint16_t sizeA,
+                           uint16_t sizeB = 0)
+    {
+        auto* r = NewItem<CatalogRecord>();
+        std::u16string t(title), s(issue);
+        std::memcpy(r->title, t.c_str(), t.size() * 2);
+        std::memcpy(r->second, s.c_str(), s.size() * 2);
+        r->titleId = id;
+        r->issueCount = sizeB ? 2 : 1;
+        r->issues[0].magazineId = id;
+        r->issues[0].value = sizeA;
+        r->issues[1].magazineId = id + 1;
+        r->issues[1].value = sizeB;
+        EventRouter::Instance().GetList(EventRouter::kListCatalog)->Append(r);
+    }
+
+    static void AddPrice(uint32_t id, uint32_t word)
+    {
+        auto* r = NewItem<PriceRecord>();
+        r->magazineId = id;
+        r->value8 = word;
+        r->value16 = 0x0800;
+        r->value20 = 0x0F00;
+        r->value24 = 0x1C00;
+        EventRouter::Instance().GetList(EventRouter::kListPrices)->Append(r);
+    }
+
+    static void AddSuggestion(uint32_t id, const char16_t* title, DateStamp first, DateStamp second)
+    {
+        auto* r = NewItem<BookListRecord>();
+        r->id = id;
+        // A long title fills all its units, with no terminator inside the record.
+        const std::u16string text(title);
+        for (size_t i = 0; i < text.size() && i < BookListRecord::kTitleUnits; ++i)
+            r->title[i] = text[i];
+        r->first = first;
+        r->second = second;
+        EventRouter::Instance().GetList(EventRouter::kListCatalog)->Append(r);
+    }
+
+    static void AddDownload(uint32_t id, uint8_t state, uint8_t viewMark, uint16_t lastPage = 0,
+                            uint16_t pageCount = 0)
+    {
+        auto* r = NewItem<LoadListRecord>();
+        r->magazineId = id;
+        r->titleId = id / 10;
+        const std::u16string title = u"Mag" + Number(id);
+        std::memcpy(r->title, title.c_str(), title.size() * 2);
+        const std::u16string issue = u"Issue-No" + Number(id);
+        std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
+        r->downloadState = state;
+        r->viewMark = viewMark;
+        r->lastPage = lastPage;
+        r->pageCount = pageCount;
+        r->issueValue = 900;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().Append(r);
+    }
+
+    static std::u16string Number(uint32_t n)
+    {
+        std::u16string s;
+        for (char c : std::to_string(n))
+            s += char16_t(c);
+        return s;
+    }
+
+    static int Sent(uint32_t code)
+    {
+        int n = 0;
+        for (const Request& r : g_requests)
+            n += r.code == code;
+        return n;
+    }
+
+    static bool Posted(uint32_t code)
+    {
+        for (uint32_t c : DrainQueue())
+            if (c == code)
+                return true;
+        return false;
+    }
+
+    // The list request not taken: the board builds from the catalog list at once.
+    NewMagBoardReduced* OpenOnline(int listKind)
+    {
+        const int answer = g_answer;
+        g_answer = 0;
+        NewMagBoard* made = NewMagBoard::Make(NewMagBoard::kBoardId, 176, 220, 0, nullptr, listKind,
+                                              NewMagBoard::HandOver{});
+        auto* board = dynamic_cast<NewMagBoardReduced*>(made);
+        EXPECT_NE(board, nullptr);
+        m_board = made;
+        UIBoard::GetRoot()->AddChild(0, 0, made, 0, 0);
+        UIBoard::GetRoot()->SetFocusedChild(made, 0);
+        DrainQueue();
+        g_answer = answer;
+        return board;
+    }
+
+    downUIBoardReduced* OpenDownloads(int type)
+    {
+        UIBoard* made = MakeDownloadBoard(type, 0);
+        auto* board = dynamic_cast<downUIBoardReduced*>(made);
+        EXPECT_NE(board, nullptr);
+        m_board = made;
+        UIBoard::GetRoot()->AddChild(3, 36, made, 0, 1);
+        UIBoard::GetRoot()->SetFocusedChild(made, 0);
+        return board;
+    }
+
+    static void Act(NewMagBoard* board, int node)
+    {
+        board->GetTree()->SetCurrentIndex(node);
+        board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, 0, 0);
+    }
+
+    static void MenuRow(downUIBoardReduced* board, int row)
+    {
+        board->GetMenuList()->SetSelection(row, 0);
+        board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kMenuListId, uint32_t(row), 0);
+    }
+
+    // The frame as the screen shows it; written where QUILLORA_TEST_FRAMES says.
+    static const plat::Surface& Frame(const char* name)
+    {
+        KVScreenImage::GetBackBuffer()->FillRect(Rect{0, 0, 176, 220}, MakeColour(255, 255, 255));
+        UIBoard::GetRoot()->RedrawAll();
+        const plat::Surface& s = *KVScreenImage::GetBackBuffer()->GetSurface();
+        if (const char* dir = std::getenv("QUILLORA_TEST_FRAMES"))
+            plat::ImageCodec::WritePngFile(s, std::string(dir) + "/" + name + ".png");
+        return s;
+    }
+
+    // Whether anything but the white page is drawn inside r.
+    static bool Ink(const plat::Surface& s, const Rect& r)
+    {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (!(s.ColorAt(x, y) == plat::Color{255, 255, 255}))
+                    return true;
+        return false;
+    }
+
+    static plat::Color Pixel(const plat::Surface& s, int x, int y) { return s.ColorAt(x, y); }
+
+    TempDir m_dir;
+    UIBoard* m_board = nullptr;
+};
+
+// ---- online magazine board ------------------------------------------------------------
+
+// The fourth action asks the manager for the offer box of a charged magazine; the chosen
+// offer goes to the service with its number, the running choice shows its text, and each
+// answer of the service, a failure and a refused posting end it with their message.
+TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
+{
+    AddCatalog(6000, u"Spring", u"24-05A-extra", 1500);
+    AddPrice(6000, 0x0305);
+    NewMagBoardReduced* board = OpenOnline(0);
+    ASSERT_NE(board->GetTree(), nullptr);
+    EXPECT_EQ(board->GetTree()->GetRootNode()->GetChildCount(), 4);
+    Act(board, 3);
+    EXPECT_TRUE(Posted(NewMagBoard::kMsgOffers));
+    EXPECT_EQ(Sent(request::kOnlineBoard), 0);
+
+    struct Case {
+        uint32_t code, wParam, lParam;
+        int tip;
+    };
+    const Case cases[] = {
+        {0x300F, 0, 0, 88}, {0x300F, 1, 0, 31}, {0x300F, 2, 0, 29}, {0x300F, 3, 0, 29},
+        {notify::kError, 7, request::kOnlineBoard, 88},
+    };
+    for (const Case& c : cases) {
+        g_requests.clear();
+        board->ChooseOffer(2);
+        ASSERT_EQ(Sent(request::kOnlineBoard), 1);
+        EXPECT_EQ(g_requests.back().a, 6000u);
+        EXPECT_EQ(g_requests.back().b, 3u);
+        EXPECT_EQ(g_requests.back().priority, 2u);
+        EXPECT_TRUE(board->IsBusy());
+        EXPECT_TRUE(board->IsChoiceRunning());
+        if (c.tip == 31)
+            Frame("reduced-online-choice-running");
+        board->HandleSysMsg(c.code, c.wParam, c.lParam, 0);
+        EXPECT_FALSE(board->IsBusy()) << c.wParam;
+        ASSERT_TRUE(board->IsMessageShown());
+        EXPECT_EQ(std::u16string(board->GetMessage()), Tip(c.tip)) << c.code << " " << c.wParam;
+        if (c.tip == 31) {
+            const plat::Surface& s = Frame("reduced-online-choice-accepted");
+            // The message box over the cover: its outline and its face.
+            EXPECT_EQ(Pixel(s, 100, 75), (plat::Color{110, 110, 110}));
+            EXPECT_EQ(Pixel(s, 110, 110), (plat::Color{239, 239, 239}));
+        }
+    }
+    // A posting the queue refuses ends the choice at once; entries outside the box post nothing.
+    g_answer = 0;
+    board->ChooseOffer(0);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(std::u16string(board->GetMessage()), Tip(88));
+    g_requests.clear();
+    for (int index : {-1, 3, 100})
+        board->ChooseOffer(index);
+    EXPECT_EQ(Sent(request::kOnlineBoard), 0);
+}
+
+// A magazine without charge has nothing to choose: the tip says so and nothing is asked.
+TEST_F(ReducedBoardsTest, FreeMagazineShowsTheTipAndAsksNothing)
+{
+    AddCatalog(6000, u"Spring", u"24-05A", 1500);
+    AddPrice(6000, 0);
+    NewMagBoardReduced* board = OpenOnline(0);
+    g_requests.clear();
+    Act(board, 3);
+    EXPECT_FALSE(Posted(NewMagBoard::kMsgOffers));
+    EXPECT_TRUE(g_requests.empty());
+    ASSERT_TRUE(board->IsMessageShown());
+    EXPECT_EQ(std::u16string(board->GetMessage()), Tip(53));
+    EXPECT_EQ(std::u16string(board->GetPriceText()), Ui(37));
+    Frame("reduced-online-free-tip");
+}
+
+// Read now, download and the choice need the price first: it is asked for with nothing
+// shown, and its arrival runs the action; a price that still does not come is not asked
+// for again and again.
+TEST_F(ReducedBoardsTest, PaidActionsAskThePriceFirstAndRunOnItsArrival)
+{
+    AddCatalog(6000, u"Spring", u"24-05A", 1500);
+    NewMagBoardReduced* board = OpenOnline(0);
+    for (int node : {1, 2, 3}) {
+        g_requests.clear();
+        Act(board, node);
+        ASSERT_EQ(Sent(request::kPrice), 1) << node;
+        EXPECT_EQ(g_requests.back().a, 6000u);
+        EXPECT_FALSE(board->IsBusy());
+        EXPECT_EQ(Sent(request::kReadingDownload), 0);
+    }
+    g_requests.clear();
+    board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
+    EXPECT_EQ(Sent(request::kPrice), 0);
+    EXPECT_TRUE(board->IsMessageShown());
+
+    AddPrice(6000, 0x0305);
+    board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
+    EXPECT_TRUE(Posted(NewMagBoard::kMsgOffers));
+}
+
+// Read now waits for the first page on any taken posting, the one with local data too;
+// only a refused one opens what is on the device.
+TEST_F(ReducedBoardsTest, ReadNowWaitsUnlessTheRequestIsRefused)
+{
+    AddCatalog(6000, u"Spring", u"24-05A", 1500);
+    AddPrice(6000, 0x0100);
+    NewMagBoardReduced* board = OpenOnline(0);
+    for (int answer : {1, 2}) {
+        g_answer = answer;
+        g_requests.clear();
+        Act(board, 1);
+        ASSERT_EQ(Sent(request::kReadingDownload), 1);
+        EXPECT_EQ(g_requests.back().a, 6000u);
+        EXPECT_TRUE(board->IsBusy()) << answer;
+        board->HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0);
+        board->HandleUserMsg(kNotifyFocusGained, NewMagBoard::kTreeId, 0, 0);
+        EXPECT_FALSE(board->IsBusy());
+    }
+    g_answer = 0;
+    Act(board, 1);
+    EXPECT_FALSE(board->IsBusy());
+}
+
+// The texts beside the cover: the price in its words, the free word, the smaller edition's
+// size; the price question holds only the cut parts of its tips and fits its buffer.
+TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
+{
+    AddCatalog(6000, u"Spring", u"24-05A-extra", 1500, 900);
+    AddCatalog(6010, u"Summer", u"24-06B-more", 0, 2048);
+    AddPrice(6000, 0x0305);
+    NewMagBoardReduced* board = OpenOnline(2);
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"3.5");
+    EXPECT_EQ(std::u16string(board->GetSizeText()), u"900K");
+    EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.05A");
+    EXPECT_EQ(std::u16string(board->GetIssueTail()), u"extra");
+    Act(board, 2);
+    EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
+    const std::u16string text = board->GetPriceConfirmText();
+    EXPECT_LE(text.size(), size_t(NewMagBoard::kConfirmUnits));
+    EXPECT_EQ(text.substr(0, std::min<size_t>(9, Tip(47).size())), Tip(47).substr(0, 9));
+    EXPECT_NE(text.find(u"3.5" + Tip(56)), std::u16string::npos);
+    EXPECT_NE(text.find(Ui(52)), std::u16string::npos);
+    // Two records in the strip: two frames drawn, none at the third place.
+    const plat::Surface& s = Frame("reduced-online-strip");
+    EXPECT_EQ(board->GetStrip()->GetItemCount(), 2);
+    EXPECT_TRUE(Ink(s, Rect{14, 76, 6, 20}));
+    EXPECT_FALSE(Ink(s, Rect{14, 132, 6, 20}));
+    // The next record: the larger size when the smaller is 0, the free word without a price.
+    board->HandleUserMsg(kNotifyListDown, NewMagBoard::kStripId, 0, 0);
+}
+
+// The text list wraps from its last row to the first, with that record's price.
+TEST_F(ReducedBoardsTest, ListWrapsToTheFirstRecordAndHasNoArrows)
+{
+    for (uint32_t i = 0; i < 12; ++i)
+        AddCatalog(6000 + 10 * i, u"Title", u"24-05A", 1500);
+    AddPrice(6000, 0x0105);
+    NewMagBoardReduced* board = OpenOnline(0);
+    ASSERT_NE(board->GetList(), nullptr);
+    EXPECT_EQ(board->GetUpArrow(), nullptr);
+    board->SetFocusedChild(board->GetList(), 1);
+    for (int i = 0; i < 11; ++i)
+        board->GetList()->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
+    EXPECT_EQ(board->GetSelectedIndex(), 11);
+    EXPECT_EQ(std::u16string(board->GetPriceText()), Ui(37));
+    board->GetList()->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
+    EXPECT_EQ(board->GetSelectedIndex(), 0);
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"1.5");
+    Frame("reduced-online-list");
+}
+
+// ---- download board ---------------------------------------------------------------------
+
+// The five menu rows open the five pages; the picture pages page by one magazine, the text
+// pages by nine rows.
+TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
+{
+    for (uint32_t i = 0; i < 3; ++i)
+        AddDownload(7000 + 10 * i, 3, 1, 2, 20);
+    AddDownload(7100, 3, 2, 5, 10);
+    for (uint32_t i = 0; i < 10; ++i)
+        AddDownload(8000 + 10 * i, 2, 0);
+    DataFolders::Instance().GetPrivateSettings()->lastMagazineId = 0;
+    downUIBoardReduced* board = OpenDownloads(0);
+    EXPECT_EQ(board->GetPageKind(), 5);
+    EXPECT_EQ(board->GetMenuList()->GetItemCount(), 5);
+    EXPECT_EQ(board->GetRect().w, 170);
+    Frame("reduced-downloads-page5");
+
+    struct Case {
+        int row;
+        int16_t page;
+        int rowsPerPage;
+        int rows;
+        int scrollPages;  // 0: no scroll bar
+        const char* frame;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 3, 3, "reduced-downloads-page2"},
+        {2, 3, 1, 1, 0, "reduced-downloads-page3"},
+        {3, 4, 9, 10, 2, "reduced-downloads-page4"},
+    };
+    for (const Case& c : cases) {
+        MenuRow(board, c.row);
+        EXPECT_EQ(board->GetPageKind(), c.page);
+        EXPECT_EQ(board->GetRowsPerPage(), c.rowsPerPage);
+        EXPECT_EQ(board->GetRowCount(), c.rows);
+        EXPECT_EQ(board->FindChild(downUIBoard::kScrollId) != nullptr, c.scrollPages > 0) << c.page;
+        if (c.scrollPages) {
+            EXPECT_EQ(board->GetScrollBar()->GetMaximum(), c.scrollPages);
+        }
+        const plat::Surface& s = Frame(c.frame);
+        // The panel behind the detail buttons.
+        EXPECT_EQ(Pixel(s, 59, 172), (plat::Color{235, 245, 254})) << c.page;
+    }
+    // The progress of a magazine, no size.
+    MenuRow(board, 1);
+    EXPECT_EQ(std::u16string(board->GetStatusProgress()), Ui(15) + u":2/20" + Ui(16));
+    EXPECT_EQ(std::u16string(board->GetStatusSize()), u"");
+    // Nine in the queue: no scroll bar.
+    {
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        std::free(ClientLists::Downloads().Detach(ClientLists::Downloads().GetCount() - 1));
+    }
+    MenuRow(board, 3);
+    EXPECT_EQ(board->GetRowCount(), 9);
+    EXPECT_EQ(board->FindChild(downUIBoard::kScrollId), nullptr);
+    MenuRow(board, 4);
+    EXPECT_EQ(board->GetPageKind(), downUIBoardReduced::kPageSuggestions);
+}
+
+// The suggestions page asks for the book list with argument 1; its rows are the book-list
+// records of the shared list (a catalog record among them is skipped), listed when the list
+// arrives and only once; the status line shows the two dates.
+TEST_F(ReducedBoardsTest, SuggestionsPageListsBookRecordsWithTheirDates)
+{
+    AddCatalog(6000, u"Catalog", u"24-05A", 1500);
+    AddSuggestion(1, u"Morning tea", {2024, 5, 1}, {2024, 6, 30});
+    AddSuggestion(2, u"An evening title that fills every unit of it", {2023, 12, 9}, {2024, 1, 2});
+    downUIBoardReduced* board = OpenDownloads(0);
+    g_requests.clear();
+    g_answer = 1;
+    MenuRow(board, 4);
+    ASSERT_EQ(Sent(request::kBookList), 1);
+    EXPECT_EQ(g_requests.back().a, 1u);
+    EXPECT_EQ(g_requests.back().priority, 2u);
+    EXPECT_EQ(board->GetItemList()->GetItemCount(), 0);
+    // Another phase is not this list.
+    board->HandleSysMsg(notify::kListReady, 0, 1, 0);
+    EXPECT_EQ(board->GetItemList()->GetItemCount(), 0);
+    board->HandleSysMsg(notify::kListReady, 0, 5, 0);
+    ASSERT_EQ(board->GetSuggestionCount(), 2);
+    EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(0)), u"Morning tea");
+    EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(1)).size(), size_t(BookListRecord::kTitleUnits));
+    const std::u16string dates = u"2024" + Ui(114) + u"5" + Ui(115) + u"1" + Ui(116) + u"-2024" + Ui(114) + u"6" +
+                                 Ui(115) + u"30" + Ui(116);
+    EXPECT_EQ(std::u16string(board->GetStatusName()), Tip(60));
+    EXPECT_EQ(std::u16string(board->GetStatusDates()), dates);
+    EXPECT_EQ(std::u16string(board->GetStatusLine()->GetLabel(0)), Tip(60));
+    Frame("reduced-downloads-suggestions");
+    board->GetItemList()->SetSelection(1, 0);
+    board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
+    EXPECT_EQ(std::u16string(board->GetStatusDates()).substr(0, 4), u"2023");
+    // The list again while the page lists items: nothing changes.
+    AddSuggestion(3, u"Late", {2024, 1, 1}, {2024, 1, 2});
+    board->HandleSysMsg(notify::kListReady, 0, 5, 0);
+    EXPECT_EQ(board->GetSuggestionCount(), 2);
+
+    // A posting not taken lists what the device holds at once.
+    MenuRow(board, 0);
+    g_answer = 0;
+    MenuRow(board, 4);
+    EXPECT_EQ(board->GetSuggestionCount(), 3);
+}
+
+}  // namespace
