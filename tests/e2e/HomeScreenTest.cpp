@@ -27,7 +27,8 @@ class HomeScreenTest : public HomeRunFixture {};
 TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
-    const ReaderRun run = RunReader("state home;frame home;wait 60000;state later;quit");
+    // The clock stands where the busy indicator ran until the login and the account data came.
+    const ReaderRun run = RunReader("waitmsg 0x3003 8000;waitmsg 0x3017 8000;state home;frame home;wait 60000;state later;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string home = run.states.at("home");
     EXPECT_EQ(Field(home, "screen"), "main");
