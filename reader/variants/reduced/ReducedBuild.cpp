@@ -1,6 +1,7 @@
 #include "ReducedBuild.h"
 
 #include "DrawHelpers.h"
+#include "KVMagBuildTable.h"
 #include "LayoutTable.h"
 #include "ReducedPainters.h"
 #include "ShellBuildTable.h"
@@ -18,6 +19,8 @@ void InstallReducedBuild()
     painters.bottomBar = &DrawBottomBar176;
     InstallFramePainters(painters);
     SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
+    // Pages in the small screen's 3:4 picture box, elements with their aspect kept.
+    KVMagBuildTable::Install(KVMagBuildTable::kReduced);
 }
 
 void InstallReducedScreens()
