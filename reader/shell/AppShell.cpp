@@ -158,7 +158,10 @@ bool DropsForWaitingPen(const plat::Message& msg)
 {
     if (!ShellBuildTable::Get().dropKeysBeforePen || !IsKeyMessage(msg.msg))
         return false;
-    return plat::PeekMessage(nullptr, nullptr, kFirstPenMessage, kLastPenMessage, plat::PeekNoRemove);
+    // A pending quit answers every filter: only a pen message itself counts.
+    plat::Message waiting;
+    return plat::PeekMessage(&waiting, nullptr, kFirstPenMessage, kLastPenMessage, plat::PeekNoRemove) &&
+           waiting.msg >= kFirstPenMessage && waiting.msg <= kLastPenMessage;
 }
 
 // Keys the edit-box hook takes from the box for the screens.
