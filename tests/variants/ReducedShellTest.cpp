@@ -58,6 +58,24 @@ TEST_F(ReducedShellTest, FirstRunTakesTheReducedBuildsValues)
     EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 1);
 }
 
+// The splash of the build's own "icon" folder fills the 176 x 220 screen, nothing of it cut off.
+TEST_F(ReducedShellTest, SplashIsTheSmallScreensOwn)
+{
+    std::filesystem::copy(QUILLORA_ICON_DATA_DIR, ProgramHost() + "/icon", std::filesystem::copy_options::recursive);
+    plat::Surface logo;
+    ASSERT_TRUE(plat::ImageCodec::DecodeFile(ProgramHost() + "/icon/logo.png", &logo));
+    ASSERT_EQ(logo.Width(), 176);
+    ASSERT_EQ(logo.Height(), 220);
+    StartReader();  // the stand-in account screen paints nothing over the splash
+    const plat::Surface* shown = plat::GetWindowSurface(GetMainWindow());
+    ASSERT_NE(shown, nullptr);
+    int same = 0;
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 176; ++x)
+            same += shown->ColorAt(x, y) == logo.ColorAt(x, y);
+    EXPECT_EQ(same, 176 * 220);
+}
+
 TEST_F(ReducedShellTest, CommandLineMagazineIsOpenedOnlyWithAStoredAccount)
 {
     StartReader(u"\\prog\\save\\mag\\9001.hmag");
