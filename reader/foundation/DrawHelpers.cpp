@@ -42,7 +42,17 @@ Rect Moved(const Rect& r, const LayoutPoint& by)
     return Rect{r.x + by.x, r.y + by.y, r.w, r.h};
 }
 
-void DrawDecoration(KVScreenImage* surface, const FrameDecoration* d, const LayoutPoint& origin, const Rect* clip)
+FramePainters g_painters;
+
+}  // namespace
+
+void InstallFramePainters(const FramePainters& painters)
+{
+    g_painters = painters;
+}
+
+void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const LayoutPoint& origin,
+                         const Rect* clip)
 {
     if (!d || !d->image)
         return;
@@ -56,8 +66,6 @@ void DrawDecoration(KVScreenImage* surface, const FrameDecoration* d, const Layo
     const Rect target = clip ? area : d->destination;
     surface->DrawImage(d->image, &target, &source);
 }
-
-}  // namespace
 
 const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
                             const LayoutPoint& point, int32_t maxWidth, const Rect& clip)
@@ -102,10 +110,12 @@ void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int
 void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
                      const LayoutPoint& origin, const Rect* clip)
 {
+    if (g_painters.frame)
+        return g_painters.frame(surface, first, second, origin, clip);
     if (!surface)
         return;
-    DrawDecoration(surface, first, origin, clip);
-    DrawDecoration(surface, second, origin, clip);
+    DrawFrameDecoration(surface, first, origin, clip);
+    DrawFrameDecoration(surface, second, origin, clip);
     const uint32_t strip = LayoutColourRef(kFrameStripColour);
     surface->FillRect(Rect{0, 0, 5, 300}, strip);
     surface->FillRect(Rect{235, 0, 5, 300}, strip);
@@ -120,6 +130,8 @@ void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                    const LayoutPoint& origin, const Rect& clip)
 {
+    if (g_painters.bottomBar)
+        return g_painters.bottomBar(leftCap, rightCap, middle, surface, origin, clip);
     if (!surface)
         return;
     const Rect bar = LayoutRect(kBottomBarRect);

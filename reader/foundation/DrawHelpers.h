@@ -38,3 +38,18 @@ void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const
 // stretched over the part of the bar inside clip.
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                    const LayoutPoint& origin, const Rect& clip);
+
+// One decoration of the frame: the 10-pixel strip of its image stretched over its
+// destination, or only over the part of it inside clip.
+void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* decoration, const LayoutPoint& origin,
+                         const Rect* clip);
+
+// A build whose screen is not 240 x 320 paints its frame and bottom bar itself; every
+// screen keeps calling DrawScreenFrame and DrawBottomBar. Null painters: the 240 x 320 ones.
+struct FramePainters {
+    void (*frame)(KVScreenImage*, const FrameDecoration*, const FrameDecoration*, const LayoutPoint&,
+                  const Rect*) = nullptr;
+    void (*bottomBar)(const KVImage*, const KVImage*, const KVImage*, KVScreenImage*, const LayoutPoint&,
+                      const Rect&) = nullptr;
+};
+void InstallFramePainters(const FramePainters& painters);

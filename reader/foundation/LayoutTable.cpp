@@ -8,7 +8,19 @@ T Lookup(const T (&table)[N], int index, T fallback = T{})
     return index >= 0 && index < N ? table[index] : fallback;
 }
 
+const LayoutTable::BuildRects* g_build = &LayoutTable::kPocketPc;
+
 }  // namespace
+
+const LayoutTable::BuildRects LayoutTable::kPocketPc{
+    {5, 44, 230, 255}, {0, 299, 240, 21}, {0, 299, 6, 21}, {0, 1, 4, 20}};
+const LayoutTable::BuildRects LayoutTable::kReduced{
+    {3, 36, 172, 172}, {0, 195, 176, 14}, {0, 195, 6, 14}, {0, 1, 4, 14}};
+
+void LayoutTable::InstallBuildRects(const BuildRects& rects)
+{
+    g_build = &rects;
+}
 
 LayoutTable::LayoutTable()
     : m_rects{{0, 0, 240, 320}, {68, 105, 161, 25}, {5, 44, 230, 255}, {0, 44, 5, 255}, {235, 44, 5, 255},
@@ -19,6 +31,10 @@ LayoutTable::LayoutTable()
       m_styles{{12, 0, 255, 255, 255, 0}, {12, 0, 180, 180, 180, 0}},
       m_metrics{81, 24, 10, 42, 21, 45, 57, 45, 36, 8, 7, 232}
 {
+    m_rects[2] = g_build->content;
+    m_rects[5] = g_build->bottomBar;
+    m_rects[6] = g_build->bottomCap;
+    m_rects[7] = g_build->bottomStrip;
 }
 
 void LayoutTable::GetRect(Rect* out, int index) const

@@ -34,6 +34,19 @@ public:
     static constexpr int kStyles = 2;
     static constexpr int kMetrics = 12;
 
+    // The rectangles a build's screen size moves: the content area (2), the bottom bar (5),
+    // its cap (6) and the strip its middle picture is cut from (7). Each build's start
+    // installs its own before the controller is made; the others are the same everywhere.
+    struct BuildRects {
+        Rect content;
+        Rect bottomBar;
+        Rect bottomCap;
+        Rect bottomStrip;
+    };
+    static const BuildRects kPocketPc;
+    static const BuildRects kReduced;
+    static void InstallBuildRects(const BuildRects& rects);
+
     LayoutTable();
     virtual ~LayoutTable() = default;
 

@@ -9,6 +9,12 @@ namespace {
 
 const char16_t kIconFolder[] = u"icon";
 
+struct CellTable {
+    const skin::SkinCell* cells = nullptr;
+    uint32_t count = 0;
+};
+CellTable g_controlCells;
+
 }  // namespace
 
 struct SkinLoader::SkinSet {
@@ -23,6 +29,11 @@ const SkinLoader::SkinSet SkinLoader::kControlSet{
     {skin::Sheet::MainUI, skin::Sheet::StdCtrUI, skin::Sheet::StdCtrUIMask}, 3, 100, 199};
 const SkinLoader::SkinSet SkinLoader::kViewerSet{{skin::Sheet::Parse, skin::Sheet::Other, skin::Sheet::OtherMask}, 3,
                                                  10, 99};
+
+void SkinLoader::InstallControlCells(const skin::SkinCell* cells, uint32_t count)
+{
+    g_controlCells = CellTable{cells, cells ? count : 0};
+}
 
 SkinLoader::SkinLoader()
 {
@@ -43,7 +54,13 @@ const KVImage* SkinLoader::GetSheet(uint32_t number) const
 
 void SkinLoader::LoadControlSet()
 {
-    LoadSet(kControlSet);
+    if (!g_controlCells.cells)
+        return LoadSet(kControlSet);
+    // One sheet holds every control cell of this build.
+    ReleaseSet(kControlSet);
+    const uint32_t number = uint32_t(skin::Sheet::MainUI);
+    if (LoadSheet(number))
+        CutCells(number, g_controlCells.cells, g_controlCells.count);
 }
 
 void SkinLoader::FreeImages100To199()
@@ -70,7 +87,7 @@ void SkinLoader::LoadSet(const SkinSet& set)
         const uint32_t number = uint32_t(set.sheets[i]);
         if (!LoadSheet(number))
             return;
-        CutCells(number);
+        CutCells(number, skin::kSkinCells, skin::kSkinCellCount);
     }
 }
 
@@ -95,9 +112,10 @@ int SkinLoader::LoadSheet(uint32_t number)
     return 1;
 }
 
-void SkinLoader::CutCells(uint32_t number)
+void SkinLoader::CutCells(uint32_t number, const skin::SkinCell* cells, uint32_t count)
 {
-    for (const skin::SkinCell& cell : skin::kSkinCells) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const skin::SkinCell& cell = cells[i];
         if (uint32_t(cell.sheet) != number || cell.index < 0 || uint32_t(cell.index) >= kImageSlots)
             continue;
         auto image = std::make_unique<ImageCell>();

@@ -9,10 +9,19 @@
 #include <cstdint>
 #include <memory>
 
+namespace skin {
+struct SkinCell;
+}
+
 class SkinLoader {
 public:
     static constexpr uint32_t kImageSlots = 300;
     static constexpr uint32_t kSheetSlots = 8;
+
+    // A build whose screens are cut from one control sheet installs its cells (all from
+    // "MainUI.png") before the control set is first loaded; null: the shared cell table's
+    // three control sheets.
+    static void InstallControlCells(const skin::SkinCell* cells, uint32_t count);
 
     // Loads the global set (cells 200-299), which stays for the whole run.
     SkinLoader();
@@ -41,7 +50,7 @@ private:
     void LoadSet(const SkinSet& set);
     void ReleaseSet(const SkinSet& set);
     int LoadSheet(uint32_t number);
-    void CutCells(uint32_t number);
+    void CutCells(uint32_t number, const skin::SkinCell* cells, uint32_t count);
 
     std::unique_ptr<ImageCell> m_images[kImageSlots];
     std::unique_ptr<KVImage> m_sheets[kSheetSlots];

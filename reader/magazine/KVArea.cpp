@@ -1,6 +1,7 @@
 #include "KVArea.h"
 
 #include "DrawHelpers.h"
+#include "KVMagBuildTable.h"
 #include "KVScreenImage.h"
 
 namespace {
@@ -60,8 +61,11 @@ int KVArea::Parse(const KVMemReader& record, uint32_t offset, const Rect& rect, 
         }
     }
     if (area.hasActions) {
+        // The list is cut after the build's last slot: no slot past it is ever written.
+        const uint32_t slots = KVMagBuildTable::Get().areaActionSlots;
+        const uint32_t max = slots < KVMagFormat::kMaxAreaActions ? slots : KVMagFormat::kMaxAreaActions;
         KVActionRecord records[KVMagFormat::kMaxAreaActions];
-        m_actionCount = uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, KVMagFormat::kMaxAreaActions));
+        m_actionCount = uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, max));
         for (uint16_t i = 0; i < m_actionCount; ++i)
             m_actions[i].Take(records[i]);
     }

@@ -2,6 +2,7 @@
 
 #include "KVCatalogBlocks.h"
 #include "KVMag.h"
+#include "KVMagBuildTable.h"
 #include "KVStringArea.h"
 
 #include <algorithm>
@@ -218,4 +219,9 @@ int KVCatalog::FillColumnEntry(KVCatalogIndexEntry* entry, uint32_t column) cons
         out.nameUnits = item.GetText(1).units;
     }
     return 1;
+}
+
+uint32_t KVCatalog::GetRecordValue() const
+{
+    return m_header.value12 & KVMagBuildTable::Get().catalogValueMask;
 }

@@ -37,6 +37,8 @@ public:
     int HitTest(int32_t, int32_t) override { return -1; }
     int ToggleOriginalSize(int32_t) override { return 0; }
     int Load(uint8_t* buffer, uint32_t length) override;
+    // The record's kept value, as many of its bits as the build uses.
+    uint32_t GetRecordValue() const;
 
     // Fills entry with column's title, items, their targets and names (texts in the string
     // area, which the caller copies). 0 for a column the page does not have.

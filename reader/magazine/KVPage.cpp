@@ -4,6 +4,7 @@
 #include "DataFolders.h"
 #include "DrawHelpers.h"
 #include "KVMag.h"
+#include "KVMagBuildTable.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "SkinLoader.h"
@@ -48,6 +49,13 @@ void KVPage::SetScreenSize(int32_t width, int32_t height)
 {
     m_pageRect = Rect{0, 0, width, height};
     m_listRect = m_pageRect;
+    // Width to height 3:4, integer divisions as they fall.
+    if (4 * width > 3 * height)
+        m_pictureBox = Rect{0, 0, height / 4 * 3, height};
+    else if (4 * width < 3 * height)
+        m_pictureBox = Rect{0, 0, width, 4 * width / 3};
+    else
+        m_pictureBox = m_pageRect;
 }
 
 void KVPage::SetScrollState(int32_t x, int32_t y, int32_t viewX, int32_t viewY)
@@ -93,15 +101,29 @@ int KVPage::DrawBackground(KVScreenImage* surface)
 {
     if (!surface)
         return 0;
+    const KVMagBuildTable& build = KVMagBuildTable::Get();
     if (HasBackgroundPicture() && !HidesBackgroundPicture() && DecodeBackground()) {
-        if (!m_originalSize)
+        if (m_originalSize) {
+            const Rect window{m_scroll[0], m_scroll[1], m_pageRect.w, m_pageRect.h};
+            return surface->DrawImage(m_background.get(), &m_pageRect, &window);
+        }
+        if (!build.pictureBox)
             return surface->DrawImage(m_background.get(), &m_pageRect, nullptr);
-        const Rect window{m_scroll[0], m_scroll[1], m_pageRect.w, m_pageRect.h};
-        return surface->DrawImage(m_background.get(), &m_pageRect, &window);
+        const Rect& box = m_pictureBox;
+        if (box.w < m_pageRect.w)
+            surface->FillRect(Rect{box.w, 0, m_pageRect.w - box.w, m_pageRect.h}, kStripColour);
+        else if (box.h < m_pageRect.h)
+            surface->FillRect(Rect{0, box.h, m_pageRect.w, m_pageRect.h - box.h}, kStripColour);
+        return surface->DrawImage(m_background.get(), &box, nullptr);
     }
     SkinLoader* skin = AppController::Instance().GetSkinImages();
-    if (const ImageCell* cell = skin ? skin->GetImage(kDefaultBackground) : nullptr)
-        return surface->DrawSpriteStretched(cell, m_pageRect, nullptr);
+    if (const ImageCell* cell = skin ? skin->GetImage(kDefaultBackground) : nullptr) {
+        // Only the strip's top rows the build's screen has room for are stretched.
+        ImageCell part = *cell;
+        if (part.height > build.backdropRows)
+            part.height = build.backdropRows;
+        return surface->DrawSpriteStretched(&part, m_pageRect, nullptr);
+    }
     DrawRoundedBox(surface, m_pageRect.x, m_pageRect.y, m_pageRect.w, m_pageRect.h, kNoBackgroundLight,
                    kNoBackgroundRim, 0);
     return 1;

@@ -67,6 +67,10 @@ public:
     const Rect& GetPageRect() const { return m_pageRect; }
     const Rect& GetListRect() const { return m_listRect; }
     const Rect& GetScrollRect() const { return m_scrollRect; }
+    // The largest 3:4 box at the page's top left; where the build draws the background
+    // picture into it, the rest of the page is a near-white strip.
+    const Rect& GetPictureBox() const { return m_pictureBox; }
+    static constexpr uint32_t kStripColour = 0xFEFEFE;
 
 protected:
     // Record header and background: 0 when the record's tag is not wantedTag or its header
@@ -104,6 +108,7 @@ protected:
     Rect m_scrollRect;
     int m_hasBackground = 0;
     Rect m_pageRect;
+    Rect m_pictureBox;
     int m_originalSize = 0;
     int32_t m_scroll[4] = {};
 };

@@ -1,12 +1,28 @@
 #include "KVResource.h"
 
+#include "KVMagBuildTable.h"
 #include "KVPage.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "KVTextRun.h"
 #include "RectHelpers.h"
+#include "ReducedGeometry.h"
 
 KVResource::~KVResource() = default;
+
+Rect KVResource::FitToPage(const Rect& design) const
+{
+    const KVMagBuildTable& build = KVMagBuildTable::Get();
+    if (!build.keepAspect)
+        return m_geometry.Scale(design);
+    Rect out;
+    // A picture shown at its own size is only pushed inside the page.
+    if (m_record.type == KVElementRecord::kPicture)
+        ClampRectToBox(&out, m_geometry.page, design, build.pictureMarginX, build.pictureMarginY);
+    else
+        ScaleRectKeepAspect(&out, m_geometry.page, m_geometry.design, design);
+    return out;
+}
 
 void KVResource::Place(int originalSize, int32_t offsetX, int32_t offsetY)
 {
@@ -15,7 +31,7 @@ void KVResource::Place(int originalSize, int32_t offsetX, int32_t offsetY)
     if (originalSize)
         m_rect = Rect{m_record.rect.x - offsetX, m_record.rect.y - offsetY, m_record.rect.w, m_record.rect.h};
     else
-        m_rect = m_geometry.Scale(m_record.rect);
+        m_rect = FitToPage(m_record.rect);
     m_upArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + 5, 10, 9};
     m_downArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + m_rect.h - 14, 10, 9};
 }

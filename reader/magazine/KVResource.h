@@ -57,6 +57,8 @@ public:
     Rect TextRect() const;
 
 private:
+    // The design rectangle placed on the page as the build places elements.
+    Rect FitToPage(const Rect& design) const;
     void ReadRuns();
     void DrawText(KVScreenImage* surface);
 

@@ -10,6 +10,7 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "ReaderShell.h"
+#include "ShellBuildTable.h"
 #include "StringHelpers.h"
 #include "UIBoard.h"
 #include "platform/AcceleratorTable.h"
@@ -25,9 +26,11 @@ namespace {
 
 const char16_t kSplashFolder[] = u"icon";
 const char16_t kSplashFile[] = u"logo.png";
-constexpr uint32_t kPurgeRssDays = 10;
 constexpr uint32_t kPurgeSaveDays = 20;
 constexpr uint32_t kActivationRecordSize = 12;
+constexpr uint32_t kLastKeyMessage = 0x0109;
+constexpr uint32_t kFirstPenMessage = 0x0200;
+constexpr uint32_t kLastPenMessage = 0x020A;
 
 struct ActivationRecord {
     uint32_t size = 0;
@@ -143,6 +146,24 @@ void PurgeProgramFolder(const char16_t* first, const char16_t* second, uint32_t 
         KVFile::PurgeFolder(path.GetFullPath(), days);
 }
 
+bool IsKeyMessage(uint32_t msg)
+{
+    return msg >= plat::MsgKeyDown && msg <= kLastKeyMessage;
+}
+
+// Where the build says so, a key message taken while pen input waits behind it is
+// dropped, so that the pen is served first. Only key messages: a worker notification,
+// timer, paint or deferred deletion taken then must still be handled.
+bool DropsForWaitingPen(const plat::Message& msg)
+{
+    if (!ShellBuildTable::Get().dropKeysBeforePen || !IsKeyMessage(msg.msg))
+        return false;
+    // A pending quit answers every filter: only a pen message itself counts.
+    plat::Message waiting;
+    return plat::PeekMessage(&waiting, nullptr, kFirstPenMessage, kLastPenMessage, plat::PeekNoRemove) &&
+           waiting.msg >= kFirstPenMessage && waiting.msg <= kLastPenMessage;
+}
+
 // Keys the edit-box hook takes from the box for the screens.
 bool IsScreenKey(uint32_t virtualKey)
 {
@@ -178,9 +199,12 @@ void StopClockTimer(uintptr_t id)
 
 void PurgeCaches()
 {
-    PurgeProgramFolder(u"rss", nullptr, kPurgeRssDays);
-    PurgeProgramFolder(u"save", u"cover", kPurgeSaveDays);
-    PurgeProgramFolder(u"save", u"pic", kPurgeSaveDays);
+    const ShellBuildTable& build = ShellBuildTable::Get();
+    PurgeProgramFolder(u"rss", nullptr, build.rssPurgeDays);
+    if (build.purgeSaveFolders) {
+        PurgeProgramFolder(u"save", u"cover", kPurgeSaveDays);
+        PurgeProgramFolder(u"save", u"pic", kPurgeSaveDays);
+    }
     plat::PostMessage(GetMainWindow(), plat::MsgQuit, 0, 0);
 }
 
@@ -227,17 +251,25 @@ int WinMain(const AppInstance* instance, const AppInstance*, const char16_t* com
     SetMainWindowSlot(&mainWindow);
     if (!InitInstance(instance, commandLine, showMode))
         return 0;
+    const int status = RunMessageLoop();
+    FreeInputMethods();
+    SetMainWindowSlot(nullptr);
+    return status;
+}
+
+int RunMessageLoop()
+{
     // Accelerator table 2 of the reader binds no key.
     const plat::AcceleratorTable accelerators;
     plat::Message msg;
     while (plat::GetMessage(&msg)) {
         if (accelerators.Translate(msg.window, msg))
             continue;
+        if (DropsForWaitingPen(msg))
+            continue;
         PreTranslateEditMessage(msg);
         plat::DispatchMessage(msg);
     }
-    FreeInputMethods();
-    SetMainWindowSlot(nullptr);
     return int(msg.wparam);
 }
 

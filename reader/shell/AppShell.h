@@ -11,6 +11,8 @@
 
 // Exit code: the quit message's value, or 0 when the program did not start.
 int WinMain(const AppInstance* instance, const AppInstance* previous, const char16_t* commandLine, int showMode);
+// Gets and dispatches the UI thread's messages until the quit message; answers its value.
+int RunMessageLoop();
 // 1 started; 0 when another reader runs (it is brought forward) or the window could not be made.
 int InitInstance(const AppInstance* instance, const char16_t* commandLine, int showMode);
 plat::Result MainWndProc(plat::Handle window, uint32_t msg, plat::WParam wparam, plat::LParam lparam);

@@ -5,12 +5,12 @@
 #include "DataFolders.h"
 #include "DeviceId.h"
 #include "ServiceHooks.h"
+#include "ShellBuildTable.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr uint16_t kFirstVersion = 258;
 constexpr uint32_t kShortestDeviceId = 9;
 
 }  // namespace
@@ -35,8 +35,9 @@ void ReaderShell::ApplyFirstRunDefaults()
     settings.connectionType = Settings::kConnectionInternet;
     settings.storageChoice = Settings::kStorageCard;
     DataFolders::Instance().GetPrivateSettings()->autoDownload = 1;
-    settings.installedVersion = kFirstVersion;
-    settings.newestVersion = kFirstVersion;
+    const uint16_t firstVersion = ShellBuildTable::Get().firstVersion;
+    settings.installedVersion = firstVersion;
+    settings.newestVersion = firstVersion;
 }
 
 void ReaderShell::ShowFirstScreen()
@@ -63,7 +64,7 @@ void ReaderShell::StartApplication(const char16_t* commandLine)
     if (strnlen(settings.deviceId, Settings::kDeviceIdSize) < kShortestDeviceId)
         ReadDeviceId(settings.deviceId);
     if (settings.clientWord == 0)
-        settings.clientWord = 1;
+        settings.clientWord = ShellBuildTable::Get().firstClientWord;
     if (settings.screenClass == 0) {
         uint16_t w = 0, h = 0;
         app.GetScreenSize(&w, &h);
@@ -72,6 +73,10 @@ void ReaderShell::StartApplication(const char16_t* commandLine)
     settings.onlineState = Settings::kOnlineStart;
     ChooseConnectionType();
     ShowFirstScreen();
-    if (commandLine && commandLine[0])
-        app.OpenMagazine(commandLine, 0, 0, 0);
+    if (!commandLine || !commandLine[0])
+        return;
+    LoginRecord login;
+    if (ShellBuildTable::Get().openNeedsLogin && !DataFolders::Instance().LoadLogin(&login))
+        return;
+    app.OpenMagazine(commandLine, 0, 0, 0);
 }

@@ -1,8 +1,10 @@
-// draw_logo <file>: paints the 240 x 320 splash shown while the reader starts.
+// draw_logo <file> [WxH]: paints the splash shown while the reader starts, 240 x 320 unless
+// another screen size is given (the reduced build's is 176 x 220).
 #include "Canvas.h"
 #include "PixelFont.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -15,50 +17,54 @@ constexpr Colour kPaleBlue{176, 212, 248};
 constexpr Colour kWarm{240, 150, 80};
 constexpr Colour kPage{255, 255, 255};
 
-// An open magazine with a quill resting across it.
-void DrawEmblem(Canvas& c, double cx, double cy)
+// An open magazine with a quill resting across it; k scales the 240 x 320 design.
+void DrawEmblem(Canvas& c, double cx, double cy, double k)
 {
-    c.FillCircle(cx, cy, 56, kPaleBlue);
-    c.FillCircle(cx, cy, 52, kPage);
+    c.FillCircle(cx, cy, 56 * k, kPaleBlue);
+    c.FillCircle(cx, cy, 52 * k, kPage);
     // Two pages, slightly tilted towards the spine.
-    c.FillTriangle(cx - 38, cy - 18, cx - 2, cy - 10, cx - 2, cy + 26, kBlue);
-    c.FillTriangle(cx - 38, cy - 18, cx - 38, cy + 18, cx - 2, cy + 26, kBlue);
-    c.FillTriangle(cx + 38, cy - 18, cx + 2, cy - 10, cx + 2, cy + 26, kInk);
-    c.FillTriangle(cx + 38, cy - 18, cx + 38, cy + 18, cx + 2, cy + 26, kInk);
+    c.FillTriangle(cx - 38 * k, cy - 18 * k, cx - 2 * k, cy - 10 * k, cx - 2 * k, cy + 26 * k, kBlue);
+    c.FillTriangle(cx - 38 * k, cy - 18 * k, cx - 38 * k, cy + 18 * k, cx - 2 * k, cy + 26 * k, kBlue);
+    c.FillTriangle(cx + 38 * k, cy - 18 * k, cx + 2 * k, cy - 10 * k, cx + 2 * k, cy + 26 * k, kInk);
+    c.FillTriangle(cx + 38 * k, cy - 18 * k, cx + 38 * k, cy + 18 * k, cx + 2 * k, cy + 26 * k, kInk);
     for (int i = 0; i < 3; ++i) {
-        const double y = cy - 8 + i * 9;
-        c.Stroke(cx - 32, y - 4, cx - 8, y + 1, 1.5, kPage);
-        c.Stroke(cx + 32, y - 4, cx + 8, y + 1, 1.5, kPaleBlue);
+        const double y = cy - 8 * k + i * 9 * k;
+        c.Stroke(cx - 32 * k, y - 4, cx - 8 * k, y + 1, 1.5, kPage);
+        c.Stroke(cx + 32 * k, y - 4, cx + 8 * k, y + 1, 1.5, kPaleBlue);
     }
     // The quill: a long leaf shape and its shaft.
-    const double ax = cx - 20, ay = cy + 34, bx = cx + 30, by = cy - 44;
+    const double ax = cx - 20 * k, ay = cy + 34 * k, bx = cx + 30 * k, by = cy - 44 * k;
     for (int i = 0; i <= 40; ++i) {
         const double t = i / 40.0;
-        const double width = 9 * std::sin(3.14159265358979 * std::pow(t, 0.8));
+        const double width = 9 * k * std::sin(3.14159265358979 * std::pow(t, 0.8));
         c.Stroke(ax + (bx - ax) * t, ay + (by - ay) * t, ax + (bx - ax) * t + width * 0.6,
                  ay + (by - ay) * t + width * 0.2, 2.5, kWarm);
     }
-    c.Stroke(ax - 6, ay + 10, bx, by, 1.5, kInk);
+    c.Stroke(ax - 6 * k, ay + 10 * k, bx, by, 1.5, kInk);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: draw_logo <file>\n";
+    int w = 240, h = 320;
+    if ((argc != 2 && argc != 3) || (argc == 3 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) || w < 64 || h < 64) {
+        std::cerr << "usage: draw_logo <file> [WxH]\n";
         return 2;
     }
-    Canvas c(240, 320);
-    c.VerticalGradient(0, 0, 240, 320, kSkyTop, kSkyBottom);
-    DrawEmblem(c, 120, 120);
+    const double k = w / 240.0;
+    Canvas c(w, h);
+    c.VerticalGradient(0, 0, w, h, kSkyTop, kSkyBottom);
+    DrawEmblem(c, w / 2.0, h * 120.0 / 320, k);
 
     const std::string name = "Quillora";
-    const int scale = 4;
+    const int scale = w >= 240 ? 4 : 3;
     const int width = PixelFont::Measure(name, scale);
-    PixelFont::Draw(c, name, (240 - width) / 2 + 1, 211, scale, kPaleBlue);
-    PixelFont::Draw(c, name, (240 - width) / 2, 210, scale, kInk);
-    c.FillRoundRect(70, 252, 100, 3, 1, kBlue, kBlue);
+    const int top = h * 210 / 320;
+    PixelFont::Draw(c, name, (w - width) / 2 + 1, top + 1, scale, kPaleBlue);
+    PixelFont::Draw(c, name, (w - width) / 2, top, scale, kInk);
+    const int bar = w * 100 / 240;
+    c.FillRoundRect((w - bar) / 2, h * 252 / 320, bar, 3, 1, kBlue, kBlue);
 
     std::string error;
     if (!c.SavePng(argv[1], &error)) {

@@ -4,19 +4,26 @@
 #include "ActivityUpload.h"
 #include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
+#include "DrawHelpers.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
 #include "KVMagAddMark.h"
+#include "KVMagBuildTable.h"
 #include "KVMagDialog.h"
 #include "KVMagMarkMenu.h"
 #include "KVMagShow.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVMainReduced.h"
+#include "LayoutTable.h"
 #include "MainTop.h"
 #include "NewMagBoard.h"
 #include "NewMagBoardReduced.h"
 #include "ReducedLayout.h"
+#include "ReducedPainters.h"
+#include "ShellBuildTable.h"
+#include "SkinCellTable176.h"
+#include "SkinLoader.h"
 #include "downUIBoardReduced.h"
 
 namespace {
@@ -98,6 +105,17 @@ const KVMagShow::BuildTable kViewer{1, 1};
 
 void InstallReducedBuild()
 {
+    // The shell's first-run values, its exit purge and its message loop.
+    ShellBuildTable::Install(ShellBuildTable::kReduced);
+    // The 176 x 220 screen: its layout rectangles, frame, bottom bar and control sheet.
+    LayoutTable::InstallBuildRects(LayoutTable::kReduced);
+    FramePainters painters;
+    painters.frame = &DrawScreenFrame176;
+    painters.bottomBar = &DrawBottomBar176;
+    InstallFramePainters(painters);
+    SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
+    // Pages in the small screen's 3:4 picture box, elements with their aspect kept.
+    KVMagBuildTable::Install(KVMagBuildTable::kReduced);
     // Usage statistics: the viewer's visits are recorded and the worker uploads them.
     ActivityRecord::SetRecording(1);
     ActivityUpload::Install();

@@ -1,0 +1,23 @@
+// The frame and the bottom bar of the 176 x 220 screen, at their fixed places. The reduced
+// build's start installs them (InstallFramePainters), so that every screen's
+// DrawScreenFrame and DrawBottomBar paint these; they can also be called by name.
+#pragma once
+
+#include "DrawHelpers.h"
+
+// The light strips (layout colour 6) on the left, right and top, the decorations as the
+// 240 x 320 frame draws them, the outermost two columns and rows in the strip colour
+// again over whatever a decoration reached, then the dark outline with rounded top
+// corners.
+void DrawScreenFrame176(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
+                        const LayoutPoint& origin, const Rect* clip);
+
+// The bar at (0, 207, 176, 14): the 6-pixel caps at natural size where the clip (moved by
+// the origin) touches them, edges included; the middle piece stretched over the part of
+// (6, 207, 164, 14) inside the clip, cut from the strip of layout rectangle 7.
+void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
+                      const LayoutPoint& origin, const Rect& clip);
+
+// The value the 176 x 220 screens place their lists by: 198 less layout metric 0, taken
+// once at the first call.
+int32_t ReducedListBase();
