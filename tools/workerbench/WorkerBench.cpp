@@ -411,11 +411,16 @@ int main(int argc, char** argv)
     uint64_t rawBytes = 0, fileBytes = 0;
     long startRss = StatusKb("VmRSS");
     const bool peakPerRun = ResetPeak();
+    // Every timed step starts with nothing of an earlier step left to write back, so that the
+    // reader's small saved records (written beside, flushed, renamed) don't pay for the
+    // baselines' bytes.
     for (int run = 0; ok && run < runs; ++run) {
+        sync();
         raw.Add(RawTransfer(uint16_t(std::stoi(rawPort)), "", &rawBytes));
         rawWrite.Add(RawTransfer(uint16_t(std::stoi(rawPort)), rawFile, &rawBytes));
         std::filesystem::remove(rawFile);
 
+        sync();
         double cpu = CpuSeconds(RUSAGE_SELF), other = child.Cpu();
         auto start = Clock::now();
         ok = workerbench::StopAndWaitDownload(target, clientFile);
@@ -423,6 +428,7 @@ int main(int argc, char** argv)
         clientCpu.Add(CpuSeconds(RUSAGE_SELF) - cpu);
         clientDouble.Add(child.Cpu() - other);
 
+        sync();
         startRss = StatusKb("VmRSS");
         ResetPeak();
         cpu = CpuSeconds(RUSAGE_SELF);
