@@ -148,6 +148,23 @@ bool FileHandle::Write(const void* buffer, uint32_t count, uint32_t* done)
     return true;
 }
 
+bool FileHandle::WriteAt(uint64_t offset, const void* buffer, uint32_t count, uint32_t* done)
+{
+    *done = 0;
+    if (m_fd < 0)
+        return false;
+    const char* p = static_cast<const char*>(buffer);
+    while (*done < count) {
+        ssize_t n = pwrite(m_fd, p + *done, count - *done, static_cast<off_t>(offset + *done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        *done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
 bool FileHandle::Seek(int64_t offset, SeekFrom from, uint64_t* position)
 {
     if (m_fd < 0)

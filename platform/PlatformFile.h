@@ -49,6 +49,9 @@ public:
     // Transfer as much as asked unless the file ends (read) or the host fails.
     bool Read(void* buffer, uint32_t count, uint32_t* done);
     bool Write(const void* buffer, uint32_t count, uint32_t* done);
+    // Writes at an offset without moving the position (one call where a seek and a write
+    // would be two).
+    bool WriteAt(uint64_t offset, const void* buffer, uint32_t count, uint32_t* done);
     // Moves the position; a position before the start fails and leaves it unchanged.
     bool Seek(int64_t offset, SeekFrom from, uint64_t* position);
     bool GetSize(uint64_t* size) const;

@@ -116,6 +116,17 @@ int Socket::Receive(int fd, void* out, uint32_t capacity)
     return n < 0 ? -1 : int(n);
 }
 
+int Socket::ReceiveAvailable(int fd, void* out, uint32_t capacity)
+{
+    ssize_t n;
+    do {
+        n = recv(fd, out, capacity, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return kNothingYet;
+    return n < 0 ? -1 : int(n);
+}
+
 bool Socket::IsQuietAndWritable(int fd)
 {
     if (fd < 0)

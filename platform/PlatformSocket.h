@@ -26,6 +26,10 @@ public:
     static int Send(int fd, const void* data, uint32_t length);
     // Bytes received, 0 when the peer closed, -1 on failure.
     static int Receive(int fd, void* out, uint32_t capacity);
+    // What has arrived, without waiting: bytes received, kNothingYet when nothing waits,
+    // 0 when the peer closed, -1 on failure.
+    static constexpr int kNothingYet = -2;
+    static int ReceiveAvailable(int fd, void* out, uint32_t capacity);
     // True when the connection can take data at once and nothing unread or no end of
     // stream from the peer waits on it: a kept connection may be used again.
     static bool IsQuietAndWritable(int fd);

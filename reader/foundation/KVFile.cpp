@@ -48,6 +48,13 @@ uint32_t KVFile::Write(const void* buffer, uint32_t n)
     return done;
 }
 
+uint32_t KVFile::WriteAt(uint32_t offset, const void* buffer, uint32_t n)
+{
+    uint32_t done = 0;
+    m_file.WriteAt(offset, buffer, n, &done);
+    return done;
+}
+
 uint32_t KVFile::GetSize() const
 {
     uint64_t size = 0;

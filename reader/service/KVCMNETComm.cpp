@@ -76,12 +76,18 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
         return 0;
     uint32_t sent = 0;
     while (sent < length && m_connected) {
-        const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, kSendWaitMs);
-        if (r == plat::WaitResult::TimedOut) {
-            SetLastErrorCode(kErrorTimeOut);
-            return 0;
+        // A send never blocks: the wait comes only when the connection takes nothing now.
+        int n = plat::Socket::Send(m_socket, data + sent, length - sent);
+        if (n == 0) {
+            const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, kSendWaitMs);
+            if (r == plat::WaitResult::TimedOut) {
+                SetLastErrorCode(kErrorTimeOut);
+                return 0;
+            }
+            if (r == plat::WaitResult::Ready)
+                continue;
+            n = -1;
         }
-        const int n = r == plat::WaitResult::Ready ? plat::Socket::Send(m_socket, data + sent, length - sent) : -1;
         if (n < 0) {
             m_connected = 0;
             return 0;
@@ -92,15 +98,20 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
     return sent == length ? 1 : 0;
 }
 
+int KVCMNETComm::WaitForData()
+{
+    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, kReceiveWaitMs);
+    if (r == plat::WaitResult::TimedOut)
+        SetLastErrorCode(kErrorTimeOut);
+    return r == plat::WaitResult::Ready ? 1 : 0;
+}
+
 int KVCMNETComm::FillPending()
 {
     if (PendingSize() > 0)
         return 1;
     m_pendingStart = m_pendingEnd = 0;
-    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, kReceiveWaitMs);
-    if (r == plat::WaitResult::TimedOut)
-        SetLastErrorCode(kErrorTimeOut);
-    const int n = r == plat::WaitResult::Ready ? plat::Socket::Receive(m_socket, m_chunk, kChunkSize) : -1;
+    const int n = WaitForData() ? plat::Socket::Receive(m_socket, m_chunk, kChunkSize) : -1;
     if (n < 1) {
         m_connected = 0;
         return 0;
@@ -112,13 +123,22 @@ int KVCMNETComm::FillPending()
 
 int KVCMNETComm::ReceiveExactly(uint8_t* out, uint32_t need)
 {
-    for (uint32_t have = 0; have < need;) {
-        if (!FillPending())
+    // What the last chunk read beyond the previous packet comes first.
+    const uint32_t pending = PendingSize() < need ? PendingSize() : need;
+    memcpy(out, PendingData(), pending);
+    ConsumePending(pending);
+    // The rest goes straight to its place in large reads of exactly what is still missing,
+    // so nothing of a following packet is taken; a wait comes only when nothing has arrived.
+    for (uint32_t have = pending; have < need;) {
+        int n = plat::Socket::ReceiveAvailable(m_socket, out + have, need - have);
+        if (n == plat::Socket::kNothingYet)
+            n = WaitForData() ? plat::Socket::Receive(m_socket, out + have, need - have) : -1;
+        if (n < 1) {
+            m_connected = 0;
             return 0;
-        const uint32_t n = PendingSize() < need - have ? PendingSize() : need - have;
-        memcpy(out + have, PendingData(), n);
-        ConsumePending(n);
-        have += n;
+        }
+        CountTraffic(uint32_t(n));
+        have += uint32_t(n);
     }
     return 1;
 }
@@ -127,9 +147,8 @@ int KVCMNETComm::ReceivePacket(uint8_t* buffer, uint32_t* total)
 {
     if (m_socket < 0 || !m_connected || !buffer || !total)
         return 0;
-    memset(buffer, 0, kMaxPacket);
-    // The header may arrive in pieces; it is checked only once it is whole.
-    if (!ReceiveExactly(buffer, PacketHeader::kSize))
+    // The header comes in the first chunk (or in pieces); it is checked only once it is whole.
+    if (!FillPending() || !ReceiveExactly(buffer, PacketHeader::kSize))
         return 0;
     const uint32_t length = ReadLe32(buffer + 11);
     if (buffer[0] != PacketHeader::kResponseMark || length > kMaxBodyLength) {

@@ -65,6 +65,8 @@ protected:
     int ReceiveExactly(uint8_t* out, uint32_t need);
     // Waits for and receives the next chunk when none is left over.
     int FillPending();
+    // The one wait of the receive side (kReceiveWaitMs): 1 readable; a time-out sets 241.
+    int WaitForData();
     uint32_t PendingSize() const { return m_pendingEnd - m_pendingStart; }
     const uint8_t* PendingData() const { return m_chunk + m_pendingStart; }
     void ConsumePending(uint32_t n) { m_pendingStart += n; }

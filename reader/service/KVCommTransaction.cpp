@@ -562,7 +562,15 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 
 void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)
 {
+    // The page note held back goes first, so a screen sees the last page before what follows.
+    if (IsWorkerThread())
+        m_progress.Flush(&PostNotification);
     PostNotification(message, wParam, lParam);
+}
+
+void KVCommTransaction::NotifyProgress(uint32_t message, uint32_t wParam, uint32_t lParam)
+{
+    m_progress.Progress(&PostNotification, message, wParam, lParam);
 }
 
 void KVCommTransaction::TakeNext(RequestRecord* record)

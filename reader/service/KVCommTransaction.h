@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DateStamp.h"
+#include "ProgressNotes.h"
 #include "RequestQueue.h"
 #include "RequestTextTable.h"
 #include "StartThread.h"
@@ -157,6 +158,9 @@ private:
     void CheckForUpdate();
     void StartNextQueuedDownload();
     void Notify(uint32_t message, uint32_t wParam, uint32_t lParam);
+    // A download's page note: thinned out (ProgressNotes); every other note of the worker
+    // sends a waiting one first.
+    void NotifyProgress(uint32_t message, uint32_t wParam, uint32_t lParam);
     int IsWorkerThread() const;
     int IsOffline() const;
     int CheckCachedList(int listKind, int variant, int requireComplete);
@@ -206,6 +210,7 @@ private:
     uint32_t m_openMagazine = 0;
     bool m_coverExtracted = false;
     uint32_t m_pagesGained = 0;  // pages the running download added to its file
+    ProgressNotes m_progress;
     bool m_defaultFiles = false;
 
     // Stored by the UI helpers for the account update and recommendation.

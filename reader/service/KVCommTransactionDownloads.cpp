@@ -167,6 +167,7 @@ int KVCommTransaction::EndDownload(uint32_t magazineId, PageStateRecord& records
 {
     if (reading)
         m_readingPage.store(0);
+    m_progress.Flush(&PostNotification);
     MagFiles().CloseMagFile();
     if (records.GetCount())
         KVServiceFiles::SavePageRecords(magazineId, &records);
@@ -210,6 +211,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         return EndDownload(magazineId, records, reading, 1);
 
     Notify(startedNote, magazineId, count);
+    m_progress.Restart();  // the first page of a download is announced at once
     uint16_t seenReadingPage = m_readingPage.load();
     for (uint32_t p = 1; p <= count; ++p) {
         PageStateEntry& entry = records.entries[p - 1];
@@ -242,10 +244,14 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
         KVDownloadList::NoteProgress(magazineId, uint16_t(p), uint16_t(count), mark);
-        Notify(pageNote, magazineId, p);
+        const uint16_t readingPage = reading ? m_readingPage.load() : 0;
+        // The page the viewer waits for is announced at once; the others are thinned out.
+        if (reading && p == readingPage)
+            Notify(pageNote, magazineId, p);
+        else
+            NotifyProgress(pageNote, magazineId, p);
         const uint32_t fetched = p;
         if (reading) {
-            const uint16_t readingPage = m_readingPage.load();
             // Announced only when it is really there: the viewer goes to it on this note.
             if (p == readingPage && p >= 3 && entry.received)
                 Notify(notify::kWaitedPageArrived, magazineId, p);

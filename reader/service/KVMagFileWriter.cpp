@@ -41,19 +41,18 @@ int KVMagFileWriter::OpenMagFile(const char16_t* path)
     m_file.Close();
     m_pageCount = 0;
     m_flagged = 0;
+    m_offsets.clear();
+    m_pageIds.clear();
     if (!m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
         return 0;
+    m_size = m_file.GetSize();
     ReadTableState();
     return 1;
 }
 
 uint32_t KVMagFileWriter::GetPageOffset(uint32_t index)
 {
-    uint8_t bytes[4];
-    if (index >= m_pageCount || !m_file.Seek(int32_t(kTableOffset + index * kPageEntrySize), KVFile::kSeekBegin) ||
-        m_file.Read(bytes, 4) != 4)
-        return kPageMissing;
-    return GetU32(bytes);
+    return m_file.IsOpen() && index < m_pageCount ? m_offsets[index] : kPageMissing;
 }
 
 void KVMagFileWriter::ReadTableState()
@@ -61,7 +60,7 @@ void KVMagFileWriter::ReadTableState()
     // A file being resumed already holds its table: later pages are entered by number
     // within it without a new header reply.
     uint8_t count[2];
-    const uint32_t size = m_file.GetSize();
+    const uint32_t size = m_size;
     if (size < kTableOffset || !m_file.Seek(int32_t(kOffPageCount), KVFile::kSeekBegin) || m_file.Read(count, 2) != 2)
         return;
     const uint32_t entries = (size - kTableOffset) / kPageEntrySize;
@@ -71,9 +70,15 @@ void KVMagFileWriter::ReadTableState()
     if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) ||
         m_file.Read(table.data(), uint32_t(table.size())) != table.size())
         return;
-    for (uint32_t i = 0; i < used; ++i)
-        if (table[i * kPageEntrySize + 8] == 1)
+    m_offsets.resize(used);
+    m_pageIds.resize(used);
+    for (uint32_t i = 0; i < used; ++i) {
+        const uint8_t* entry = table.data() + i * kPageEntrySize;
+        m_offsets[i] = GetU32(entry);
+        m_pageIds[i] = GetU32(entry + 4);
+        if (entry[8] == 1)
             ++m_flagged;
+    }
     m_pageCount = uint16_t(used);
 }
 
@@ -84,23 +89,36 @@ int KVMagFileWriter::CloseMagFile()
 
 int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
 {
-    return m_file.IsOpen() && offset <= 0x7FFFFFFF && m_file.Seek(int32_t(offset), KVFile::kSeekBegin) &&
-           m_file.Write(data, n) == n;
+    if (!m_file.IsOpen() || offset > 0x7FFFFFFF || uint64_t(offset) + n > 0xFFFFFFFFu)
+        return 0;
+    if (m_file.WriteAt(offset, data, n) != n) {
+        m_size = m_file.GetSize();  // a short write may have grown the file: ask it
+        return 0;
+    }
+    if (offset + n > m_size)
+        m_size = offset + n;
+    return 1;
 }
 
 int KVMagFileWriter::Append(const uint8_t* data, uint32_t n, uint32_t* at)
 {
     if (!m_file.IsOpen() || !CheckSizeForKind(3, n))
         return 0;
-    *at = m_file.GetSize();
+    *at = m_size;
     return WriteAt(*at, data, n);
 }
 
 int KVMagFileWriter::EnterRecord(uint32_t index, uint32_t at)
 {
+    // The record is in the file before its entry points at it: a file cut in between holds
+    // the page as absent, never an entry pointing past its end.
     uint8_t bytes[4];
     PutU32(bytes, at);
-    return WriteAt(kTableOffset + kPageEntrySize * index, bytes, 4);
+    if (!WriteAt(kTableOffset + kPageEntrySize * index, bytes, 4))
+        return 0;
+    if (index < m_offsets.size())
+        m_offsets[index] = at;
+    return 1;
 }
 
 int KVMagFileWriter::WriteMagHeader()
@@ -125,9 +143,12 @@ int KVMagFileWriter::WriteHeaderReply(const uint8_t* data, uint32_t length)
         return 0;
     std::memcpy(copy, data, size);
     m_flagged = 0;
+    m_offsets.assign(used, kPageMissing);
+    m_pageIds.resize(used);
     for (uint32_t i = 0; i < used; ++i) {
         uint8_t* entry = copy + kHeaderReplyTable + i * kPageEntrySize;
         PutU32(entry, kPageMissing);
+        m_pageIds[i] = GetU32(entry + 4);
         if (entry[8] == 1)
             ++m_flagged;
     }
@@ -171,18 +192,10 @@ int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
         return 0;
     const uint32_t pageId = GetU32(record + 8);
     // The table is looked up in the first 3072 bytes after the first 20, as the writer keeps it.
-    uint8_t table[3072];
-    const uint32_t size = m_file.GetSize();
-    const uint32_t have = size > kTableOffset ? size - kTableOffset : 0;
-    const uint32_t limit = 3072 - (kTableOffset - kNewFileSize);
-    const uint32_t bytes = have < limit ? have : limit;
-    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(table, bytes) != bytes)
-        return 0;
-    uint32_t entries = bytes / kPageEntrySize;
-    if (entries > m_pageCount)
-        entries = m_pageCount;
+    const uint32_t limit = (3072 - (kTableOffset - kNewFileSize)) / kPageEntrySize;
+    const uint32_t entries = m_pageCount < limit ? m_pageCount : limit;
     for (uint32_t i = 0; i < entries; ++i) {
-        if (GetU32(table + i * kPageEntrySize + 4) == pageId) {
+        if (m_pageIds[i] == pageId) {
             uint32_t at = 0;
             return Append(record, length, &at) && EnterRecord(i, at);
         }
@@ -193,7 +206,11 @@ int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
 int KVMagFileWriter::AppendCover(const char16_t* coverRecordPath)
 {
     uint8_t first[4];
-    if (!m_file.IsOpen() || !m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(first, 4) != 4)
+    if (!m_file.IsOpen())
+        return 0;
+    if (m_pageCount > 0)
+        PutU32(first, m_offsets[0]);
+    else if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(first, 4) != 4)
         return 0;
     if (GetU32(first) != kPageMissing)
         return 1;  // the cover is in the file already

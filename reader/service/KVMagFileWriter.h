@@ -6,6 +6,7 @@
 #include "KVFile.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVMagFileWriter {
 public:
@@ -50,4 +51,9 @@ private:
     KVFile m_file;
     uint16_t m_pageCount = 0;
     uint8_t m_flagged = 0;
+    // While a file is open its size and its table's record offsets and page ids are kept
+    // here as written, so that a page costs two positioned writes and no reads.
+    uint32_t m_size = 0;
+    std::vector<uint32_t> m_offsets;
+    std::vector<uint32_t> m_pageIds;
 };

@@ -44,7 +44,8 @@ std::string Repeat(const std::string& step, int times)
 }
 
 // The partial issue (5002) holds pages 1, 2 and 5; the double never has 3 and 4. Read now
-// starts the reading download (started, then one arrival note per page) and opens the viewer
+// starts the reading download (started, then its arrival notes: the first page's at once and
+// the last one's at the end at least, the rest thinned out) and opens the viewer
 // on the first page, which asks for what is still missing once more. Turning from page 2 to
 // the missing page 3 asks for it again (a reading download of its own) and, with nothing
 // there yet, shows the next page that is.
@@ -58,7 +59,7 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
         ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
         "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;"
         // Read now (the tree's cursor stands on it): the board's download, then the viewer's.
-        "key press F1;" + Repeat(started, 2) + Repeat(arrived, 5 + 2) + "wait 300;state opened;frame viewer;"
+        "key press F1;" + Repeat(started, 2) + Repeat(arrived, 2 + 2) + "wait 300;state opened;frame viewer;"
         "key press Right;wait 300;state page2;"
         "key press Right;" + started + ";" + Repeat(arrived, 2) + "wait 300;state turned;frame turned;"
         // The viewer menu's bookmark entry (two above its first), its add entry, OK.

@@ -35,6 +35,22 @@ uint32_t TableOffset(const std::vector<unsigned char>& file, uint32_t page)
            uint32_t(file[at + 3]) << 24;
 }
 
+// A download's notes: the start, then its page notes thinned out (the first page's at once,
+// the last one's before the completion, in between any in page order), then the completion.
+void ExpectPageNotes(const std::vector<Note>& notes, const Note& started, uint32_t pageCode, const Note& complete)
+{
+    ASSERT_GE(notes.size(), 3u);
+    EXPECT_EQ(started, notes.front());
+    EXPECT_EQ(complete, notes.back());
+    EXPECT_EQ((Note{pageCode, started.w, 1}), notes[1]) << "the first page is announced at once";
+    EXPECT_EQ((Note{pageCode, started.w, started.l}), notes[notes.size() - 2]) << "the last page before the end";
+    for (size_t i = 1; i + 1 < notes.size(); ++i) {
+        EXPECT_EQ(pageCode, notes[i].code);
+        if (i > 1)
+            EXPECT_GT(notes[i].l, notes[i - 1].l) << "in page order, each once";
+    }
+}
+
 }  // namespace
 
 TEST_F(WorkerE2E, LogsInAtStartThenKeepsAliveOrLogsInAgainByIdleTime)
@@ -106,12 +122,10 @@ TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
     ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
     ASSERT_TRUE(WaitNote(notify::kReadingComplete));
     ASSERT_TRUE(WaitIdle());
-    std::vector<Note> expected{{notify::kReadingStarted, kMagazineId, shape.pageCount}};
-    for (uint32_t p = 1; p <= shape.pageCount; ++p)
-        expected.push_back({notify::kReadingPage, kMagazineId, p});
-    expected.push_back({notify::kReadingComplete, kMagazineId, 0});
-    EXPECT_EQ(expected, NotesOf({notify::kReadingStarted, notify::kReadingPage, notify::kReadingComplete,
-                                 notify::kReadingStopped, notify::kError}));
+    ExpectPageNotes(NotesOf({notify::kReadingStarted, notify::kReadingPage, notify::kReadingComplete,
+                             notify::kReadingStopped, notify::kError}),
+                    {notify::kReadingStarted, kMagazineId, shape.pageCount}, notify::kReadingPage,
+                    {notify::kReadingComplete, kMagazineId, 0});
     const std::vector<unsigned char> clean = MagazineBytes(kMagazineId);
     ASSERT_GT(clean.size(), shape.pageCount * shape.pageSize);
 
@@ -215,11 +229,12 @@ TEST_F(WorkerE2E, QueuedDownloadContinuesInTheBackgroundWhenIdle)
     Worker().AddToDownloadList(kMagazineId, 2);
     ASSERT_TRUE(WaitNote(notify::kBackgroundComplete));
     ASSERT_TRUE(WaitIdle());
-    std::vector<Note> expected{{notify::kDownloadListResult, 0, 0}, {notify::kBackgroundStarted, kMagazineId, 12}};
-    for (uint32_t p = 1; p <= 12; ++p)
-        expected.push_back({notify::kBackgroundPage, kMagazineId, p});
-    expected.push_back({notify::kBackgroundComplete, kMagazineId, 0});
-    EXPECT_EQ(expected, NoteRecorder::Get().Notes());
+    std::vector<Note> notes = NoteRecorder::Get().Notes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ((Note{notify::kDownloadListResult, 0, 0}), notes.front());
+    notes.erase(notes.begin());
+    ExpectPageNotes(notes, {notify::kBackgroundStarted, kMagazineId, 12}, notify::kBackgroundPage,
+                    {notify::kBackgroundComplete, kMagazineId, 0});
     LoadListRecord listed;
     ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_EQ(1, listed.complete);

@@ -11,6 +11,7 @@
 #include "KVCoverRecord.h"
 #include "KVDownloadList.h"
 #include "KVFileReader.h"
+#include "KVMagFormat.h"
 #include "KVMagHeader.h"
 #include "KVPageRecord.h"
 #include "KVPageTable.h"
@@ -127,6 +128,47 @@ TEST_F(ClientFilesReplies, DownloadedMagazineReadsBackPageByPage)
     std::filesystem::remove(dir.Path() / "save/cover/9001.jpg");
     ASSERT_EQ(KVReplyFiles::ExtractCover(SampleData::kMagazineId), 1);
     EXPECT_EQ(dir.Read("save/cover/9001.jpg"), SampleData::Jpeg());
+}
+
+TEST_F(ClientFilesReplies, ResumedFileTakesLaterPagesBehindWhatItHolds)
+{
+    // The writer keeps the file's size and table in memory while it writes: reopened, it must
+    // take them from the file, so that a later page neither lands on an earlier one nor is lost.
+    ASSERT_GE(blobs.pages.size(), 3u);
+    {
+        KVMagFileWriter first;
+        ASSERT_TRUE(first.OpenMagFile(MagPath().c_str()));
+        ASSERT_TRUE(first.WriteMagHeader());
+        ASSERT_TRUE(first.WriteHeaderReply(blobs.header.data(), uint32_t(blobs.header.size())));
+        ASSERT_TRUE(first.AppendInfo(SampleData::kMagazineId, blobs.info.data(), uint32_t(blobs.info.size())));
+        ASSERT_TRUE(first.AppendPageByNumber(1, blobs.pages[0].data(), uint32_t(blobs.pages[0].size())));
+        EXPECT_EQ(first.GetPageOffset(1), KVMagFormat::kPageMissing);
+        first.CloseMagFile();
+    }
+    KVFile probe;
+    ASSERT_TRUE(probe.Open(MagPath().c_str(), KVFile::kOpenExistingRead, KVFile::kShareReadWrite));
+    const uint32_t held = probe.GetSize();
+    probe.Close();
+    KVMagFileWriter writer;
+    ASSERT_TRUE(writer.OpenMagFile(MagPath().c_str()));
+    EXPECT_EQ(writer.GetPageCount(), blobs.PageCount());
+    EXPECT_LT(writer.GetPageOffset(0), held);
+    EXPECT_EQ(writer.GetPageOffset(2), KVMagFormat::kPageMissing);
+    ASSERT_TRUE(writer.AppendPageById(blobs.pages[2].data(), uint32_t(blobs.pages[2].size())));  // by its page id
+    EXPECT_EQ(writer.GetPageOffset(2), held);
+    ASSERT_TRUE(writer.AppendPageByNumber(2, blobs.pages[1].data(), uint32_t(blobs.pages[1].size())));
+    EXPECT_EQ(writer.GetPageOffset(1), held + blobs.pages[2].size());
+    EXPECT_FALSE(writer.AppendPageByNumber(uint16_t(blobs.PageCount() + 1), blobs.pages[1].data(), 40));
+    writer.CloseMagFile();
+
+    KVFileReader file;
+    ASSERT_TRUE(file.Open(MagPath().c_str(), KVFile::kOpenExistingRead, KVFile::kShareReadWrite));
+    KVMagHeader header;
+    ASSERT_EQ(header.Read(file), 1);
+    KVPageTable table;
+    table.Read(file, header);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RecordAt(file, table.GetEntry(i)), blobs.pages[size_t(i)]) << "page " << i;
 }
 
 TEST_F(ClientFilesReplies, ListPicturesAndPricesLandInTheirFiles)
