@@ -38,11 +38,15 @@ std::unique_ptr<KVCommTransaction>& Holder()
     return *holder;
 }
 
-std::mutex& HolderLock()
+// Recursive: code that the object's start reaches on the same thread finds the instance.
+std::recursive_mutex& HolderLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
+
+const KVCommTransaction::BuildTable* g_build = &KVCommTransaction::kPocketPc;
+std::atomic<KVCommTransaction::IdleCheck> g_idleCheck{nullptr};
 
 bool SameRecord(const RequestRecord& x, const RequestRecord& y)
 {
@@ -94,10 +98,13 @@ DateStamp LoginStamp()
 
 KVCommTransaction& KVCommTransaction::Instance()
 {
-    std::lock_guard<std::mutex> guard(HolderLock());
+    std::lock_guard<std::recursive_mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
-    if (!holder)
+    if (!holder) {
+        // The instance first, then the step that starts the worker.
         holder.reset(new KVCommTransaction());
+        holder->Start();
+    }
     return *holder;
 }
 
@@ -108,7 +115,7 @@ void KVCommTransaction::ResetForTests()
 
 int KVCommTransaction::Shutdown(uint32_t waitMs)
 {
-    std::lock_guard<std::mutex> guard(HolderLock());
+    std::lock_guard<std::recursive_mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
     if (!holder)
         return 1;
@@ -138,6 +145,23 @@ int KVCommTransaction::Shutdown(uint32_t waitMs)
         g_files.store(nullptr);
     holder.reset();
     return 1;
+}
+
+const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{16, 0, 0, 1, 0, 1};
+
+void KVCommTransaction::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVCommTransaction::BuildTable& KVCommTransaction::GetBuildTable()
+{
+    return *g_build;
+}
+
+void KVCommTransaction::SetIdleCheck(IdleCheck check)
+{
+    g_idleCheck.store(check);
 }
 
 void KVCommTransaction::SetUiPoster(UiPoster poster)
@@ -180,6 +204,10 @@ void KVCommTransaction::SetTransactionHook(TransactionHook hook)
 KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCapacity)
 {
     m_running = WaitingRecord();
+}
+
+void KVCommTransaction::Start()
+{
     g_worker.store(this);
     KVCommProtocol::SetRequestPoster(&PostFromProtocol);
     KVDownloadList::SetHooks(&KVCommTransaction::PostNotification, &PostFromProtocol, &CancelFromList,
@@ -193,7 +221,7 @@ KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCa
     }
     Files()->LoadDownloadList();
     // A package downloaded in an earlier run waits for the updater.
-    if (KVServiceFiles::UpdatePackageReady())
+    if (g_build->updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
         StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
     StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
 }
@@ -401,6 +429,7 @@ int KVCommTransaction::CheckLocalData(uint32_t code, uint32_t a, uint32_t b)
         default: return 1;
         }
     case request::kBookList:
+        // Set by an accepted magazine choice (or a screen): the list has changed on the server.
         if (m_forceBookList.exchange(0))
             return 1;
         return files->LoadCachedList(5, 1) != KVClientFiles::kCacheNone ? 0 : 1;
@@ -449,6 +478,7 @@ void KVCommTransaction::MarkLogin(const DateStamp& now)
     m_activity = now;
     m_login = now;
     m_accountFetched.store(0);
+    m_suggestionsFetched.store(0);
 }
 
 DateStamp KVCommTransaction::GetActivityStamp() const
@@ -628,6 +658,8 @@ int KVCommTransaction::RunTransaction(const RequestRecord& record)
 void KVCommTransaction::RunIdleSteps()
 {
     CheckForUpdate();
+    if (IdleCheck check = g_idleCheck.load())
+        check();
     StartNextQueuedDownload();
     AppController::Instance().SaveSettings();
 }
