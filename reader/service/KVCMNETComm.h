@@ -31,6 +31,9 @@ public:
         int receiveIdleSeconds;     // CanReceive's age rule since the last whole reply; -1: none
     };
     static const BuildTable kPocketPc;
+    // Shorter waits; a kept direct link serves while it is writable, a gateway link only
+    // within 10 seconds of its last whole reply.
+    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 

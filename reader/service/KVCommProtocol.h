@@ -43,6 +43,7 @@ public:
         uint8_t addressFile;
     };
     static const BuildTable kPocketPc;
+    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
 
     static KVCommProtocol& Instance();

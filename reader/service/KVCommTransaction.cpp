@@ -148,6 +148,7 @@ int KVCommTransaction::Shutdown(uint32_t waitMs)
 }
 
 const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{16, 0, 0, 1, 0, 1};
+const KVCommTransaction::BuildTable KVCommTransaction::kReduced{0, 1, 1, 0, 1, 0};
 
 void KVCommTransaction::InstallBuildTable(const BuildTable& table)
 {

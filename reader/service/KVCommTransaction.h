@@ -47,6 +47,7 @@ public:
         uint8_t updatePackageAtStart;  // a package downloaded earlier is looked for at start
     };
     static const BuildTable kPocketPc;
+    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
     // A build's own idle check, run between the update check and the background download.
