@@ -34,6 +34,7 @@ constexpr uint32_t kMagazineHeadBytes = 5120;
 constexpr uint32_t kWakeUpRequest = 0x4010;
 
 AppController::MagFileNamer g_magFileNamer = nullptr;
+int g_accessPointFile = 1;
 ScreenSwitch* g_screens = nullptr;
 
 // Lives to the end of the process and is never destroyed, so what the screens ask of it
@@ -236,8 +237,15 @@ void AppController::LoadSettings()
     m_settings.Read(bytes);
 }
 
+void AppController::SetAccessPointFileUsed(int used)
+{
+    g_accessPointFile = used;
+}
+
 void AppController::LoadAccessPoint()
 {
+    if (!g_accessPointFile)
+        return;
     const std::vector<uint8_t> bytes = ReadWholeFile(DataFolders::kKindSystem, kAccessPointFile, KVFile::kShareReadWrite);
     m_accessPoint = bytes.empty() ? 0 : int8_t(bytes[0]);
 }

@@ -27,6 +27,9 @@ public:
     // from); set once at start. Writes into out (kMaxPath units); 1 when a name was made.
     using MagFileNamer = int (*)(uint32_t magazineId, char16_t* out);
     static void SetMagFileNamer(MagFileNamer namer);
+    // Whether the access-point id is read from "IAPID.dat" at construction (1 by default);
+    // a build that keeps no such file turns it off before the controller is made.
+    static void SetAccessPointFileUsed(int used);
 
     // Keeps the size and takes the back buffer and the window surface.
     void SetScreenSize(uint16_t width, uint16_t height);

@@ -27,7 +27,19 @@ const EntryRule kEntryRules[] = {
     {u"ap", Settings::kConnectionWap},
 };
 
+ConnectionStarter g_starter = nullptr;
+
 }  // namespace
+
+void SetConnectionStarter(ConnectionStarter starter)
+{
+    g_starter = starter;
+}
+
+ConnectionStarter GetConnectionStarter()
+{
+    return g_starter;
+}
 
 int ConnectionTypeForEntry(const char16_t* name)
 {

@@ -10,3 +10,9 @@ int EstablishInternetConnection();
 int EstablishWapConnection();
 // The connection type an entry name stands for, 0 when it names none.
 int ConnectionTypeForEntry(const char16_t* name);
+
+// A build that chooses its connection its own way installs it here: it then runs first
+// thing at the start of the application, in place of ChooseConnectionType.
+using ConnectionStarter = int (*)();
+void SetConnectionStarter(ConnectionStarter starter);
+ConnectionStarter GetConnectionStarter();

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
+const KVCMNETComm::BuildTable* g_build = &KVCMNETComm::kPocketPc;
+
 uint32_t ReadLe32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -43,6 +45,21 @@ int FindHeaderLine(const char* head, uint32_t size, const char* name)
 }
 
 }  // namespace
+
+const KVCMNETComm::BuildTable KVCMNETComm::kPocketPc{kSendWaitMs, kReceiveWaitMs, 1, kSendIdleMinutes,
+                                                     kReceiveIdleMinutes, -1};
+// The packet's own mark check still runs on every reply.
+const KVCMNETComm::BuildTable KVCMNETComm::kReduced{8000, 30000, 0, -1, -1, 10};
+
+void KVCMNETComm::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVCMNETComm::BuildTable& KVCMNETComm::GetBuildTable()
+{
+    return *g_build;
+}
 
 KVCMNETComm::KVCMNETComm() = default;
 
@@ -79,7 +96,7 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
         // A send never blocks: the wait comes only when the connection takes nothing now.
         int n = plat::Socket::Send(m_socket, data + sent, length - sent);
         if (n == 0) {
-            const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, kSendWaitMs);
+            const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, g_build->sendWaitMs);
             if (r == plat::WaitResult::TimedOut) {
                 SetLastErrorCode(kErrorTimeOut);
                 return 0;
@@ -100,7 +117,7 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
 
 int KVCMNETComm::WaitForData()
 {
-    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, kReceiveWaitMs);
+    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, g_build->receiveWaitMs);
     if (r == plat::WaitResult::TimedOut)
         SetLastErrorCode(kErrorTimeOut);
     return r == plat::WaitResult::Ready ? 1 : 0;
@@ -151,7 +168,7 @@ int KVCMNETComm::ReceivePacket(uint8_t* buffer, uint32_t* total)
     if (!FillPending() || !ReceiveExactly(buffer, PacketHeader::kSize))
         return 0;
     const uint32_t length = ReadLe32(buffer + 11);
-    if (buffer[0] != PacketHeader::kResponseMark || length > kMaxBodyLength) {
+    if ((g_build->checkResponseMark && buffer[0] != PacketHeader::kResponseMark) || length > kMaxBodyLength) {
         m_connected = 0;
         return 0;
     }
@@ -170,28 +187,40 @@ void KVCMNETComm::Close()
     m_pendingStart = m_pendingEnd = 0;
 }
 
-int KVCMNETComm::IsReusable(int idleMinutes) const
+int KVCMNETComm::IsReusable(int idleMinutes, int idleSeconds) const
 {
-    if (!m_connected || m_lastActivity < 0 || m_pendingEnd > m_pendingStart)
+    if (!m_connected || m_pendingEnd > m_pendingStart)
         return 0;
-    // Counted on the minute of the day: 23:58 is 5 minutes before 00:03.
-    const int idle = (CurrentMinuteOfDay() - m_lastActivity + kMinutesPerDay) % kMinutesPerDay;
-    return idle <= idleMinutes && plat::Socket::IsQuietAndWritable(m_socket) ? 1 : 0;
+    if (idleMinutes >= 0) {
+        if (m_lastActivity < 0)
+            return 0;
+        // Counted on the minute of the day: 23:58 is 5 minutes before 00:03.
+        const int idle = (CurrentMinuteOfDay() - m_lastActivity + kMinutesPerDay) % kMinutesPerDay;
+        if (idle > idleMinutes)
+            return 0;
+    }
+    if (idleSeconds >= 0) {
+        if (!m_replied || plat::Clock::TickCount() - m_lastReplyTick > uint32_t(idleSeconds) * 1000u)
+            return 0;
+    }
+    return plat::Socket::IsQuietAndWritable(m_socket) ? 1 : 0;
 }
 
 int KVCMNETComm::CanSend() const
 {
-    return IsReusable(kSendIdleMinutes);
+    return IsReusable(g_build->sendIdleMinutes, -1);
 }
 
 int KVCMNETComm::CanReceive() const
 {
-    return IsReusable(kReceiveIdleMinutes);
+    return IsReusable(g_build->receiveIdleMinutes, g_build->receiveIdleSeconds);
 }
 
 void KVCMNETComm::MarkActivity()
 {
     m_lastActivity = CurrentMinuteOfDay();
+    m_lastReplyTick = plat::Clock::TickCount();
+    m_replied = 1;
 }
 
 void KVCMNETComm::CountTraffic(uint32_t bytes)

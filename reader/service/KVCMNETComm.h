@@ -20,6 +20,23 @@ public:
     // Two decimal 32-bit numbers and the terminator.
     static constexpr uint32_t kUniqueIdSize = 21;
 
+    // What a reader build changes on its links; each build's start installs its own
+    // before the first connection.
+    struct BuildTable {
+        uint32_t sendWaitMs;        // wait for writability before each send
+        uint32_t receiveWaitMs;     // wait for data before each receive
+        uint8_t checkResponseMark;  // a direct reply must start with the response mark
+        int sendIdleMinutes;        // CanSend's age rule; -1: none (connected and writable will do)
+        int receiveIdleMinutes;     // CanReceive's age rule in minutes of the day; -1: none
+        int receiveIdleSeconds;     // CanReceive's age rule since the last whole reply; -1: none
+    };
+    static const BuildTable kPocketPc;
+    // Shorter waits; a kept direct link serves while it is writable, a gateway link only
+    // within 10 seconds of its last whole reply.
+    static const BuildTable kReduced;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
+
     KVCMNETComm();
     virtual ~KVCMNETComm();
     KVCMNETComm(const KVCMNETComm&) = delete;
@@ -32,8 +49,9 @@ public:
     int ReceivePacket(uint8_t* buffer, uint32_t* total);
     void Close();
 
-    // A kept connection may carry the next request: connected, idle at most 7 (send)
-    // or 10 (receive) minutes, writable at once, and the server has not closed it.
+    // A kept connection may carry the next request: connected, within the build's age
+    // rule (7 minutes to send, 10 to receive by default), writable at once, and the
+    // server has not closed it.
     int CanSend() const;
     int CanReceive() const;
     int IsConnected() const { return m_connected; }
@@ -74,11 +92,15 @@ protected:
     static void CountTraffic(uint32_t bytes);
 
 private:
-    int IsReusable(int idleMinutes) const;
+    int IsReusable(int idleMinutes, int idleSeconds) const;
 
     int m_socket = -1;
     int m_connected = 0;
     int m_lastActivity = -1;
+    // Tick count of the last whole packet: elapsed time measured on it stays right across
+    // the hour and the day, and a clock set back does not make the link look fresh.
+    uint32_t m_lastReplyTick = 0;
+    int m_replied = 0;
     uint32_t m_address = 0;
     // Chunk buffer; bytes past the packet that was asked for stay for the next one.
     uint8_t m_chunk[kChunkSize];

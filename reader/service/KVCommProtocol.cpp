@@ -27,16 +27,29 @@ constexpr uint32_t kConfigBytes = 256;
 constexpr uint32_t kConfigAddressMin = 8;
 constexpr uint32_t kConfigAddressMax = 15;
 constexpr uint16_t kLoginRequestCode = 0x4001;
+constexpr uint32_t kShortestDeviceId = 9;
+
+const KVCommProtocol::BuildTable* g_build = &KVCommProtocol::kPocketPc;
 
 }  // namespace
+
+const KVCommProtocol::BuildTable KVCommProtocol::kPocketPc{1};
+const KVCommProtocol::BuildTable KVCommProtocol::kReduced{0};
+
+void KVCommProtocol::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
 
 const char* const KVCommProtocol::kConnectionHost = plat::ServiceHosts::ConnectionHost();
 const char* const KVCommProtocol::kRssHost = plat::ServiceHosts::RssHost();
 
 KVCommProtocol& KVCommProtocol::Instance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new KVCommProtocol();
+        EnsureDeviceId();
+    }
     return *g_instance;
 }
 
@@ -56,13 +69,17 @@ KVCommProtocol::KVCommProtocol()
     m_transfer = new (std::nothrow) uint8_t[kTransferSize]();
     m_plain = new (std::nothrow) uint8_t[kPlainSize]();
     m_packet = new (std::nothrow) uint8_t[kPacketSize]();
+}
+
+void KVCommProtocol::EnsureDeviceId()
+{
     Settings& settings = AppController::Instance().GetSettings();
-    if (strnlen(settings.deviceId, Settings::kDeviceIdSize) <= 8) {
-        char id[KVCMNETComm::kUniqueIdSize] = {};
-        if (KVCMNETComm::MakeUniqueId(id)) {
-            memset(settings.deviceId, 0, Settings::kDeviceIdSize);
-            memcpy(settings.deviceId, id, strlen(id));
-        }
+    if (strnlen(settings.deviceId, Settings::kDeviceIdSize) >= kShortestDeviceId)
+        return;
+    char id[KVCMNETComm::kUniqueIdSize] = {};
+    if (KVCMNETComm::MakeUniqueId(id)) {
+        memset(settings.deviceId, 0, Settings::kDeviceIdSize);
+        memcpy(settings.deviceId, id, strnlen(id, Settings::kDeviceIdSize));
     }
 }
 
@@ -107,6 +124,10 @@ void KVCommProtocol::ReadServerAddresses()
 {
     if (m_mode != kModeDirect || m_rssServer != 0)
         return;
+    if (!g_build->addressFile) {
+        ResolveServerHosts();
+        return;
+    }
     char16_t path[kMaxPath] = {};
     uint8_t raw[kConfigBytes] = {};
     uint32_t got = 0;
@@ -121,11 +142,16 @@ void KVCommProtocol::ReadServerAddresses()
         text[i] = char(raw[2 * i]);
     if (ReadConfigAddress(text, "CONIP: ", &m_loginServer) && m_loginServer != 0)
         ReadConfigAddress(text, "RSSIP: ", &m_rssServer);
-    if (m_rssServer == 0) {
-        m_loginServer = KVCMNETComm::ResolveHost(kConnectionHost);
-        if (m_loginServer != 0)
-            m_rssServer = KVCMNETComm::ResolveHost(kRssHost);
-    }
+    ResolveServerHosts();
+}
+
+void KVCommProtocol::ResolveServerHosts()
+{
+    if (m_mode != kModeDirect || m_rssServer != 0)
+        return;
+    m_loginServer = KVCMNETComm::ResolveHost(kConnectionHost);
+    if (m_loginServer != 0)
+        m_rssServer = KVCMNETComm::ResolveHost(kRssHost);
 }
 
 int KVCommProtocol::FindContentServer(uint32_t magazineId)
@@ -221,6 +247,8 @@ int KVCommProtocol::ConnectDirect(int kind)
 int KVCommProtocol::Connect(int kind)
 {
     SetLastErrorCode(kErrorConnecting);
+    if (!g_build->addressFile)
+        ResolveServerHosts();
     switch (kind) {
     case kLoginServer: m_currentAddress = m_loginServer; m_currentPort = kLoginPort; break;
     case kListServer: m_currentAddress = m_listServer; m_currentPort = kListPort; break;
@@ -400,7 +428,8 @@ int KVCommProtocol::DispatchReceived(uint8_t* packet, uint32_t total, PacketHead
     // The gateway hands over whatever the HTTP body held, so the mark is checked here too.
     if (header->mark != PacketHeader::kResponseMark || header->bodyLength != bodyLength)
         return 0;
-    const Reader reader = FindReader(header->code);
+    const Reader reader = m_replyOverride.reader && m_replyOverride.code == header->code ? m_replyOverride.reader
+                                                                                          : FindReader(header->code);
     return reader && (this->*reader)(packet + PacketHeader::kSize, bodyLength) ? 1 : 0;
 }
 

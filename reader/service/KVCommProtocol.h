@@ -6,7 +6,9 @@
 #include "PacketHeader.h"
 
 #include <cstdint>
+#include <vector>
 
+struct CatalogRecord;
 class KVCMNETComm;
 class KVCMWAPComm;
 class KVReplyStore;
@@ -34,6 +36,16 @@ public:
     // Posts a request to the worker (code, two arguments, priority); 1 taken.
     using RequestPoster = int (*)(uint16_t code, uint32_t a, uint32_t b, int priority);
 
+    // What a reader build changes in finding its servers; each build's start installs its own.
+    struct BuildTable {
+        // The login and RSS addresses may come from "ipconfig.ini" in the icon folder. A build
+        // without the file finds its servers by name, before every connection attempt.
+        uint8_t addressFile;
+    };
+    static const BuildTable kPocketPc;
+    static const BuildTable kReduced;
+    static void InstallBuildTable(const BuildTable& table);
+
     static KVCommProtocol& Instance();
     // Tests: drop the object; the next Instance builds a fresh one.
     static void ResetForTests();
@@ -49,6 +61,11 @@ public:
     int Connect(int kind);
     void Disconnect(int kind);
     void ReadServerAddresses();
+    // In direct mode, while the RSS server is unknown: the login server, then the RSS server,
+    // by their host names (an unresolved name leaves 0).
+    void ResolveServerHosts();
+    // A device id of fewer than 9 characters is replaced by a fresh decimal one.
+    static void EnsureDeviceId();
     int FindContentServer(uint32_t magazineId);
 
     // Credentials for the next login (mode 2 registers first); posts the login request.
@@ -96,6 +113,11 @@ public:
     int SendCloseMagazine();
     int SendCoverRequest(uint32_t magazineId, uint8_t count, const uint16_t* pages);
     int SendMagHeaderRequest(uint32_t magazineId);
+    // The magazine choice (0x810B): 1 and the service's status byte when the reply arrived.
+    int SendMagazineChoiceRequest(uint16_t magazineId, uint8_t group, uint8_t value, uint8_t* status);
+    // The service's suggestions (the list request in mode 3): 1 and the entries when the
+    // reply arrived and read whole; they are not kept as a list.
+    int SendSuggestionRequest(std::vector<CatalogRecord>* entries);
 
     // Replies: the body starts with the status byte.
     int ReadRegisterReply(uint8_t* body, uint32_t size);
@@ -119,6 +141,8 @@ public:
     int ReadPageRecordReply(uint8_t* body, uint32_t size);
     int ReadPageReply(uint8_t* body, uint32_t size);
     int ReadCoverReply(uint8_t* body, uint32_t size);
+    int ReadMagazineChoiceReply(uint8_t* body, uint32_t size);
+    int ReadSuggestionReply(uint8_t* body, uint32_t size);
 
     // State the transactions read.
     uint8_t GetMode() const { return m_mode; }
@@ -191,6 +215,11 @@ private:
     void SaveLoginRecord(const char16_t* userName);
     int ReadConfigAddress(const char* text, const char* label, uint32_t* address) const;
 
+    // A request whose reply code has another reader in the table names its own reader for
+    // the time of its exchange.
+    ReaderEntry m_replyOverride{};
+    uint8_t m_choiceStatus = 0;
+    std::vector<CatalogRecord>* m_suggestions = nullptr;
     KVCMNETComm* m_direct[3] = {};
     KVCMWAPComm* m_gateway = nullptr;
     KVReplyStore* m_store = nullptr;

@@ -40,11 +40,14 @@ std::unique_ptr<KVCommTransaction>& Holder()
     return *holder;
 }
 
-std::mutex& HolderLock()
+// Recursive: code that the object's start reaches on the same thread finds the instance.
+std::recursive_mutex& HolderLock()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
+
+const KVCommTransaction::BuildTable* g_build = &KVCommTransaction::kPocketPc;
 
 bool SameRecord(const RequestRecord& x, const RequestRecord& y)
 {
@@ -96,10 +99,13 @@ DateStamp LoginStamp()
 
 KVCommTransaction& KVCommTransaction::Instance()
 {
-    std::lock_guard<std::mutex> guard(HolderLock());
+    std::lock_guard<std::recursive_mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
-    if (!holder)
+    if (!holder) {
+        // The instance first, then the step that starts the worker.
         holder.reset(new KVCommTransaction());
+        holder->Start();
+    }
     return *holder;
 }
 
@@ -110,7 +116,7 @@ void KVCommTransaction::ResetForTests()
 
 int KVCommTransaction::Shutdown(uint32_t waitMs)
 {
-    std::lock_guard<std::mutex> guard(HolderLock());
+    std::lock_guard<std::recursive_mutex> guard(HolderLock());
     std::unique_ptr<KVCommTransaction>& holder = Holder();
     if (!holder)
         return 1;
@@ -140,6 +146,19 @@ int KVCommTransaction::Shutdown(uint32_t waitMs)
         g_files.store(nullptr);
     holder.reset();
     return 1;
+}
+
+const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{16, 0, 0, 1, 0, 1};
+const KVCommTransaction::BuildTable KVCommTransaction::kReduced{0, 1, 1, 0, 1, 0};
+
+void KVCommTransaction::InstallBuildTable(const BuildTable& table)
+{
+    g_build = &table;
+}
+
+const KVCommTransaction::BuildTable& KVCommTransaction::GetBuildTable()
+{
+    return *g_build;
 }
 
 void KVCommTransaction::SetUiPoster(UiPoster poster)
@@ -194,6 +213,10 @@ void KVCommTransaction::SetTransactionHook(TransactionHook hook)
 KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCapacity)
 {
     m_running = WaitingRecord();
+}
+
+void KVCommTransaction::Start()
+{
     g_worker.store(this);
     KVCommProtocol::SetRequestPoster(&PostFromProtocol);
     KVDownloadList::SetHooks(&KVCommTransaction::PostNotification, &PostFromProtocol, &CancelFromList,
@@ -207,7 +230,7 @@ KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCa
     }
     Files()->LoadDownloadList();
     // A package downloaded in an earlier run waits for the updater.
-    if (KVServiceFiles::UpdatePackageReady())
+    if (g_build->updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
         StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
     StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
 }
@@ -415,6 +438,7 @@ int KVCommTransaction::CheckLocalData(uint32_t code, uint32_t a, uint32_t b)
         default: return 1;
         }
     case request::kBookList:
+        // Set by an accepted magazine choice (or a screen): the list has changed on the server.
         if (m_forceBookList.exchange(0))
             return 1;
         return files->LoadCachedList(5, 1) != KVClientFiles::kCacheNone ? 0 : 1;
@@ -463,6 +487,7 @@ void KVCommTransaction::MarkLogin(const DateStamp& now)
     m_activity = now;
     m_login = now;
     m_accountFetched.store(0);
+    m_suggestionsFetched.store(0);
 }
 
 DateStamp KVCommTransaction::GetActivityStamp() const

@@ -18,6 +18,7 @@
 #include <vector>
 
 class KVClientFiles;
+struct CatalogRecord;
 
 class KVCommTransaction {
 public:
@@ -35,6 +36,21 @@ public:
     // linked they hand in their cache check (0 none, 1 fresh, 2 stale) and their fetch.
     using WebCacheCheck = int (*)(const char* text, int kind);
     using WebFetch = int (*)(const char* text, int kind, int tag);
+
+    // What a reader build changes in the worker; each build's start installs its own before
+    // the worker starts.
+    struct BuildTable {
+        uint8_t listPhaseStep;     // the list's second notification: phase + this (0 repeats it)
+        uint8_t ownRequests;       // 0x400C (magazine choice) and 0x400F (list of kind 5) are served
+        uint8_t suggestions;       // list mode 3, fetched once after each login's first list
+        uint8_t recommend;         // 0x401C is served
+        uint8_t leanLogin;         // login keeps no mode preference, no monthly reset, no offline state
+        uint8_t updatePackageAtStart;  // a package downloaded earlier is looked for at start
+    };
+    static const BuildTable kPocketPc;
+    static const BuildTable kReduced;
+    static void InstallBuildTable(const BuildTable& table);
+    static const BuildTable& GetBuildTable();
 
     static KVCommTransaction& Instance();
     // Tests: stop the worker (it must not be inside a transaction that waits for the
@@ -115,6 +131,11 @@ public:
     int RequestMagazineFlag(uint32_t magazineId);
     int UpdateAccount();
     int SendRecommend();
+    int SubmitMagazineChoice(uint32_t magazineId, uint32_t choice);
+    int FetchMagazineListKind5(uint32_t listArgument);
+    // One entry of the suggestion list: its issues become queued downloads.
+    void EnqueueFromListReply(const CatalogRecord& entry);
+    int HaveSuggestions() const { return m_suggestionsFetched.load(); }
 
     // The text a request's handle stands for; NULL when unknown.
     const char* GetRequestText(uint32_t handle) const;
@@ -154,6 +175,9 @@ private:
     int RunBuiltIn(const RequestRecord& record);
     int FetchWeb(const RequestRecord& record);
     int RunActivityUpload();
+    int FetchSuggestions();
+    // The second step of construction, run once the object is the process-wide instance.
+    void Start();
     void RunIdleSteps();
     void CheckForUpdate();
     void StartNextQueuedDownload();
@@ -185,6 +209,7 @@ private:
     std::atomic<uint16_t> m_readingPage{0};
     std::atomic<uint8_t> m_forceBookList{0};
     std::atomic<uint8_t> m_accountFetched{0};
+    std::atomic<uint8_t> m_suggestionsFetched{0};
 
     // Shared by the posting threads and the worker.
     mutable std::mutex m_state;

@@ -37,6 +37,9 @@ uint32_t ListedIdsWithout(int (*has)(uint32_t), uint32_t* ids)
     return count;
 }
 
+// The kind the suggestion request is posted with (the wire request asks for kind 0).
+constexpr uint32_t kSuggestionKind = 9;
+
 DateStamp Now()
 {
     DateStamp now;
@@ -75,10 +78,12 @@ int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
     case request::kAccountUpdate: return UpdateAccount();
     case request::kOpenOnline: return DownloadMagazine(r.arg1);
     case request::kMissingCovers: return FetchMissingCovers(r.arg1, r.arg2);
-    case request::kRecommend: return SendRecommend();
+    case request::kRecommend: return GetBuildTable().recommend ? SendRecommend() : 1;
+    case request::kOnlineBoard: return GetBuildTable().ownRequests ? SubmitMagazineChoice(r.arg1, r.arg2) : 1;
+    case request::kBookList: return GetBuildTable().ownRequests ? FetchMagazineListKind5(r.arg1) : 1;
     case request::kWebContent:
     case request::kWebContentQuiet: return FetchWeb(r);
-    default: return 1;  // 0x400C, 0x400F and 0x4010 have no transaction here
+    default: return 1;  // 0x4010 only wakes the worker
     }
 }
 
@@ -120,9 +125,10 @@ int KVCommTransaction::Login(int mode)
         Notify(notify::kRegistered, 0, 0);
     }
     Settings& settings = AppController::Instance().GetSettings();
+    const bool lean = GetBuildTable().leanLogin != 0;
     if (!protocol.SendLoginRequest()) {
         const uint32_t error = GetLastErrorCode();
-        if (error == 4 || error == 5 || error == 6)
+        if (!lean && (error == 4 || error == 5 || error == 6))
             StoreShared(settings.onlineState, uint8_t(Settings::kOnlineOffline));
         ReportError(request::kLogin);
         return 0;
@@ -136,6 +142,10 @@ int KVCommTransaction::Login(int mode)
     MarkLogin(now);
     const uint8_t mode2 = protocol.GetMode();
     StoreShared(settings.connectionType, mode2);
+    if (lean) {
+        Notify(notify::kLoggedIn, 0, 0);
+        return 1;
+    }
     const uint8_t preference = LoadShared(settings.connectionPreference);
     if (preference == 0)
         StoreShared(settings.connectionPreference, mode2);
@@ -165,6 +175,8 @@ int KVCommTransaction::SendKeepAlive()
 
 int KVCommTransaction::FetchMagList(uint32_t listKind, uint32_t variant)
 {
+    if (variant == 3 && GetBuildTable().suggestions)
+        return FetchSuggestions();
     if (!EnsureLogin() || !ConnectOrReport(KVCommProtocol::kListServer, request::kMagList))
         return 0;
     if (variant != 1 && variant != 2)
@@ -186,7 +198,10 @@ int KVCommTransaction::FetchMagList(uint32_t listKind, uint32_t variant)
     Notify(notify::kListReady, listKind, variant);
     FetchMissingCovers(listKind, variant);
     FetchMissingPrices(0);
-    Notify(notify::kListReady, listKind, variant + 16);
+    Notify(notify::kListReady, listKind, variant + GetBuildTable().listPhaseStep);
+    // The first list after each login brings the service's suggestions along.
+    if (GetBuildTable().suggestions && !m_suggestionsFetched.load())
+        PostRequest(request::kMagList, kSuggestionKind, 3, 3);
     return 1;
 }
 

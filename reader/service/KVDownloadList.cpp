@@ -63,6 +63,28 @@ int IsMovable(const LoadListRecord* r)
     return r && r->downloadState == kQueued && !r->complete;
 }
 
+// A new download record of one issue of a listed title; NULL when there is no memory.
+LoadListRecord* NewRecordFromTitle(const CatalogRecord& title, const CatalogIssue& issue, uint8_t state)
+{
+    void* p = std::malloc(sizeof(LoadListRecord));
+    if (!p)
+        return nullptr;
+    LoadListRecord* r = new (p) LoadListRecord();
+    r->magazineId = issue.magazineId;
+    r->titleId = title.titleId;
+    if (issue.serverCount > 0) {
+        r->serverAddress = issue.servers[0].address;
+        r->serverWord = issue.servers[0].word;
+    }
+    r->issueValue = issue.value;
+    r->otherLayout = issue.screenClass != LoadShared(AppController::Instance().GetSettings().screenClass) ? 1 : 0;
+    CopyCut(r->title, title.title, LoadListRecord::kTextUnits);
+    CopyCut(r->issue, title.second, LoadListRecord::kTextUnits);
+    CopyCut(r->third, title.third, LoadListRecord::kTextUnits);
+    r->downloadState = state;
+    return r;
+}
+
 // A new download record from the catalog title that lists the magazine; NULL when none does.
 // The title is read under the catalog's lock: the worker may replace the catalog meanwhile.
 LoadListRecord* NewRecordFromCatalog(uint32_t magazineId, uint8_t state)
@@ -74,23 +96,7 @@ LoadListRecord* NewRecordFromCatalog(uint32_t magazineId, uint8_t state)
         const CatalogIssue* issue = title ? title->FindIssue(magazineId) : nullptr;
         if (!issue)
             continue;
-        void* p = std::malloc(sizeof(LoadListRecord));
-        if (!p)
-            return nullptr;
-        LoadListRecord* r = new (p) LoadListRecord();
-        r->magazineId = magazineId;
-        r->titleId = title->titleId;
-        if (issue->serverCount > 0) {
-            r->serverAddress = issue->servers[0].address;
-            r->serverWord = issue->servers[0].word;
-        }
-        r->issueValue = issue->value;
-        r->otherLayout = issue->screenClass != LoadShared(AppController::Instance().GetSettings().screenClass) ? 1 : 0;
-        CopyCut(r->title, title->title, LoadListRecord::kTextUnits);
-        CopyCut(r->issue, title->second, LoadListRecord::kTextUnits);
-        CopyCut(r->third, title->third, LoadListRecord::kTextUnits);
-        r->downloadState = state;
-        return r;
+        return NewRecordFromTitle(*title, *issue, state);
     }
     return nullptr;
 }
@@ -302,6 +308,26 @@ int KVDownloadList::AddToDownloadList(uint32_t magazineId, int mode)
         Notify(uint32_t(note));
     PostContinue();
     return added;
+}
+
+int KVDownloadList::EnqueueListed(const CatalogRecord& title)
+{
+    Guard guard(Lock());
+    // Only the kept issues count: a title lists at most two.
+    const uint32_t kept = title.issueCount < CatalogRecord::kKeptIssues ? title.issueCount : CatalogRecord::kKeptIssues;
+    for (uint32_t i = 0; i < kept; ++i) {
+        const CatalogIssue& issue = title.issues[i];
+        if (issue.magazineId == 0)
+            continue;
+        if (LoadListRecord* r = FindRecord(issue.magazineId)) {
+            if (r->complete != 1 && r->downloadState == kStopped)
+                r->downloadState = kQueued;
+        } else if (LoadListRecord* fresh = NewRecordFromTitle(title, issue, kQueued)) {
+            ClientLists::Downloads().Append(fresh);
+        }
+    }
+    // Saving writes nothing when the list did not change.
+    return Save();
 }
 
 void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)

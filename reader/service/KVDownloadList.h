@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+struct CatalogRecord;
+
 class KVDownloadList {
 public:
     // Collaborators that belong to the worker and the window.
@@ -54,6 +56,10 @@ public:
     static int MoveDownloadDown(uint32_t index);
     // Lists the magazine from the catalog (mode 1 for reading, 2 queued for download).
     static int AddToDownloadList(uint32_t magazineId, int mode);
+    // Queues the issues a suggested title lists (at most the two kept ones): an issue not yet
+    // listed is appended queued, a stopped one that is not complete is queued again; then the
+    // list is saved. Answers the save's result.
+    static int EnqueueListed(const CatalogRecord& title);
     // Removes the magazine from the list and deletes its files, or, while its background
     // download runs, marks it to be deleted when that download ends.
     static int DeleteMagazine(uint32_t magazineId);

@@ -42,6 +42,7 @@ constexpr uint32_t kReadingPage = 0x300A;
 constexpr uint32_t kBackgroundComplete = 0x300B;
 constexpr uint32_t kReadingComplete = 0x300C;
 constexpr uint32_t kDownloadListResult = 0x300E;
+constexpr uint32_t kChoiceResult = 0x300F;
 constexpr uint32_t kListReady = 0x3011;
 constexpr uint32_t kWaitedPageArrived = 0x3012;
 constexpr uint32_t kListByIdReady = 0x3014;

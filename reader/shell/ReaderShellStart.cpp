@@ -60,6 +60,9 @@ void ReaderShell::StartApplication(const char16_t* commandLine)
 {
     AppController& app = AppController::Instance();
     Settings& settings = app.GetSettings();
+    const ConnectionStarter starter = GetConnectionStarter();
+    if (starter)
+        starter();
     ApplyFirstRunDefaults();
     if (strnlen(settings.deviceId, Settings::kDeviceIdSize) < kShortestDeviceId)
         ReadDeviceId(settings.deviceId);
@@ -71,7 +74,8 @@ void ReaderShell::StartApplication(const char16_t* commandLine)
         settings.screenClass = ScreenClassForWidth(w);
     }
     settings.onlineState = Settings::kOnlineStart;
-    ChooseConnectionType();
+    if (!starter)
+        ChooseConnectionType();
     ShowFirstScreen();
     if (!commandLine || !commandLine[0])
         return;

@@ -100,6 +100,9 @@ protected:
         ASSERT_FALSE(m_endpoints.empty()) << ReadAll(out.string() + ".err");
     }
 
+    // Further QUILLORA_ settings for every run.
+    std::vector<std::string> m_extraSettings;
+
     void StopDouble()
     {
         if (m_double)
@@ -122,6 +125,7 @@ protected:
                                                                         "rss.quillora.invalid:8085=127.0.0.1:9")
                                                           : m_endpoints),
              "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)});
+        settings.insert(settings.end(), m_extraSettings.begin(), m_extraSettings.end());
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {

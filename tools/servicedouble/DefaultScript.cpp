@@ -25,6 +25,7 @@ Replies DefaultScript::Answer(const RequestRecord& request, ServiceModel& model)
     case 0x8117: body = RB::BookList(uint8_t(f.Number("listArgument")), model.books); break;
     case 0x8121: body = RB::Account(model.account); break;
     case 0x8125: body = Prices(f, model); break;
+    case 0x810B: body = MagazineChoice(f, model); break;
     case 0x8129: body = MagazineFlag(f, model); break;
     case 0x8131: body = AccountUpdate(f, model); break;
     case 0x8201: body = MagInfo(f, model); break;
@@ -33,7 +34,7 @@ Replies DefaultScript::Answer(const RequestRecord& request, ServiceModel& model)
     case 0x8213: body = CloseMagazine(f, model); break;
     case 0x8217: body = Cover(f, model); break;
     case 0x8221: return {MagHeader(f, model)};
-    default: body = RB::Status(RB::kOk); break; // keep-alive, choice, recommend: status only
+    default: body = RB::Status(RB::kOk); break; // keep-alive, recommend: status only
     }
     if (layout->replyCode == 0)
         return {};
@@ -61,7 +62,10 @@ Bytes DefaultScript::Login(const DecodedFields& f, ServiceModel& model)
 Bytes DefaultScript::MagList(const DecodedFields& f, ServiceModel& model)
 {
     const uint8_t kind = uint8_t(f.Number("listKind"));
-    return RB::MagList(uint8_t(f.Number("variant")), kind, model.listsByKind[kind]);
+    const uint8_t variant = uint8_t(f.Number("variant"));
+    if (variant == kSuggestionMode)
+        return RB::MagList(variant, kind, model.suggestions);
+    return RB::MagList(variant, kind, model.listsByKind[kind]);
 }
 
 Bytes DefaultScript::ListById(const DecodedFields& f, ServiceModel& model)
@@ -120,6 +124,12 @@ Bytes DefaultScript::MagazineFlag(const DecodedFields& f, ServiceModel& model)
 {
     auto it = model.flagStatus.find(f.Number("magazineId"));
     return RB::Status(it == model.flagStatus.end() ? RB::kOk : it->second);
+}
+
+Bytes DefaultScript::MagazineChoice(const DecodedFields& f, ServiceModel& model)
+{
+    auto it = model.choiceStatus.find(f.Number("magazineId"));
+    return RB::Status(it == model.choiceStatus.end() ? model.defaultChoiceStatus : it->second);
 }
 
 const MagazineBlobs* DefaultScript::FindMagazine(const DecodedFields& f, const ServiceModel& model,

@@ -14,6 +14,8 @@ public:
     static constexpr uint8_t kUnknownUser = 2;
     static constexpr uint8_t kWrongPassword = 3;
     static constexpr uint8_t kNotAvailable = 2;
+    // The list request's mode that asks for the service's suggestions.
+    static constexpr uint8_t kSuggestionMode = 3;
 
     static Replies Answer(const RequestRecord& request, ServiceModel& model);
 
@@ -27,6 +29,7 @@ private:
     static Bytes UpdateChunk(const DecodedFields& f, ServiceModel& model);
     static Bytes AccountUpdate(const DecodedFields& f, ServiceModel& model);
     static Bytes MagazineFlag(const DecodedFields& f, ServiceModel& model);
+    static Bytes MagazineChoice(const DecodedFields& f, ServiceModel& model);
     static Bytes MagInfo(const DecodedFields& f, ServiceModel& model);
     static Bytes OpenMagazine(const DecodedFields& f, ServiceModel& model);
     static Bytes CloseMagazine(const DecodedFields& f, ServiceModel& model);

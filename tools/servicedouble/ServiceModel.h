@@ -124,6 +124,9 @@ public:
     UpdatePackage update;
     std::map<uint32_t, MagazineBlobs> magazines;
     std::map<uint32_t, uint8_t> flagStatus; // status byte answering a flag request, by magazine id
+    std::map<uint32_t, uint8_t> choiceStatus; // status byte answering a magazine choice, by magazine id
+    uint8_t defaultChoiceStatus = 0;          // ... for any other magazine
+    std::vector<TitleEntry> suggestions;      // answered to the list request in mode 3
 
     UserAccount& RegisterUser(const std::string& deviceId, const std::string& password);
     const UserAccount* FindUser(uint32_t id) const;

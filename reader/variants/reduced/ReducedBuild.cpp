@@ -2,11 +2,17 @@
 
 #include "ActivityRecord.h"
 #include "ActivityUpload.h"
+#include "AppController.h"
+#include "ConnectionChoice.h"
 #include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
+#include "downUIBoardReduced.h"
 #include "DrawHelpers.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
+#include "KVCMNETComm.h"
+#include "KVCommProtocol.h"
+#include "KVCommTransaction.h"
 #include "KVMagAddMark.h"
 #include "KVMagBuildTable.h"
 #include "KVMagDialog.h"
@@ -19,12 +25,12 @@
 #include "MainTop.h"
 #include "NewMagBoard.h"
 #include "NewMagBoardReduced.h"
+#include "ReducedConnection.h"
 #include "ReducedLayout.h"
 #include "ReducedPainters.h"
 #include "ShellBuildTable.h"
 #include "SkinCellTable176.h"
 #include "SkinLoader.h"
-#include "downUIBoardReduced.h"
 
 namespace {
 
@@ -105,6 +111,13 @@ const KVMagShow::BuildTable kViewer{1, 1};
 
 void InstallReducedBuild()
 {
+    // Its own GPRS rule in place of the connection-type choice, no "IAPID.dat", servers
+    // found by name (no "ipconfig.ini"), shorter waits, and the worker's own requests.
+    SetConnectionStarter(&EnsureGprsConnection);
+    AppController::SetAccessPointFileUsed(0);
+    KVCMNETComm::InstallBuildTable(KVCMNETComm::kReduced);
+    KVCommProtocol::InstallBuildTable(KVCommProtocol::kReduced);
+    KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
     // The shell's first-run values, its exit purge and its message loop.
     ShellBuildTable::Install(ShellBuildTable::kReduced);
     // The 176 x 220 screen: its layout rectangles, frame, bottom bar and control sheet.

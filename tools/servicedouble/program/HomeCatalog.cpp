@@ -114,4 +114,34 @@ void FillHomeCatalog(ServiceModel& model)
         model.categories.push_back({value++, name, {{SampleData::kListId, u"样例"}, {uint16_t(value), name}}});
 }
 
+TitleEntry SuggestedTitle(const ServiceModel& model, const std::vector<uint32_t>& magazineIds)
+{
+    TitleEntry t;
+    t.title = u"推荐";
+    t.text2 = u"2026.05. 第12期";
+    t.text3 = u"编辑部";
+    for (uint32_t id : magazineIds) {
+        const TitleEntry* listed = nullptr;
+        const IssueEntry* issue = nullptr;
+        for (const auto& [kind, list] : model.listsByKind)
+            for (const TitleEntry& candidate : list)
+                for (const IssueEntry& i : candidate.issues)
+                    if (!issue && i.magazineId == id) {
+                        listed = &candidate;
+                        issue = &i;
+                    }
+        if (listed && t.titleId == 0) {
+            t.value = listed->value;
+            t.title = listed->title;
+            t.titleId = listed->titleId;
+            t.text2 = listed->text2;
+            t.text3 = listed->text3;
+        }
+        t.issues.push_back(issue ? *issue : IssueEntry{5, id, 300, {{model.contentServerAddress, 0}}});
+    }
+    if (t.titleId == 0 && !magazineIds.empty())
+        t.titleId = magazineIds.front();
+    return t;
+}
+
 } // namespace servicedouble

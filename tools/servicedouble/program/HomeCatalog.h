@@ -12,4 +12,8 @@ namespace servicedouble {
 // id of every listed magazine's entry value is the first list.
 void FillHomeCatalog(ServiceModel& model);
 
+// A suggestion entry listing the magazines of those ids as its issues (a listed magazine
+// keeps its title, texts and issue; another gets a plain issue on the content server).
+TitleEntry SuggestedTitle(const ServiceModel& model, const std::vector<uint32_t>& magazineIds);
+
 } // namespace servicedouble

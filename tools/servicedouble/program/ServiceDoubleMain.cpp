@@ -8,6 +8,7 @@
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,7 @@ void PrintUsage()
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
+              "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -37,8 +39,11 @@ void PrintUsage()
               "next COUNT web requests (the log then also lists the web queries: \"web STATUS QUERY\").\n"
               "--delay answers every request of that command code MS milliseconds late (at most 10000).\n"
               "--page-delay holds every page reply back that long; --hangup-after-pages answers the\n"
-              "first N page requests and closes the connection on every later one. Runs until\n"
-              "interrupted.");
+              "first N page requests and closes the connection on every later one.\n"
+              "--choice-status answers the magazine choice (0x810B) for magazine ID, or for every\n"
+              "other magazine without ID=, with that status byte (default 0). Each --suggest adds one\n"
+              "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
+              "issues (at most three). Runs until interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -79,7 +84,25 @@ struct Extras {
     int webHangUps = 0;
     uint32_t pageDelayMs = 0;
     int hangupAfterPages = -1;
+    std::vector<std::pair<uint32_t, uint8_t>> choiceStatus;
+    int defaultChoiceStatus = -1;
+    std::vector<std::vector<uint32_t>> suggestions;
 };
+
+// "ID,ID,..." with one to three magazine ids of 1 or more.
+bool ParseIdList(const std::string& text, std::vector<uint32_t>& ids)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        unsigned long id = 0;
+        if (ids.size() >= 3 || !ParseNumber(text.substr(start, comma - start), 1, 0xFFFFFFFFul, id))
+            return false;
+        ids.push_back(uint32_t(id));
+        start = comma + 1;
+    }
+    return !ids.empty();
+}
 
 bool ParsePort(const std::string& text, uint16_t& port)
 {
@@ -150,6 +173,22 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!SplitAtEquals(value, left, right, true) || left.empty() || !ParseNumber(right, 100, 599, n))
             return false;
         extras.webStatus.emplace_back(left, int(n));
+    } else if (flag == "--choice-status") {
+        if (SplitAtEquals(value, left, right)) {
+            unsigned long id = 0;
+            if (!ParseNumber(left, 1, 0xFFFF, id) || !ParseNumber(right, 0, 255, n))
+                return false;
+            extras.choiceStatus.emplace_back(uint32_t(id), uint8_t(n));
+        } else {
+            if (!ParseNumber(value, 0, 255, n))
+                return false;
+            extras.defaultChoiceStatus = int(n);
+        }
+    } else if (flag == "--suggest") {
+        std::vector<uint32_t> ids;
+        if (!ParseIdList(value, ids))
+            return false;
+        extras.suggestions.push_back(ids);
     } else if (flag == "--magazine") {
         // "ID=PATH" with a magazine id of 1 or more.
         if (!SplitAtEquals(value, left, right) || right.empty() || !ParseNumber(left, 1, 0xFFFFFFFFul, n))
@@ -215,6 +254,12 @@ void WriteLog(ServiceDouble& service, const std::string& path)
         std::string magazine;
         if (r.fields.Has("magazineId"))
             magazine = " magazine=" + std::to_string(r.fields.Number("magazineId"));
+        if (r.Code() == 0x8101)
+            magazine += " kind=" + std::to_string(r.fields.Number("listKind")) +
+                        " variant=" + std::to_string(r.fields.Number("variant"));
+        if (r.Code() == 0x810B)
+            magazine += " choice=" + std::to_string(r.fields.Number("choiceGroup")) + "/" +
+                        std::to_string(r.fields.Number("choiceValue"));
         if (r.Code() == 0x8207)
             for (size_t i = 0; i < r.fields.Numbers("pages").size(); ++i)
                 magazine += (i ? "," : " pages=") + std::to_string(r.fields.Numbers("pages")[i]);
@@ -258,8 +303,14 @@ int main(int argc, char** argv)
     ServiceDouble service;
     if (!OfferMagazines(service, magazines))
         return 1;
-    service.WithModel([](ServiceModel& m) {
+    service.WithModel([&](ServiceModel& m) {
         FillHomeCatalog(m);
+        for (const auto& [id, status] : extras.choiceStatus)
+            m.choiceStatus[id] = status;
+        if (extras.defaultChoiceStatus >= 0)
+            m.defaultChoiceStatus = uint8_t(extras.defaultChoiceStatus);
+        for (const std::vector<uint32_t>& ids : extras.suggestions)
+            m.suggestions.push_back(SuggestedTitle(m, ids));
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);

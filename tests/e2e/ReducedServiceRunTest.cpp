@@ -1,0 +1,88 @@
+// The reduced reader as a program: at start it hangs up a WAP dial-up link and opens the
+// Internet network (the platform's recorded calls show it), and the first list after its
+// login queues the service's suggestions in "LoadList.dat".
+#include "HomeRunFixture.h"
+
+#include "platform/PlatformText.h"
+
+namespace e2e {
+
+namespace {
+
+const std::string kInternetEntry = "GPRS\u8FDE\u63A5\u4E92\u8054\u7F51";
+const std::string kWapEntry = "\u79FB\u52A8\u68A6\u7F51(GPRS)";
+constexpr size_t kRecordSize = 336;
+constexpr size_t kStateOffset = 203;
+
+class ReducedReaderRun : public HomeRunFixture {
+protected:
+    fs::path CallLog() const { return m_dir.Path() / "connection.log"; }
+    void UseConnections(const std::string& entries)
+    {
+        m_extraSettings = {"QUILLORA_CONNECTION=" + entries, "QUILLORA_CONNECTION_LOG=" + CallLog().string()};
+    }
+    // (magazine id, download state) of every record of the user's "LoadList.dat".
+    std::vector<std::pair<uint32_t, uint8_t>> DownloadRecords()
+    {
+        std::vector<std::pair<uint32_t, uint8_t>> out;
+        for (const auto& e : fs::recursive_directory_iterator(m_prog)) {
+            if (e.path().filename() != "LoadList.dat")
+                continue;
+            const std::string bytes = ReadAll(e.path());
+            for (size_t at = 0; at + kRecordSize <= bytes.size(); at += kRecordSize) {
+                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+                out.emplace_back(uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24), p[kStateOffset]);
+            }
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReducedReaderRun, WapLinkIsHungUpAndTheInternetOpened)
+{
+    StartDouble();
+    UseConnections(kWapEntry + "," + kInternetEntry);
+    const ReaderRun run = RunReader("waitmsg 0x3003 8000;quit", 20, QUILLORA_READER_REDUCED);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadAll(CallLog()), "list 2\nhangup " + kWapEntry + " ok\nopen internet ok\n");
+    // The login found the service by its name: this build reads no "ipconfig.ini".
+    EXPECT_EQ(Count(ReadAll(m_dir.Path() / "requests.log"), "0x8003 login"), 0) << "the log is written at stop";
+    StopDouble();
+    EXPECT_EQ(Count(ReadAll(m_dir.Path() / "requests.log"), "0x8003 login"), 1);
+}
+
+TEST_F(ReducedReaderRun, InternetLinkFirstIsLeftAlone)
+{
+    UseConnections(kInternetEntry + "," + kWapEntry);
+    const ReaderRun run = RunReader("quit", 20, QUILLORA_READER_REDUCED);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadAll(CallLog()), "list 2\n");
+}
+
+TEST_F(ReducedReaderRun, PocketPcReaderKeepsItsConnectionTypeChoice)
+{
+    UseConnections(kWapEntry);
+    const ReaderRun run = RunReader("quit", 20);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadAll(CallLog()), "") << "it reads the active entry's name and hangs nothing up";
+}
+
+TEST_F(ReducedReaderRun, FirstListQueuesTheSuggestedMagazines)
+{
+    StartDouble({"--suggest", "5001,5002"});
+    UseConnections(kInternetEntry);
+    // Tab 1's list; the queued magazines start downloading in the background after it.
+    const ReaderRun run =
+        RunReader("key press Right;" + kTab1Ready + ";waitmsg 0x3007 15000;quit", 40, QUILLORA_READER_REDUCED);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const auto records = DownloadRecords();
+    const std::vector<std::pair<uint32_t, uint8_t>> expected{{5001, 2}, {5002, 2}};
+    EXPECT_EQ(records, expected);
+    StopDouble();
+    EXPECT_EQ(Count(ReadAll(m_dir.Path() / "requests.log"), "0x8101 magazine list kind=0 variant=3"), 1)
+        << ReadAll(m_dir.Path() / "requests.log");
+}
+
+}  // namespace e2e
