@@ -1,6 +1,11 @@
 // The reduced reader's home screen against the service double: four tabs on 176 x 220, one
-// cover with its three lines, items in pages of 7, and the right soft key ending the program.
+// cover with its three lines, items in pages of 7, the option board opened from the menu,
+// and the right soft key ending the program.
 #include "HomeRunFixture.h"
+#include "Settings.h"
+
+#include <sstream>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -90,6 +95,73 @@ TEST_F(ReducedHomeTest, ItemsPageBySeven)
     ExpectFields(run.states.at("page2"), {{"item", "7"}, {"page", "2"}, {"scroll", "shown(1..5@2)"}});
     const plat::Surface frame = Frame("items");
     EXPECT_EQ(frame.Width(), 176);
+}
+
+// The option board from the menu by keys: the connection type changed on the settings form
+// and saved into "mainini.dat", then the account topic with its eight lines.
+TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines)
+{
+    const fs::path settingsFile = m_prog / "system" / "mainini.dat";
+    StartDouble();
+    // Menu item 0 is the option board; Right leaves the topics for the first option, Down
+    // twice reaches the connection type, Enter turns it, the left soft key saves.
+    const ReaderRun run = RunReduced(
+        "waitmsg 0x3003 8000;state home;key press F1;key press Enter;wait 10;state open;frame options176;"
+        "key press Right;key press Down;key press Down;state last;key press Enter;state changed;"
+        "key press F1;wait 10;state saved;key press Down;waitmsg 0x3017 3000;wait 10;state account;"
+        "frame options176-account;key press F2;wait 10;state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto form = [](const std::string& line) {
+        const size_t at = line.find("| form ");
+        return at == std::string::npos ? std::string() : line.substr(at + 2);
+    };
+
+    const std::string open = run.states.at("open");
+    ExpectFields(open, {{"children", "198,5101"}, {"focus", "5101/5269"}});
+    EXPECT_EQ(Field(form(open), "topic"), "0");
+    const std::string before = Field(form(open), "options");
+    ASSERT_EQ(Count(before, ","), 2) << "three options: " << open;
+    EXPECT_EQ(Field(run.states.at("last"), "focus"), "5101/5623");
+    const std::string turned = before.substr(0, before.rfind(',') + 1) + (before.back() == '0' ? "1" : "0");
+    ExpectFields(form(run.states.at("changed")), {{"options", turned}, {"changed", "1"}, {"leftsoft", "1"}});
+    ExpectFields(form(run.states.at("saved")), {{"changed", "0"}, {"leftsoft", "0"}});
+    EXPECT_EQ(Field(run.states.at("saved"), "focus"), "5101/5269") << "saving gives the topics the focus";
+
+    // The file on disk holds the new connection type: state 0 is the WAP network (1), state 1
+    // the Internet network (2).
+    const std::string bytes = ReadAll(settingsFile);
+    ASSERT_EQ(bytes.size(), size_t(Settings::kSize));
+    Settings stored;
+    stored.Read(reinterpret_cast<const uint8_t*>(bytes.data()));
+    EXPECT_EQ(stored.connectionType, turned.back() == '0' ? Settings::kConnectionWap : Settings::kConnectionInternet);
+
+    // The account topic: eight rows, the double's account data among them.
+    const std::string account = form(run.states.at("account"));
+    EXPECT_EQ(Field(account, "topic"), "1");
+    EXPECT_EQ(Field(account, "options"), "-,-,-") << "the settings form is hidden";
+    const std::string rows = account.substr(account.find(" account=") + 9);
+    std::vector<std::string> lines;
+    std::istringstream parts(rows);
+    for (std::string line; std::getline(parts, line, '|');)
+        lines.push_back(line);
+    if (!rows.empty() && rows.back() == '|')
+        lines.push_back("");
+    ASSERT_EQ(lines.size(), 8u) << account;
+    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "", "0M(0K)"};
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_NE(lines[i].find(values[i]), std::string::npos) << i << ": " << lines[i];
+    // The rows are drawn in the list right of the topics (48, 31).
+    const plat::Surface frame = Frame("options176-account");
+    int dark = 0;
+    for (int x = 50; x < 168; ++x)
+        for (int y = 33; y < 190; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            dark += c.r < 90 && c.g < 90 && c.b < 90;
+        }
+    EXPECT_GT(dark, 8 * 40) << "eight rows of text";
+
+    // The right soft key goes back home.
+    EXPECT_EQ(Field(run.states.at("back"), "children"), Field(run.states.at("home"), "children"));
 }
 
 TEST_F(ReducedHomeTest, RightSoftKeyEndsTheProgramAtOnce)

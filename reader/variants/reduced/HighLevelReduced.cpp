@@ -124,20 +124,23 @@ void HighLevelReduced::FocusTopics()
 
 // ---- pages --------------------------------------------------------------------------------
 
-void HighLevelReduced::ShowSettingsForm(int show)
+void HighLevelReduced::HideSettingsForm()
 {
     for (int i = 0; i < m_optionCount; ++i) {
         if (!m_options[i] || !m_optionLabels[i])
             continue;
-        m_options[i]->SetEnabled(show);
-        m_options[i]->SetVisible(show, 0);
-        m_optionLabels[i]->SetVisible(show, 0);
+        m_options[i]->SetEnabled(0);
+        m_options[i]->SetVisible(0, 0);
+        m_optionLabels[i]->SetVisible(0, 0);
     }
-    if (!show) {
-        // Hidden, the save button takes neither the soft key nor a tap.
-        m_leftSoft->SetEnabled(0);
-        HideInputRow();
-    }
+    HideSaveButton();
+}
+
+// Hidden, the save button takes neither the soft key nor a tap.
+void HighLevelReduced::HideSaveButton()
+{
+    m_leftSoft->SetEnabled(0);
+    HideInputRow();
 }
 
 void HighLevelReduced::ShowSettingsPage(int showButton)
@@ -226,12 +229,10 @@ void HighLevelReduced::SwitchTopic(int row, Switch how)
         ShowSettingsPage(how != kMoveDown);
         break;
     case kTopicAccount:
-        if (how == kMoveUp) {
-            m_leftSoft->SetEnabled(0);
-            HideInputRow();
-        } else {
-            ShowSettingsForm(0);
-        }
+        if (how == kMoveUp)
+            HideSaveButton();
+        else
+            HideSettingsForm();
         if (how != kMoveDown)
             HideExplanationPage();
         ShowAccountPage();
@@ -240,7 +241,7 @@ void HighLevelReduced::SwitchTopic(int row, Switch how)
         // Up onto the last row does not happen (the list does not wrap upwards); were it to,
         // it is taken as a jump.
         if (how != kMoveDown)
-            ShowSettingsForm(0);
+            HideSettingsForm();
         HideAccountList();
         ShowExplanationPage();
         break;

@@ -55,7 +55,8 @@ private:
 
     void CreateTopicList();
     void SwitchTopic(int row, Switch how);
-    void ShowSettingsForm(int show);
+    void HideSettingsForm();
+    void HideSaveButton();
     void ShowSettingsPage(int showButton);
     void HideAccountList();
     void ShowExplanationPage();
