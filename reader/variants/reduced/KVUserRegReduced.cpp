@@ -478,10 +478,7 @@ int KVUserRegReduced::HandleStateMessage(uint32_t id)
     case kRegistering:
         if (back) {
             HideAllBoxes();
-            if (m_mode != 0)
-                ShowMain();
-            else
-                PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+            Leave();
         }
         return 1;
     case kRegistered:
@@ -524,10 +521,7 @@ int KVUserRegReduced::HandleStateMessage(uint32_t id)
         if (!back)
             return 0;
         HideAllBoxes();
-        if (m_mode != 0)
-            ShowMain();
-        else
-            PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+        Leave();
         return 1;
     case kLoginFailed:
         if (!ok)
