@@ -81,6 +81,7 @@ const downUIBoard::Layout downUIBoard::kPocketPc{
     140, 200, 0, 70, 70,
     {0, 44, 240, 256},
     0,
+    1, u":\r\n",
 };
 
 downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant) : downUIBoard(owner, kPocketPc)

@@ -99,6 +99,9 @@ public:
         Rect pageRepaint;
         // 1: the other-layout mark follows the title after a space; 0: in brackets.
         uint8_t markAfterSpace;
+        // The status line: 1 shows the magazine's size; what follows the progress label.
+        uint8_t statusSize;
+        const char16_t* progressColon;
     };
     static const Layout kPocketPc;
 

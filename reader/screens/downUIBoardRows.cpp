@@ -317,10 +317,11 @@ void downUIBoard::UpdateStatus()
     LoadListRecord r;
     if (CopyRowRecord(&r)) {
         CopyCut(m_statusName, TextFrom(r.issue, 8), kLineUnits);
-        FormatSize(r.issueValue, m_statusSize, kLineUnits);
+        if (m_layout.statusSize)
+            FormatSize(r.issueValue, m_statusSize, kLineUnits);
         if (r.pageCount) {
             CopyCut(m_statusProgress, UiText(15), kLineUnits);
-            AppendCut(m_statusProgress, u":\r\n", kLineUnits);
+            AppendCut(m_statusProgress, m_layout.progressColon, kLineUnits);
             home::AppendDecimal(m_statusProgress, kLineUnits, r.lastPage);
             AppendCut(m_statusProgress, u"/", kLineUnits);
             home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);

@@ -175,6 +175,10 @@ void UIBoard::RemoveChild(UIBase* child, int repaintBoard, int repaintArea)
     else if (index < m_modalIndex)
         --m_modalIndex;
     m_children.erase(m_children.begin() + index);
+    // Off the board the child answers no parent and has no screen: "is it shown" is asked
+    // through its parent, and a board without both would paint itself as the root.
+    child->SetParent(nullptr);
+    child->SetScreen(nullptr);
     if (m_focusIndex >= int(m_children.size())) {
         for (int i = int(m_children.size()) - 1; i >= 0; --i) {
             if (m_children[i]->IsEnabled() && m_children[i]->IsVisible()) {

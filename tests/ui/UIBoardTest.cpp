@@ -189,7 +189,7 @@ TEST_F(BoardTest, RemovingKeepsModalAndFocusIndexesInStep)
     m_board.RemoveChild(&C(0), 0, 0);
     EXPECT_EQ(m_board.GetFocusIndex(), 1);  // focus past the end falls back to the last shown one
     EXPECT_EQ(m_board.GetChild(0), &C(1));
-    EXPECT_EQ(C(0).GetParent(), &m_board);  // the removed child keeps its parent
+    EXPECT_EQ(C(0).GetParent(), nullptr);  // off the board: no parent to answer
     m_board.RemoveChild(&C(0), 0, 0);       // not a child any more: nothing
     EXPECT_EQ(m_board.GetChildCount(), 2u);
 }
@@ -241,6 +241,34 @@ TEST_F(UiTest, InvalidateRepaintsOnlyOverlappingChildrenThroughTheRoot)
     EXPECT_TRUE(right.clips.empty());
     EXPECT_EQ(PixelAt(30, 115), MakeColour(0, 0, 200));
     EXPECT_EQ(PixelAt(24, 115), kPaper);  // outside the rectangle: untouched
+    root->ClearChildren();
+}
+
+// A board taken off the screen is off it: it answers no parent (the boards ask that to
+// know what is shown), and a repaint it asks for later draws nothing over what replaced it.
+TEST_F(UiTest, RemovedBoardHasNoParentAndPaintsNothing)
+{
+    UIBoard* root = UIBoard::GetRoot();
+    UIBoard panel(1, 100, 100, 0, 0);
+    ProbeControl inner(2, 50, 50, MakeColour(0, 0, 200));
+    panel.AddChild(0, 0, &inner, 0, 0);
+    root->AddChild(20, 20, &panel, 0, 0);
+    ASSERT_EQ(inner.GetParent(), &panel);
+    root->RemoveChild(&panel, 1, 1);
+    EXPECT_EQ(panel.GetParent(), nullptr);
+    EXPECT_EQ(panel.GetScreen(), nullptr);
+    EXPECT_EQ(inner.GetScreen(), nullptr);
+    Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper);
+    inner.clips.clear();
+    inner.Invalidate();
+    panel.InvalidateRect(0, 0, 100, 100);
+    EXPECT_TRUE(inner.clips.empty());
+    EXPECT_EQ(PixelAt(10, 10), kPaper);
+    EXPECT_EQ(PixelAt(30, 30), kPaper);
+    // Added again, it is on the screen again.
+    root->AddChild(20, 20, &panel, 0, 0);
+    EXPECT_EQ(panel.GetParent(), root);
+    EXPECT_EQ(inner.GetScreen(), Surface());
     root->ClearChildren();
 }
 

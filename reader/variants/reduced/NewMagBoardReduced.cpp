@@ -7,7 +7,7 @@
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
 #include "PriceRecord.h"
-#include "ReducedBoardLayout.h"
+#include "ReducedLayout.h"
 #include "TreeNode.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"

@@ -67,4 +67,24 @@ inline constexpr Rect kResultLine{4, 116, 168, 84};
 inline constexpr Rect kUpdateLine{4, 112, 168, 16};
 }  // namespace account
 
+// The online magazine board: its soft-key buttons on the bottom bar (left, right, y,
+// size, label y), the busy indicator in the clock's place, the strip of three cover cells
+// beside the frames drawn at (14, 21 + 55.5 i), the text list's icon column (no icons are
+// drawn; the rows start after it) and the top of the manager's boxes over the board.
+inline constexpr int32_t kMagSoftLeftX = 1;
+inline constexpr int32_t kMagSoftRightX = 139;
+inline constexpr int32_t kMagSoftY = 207;
+inline constexpr int32_t kMagSoftW = 36;
+inline constexpr int32_t kMagSoftH = 13;
+inline constexpr int32_t kMagSoftLabelY = 207;
+inline constexpr int32_t kMagBusyX = 40;
+inline constexpr int32_t kMagBusyY = 207;
+inline constexpr int32_t kMagStripX = 18;
+inline constexpr int32_t kMagStripY = 22;
+inline constexpr int32_t kMagStripPitch = 55;
+inline constexpr int32_t kMagStripPictureW = 34;
+inline constexpr int32_t kMagStripPictureH = 46;
+inline constexpr int32_t kMagListIconW = 2;
+inline constexpr int32_t kMagBoxTop = 90;
+
 }  // namespace reduced

@@ -80,6 +80,7 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     90, 108, 12, 50, 40,
     {50, 115, 100, 60},
     1,
+    0, u":",
 };
 
 downUIBoardReduced::downUIBoardReduced(DownloadBoardHost* owner, int type) : downUIBoard(owner, kLayout)
@@ -222,23 +223,10 @@ void downUIBoardReduced::UpdateStatus()
         m_status->Invalidate();
         return;
     }
+    // Back from the suggestions page the items show the magazine's buffers again.
     m_status->SetItem(0, m_statusName, m_statusSize);
     m_status->SetItem(1, m_statusProgress, u"");
-    LoadListRecord r;
-    if (CopyRowRecord(&r)) {
-        // The name from the issue text's ninth unit on; this build shows no size.
-        if (WStrLen(r.issue) > 8)
-            CopyCut(m_statusName, r.issue + 8, kLineUnits);
-        if (r.pageCount) {
-            CopyCut(m_statusProgress, UiText(15), kLineUnits);
-            AppendCut(m_statusProgress, u":", kLineUnits);
-            home::AppendDecimal(m_statusProgress, kLineUnits, r.lastPage);
-            AppendCut(m_statusProgress, u"/", kLineUnits);
-            home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);
-            AppendCut(m_statusProgress, UiText(16), kLineUnits);
-        }
-    }
-    m_status->Invalidate();
+    downUIBoard::UpdateStatus();
 }
 
 // ---- input ------------------------------------------------------------------------------
