@@ -5,6 +5,8 @@
 #include "KVScreenImage.h"
 #include "RectHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kFrameLine = MakeColour(36, 60, 113);
@@ -54,7 +56,7 @@ void InstallFramePainters(const FramePainters& painters)
 void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const LayoutPoint& origin,
                          const Rect* clip)
 {
-    if (!d || !d->image)
+    if (!d || !d->cell || !d->cell->image)
         return;
     Rect area = d->destination;
     if (clip) {
@@ -62,9 +64,13 @@ void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const
         if (area.w <= 0 || area.h <= 0)
             return;
     }
-    const Rect source{0, area.y + origin.y - kDecorationStripLift, kDecorationStripWidth, area.h};
+    // The strip's rows follow the screen's, a few rows lifted, and never leave the cell.
+    const ImageCell& cell = *d->cell;
+    const int32_t cellHeight = cell.height ? cell.height : int32_t(cell.image->GetHeight());
+    const int32_t top = std::clamp(area.y + origin.y - kDecorationStripLift, 0, std::max(cellHeight - 1, 0));
+    const Rect source{cell.x, cell.y + top, kDecorationStripWidth, std::min(area.h, cellHeight - top)};
     const Rect target = clip ? area : d->destination;
-    surface->DrawImage(d->image, &target, &source);
+    surface->DrawImage(cell.image, &target, &source);
 }
 
 const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,

@@ -2,6 +2,8 @@
 // fields, the content frame of the 240 x 320 layout and its bottom bar.
 #pragma once
 
+#include "ImageCell.h"
+
 #include "LayoutTable.h"
 #include "Rect.h"
 #include "TextStyle.h"
@@ -22,9 +24,10 @@ const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const
 void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
                     uint32_t colour2, int32_t border);
 
-// One decoration picture of the frame and where it goes.
+// One decoration picture of the frame (a skin cell: the strip is taken from the cell, not
+// from the sheet it lies on) and where it goes.
 struct FrameDecoration {
-    const KVImage* image = nullptr;
+    const ImageCell* cell = nullptr;
     Rect destination;
 };
 

@@ -740,7 +740,7 @@ void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex,
 void KVMain::PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, int32_t clipW, int32_t clipH)
 {
     FrameDecoration frame;
-    frame.image = m_frameImage ? m_frameImage->image : nullptr;
+    frame.cell = m_frameImage;
     frame.destination = Rect{82, 1, 153, 299};
     const Rect clip{clipX, clipY, clipW, clipH};
     if (m_titlePaint) {
@@ -754,7 +754,7 @@ void KVMain::PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, in
             surface->DrawSprite(m_titleImage, 4, 4, &part);
         }
     }
-    DrawScreenFrame(surface, frame.image ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
+    DrawScreenFrame(surface, frame.cell ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
 }
 
 void KVMain::PaintContentFrame(KVScreenImage* surface)

@@ -149,7 +149,8 @@ TEST_F(ReducedDrawingTest, ScreenFrameKeepsItsOuterStripsOverAWholeScreenDecorat
 {
     KVImage picture;
     Load(&picture, 10, 320, plat::Color{200, 0, 0});
-    const FrameDecoration whole{&picture, Rect{0, 0, 176, 220}};
+    const ImageCell cell{&picture};
+    const FrameDecoration whole{&cell, Rect{0, 0, 176, 220}};
     // Installed: every screen's DrawScreenFrame paints the small frame.
     DrawScreenFrame(&m_surface, &whole, nullptr, LayoutPoint{}, nullptr);
     for (int32_t y = 0; y < 206; y += 5)

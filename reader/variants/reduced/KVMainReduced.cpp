@@ -86,7 +86,7 @@ void KVMainReduced::PaintTitle(KVScreenImage* surface, int32_t originX, int32_t 
                                int32_t clipY, int32_t clipW, int32_t clipH)
 {
     FrameDecoration frame;
-    frame.image = FrameImage() ? FrameImage()->image : nullptr;
+    frame.cell = FrameImage();
     const Rect clip{clipX, clipY, clipW, clipH};
     if (TitlePaintFlag()) {
         surface->DrawSprite(TitleImage(), 2, 2, nullptr);
@@ -99,5 +99,5 @@ void KVMainReduced::PaintTitle(KVScreenImage* surface, int32_t originX, int32_t 
             surface->DrawSprite(TitleImage(), 2, 2, &part);
         frame.destination = Rect{55, 0, 117, 208};
     }
-    DrawScreenFrame(surface, frame.image ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
+    DrawScreenFrame(surface, frame.cell ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
 }

@@ -685,7 +685,7 @@ void KVUserRegReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
     IntersectRect(&area, Rect{originX, originY, L::kPictureW, L::kPictureH}, clip);
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
-    const FrameDecoration frame{Sheet(kFrameImage), L::kFrameArea};
+    const FrameDecoration frame{Skin(kFrameImage), L::kFrameArea};
     DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &clip);
     DrawBottomBar(Sheet(kBarLeft), Sheet(kBarRight), Sheet(kBarMiddle), surface, LayoutPoint{originX, originY}, clip);
     if (m_state >= kRegister && m_state <= kLoginFailed)
