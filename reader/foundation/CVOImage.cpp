@@ -40,6 +40,16 @@ int CVOImage::LoadMemory(const uint8_t* data, uint32_t size)
     return Decode(data, size);
 }
 
+int CVOImage::CopyPart(const CVOImage& from, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const plat::Rect part = plat::Rect{x, y, w, h}.Intersect(from.m_bitmap.Bounds());
+    m_bitmap.Resize(part.width, part.height);
+    if (part.IsEmpty())
+        return 0;
+    m_bitmap.Copy(0, 0, from.m_bitmap, part);
+    return 1;
+}
+
 int CVOImage::Decode(const uint8_t* data, uint32_t size)
 {
     plat::Surface decoded;

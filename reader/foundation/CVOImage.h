@@ -23,6 +23,8 @@ public:
     int LoadFile(const char16_t* path);
     // 1 decoded, 0 for NULL data or a picture that does not decode.
     int LoadMemory(const uint8_t* data, uint32_t size);
+    // A copy of the part (x, y, w, h) of another picture; 0 when the part is empty.
+    int CopyPart(const CVOImage& from, int32_t x, int32_t y, int32_t w, int32_t h);
 
     // Stretches the source part into (x, y, w, h); w and h both -1 copy the whole
     // picture at its own size to (x, y).

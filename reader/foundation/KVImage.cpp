@@ -27,6 +27,17 @@ int KVImage::LoadMemory(const uint8_t* data, uint32_t size)
     return TakeDecoded(std::move(image), ok);
 }
 
+int KVImage::LoadCell(const ImageCell& cell)
+{
+    const CVOImage* sheet = cell.image ? cell.image->GetDecoded() : nullptr;
+    if (!sheet)
+        return TakeDecoded(nullptr, 0);
+    auto image = std::make_unique<CVOImage>();
+    const int ok = image->CopyPart(*sheet, cell.x, cell.y, cell.width ? cell.width : sheet->GetWidth(),
+                                   cell.height ? cell.height : sheet->GetHeight());
+    return TakeDecoded(std::move(image), ok);
+}
+
 int KVImage::TakeDecoded(std::unique_ptr<CVOImage> image, int ok)
 {
     m_decoded.reset();

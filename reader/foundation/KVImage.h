@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CVOImage.h"
+#include "ImageCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,8 @@ public:
     int LoadFile(const char16_t* path);
     // 1 decoded, 0 for NULL data or a picture that does not decode.
     int LoadMemory(const uint8_t* data, uint32_t size);
+    // A picture of its own made of one cell of a sheet; 0 when the cell holds nothing.
+    int LoadCell(const ImageCell& cell);
 
     uint16_t GetWidth() const { return m_width; }
     uint16_t GetHeight() const { return m_height; }

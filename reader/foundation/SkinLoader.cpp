@@ -47,6 +47,20 @@ const ImageCell* SkinLoader::GetImage(uint32_t index) const
     return index < kImageSlots ? m_images[index].get() : nullptr;
 }
 
+const KVImage* SkinLoader::GetCellPicture(uint32_t index)
+{
+    const ImageCell* cell = GetImage(index);
+    if (!cell)
+        return nullptr;
+    if (!m_pictures[index]) {
+        auto picture = std::make_unique<KVImage>();
+        if (!picture->LoadCell(*cell))
+            return nullptr;
+        m_pictures[index] = std::move(picture);
+    }
+    return m_pictures[index].get();
+}
+
 const KVImage* SkinLoader::GetSheet(uint32_t number) const
 {
     return number < kSheetSlots ? m_sheets[number].get() : nullptr;
@@ -93,8 +107,10 @@ void SkinLoader::LoadSet(const SkinSet& set)
 
 void SkinLoader::ReleaseSet(const SkinSet& set)
 {
-    for (uint32_t index = set.firstCell; index <= set.lastCell; ++index)
+    for (uint32_t index = set.firstCell; index <= set.lastCell; ++index) {
         m_images[index].reset();
+        m_pictures[index].reset();
+    }
     for (uint32_t i = 0; i < set.sheetCount; ++i)
         m_sheets[uint32_t(set.sheets[i])].reset();
 }

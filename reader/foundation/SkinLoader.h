@@ -31,6 +31,9 @@ public:
 
     // The cell in slot index; NULL when index >= 300 or the slot is empty.
     const ImageCell* GetImage(uint32_t index) const;
+    // The cell in slot index as a picture of its own, for painters that take whole pictures
+    // (the bottom bar's caps and middle piece); made on first use, NULL for an empty slot.
+    const KVImage* GetCellPicture(uint32_t index);
     // The sheet in slot 300 + number; NULL when not loaded.
     const KVImage* GetSheet(uint32_t number) const;
     // Control set (cells 100-199): loaded while the account or main screens are up.
@@ -54,4 +57,5 @@ private:
 
     std::unique_ptr<ImageCell> m_images[kImageSlots];
     std::unique_ptr<KVImage> m_sheets[kSheetSlots];
+    std::unique_ptr<KVImage> m_pictures[kImageSlots];
 };

@@ -1,5 +1,6 @@
 #include "HomeCommon.h"
 
+
 #include "AppController.h"
 #include "ControlPaint.h"
 #include "DrawHelpers.h"
@@ -10,6 +11,7 @@
 #include "PriceRecord.h"
 #include "PlatformText.h"
 #include "RectHelpers.h"
+#include "SkinLoader.h"
 #include "StringHelpers.h"
 #include "UIList.h"
 
@@ -25,6 +27,15 @@ int AppMode()
 const ImageCell* Skin(uint32_t index)
 {
     return GetSkinImage(index);
+}
+
+void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip)
+{
+    SkinLoader* skin = AppController::Instance().GetSkinImages();
+    if (!skin)
+        return;
+    DrawBottomBar(skin->GetCellPicture(212), skin->GetCellPicture(213), skin->GetCellPicture(263), surface, origin,
+                  clip);
 }
 
 const char16_t* UiText(int index)

@@ -13,12 +13,15 @@ class UIList;
 struct ImageCell;
 struct PriceRecord;
 struct Rect;
+struct LayoutPoint;
 
 namespace home {
 
 // The application mode of the view state: the active tab of the home screen.
 int AppMode();
 const ImageCell* Skin(uint32_t index);
+// The skin's bottom bar (caps 212 and 213, middle piece 263) where clip meets it.
+void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
 const char16_t* UiText(int index);
 const char16_t* TipText(int index);
 

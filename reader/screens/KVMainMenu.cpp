@@ -25,9 +25,6 @@ constexpr uint32_t kButtonImage = 247;
 constexpr uint32_t kButtonMask = 250;
 constexpr uint32_t kRowImage = 215;
 constexpr uint32_t kRowSelectedImage = 214;
-constexpr uint32_t kBarLeftImage = 212;
-constexpr uint32_t kBarRightImage = 213;
-constexpr uint32_t kBarMiddleImage = 263;
 constexpr uint32_t kBusyInterval = 500;
 constexpr int32_t kBusyX = 64;
 constexpr uint32_t kQuitAsked = 8546;
@@ -53,12 +50,6 @@ int32_t MenuY()
 Rect MenuArea()
 {
     return Rect{Build().menuX - 1, MenuY() - Build().stripY + 1, Build().menuW, MenuHeight()};
-}
-
-const KVImage* SheetOf(uint32_t index)
-{
-    const ImageCell* cell = home::Skin(index);
-    return cell ? cell->image : nullptr;
 }
 
 UIButton* MakeButton(uint32_t id, int caption)
@@ -403,8 +394,7 @@ void KVMainMenu::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clip
         return;
     const BuildTable& build = Build();
     const Rect clip{clipX, build.stripY + clipY, clipW, clipH};
-    DrawBottomBar(SheetOf(kBarLeftImage), SheetOf(kBarRightImage), SheetOf(kBarMiddleImage), surface,
-                  LayoutPoint{0, 0}, clip);
+    home::DrawSkinBottomBar(surface, LayoutPoint{0, 0}, clip);
     if (m_busy != kBusyRunning)
         home::DrawShadowedClock(surface, m_clock, build.clockX, build.clockY, build.clockSize);
     if (build.closingLine)

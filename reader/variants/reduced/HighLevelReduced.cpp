@@ -58,12 +58,6 @@ UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text)
     return status;
 }
 
-const KVImage* SheetOf(uint32_t index)
-{
-    const ImageCell* cell = home::Skin(index);
-    return cell ? cell->image : nullptr;
-}
-
 }  // namespace
 
 HighLevel* HighLevelReduced::Make(KVMain* owner, int)
@@ -366,5 +360,5 @@ void HighLevelReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
     surface->DrawLine(originX + 4, originY + 30, originX + 173, originY + 30, line);
     const TextStyle title{14, 0, 17, 17, 17, 0};
     surface->DrawString(originX + 80, originY + 10, home::UiText(47), &title);
-    DrawBottomBar(SheetOf(212), SheetOf(213), SheetOf(263), surface, LayoutPoint{originX, originY}, clip);
+    home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
 }

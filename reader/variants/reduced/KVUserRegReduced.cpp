@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "DrawHelpers.h"
 #include "EventCodes.h"
+#include "HomeCommon.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "LayoutTable.h"
@@ -37,7 +38,6 @@ constexpr int kPageColour = 1;
 
 // Skin images: the page frame, the bottom bar's caps and middle, the button faces.
 constexpr uint32_t kFrameImage = 217;
-constexpr uint32_t kBarLeft = 212, kBarRight = 213, kBarMiddle = 263;
 constexpr uint32_t kButtonImage = 242, kButtonFocusImage = 243, kButtonMask = 244;
 
 constexpr TextStyle kTitle{14, 1, 255, 64, 0, 0};
@@ -49,12 +49,6 @@ const ImageCell* Skin(uint32_t index)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     return skin ? skin->GetImage(index) : nullptr;
-}
-
-const KVImage* Sheet(uint32_t index)
-{
-    const ImageCell* cell = Skin(index);
-    return cell ? cell->image : nullptr;
 }
 
 const char16_t* Ui(int index)
@@ -687,7 +681,7 @@ void KVUserRegReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
         surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
     const FrameDecoration frame{Skin(kFrameImage), L::kFrameArea};
     DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &clip);
-    DrawBottomBar(Sheet(kBarLeft), Sheet(kBarRight), Sheet(kBarMiddle), surface, LayoutPoint{originX, originY}, clip);
+    home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
     if (m_state >= kRegister && m_state <= kLoginFailed)
         PaintPage(surface, originX, originY);
     m_repaint = 0;
