@@ -26,7 +26,6 @@ constexpr uint32_t kButtonMask = 250;
 constexpr uint32_t kRowImage = 215;
 constexpr uint32_t kRowSelectedImage = 214;
 constexpr uint32_t kBusyInterval = 500;
-constexpr int32_t kBusyX = 64;
 constexpr uint32_t kQuitAsked = 8546;
 
 const KVMainMenu::BuildTable* g_build = &KVMainMenu::kPocketPc;
@@ -358,8 +357,12 @@ void KVMainMenu::StartBusyAnimation(const char16_t* text)
         m_flash = new UIFlash(UIFlash::kFramesWithCaption, kBusyInterval);
     else
         RemoveChild(m_flash, 0, 0);
+    // Between the two bar buttons: a caption too long for the bar is cut before the exit button.
+    const BuildTable& build = Build();
+    const int32_t busyX = build.busyX;
+    m_flash->SetMaxWidth(build.exitButtonX - 2 - busyX);
     m_flash->SetText(text ? text : home::UiText(int(UIFlash::kCaptionText)));
-    AddChild(kBusyX, 0, m_flash, 1, 1);
+    AddChild(busyX, 0, m_flash, 1, 1);
     m_flash->Start();
     UIBoard::GetRoot()->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }

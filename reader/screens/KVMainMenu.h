@@ -56,6 +56,7 @@ public:
         uint8_t quitAtOnce;         // the right soft key ends the program without a question
         uint8_t closingLine;        // a line closes the content area above the bar
         int32_t pictureW, pictureH; // the bar's picture control
+        int32_t busyX = 64;         // the busy indicator's place on the bar
     };
     static const BuildTable kPocketPc;
     static void InstallBuildTable(const BuildTable& table);

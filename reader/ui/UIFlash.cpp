@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "MainWindow.h"
 #include "ControlPaint.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"
 
@@ -36,7 +37,14 @@ UIFlash::UIFlash(uint32_t mode, uint32_t interval) : UIBase(kId), m_mode(mode), 
 
 void UIFlash::FitToCaption()
 {
-    SetSize(int32_t(m_caption.size()) * kCharWidth + kPictureWidth, kHeight);
+    const int32_t width = int32_t(m_caption.size()) * kCharWidth + kPictureWidth;
+    SetSize(m_maxWidth > 0 && width > m_maxWidth ? m_maxWidth : width, kHeight);
+}
+
+void UIFlash::SetMaxWidth(int32_t width)
+{
+    m_maxWidth = width;
+    FitToCaption();
 }
 
 void UIFlash::SetText(const char16_t* text)
@@ -73,8 +81,15 @@ void UIFlash::DrawCaptionFrame(KVScreenImage* surface, int32_t x, int32_t y)
     if (m_frame > 3)
         m_frame = 0;
     surface->DrawSpriteMaskedAt(m_frames[m_frame], m_framesMask, x, y);
-    if (!m_caption.empty())
+    if (m_caption.empty())
+        return;
+    if (m_maxWidth <= 0) {
         surface->DrawString(x + kCaptionLeft, y, m_caption.c_str(), &m_captionStyle);
+        return;
+    }
+    const int32_t room = m_maxWidth - kCaptionLeft;
+    const Rect clip{x + kCaptionLeft, y, room, kHeight};
+    DrawTextFit(surface, &m_captionStyle, m_caption.c_str(), LayoutPoint{x + kCaptionLeft, y}, room, clip);
 }
 
 void UIFlash::DrawMaskedFrame(KVScreenImage* surface, int32_t x, int32_t y)

@@ -28,6 +28,8 @@ public:
 
     // A non-NULL text replaces the caption and resizes the indicator to it.
     void SetText(const char16_t* text);
+    // The indicator never grows wider than this; a longer caption is cut (0: no limit).
+    void SetMaxWidth(int32_t width);
     const std::u16string& GetText() const { return m_caption; }
     void Start();
     void Stop();
@@ -52,4 +54,5 @@ private:
     uint32_t m_running = 0;
     std::u16string m_caption;
     TextStyle m_captionStyle{12, 0, 17, 17, 17, 0};
+    int32_t m_maxWidth = 0;
 };

@@ -29,6 +29,23 @@ TEST_F(SkinTest, FlashSizeFollowsItsCaption)
     EXPECT_EQ(flash.GetText(), u"0123456789");
 }
 
+// On a narrow bar the indicator stops before the next button: the caption is cut there.
+TEST_F(SkinTest, FlashWithAWidthLimitCutsItsCaption)
+{
+    UIFlash flash(0, 300);
+    flash.SetMaxWidth(80);
+    flash.SetText(u"0123456789");
+    EXPECT_EQ(flash.GetRect(), (Rect{0, 0, 80, 22}));
+    flash.Start();
+    flash.Draw(Surface(), 0, 0);
+    EXPECT_GT(CountColour(kCaptionColour, Rect{20, 5, 60, 17}), 0);
+    EXPECT_EQ(CountColour(kCaptionColour, Rect{80, 0, 100, 30}), 0);
+    flash.SetMaxWidth(0);
+    EXPECT_EQ(flash.GetRect(), (Rect{0, 0, 155, 22}));
+    flash.Stop();
+    TakePosted();
+}
+
 TEST_F(SkinTest, FlashRearmsTheTimerOnlyWhileRunning)
 {
     UIFlash flash(0, 300);

@@ -91,6 +91,7 @@ const KVMainMenu::BuildTable kMenu{
     1,
     kPictureW,
     kPictureH,
+    kBusyX,
 };
 
 const CustomizePerSon::BuildTable kCustomize{1};

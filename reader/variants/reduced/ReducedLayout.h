@@ -37,6 +37,8 @@ inline constexpr int32_t kBarButtonY = 2;
 inline constexpr int32_t kMenuX = 3;
 inline constexpr int32_t kMenuW = 60;
 inline constexpr int32_t kMenuItemH = 21;
+// The busy indicator: right of the menu button, cut before the exit button.
+inline constexpr int32_t kBusyX = kMenuButtonX + kBarButtonW + 2;
 
 // The bookmark dialogs: the picture above the soft-key buttons and the two buttons.
 inline constexpr Rect kMarkPanel{0, 0, 176, 208};
