@@ -25,7 +25,8 @@ constexpr int32_t kMagStripPictureW = 34;
 constexpr int32_t kMagStripPictureH = 46;
 // The text list's icon column (no icons are drawn; the rows start after it).
 constexpr int32_t kMagListIconW = 2;
-// The manager's boxes stand at the bottom of the screen, over the board.
-constexpr int32_t kMagBoxTop = 90;
+// The manager's boxes stand at the bottom of the screen, over the board, high enough for
+// the offer box's three rows above its buttons.
+constexpr int32_t kMagBoxTop = 72;
 
 }  // namespace reduced

@@ -17,6 +17,8 @@
 #include "NewMagBoard.h"
 #include "NewMagBoardReduced.h"
 #include "ReducedLayout.h"
+#include "UIDYMessageBox.h"
+#include "UIMessage.h"
 #include "downUIBoardReduced.h"
 
 namespace {
@@ -94,6 +96,19 @@ const KVMagAddMark::BuildTable kAddMark{0, reduced::kMarkNameBox, reduced::kMark
 const KVMagMarkMenu::BuildTable kMarkMenu{{5, 5, 4, 3}};
 const KVMagShow::BuildTable kViewer{1, 1};
 
+// The shared dialogs on the small screen.
+const UIMessage::Layout kMessage{
+    message::kW, message::kH, message::kW, message::kH, message::kPictureX, message::kPictureY, message::kStatus,
+    message::kButtonW, message::kButtonH, message::kOkX, message::kCancelX, message::kButtonsY,
+    message::kFootX, message::kFootY, message::kOkX, message::kCancelX, message::kButtonsY,
+};
+const UIDYMessageBox::Layout kChoice{
+    choice::kW, choice::kH, choice::kTop, choice::kW, choice::kH,
+    choice::kButtonW, choice::kButtonH, choice::kButtonsY, choice::kFirstX, choice::kSecondX,
+    choice::kOffers, choice::kOfferNameW, choice::kOfferPriceW,
+    choice::kShortText, choice::kMediumText, choice::kLongText, choice::kOfferText, 1,
+};
+
 }  // namespace
 
 void InstallReducedBuild()
@@ -107,6 +122,8 @@ void InstallReducedBuild()
     KVMagAddMark::InstallBuildTable(kAddMark);
     KVMagMarkMenu::InstallBuildTable(kMarkMenu);
     KVMagShow::InstallBuildTable(kViewer);
+    UIMessage::InstallLayout(kMessage);
+    UIDYMessageBox::InstallLayout(kChoice);
 }
 
 void InstallReducedScreens()
