@@ -12,6 +12,8 @@
 #include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
+#include "KVEditor.h"
+#include "KVUserRegReduced.h"
 #include "KVScreenImage.h"
 #include "MainTop.h"
 #include "NewMagBoard.h"
@@ -24,6 +26,7 @@
 #include "ScreenMakers.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
+#include "SysMSGInterface.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
@@ -95,6 +98,7 @@ protected:
         NewMagBoard::InstallMaker(nullptr);
         UIMessage::InstallLayout(UIMessage::kPocketPc);
         UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
+        ServiceHooks::SetLoginRequester(nullptr);
         EndScreenTest();
     }
 
@@ -167,7 +171,7 @@ protected:
     }
 
     // The window procedure's part: what the screens posted goes to the manager.
-    static std::vector<uint32_t> Deliver(KVMain* main)
+    static std::vector<uint32_t> Deliver(SysMSGInterface* main)
     {
         std::vector<uint32_t> codes;
         plat::Message m;
@@ -303,6 +307,92 @@ TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
         if (way == 2)
             EXPECT_EQ(g_requests.back().b, 1u);
     }
+}
+
+// The price question and the notice over the online board: their texts wrap inside the frame
+// and their buttons stand inside it; the soft keys answer them.
+TEST_F(ReducedDialogsTest, PriceQuestionAndNoticeFitTheScreen)
+{
+    struct Case {
+        uint32_t code;
+        uint8_t kind;
+        const char* frame;
+    } cases[] = {
+        {8541, UIDYMessageBox::kTwoButtons, "reduced-dialog-price"},
+        {8540, UIDYMessageBox::kOneButton, "reduced-dialog-notice"},
+    };
+    AddCatalog(6000);
+    AddPrice(6000, 0x0305);
+    KVMain* main = OpenOnlineBoard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.code == 8541)
+            Act(main, 2);  // a charged magazine's download asks first
+        else
+            main->HandleSysMsg(c.code, 0, 0, 0);
+        UIDYMessageBox* box = main->GetDynamicBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetKind(), c.kind);
+        const plat::Surface& s = Frame(c.frame);
+        const Rect r = OnScreen(box);
+        EXPECT_LE(r.x + r.w, 176);
+        EXPECT_LE(r.y + r.h, 207);
+        EXPECT_EQ(s.ColorAt(r.x + r.w - 1, r.y + r.h / 2), (plat::Color{34, 61, 111}));
+        // The text: ink in its first lines, none on the frame's inner edge to the right.
+        EXPECT_TRUE(InkInColumn(s, 60, r.y + 8, r.y + 30));
+        for (int y = r.y + 6; y < r.y + r.h - 6; ++y)
+            EXPECT_EQ(s.ColorAt(r.x + r.w - 3, y), (plat::Color{246, 249, 254})) << y;
+        EXPECT_EQ(box->GetSecondButton() != nullptr, c.kind != UIDYMessageBox::kOneButton);
+        for (const UIButton* button : {box->GetFirstButton(), box->GetSecondButton()}) {
+            if (!button)
+                continue;
+            const Rect b = OnScreen(button);
+            EXPECT_LE(b.x + b.w, r.x + r.w - 2);
+            EXPECT_LE(b.y + b.h, r.y + r.h - 2);
+        }
+        Key(int32_t(kKeySoftRight));
+        Deliver(main);
+        EXPECT_EQ(main->GetDynamicBox(), nullptr);
+    }
+}
+
+// The account screen's box at (1, 124): a failed login's box stands inside the screen above
+// the soft-key buttons with its text beside the picture, and a tap on its OK button answers.
+TEST_F(ReducedDialogsTest, AccountErrorBoxFitsAboveTheSoftKeys)
+{
+    ScreenFactory::SetUserRegMaker(&KVUserRegReduced::Make);
+    ServiceHooks::SetLoginRequester([](int, uint32_t, const char*, const uint8_t*) {});
+    AppController::Instance().ShowUserRegScreen(1, 0);
+    auto* reg = dynamic_cast<KVUserRegReduced*>(ReaderShell::Instance().GetUserRegScreen());
+    ASSERT_NE(reg, nullptr);
+    KVEditor::GetInstance().SetText(0, u"10001");
+    KVEditor::GetInstance().SetText(1, u"secret");
+    reg->HandleEvent(kEventKeyUp, int32_t(kKeySoftLeft), 0, 0);
+    reg->HandleSysMsg(notify::kError, 2, request::kLogin, 0);
+    ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);
+    UIMessage* box = reg->GetMessageBox();
+    ASSERT_EQ(box->GetParent(), reg);
+    const plat::Surface& s = Frame("reduced-dialog-account-error");
+    const Rect r = OnScreen(box);
+    EXPECT_EQ(r.x, 1);
+    EXPECT_EQ(r.y, 124);
+    EXPECT_LE(r.x + r.w, 176);
+    EXPECT_LE(r.y + r.h, 206);  // the soft-key buttons stay free
+    EXPECT_EQ(s.ColorAt(r.x + r.w - 1, r.y + r.h / 2), (plat::Color{34, 61, 111}));
+    EXPECT_EQ(s.ColorAt(r.x + r.w / 2, r.y + r.h - 1), (plat::Color{34, 61, 111}));
+    ASSERT_NE(box->GetOkButton(), nullptr);
+    EXPECT_EQ(box->GetCancelButton(), nullptr);
+    const Rect ok = OnScreen(box->GetOkButton());
+    EXPECT_LE(ok.x + ok.w, r.x + r.w - 2);
+    EXPECT_LE(ok.y + ok.h, r.y + r.h - 2);
+    EXPECT_NE(s.ColorAt(ok.x + ok.w / 2, ok.y + ok.h / 2), (plat::Color{246, 249, 254}));
+    // Its text on the status line, inside the box.
+    EXPECT_TRUE(InkInColumn(s, r.x + box->GetLayout().status.x + 4, r.y + 4, r.y + r.h - 4));
+    DrainQueue();
+    reg->HandleEvent(kEventPenDown, ok.x + 2, ok.y + 2, 0);
+    reg->HandleEvent(kEventPenUp, ok.x + 2, ok.y + 2, 0);
+    Deliver(reg);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
 }
 
 }  // namespace
