@@ -64,7 +64,6 @@ constexpr uint32_t kTextMessageCaption = 63;
 // Texts of the UI table.
 constexpr uint32_t kTextMarkSuffix = 16;
 // Message-box buttons in the viewer.
-constexpr int32_t kMessageOkX = 5, kMessageCancelX = 190, kMessageButtonY = 100;
 
 constexpr uint32_t kFlagResultRefused = 3;
 constexpr int32_t kBusyX = 223;
@@ -569,9 +568,10 @@ void KVMagShow::AskQuestion(Question question, const std::u16string& text, uint8
     const std::u16string shown = text.substr(0, UIMessage::kMaxText);
     m_message = std::make_unique<UIMessage>(shown.c_str(), style, opener);
     m_message->SetListener(this);
-    m_message->MoveChild(kMessageOkX, kMessageButtonY, UIMessage::kOkId);
-    m_message->MoveChild(kMessageCancelX, kMessageButtonY, UIMessage::kCancelId);
-    AddModalChild(kMessageX, kMessageY, m_message.get());
+    const UIMessage::Layout& layout = UIMessage::GetLayout();
+    m_message->MoveChild(layout.footOkX, layout.footButtonsY, UIMessage::kOkId);
+    m_message->MoveChild(layout.footCancelX, layout.footButtonsY, UIMessage::kCancelId);
+    AddModalChild(layout.footX, layout.footY, m_message.get());
     m_question = question;
 }
 

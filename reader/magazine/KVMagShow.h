@@ -48,6 +48,7 @@ public:
     static constexpr uint8_t kConfirmStyle = 22;
     static constexpr uint32_t kQuitOpener = 7100;
     static constexpr uint8_t kQuitStyle = 39;
+    // Where the box stands on the full screen (other screens: UIMessage::GetLayout()).
     static constexpr int32_t kMessageX = 3;
     static constexpr int32_t kMessageY = 196;
 

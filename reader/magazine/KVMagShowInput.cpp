@@ -59,9 +59,9 @@ int KVMagShow::ForwardToDialog(KVMagDialog* dialog, uint32_t code, int32_t p1, i
 
 int KVMagShow::ForwardToMessage(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
-    // The box sits at (3, 196): taps reach it in its own coordinates.
+    // Taps reach the box in its own coordinates, wherever the build's table stood it.
     if (IsPen(code))
-        m_message->HandleEvent(code, p1 - kMessageX, p2 - kMessageY, tick);
+        m_message->HandleEvent(code, p1 - m_message->GetRect().x, p2 - m_message->GetRect().y, tick);
     else
         m_message->HandleEvent(code, p1, p2, tick);
     m_answeredMessage.reset();

@@ -655,8 +655,8 @@ void CustomizePerSon::OpenConfirmation()
     delete m_confirm;
     m_confirm = new UIMessage(UiText(kConfirmText), kConfirmStyle, kBoardId);
     m_confirm->SetListener(this);
-    m_confirm->MoveChild(5, 100, UIMessage::kOkId);
-    AddModalChild(0, 196, m_confirm);
+    m_confirm->MoveChild(UIMessage::GetLayout().footOkX, UIMessage::GetLayout().footButtonsY, UIMessage::kOkId);
+    AddModalChild(0, UIMessage::GetLayout().footY, m_confirm);
     SetFocusedChild(m_confirm, 0);
     m_confirmOpen = 1;
     if (UIBoard* root = UIBoard::GetRoot())

@@ -492,7 +492,7 @@ void KVUserReg::ShowErrorBox(int uiText)
     m_message->SetStatusText(UiText(uiText), nullptr);
     AddModalChild(m_messageX, m_messageY, m_message);
     m_message->SetFocus(1);
-    InvalidateRect(m_messageX, m_messageY, UIMessage::kWidth, UIMessage::kHeight);
+    InvalidateRect(m_messageX, m_messageY, UIMessage::GetLayout().width, UIMessage::GetLayout().height);
 }
 
 void KVUserReg::EndErrorBox()

@@ -11,6 +11,7 @@
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UINotifyCodes.h"
+#include "UIMessage.h"
 #include "UIStatic.h"
 #include "WrappedText.h"
 
@@ -20,18 +21,7 @@ namespace {
 
 constexpr TextStyle kTextStyle{12, 0, 65, 80, 123, 0};
 constexpr int32_t kLineGap = 5;
-constexpr int32_t kButtonW = 42;
-constexpr int32_t kButtonH = 21;
-constexpr int32_t kButtonsY = 105;
-constexpr int32_t kFirstX = 20;
-constexpr int32_t kSecondX = 180;
 // The offer list.
-constexpr int32_t kOffersX = 30;
-constexpr int32_t kOffersY = 25;
-constexpr int32_t kOffersW = 180;
-constexpr int32_t kOffersH = 80;
-constexpr uint32_t kOfferTextW = 40;
-constexpr uint32_t kOfferText2W = 140;
 constexpr uint32_t kOfferFocused = MakeColour(132, 188, 255);
 constexpr uint32_t kOfferUnfocused = MakeColour(204, 204, 204);
 constexpr TextStyle kOfferStyle{12, 0, 17, 17, 17, 0};
@@ -63,17 +53,35 @@ void CopyCut(char16_t* dst, const char16_t* src, uint32_t capacity)
     dst[n] = 0;
 }
 
+const UIDYMessageBox::Layout* g_layout = &UIDYMessageBox::kPocketPc;
+
 }  // namespace
+
+const UIDYMessageBox::Layout UIDYMessageBox::kPocketPc{
+    240, 130, 190, 240, 320, 42, 21, 105, 20, 180, {30, 25, 180, 80}, 40, 140,
+    {50, 200, 180, 80}, {30, 200, 200, 80}, {15, 200, 200, 80}, {15, 196, 213, 80}, 0,
+};
+
+void UIDYMessageBox::InstallLayout(const Layout& layout)
+{
+    g_layout = &layout;
+}
+
+const UIDYMessageBox::Layout& UIDYMessageBox::GetLayout()
+{
+    return *g_layout;
+}
 
 UIDYMessageBox::UIDYMessageBox(uint32_t id, SysMSGInterface* handler, uint8_t kind, const char16_t* text,
                                const uint32_t* record)
-    : UIBoard(uint32_t(id), kWidth, kHeight, kBoxFaceColour, 1), m_kind(kind), m_handler(handler)
+    : UIBoard(uint32_t(id), uint16_t(g_layout->width), uint16_t(g_layout->height), kBoxFaceColour, 1),
+      m_layout(*g_layout), m_kind(kind), m_handler(handler)
 {
     CopyCut(m_text, text, kMaxText + 1);
     if (record)
         for (int i = 0; i < 4; ++i)
             m_values[i] = record[i];
-    m_background = std::make_unique<UIStatic>(this, kBackgroundId, 240, 320);
+    m_background = std::make_unique<UIStatic>(this, kBackgroundId, m_layout.backgroundW, m_layout.backgroundH);
     AddChild(0, 0, m_background.get(), 0, 0);
     if (kind == kOffers)
         BuildOfferList();
@@ -114,8 +122,8 @@ void UIDYMessageBox::BuildOfferText(int index)
 
 void UIDYMessageBox::BuildOfferList()
 {
-    m_offers = std::make_unique<UICheckBox>(kOfferListId, kOffersW, kOffersH, 1);
-    uint32_t textW = kOfferTextW, text2W = kOfferText2W;
+    m_offers = std::make_unique<UICheckBox>(kOfferListId, m_layout.offers.w, m_layout.offers.h, 1);
+    uint32_t textW = m_layout.offerNameW, text2W = m_layout.offerPriceW;
     m_offers->ExchangeCellSize(&textW, &text2W);
     m_offers->SetHighlightColours(kOfferFocused, kOfferUnfocused);
     m_offers->SetTextStyle(&kOfferStyle);
@@ -124,7 +132,7 @@ void UIDYMessageBox::BuildOfferList()
         BuildOfferText(i);
         m_offers->AddItem(Tip(kOfferNameTip + i), m_offerTexts[i], i == 0);
     }
-    AddChild(kOffersX, kOffersY, m_offers.get(), 0, 0);
+    AddChild(m_layout.offers.x, m_layout.offers.y, m_offers.get(), 0, 0);
 }
 
 const char16_t* UIDYMessageBox::GetOfferText(int index) const
@@ -146,11 +154,19 @@ void UIDYMessageBox::SetButtonImages(const ImageCell* firstFocused, const ImageC
 std::unique_ptr<UIButton> UIDYMessageBox::MakeButton(uint32_t id, const ImageCell* normal,
                                                      const ImageCell* focused)
 {
-    auto button = std::make_unique<UIButton>(id, kButtonW, kButtonH, 1, normal, focused);
+    auto button = std::make_unique<UIButton>(id, m_layout.buttonW, m_layout.buttonH, 1, normal, focused);
     // Without its images a button still keeps its place for the pen.
-    button->SetSize(kButtonW, kButtonH);
+    button->SetSize(m_layout.buttonW, m_layout.buttonH);
     button->SetStateMasks(m_mask, m_mask, m_mask, m_mask);
     button->SetListener(this);
+    if (m_layout.captioned) {
+        static constexpr uint32_t kCaptionColour =
+            MakeColour(UIMessage::kCaptionStyle.r, UIMessage::kCaptionStyle.g, UIMessage::kCaptionStyle.b);
+        button->SetCaptionStyle(&UIMessage::kCaptionStyle);
+        button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
+        button->SetCaption(AppController::Instance().GetUiText(id == kFirstButtonId ? UIMessage::kOkText
+                                                                                     : UIMessage::kBackText));
+    }
     return button;
 }
 
@@ -161,11 +177,11 @@ void UIDYMessageBox::CreateButtons()
         if (old)
             RemoveChild(old, 0, 0);
     m_first = MakeButton(kFirstButtonId, m_firstNormal, m_firstFocused);
-    AddChild(kFirstX, kButtonsY, m_first.get(), 0, 0);
+    AddChild(m_layout.firstX, m_layout.buttonsY, m_first.get(), 0, 0);
     m_second.reset();
     if (m_kind != kOneButton) {
         m_second = MakeButton(kSecondButtonId, m_secondNormal, m_secondFocused);
-        AddChild(kSecondX, kButtonsY, m_second.get(), 0, 0);
+        AddChild(m_layout.secondX, m_layout.buttonsY, m_second.get(), 0, 0);
     }
     if (m_offers)
         SetFocusedChild(m_offers.get(), 1);
@@ -186,13 +202,13 @@ int UIDYMessageBox::GetCheckedIndex() const
 Rect UIDYMessageBox::TextRect() const
 {
     if (m_kind == kOffers)
-        return Rect{15, 196, 213, 80};
+        return m_layout.offerText;
     const uint32_t length = WStrLen(m_text);
     if (length < 10)
-        return Rect{50, 200, 180, 80};
+        return m_layout.shortText;
     if (length < 15)
-        return Rect{30, 200, 200, 80};
-    return Rect{15, 200, 200, 80};
+        return m_layout.mediumText;
+    return m_layout.longText;
 }
 
 void UIDYMessageBox::Show(KVScreenImage* surface, int32_t, int32_t)
@@ -200,7 +216,7 @@ void UIDYMessageBox::Show(KVScreenImage* surface, int32_t, int32_t)
     if (!surface)
         return;
     if (!IsNoColour(GetBackground()))
-        DrawBoxFrame(surface, Rect{0, kFrameTop, kWidth, kHeight});
+        DrawBoxFrame(surface, Rect{0, m_layout.frameTop, m_layout.width, m_layout.height});
     DrawWrappedText(nullptr, surface, TextRect(), &kTextStyle, 0, m_text, nullptr, 0, 0, kLineGap, 0, 0, nullptr);
 }
 

@@ -1,10 +1,11 @@
-// The 240 x 130 box with one or two buttons and, in its third kind, a radio list of
+// The box (240 x 130 on the full screen) with one or two buttons and, in its third kind, a radio list of
 // three offers. While it is up it holds the routed-message registration; choosing a
 // button hands the registration back to the handler it was given and posts 0x215E
 // (first button) or 0x215F (second) with the box id.
 #pragma once
 
 #include "ImageCell.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
@@ -24,11 +25,28 @@ public:
     static constexpr uint32_t kOfferListId = 5505;
     static constexpr uint32_t kFirstButtonId = 5612;
     static constexpr uint32_t kSecondButtonId = 5613;
-    static constexpr int32_t kWidth = 240;
-    static constexpr int32_t kHeight = 130;
-    // Where the frame stands on the surface, whatever the box's position.
-    static constexpr int32_t kFrameTop = 190;
     static constexpr uint32_t kMaxText = 49;
+    // Sizes and places of the box and its parts for one build's screen; the box reads the
+    // installed table when it is made.
+    struct Layout {
+        int32_t width, height;
+        // Where the frame stands on the surface, whatever the box's position.
+        int32_t frameTop;
+        int32_t backgroundW, backgroundH;
+        int32_t buttonW, buttonH, buttonsY, firstX, secondX;
+        // The offer list in the box and its two column widths (offer name, price).
+        Rect offers;
+        uint32_t offerNameW, offerPriceW;
+        // The text on the surface: kinds 0 and 1 by length (below 10, below 15, longer),
+        // and the offer box's.
+        Rect shortText, mediumText, longText, offerText;
+        // 1: the buttons say OK and back in the message box's words (a screen driven by the
+        // soft keys under them); 0: their faces alone.
+        uint8_t captioned;
+    };
+    static const Layout kPocketPc;
+    static void InstallLayout(const Layout& layout);
+    static const Layout& GetLayout();
     static constexpr uint32_t kMaxOfferText = 39;
 
     // record: three prices and a base price (each price a 16-bit value, whole part in the
@@ -67,6 +85,7 @@ private:
     std::unique_ptr<UIButton> MakeButton(uint32_t id, const ImageCell* normal, const ImageCell* focused);
     Rect TextRect() const;
 
+    const Layout& m_layout;
     uint8_t m_kind;
     char16_t m_text[kMaxText + 1] = {};
     SysMSGInterface* m_handler;

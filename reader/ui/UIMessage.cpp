@@ -15,41 +15,48 @@
 namespace {
 
 constexpr uint32_t kBoxColour = MakeColour(153, 204, 255);
-constexpr int32_t kPictureX = 28;
-constexpr int32_t kPictureY = 30;
-constexpr int32_t kButtonW = 42;
-constexpr int32_t kButtonH = 21;
-constexpr int32_t kButtonsY = 96;
-constexpr int32_t kOkX = 8;
-constexpr int32_t kCancelX = 188;
-constexpr int32_t kStatusX = 93;
-constexpr int32_t kStatusY = 36;
-constexpr int32_t kStatusW = 136;
-constexpr int32_t kStatusH = 48;
 constexpr TextStyle kLabelStyle{12, 0, 50, 96, 136, 0};
 constexpr TextStyle kValueStyle{12, 0, 255, 0, 0, 0};
 constexpr uint32_t kCaptionColour = MakeColour(UIMessage::kCaptionStyle.r, UIMessage::kCaptionStyle.g, UIMessage::kCaptionStyle.b);
 
+const UIMessage::Layout* g_layout = &UIMessage::kPocketPc;
+
 }  // namespace
 
+const UIMessage::Layout UIMessage::kPocketPc{
+    234, 124, 240, 320, 28, 30, {93, 36, 136, 48}, 42, 21, 8, 188, 96, 3, 196, 5, 190, 100,
+};
+
+void UIMessage::InstallLayout(const Layout& layout)
+{
+    g_layout = &layout;
+}
+
+const UIMessage::Layout& UIMessage::GetLayout()
+{
+    return *g_layout;
+}
+
 UIMessage::UIMessage(const char16_t* text, uint8_t flags, uint32_t opener)
-    : UIBoard(kBoxId, kWidth, kHeight, kBoxColour, 1), m_flags(flags), m_opener(opener)
+    : UIBoard(kBoxId, uint16_t(g_layout->width), uint16_t(g_layout->height), kBoxColour, 1), m_layout(*g_layout),
+      m_flags(flags), m_opener(opener)
 {
     if (text && WStrLen(text) <= kMaxText)
         WStrCopy(m_text, text);
-    m_background = std::make_unique<UIStatic>(this, kBackgroundId, 240, 320);
+    m_background = std::make_unique<UIStatic>(this, kBackgroundId, m_layout.backgroundW, m_layout.backgroundH);
     AddChild(0, 0, m_background.get(), 0, 0);
     const bool both = (flags & kOkButton) && (flags & kCancelButton);
     // Alone, OK stands in the middle; screens move it where their box wants it.
     if (flags & kOkButton)
-        AddButton(kOkButton, both ? kOkX : (kWidth - kButtonW) / 2, both ? kButtonsY : 0);
+        AddButton(kOkButton, both ? m_layout.okX : (m_layout.width - m_layout.buttonW) / 2,
+                  both ? m_layout.buttonsY : 0);
     if (flags & kCancelButton)
-        AddButton(kCancelButton, kCancelX, kButtonsY);
-    m_status = std::make_unique<UIStatus>(kStatusW, kStatusH);
+        AddButton(kCancelButton, m_layout.cancelX, m_layout.buttonsY);
+    m_status = std::make_unique<UIStatus>(m_layout.status.w, m_layout.status.h);
     m_status->SetLabelStyle(&kLabelStyle);
     m_status->SetValueStyle(&kValueStyle);
     m_status->AddItem(m_text, nullptr);
-    AddChild(kStatusX, kStatusY, m_status.get(), 0, 0);
+    AddChild(m_layout.status.x, m_layout.status.y, m_status.get(), 0, 0);
     PickPicture();
     if (m_ok) {
         m_remembered = m_ok.get();
@@ -64,9 +71,10 @@ UIMessage::~UIMessage()
 
 std::unique_ptr<UIButton> UIMessage::MakeButton(uint32_t id, uint32_t normal, uint32_t focused, uint32_t mask)
 {
-    auto button = std::make_unique<UIButton>(id, kButtonW, kButtonH, 1, GetSkinImage(normal), GetSkinImage(focused));
+    auto button = std::make_unique<UIButton>(id, m_layout.buttonW, m_layout.buttonH, 1, GetSkinImage(normal),
+                                             GetSkinImage(focused));
     // Without its images a button still keeps its place for the pen.
-    button->SetSize(kButtonW, kButtonH);
+    button->SetSize(m_layout.buttonW, m_layout.buttonH);
     const ImageCell* maskCell = GetSkinImage(mask);
     button->SetStateMasks(maskCell, maskCell, maskCell, maskCell);
     button->SetCaptionStyle(&kCaptionStyle);
@@ -119,7 +127,7 @@ void UIMessage::SetStyle(uint8_t flags)
         if (!(changed & bit))
             continue;
         if (flags & bit)
-            AddButton(bit, bit == kOkButton ? kOkX : kCancelX, kButtonsY);
+            AddButton(bit, bit == kOkButton ? m_layout.okX : m_layout.cancelX, m_layout.buttonsY);
         else
             DropButton(bit);
     }
@@ -156,7 +164,7 @@ void UIMessage::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     const Rect r = GetRect();
     DrawBoxFrame(surface, Rect{originX, originY, r.w, r.h});
     if (!(m_flags & kNoPicture))
-        DrawCellAt(surface, m_picture, m_pictureMask, originX + kPictureX, originY + kPictureY);
+        DrawCellAt(surface, m_picture, m_pictureMask, originX + m_layout.pictureX, originY + m_layout.pictureY);
 }
 
 void UIMessage::OnFocusChanged(int focused)

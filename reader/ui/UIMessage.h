@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ImageCell.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "TextStyle.h"
 #include "UIBoard.h"
@@ -22,9 +23,25 @@ public:
     static constexpr uint32_t kOkId = 2002;
     static constexpr uint32_t kCancelId = 2003;
     static constexpr uint32_t kBackgroundId = 2005;
-    static constexpr int32_t kWidth = 234;
-    static constexpr int32_t kHeight = 124;
     static constexpr uint32_t kMaxText = 79;
+    // Sizes and places of the box and its parts for one build's screen. The box reads the
+    // installed table when it is made; the screens that show a box read where it stands.
+    struct Layout {
+        int32_t width, height;
+        int32_t backgroundW, backgroundH;
+        int32_t pictureX, pictureY;
+        Rect status;
+        int32_t buttonW, buttonH;
+        // Both buttons as the box places them.
+        int32_t okX, cancelX, buttonsY;
+        // Where the screens that show a box at the screen's foot stand it, and where they
+        // move its two buttons.
+        int32_t footX, footY;
+        int32_t footOkX, footCancelX, footButtonsY;
+    };
+    static const Layout kPocketPc;
+    static void InstallLayout(const Layout& layout);
+    static const Layout& GetLayout();
     // The OK and back captions (UI texts) and their style; the viewer's dialogs, whose
     // buttons wear the same faces, caption them alike.
     static constexpr int kOkText = 95;
@@ -89,6 +106,7 @@ private:
     UIBase* m_remembered = nullptr;
     const ImageCell* m_picture = nullptr;
     const ImageCell* m_pictureMask = nullptr;
+    const Layout& m_layout;
     uint8_t m_flags = 0;
     uint32_t m_opener;
     char16_t m_text[kMaxText + 1] = {};

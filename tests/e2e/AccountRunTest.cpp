@@ -252,8 +252,9 @@ TEST_F(AccountRunTest, ReducedLoginRefusesASmallIdAndShowsTheBoxOfARefusedLogin)
     ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_frames / "r_login.png").string(), &login));
     ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_frames / "r_refused.png").string(), &refused));
     EXPECT_EQ(login.Width(), 176);
-    // The box stands at (1, 124): its fill covers a patch there only once the login failed.
-    const Rect inside{5, 160, 20, 20};
+    // The box stands at (1, 124): its fill covers a patch there (right of its OK button, under
+    // its text) only once the login failed.
+    const Rect inside{100, 182, 20, 20};
     EXPECT_EQ(Count(login, inside, kBoxFill), 0);
     EXPECT_EQ(Count(refused, inside, kBoxFill), inside.w * inside.h);
 }

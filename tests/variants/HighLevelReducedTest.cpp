@@ -1,6 +1,8 @@
 // The reduced build's option pages on its 176 x 220 screen, driven by keys and soft keys:
 // the topic list, the three settings saved into both records, the account lines and the
 // explanation page.
+#include "UIDYMessageBox.h"
+#include "UIMessage.h"
 #include "AccountStatus.h"
 #include "AppController.h"
 #include "BottomTimer.h"
@@ -74,6 +76,8 @@ protected:
         Close();
         Reset();
         HighLevel::InstallMaker(nullptr);
+        UIMessage::InstallLayout(UIMessage::kPocketPc);
+        UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
         KVCommTransaction::SetTransactionHook(nullptr);
         EndScreenTest();
     }

@@ -19,6 +19,8 @@
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UICheckBox.h"
+#include "UIDYMessageBox.h"
+#include "UIMessage.h"
 #include "UIUserMsgHandle.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
@@ -75,6 +77,8 @@ protected:
         KVMagAddMark::InstallBuildTable(KVMagAddMark::kPocketPc);
         KVMagMarkMenu::InstallBuildTable(KVMagMarkMenu::kFullScreen);
         KVMagShow::InstallBuildTable(KVMagShow::kPocketPc);
+        UIMessage::InstallLayout(UIMessage::kPocketPc);
+        UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();

@@ -6,7 +6,6 @@
 #include "ConnectionChoice.h"
 #include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
-#include "downUIBoardReduced.h"
 #include "DrawHelpers.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
@@ -31,6 +30,9 @@
 #include "ShellBuildTable.h"
 #include "SkinCellTable176.h"
 #include "SkinLoader.h"
+#include "UIDYMessageBox.h"
+#include "UIMessage.h"
+#include "downUIBoardReduced.h"
 
 namespace {
 
@@ -108,6 +110,19 @@ const KVMagAddMark::BuildTable kAddMark{0, reduced::kMarkNameBox, reduced::kMark
 const KVMagMarkMenu::BuildTable kMarkMenu{{5, 5, 4, 3}};
 const KVMagShow::BuildTable kViewer{1, 1};
 
+// The shared dialogs on the small screen.
+const UIMessage::Layout kMessage{
+    message::kW, message::kH, message::kW, message::kH, message::kPictureX, message::kPictureY, message::kStatus,
+    message::kButtonW, message::kButtonH, message::kOkX, message::kCancelX, message::kButtonsY,
+    message::kFootX, message::kFootY, message::kOkX, message::kCancelX, message::kButtonsY,
+};
+const UIDYMessageBox::Layout kChoice{
+    choice::kW, choice::kH, choice::kTop, choice::kW, choice::kH,
+    choice::kButtonW, choice::kButtonH, choice::kButtonsY, choice::kFirstX, choice::kSecondX,
+    choice::kOffers, choice::kOfferNameW, choice::kOfferPriceW,
+    choice::kShortText, choice::kMediumText, choice::kLongText, choice::kOfferText, 1,
+};
+
 }  // namespace
 
 void InstallReducedBuild()
@@ -139,6 +154,8 @@ void InstallReducedBuild()
     KVMagAddMark::InstallBuildTable(kAddMark);
     KVMagMarkMenu::InstallBuildTable(kMarkMenu);
     KVMagShow::InstallBuildTable(kViewer);
+    UIMessage::InstallLayout(kMessage);
+    UIDYMessageBox::InstallLayout(kChoice);
 }
 
 void InstallReducedScreens()

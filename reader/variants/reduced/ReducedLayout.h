@@ -87,6 +87,33 @@ inline constexpr int32_t kMagStripPitch = 55;
 inline constexpr int32_t kMagStripPictureW = 34;
 inline constexpr int32_t kMagStripPictureH = 46;
 inline constexpr int32_t kMagListIconW = 2;
-inline constexpr int32_t kMagBoxTop = 90;
+inline constexpr int32_t kMagBoxTop = 72;
+
+// The shared dialogs. The ordinary message box: 174 wide, standing on the screen's foot
+// above the soft-key buttons (the account screen's and the viewer's place); the picture on
+// the left, the text beside it, the two buttons under them.
+namespace message {
+inline constexpr int32_t kW = 174, kH = 82;
+inline constexpr int32_t kPictureX = 4, kPictureY = 8;
+inline constexpr Rect kStatus{56, 8, 114, 44};
+inline constexpr int32_t kButtonW = 42, kButtonH = 21;
+inline constexpr int32_t kOkX = 6, kCancelX = kW - kButtonW - 6, kButtonsY = kH - kButtonH - 4;
+inline constexpr int32_t kFootX = account::kMessageX, kFootY = account::kMessageY;
+}  // namespace message
+
+// The online board's boxes (offers, notice, price question): the screen's width from the
+// manager's box top down to the bottom bar; the offer list between the text and the buttons.
+namespace choice {
+inline constexpr int32_t kW = kScreenW, kTop = kMagBoxTop, kH = 206 - kMagBoxTop;
+inline constexpr int32_t kButtonW = 42, kButtonH = 21;
+inline constexpr int32_t kButtonsY = kH - kButtonH - 5, kFirstX = 10, kSecondX = kW - kButtonW - 10;
+inline constexpr Rect kOffers{4, 26, 168, 78};
+inline constexpr uint32_t kOfferNameW = 40, kOfferPriceW = 128;
+// Texts on the screen, inside the frame above the buttons.
+inline constexpr Rect kShortText{40, kTop + 10, 120, 60};
+inline constexpr Rect kMediumText{20, kTop + 10, 140, 60};
+inline constexpr Rect kLongText{8, kTop + 10, 160, 60};
+inline constexpr Rect kOfferText{8, kTop + 6, 160, 20};
+}  // namespace choice
 
 }  // namespace reduced
