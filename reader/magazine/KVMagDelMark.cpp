@@ -11,6 +11,8 @@ namespace {
 
 constexpr int32_t kListWidth = 150;
 constexpr int32_t kListHeight = 100;
+// A narrow screen keeps the list inside its frame (the frame's side strip and outline).
+constexpr int32_t kRightMargin = 4;
 
 }  // namespace
 
@@ -21,7 +23,10 @@ KVMagDelMark::KVMagDelMark(uint32_t magazineId) : KVMagDialog(kBoardId, kOkId, k
     const LayoutTable& layout = app.GetLayoutTable();
     m_listX = layout.GetMetric(5);
     m_listY = layout.GetMetric(6);
-    m_list = std::make_unique<UICheckBox>(kListId, kListWidth, kListHeight, 0);
+    uint16_t screenW = 0, screenH = 0;
+    app.GetScreenSize(&screenW, &screenH);
+    const int32_t width = screenW ? std::min(kListWidth, int32_t(screenW) - m_listX - kRightMargin) : kListWidth;
+    m_list = std::make_unique<UICheckBox>(kListId, std::max(width, 1), kListHeight, 0);
     m_list->SetListener(this);  // its row reports stay inside the dialog
     // The focused row is filled in a light colour so that its dark name stays readable.
     const TextStyle rows{12, 0, 17, 17, 17, 0};

@@ -149,6 +149,9 @@ TEST_F(ReducedBookmarkDialogsTest, TheDeleteListsSecondButtonClosesWithoutTouchi
         EXPECT_EQ(Count(), 3);
     }
     KVMagDelMark del(kMagazine);
+    // The list stays inside the small screen's frame.
+    const Rect list = del.GetList()->GetRect();
+    EXPECT_LE(list.x + list.w, 176 - 4);
     Key(&del, kKeyDown);  // the list takes the arrows and Enter
     Key(&del, kKeyEnter);
     Key(&del, kKeySoftLeft);
