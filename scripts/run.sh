@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the programs, and starts the Pocket PC reader in a program
-# folder of its own (build/release/run/pocketpc), logged in as the sample user to the service
-# double on loopback, which serves the sample magazines. The double ends when the reader does.
+# Installs what is needed, builds the programs, and starts a reader (the Pocket PC build, or
+# the one QUILLORA_BUILD names: pocketpc, smartphone, reduced) in a program folder of its own
+# (build/release/run/<build>), logged in as the sample user to the service double on
+# loopback, which serves the sample magazines. The double ends when the reader does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,9 +21,14 @@ fi
 
 # The program folder: the built one copied over (what the reader keeps there stays), the
 # address of the double's login server, and the sample user's remembered account.
-program="$root/$build/run/pocketpc"
+reader_build="${QUILLORA_BUILD:-pocketpc}"
+case "$reader_build" in
+  pocketpc|smartphone|reduced) ;;
+  *) echo "run.sh: QUILLORA_BUILD is pocketpc, smartphone or reduced, not '$reader_build'" >&2; exit 2 ;;
+esac
+program="$root/$build/run/$reader_build"
 mkdir -p "$program"
-cp -a "$build/out/pocketpc/." "$program/"
+cp -a "$build/out/$reader_build/." "$program/"
 printf 'CONIP: 127.0.8.2\r\n' | iconv -f UTF-8 -t UTF-16LE >"$program/icon/ipconfig.ini"
 "$build/tools/makelogin/makelogin" "$program" 10001 "样例读者" secret
 

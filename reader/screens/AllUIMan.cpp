@@ -307,6 +307,7 @@ void AllUIMan::ShowCurrentPage()
 void AllUIMan::RequestMagazineList()
 {
     m_outstanding[0] = m_outstanding[1] = m_outstanding[2] = 1;
+    m_listPhaseSeen[0] = m_listPhaseSeen[1] = m_listPhaseSeen[2] = 0;
     m_current = Shown{};
     m_pictured[0] = m_pictured[1] = Shown{};
     const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
@@ -711,6 +712,13 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
 {
     if (int(kind) != m_mode)
         return 1;
+    // The pictures and prices come as phase 18, or, where the worker repeats the list's
+    // phase, as the outstanding request's second phase-2 notice.
+    if (phase == 2 && KVCommTransaction::GetBuildTable().listPhaseStep == 0 && m_outstanding[m_mode - 1]) {
+        if (m_listPhaseSeen[m_mode - 1])
+            phase = 18;
+        m_listPhaseSeen[m_mode - 1] = 1;
+    }
     if (phase == 4) {
         home::HasLocalData(notify::kListReady, kind, phase);
         FillCategoryList(m_queued[m_mode] ? 1 : 0);
@@ -724,6 +732,7 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
     } else if (phase == 18) {
         home::HasLocalData(notify::kListReady, kind, 2);
         m_outstanding[m_mode - 1] = 0;
+        m_listPhaseSeen[m_mode - 1] = 0;
         if (CategoryRow() == 0)
             BuildPicturePair();
         StopBusyAnimation();

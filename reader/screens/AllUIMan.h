@@ -134,6 +134,9 @@ protected:
     uint32_t m_value = 0;
     int32_t m_categoryHeight = 73;
     uint32_t m_outstanding[3] = {1, 1, 1};
+    // A build whose worker repeats the list's phase for its pictures and prices: the first
+    // phase-2 notice of the outstanding request has come.
+    uint8_t m_listPhaseSeen[3] = {0, 0, 0};
     uint32_t m_queued[4] = {};
     int32_t m_first = 0;
     int32_t m_chosen = -1;

@@ -51,6 +51,9 @@ TEST_F(ReducedHomeTest, FourTabsOneCoverWithThreeLinesAndTheCoversWrap)
                         {"pictures", "样例杂志"}, {"shown", "0"}, {"scroll", "shown(1..6@1)"}});
     EXPECT_EQ(Field(tab1, "details1"), "") << "no detail lists: the board paints the lines";
     EXPECT_EQ(Field(tab1, "status"), "-");
+    // The worker repeats the list's phase for the pictures and prices: that second notice
+    // ends the busy indicator, and the clock comes back.
+    EXPECT_NE(Field(tab1, "busy"), "1") << tab1;
     // Three lines: the issue with its date, the price, the size.
     EXPECT_EQ(Count(Field(tab1, "lines"), "|"), 2) << tab1;
     EXPECT_EQ(Field(tab1, "lines").rfind("第12期(2026.05)|", 0), 0u) << tab1;
