@@ -24,11 +24,13 @@ inline constexpr SkinCell kReducedControlCells[] = {
     {115, Sheet::MainUI, 158, 16, 9, 9, Art::RowIcon, kNormal, kDocument},
     {116, Sheet::MainUI, 167, 16, 9, 9, Art::RowIcon, kNormal, kDownload},
 
-    // Side strip, cover placeholder, title panel and message-box pictures.
+    // Side strip, cover placeholder, cover frame and message-box pictures.
     {129, Sheet::MainUI, 0, 35, 10, 117, Art::SideStrip, kNormal, 0},
     {165, Sheet::MainUI, 10, 35, 60, 80, Art::Placeholder, kNormal, 0},
-    {117, Sheet::MainUI, 70, 35, 100, 96, Art::TitlePanel, kNormal, 0},
-    {118, Sheet::MainUI, 70, 35, 100, 96, Art::Mask, kNormal, 117},
+    // The online board's cover frame: drawn last over the cover, open inside, and as wide
+    // as the cover with its margins so the price column beside it stays clear.
+    {117, Sheet::MainUI, 70, 35, 74, 96, Art::ThumbFrame, kNormal, 0},
+    {118, Sheet::MainUI, 70, 35, 74, 96, Art::Mask, kNormal, 117},
     {111, Sheet::MainUI, 70, 131, 50, 45, Art::Badge, kNormal, kInfo},
     {113, Sheet::MainUI, 70, 131, 50, 45, Art::Mask, kNormal, 111},
     {112, Sheet::MainUI, 120, 131, 50, 45, Art::Badge, kNormal, kQuestion},

@@ -5,6 +5,7 @@
 #include "UIButton.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
+#include "UIStatus.h"
 
 using home::Utf8;
 
@@ -51,5 +52,18 @@ std::string downUIBoard::DescribeState() const
         out += " accountbuttons=" + std::to_string(m_password->IsEnabled()) + std::to_string(m_mobile->IsEnabled());
     }
     out += " statusbox=" + (m_statusBoxShown ? OneWord(Utf8(m_statusBoxText)) : std::string("-"));
+    // What the status line shows, item by item, and the item list's own rows (a page may
+    // list what the board keeps no ids for).
+    std::string status;
+    for (int i = 0; m_status && i < m_status->GetItemCount(); ++i) {
+        const char16_t* label = m_status->GetLabel(i);
+        const char16_t* value = m_status->GetValue(i);
+        status += (i ? "|" : "") + OneWord(Utf8(label ? label : u"")) + ":" + OneWord(Utf8(value ? value : u""));
+    }
+    out += " statusline=" + status;
+    std::string listed;
+    for (int i = 0; m_items && i < m_items->GetItemCount(); ++i)
+        listed += (i ? "|" : "") + OneWord(Utf8(m_items->GetItemText(i)));
+    out += " listed=" + (listed.empty() ? std::string("-") : listed);
     return out;
 }

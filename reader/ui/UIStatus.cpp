@@ -62,7 +62,8 @@ LayoutPoint UIStatus::DrawPart(KVScreenImage* surface, const Rect& area, const T
         return position;
     uint32_t consumed = 0;
     LayoutPoint next;
-    DrawWrappedText(&next, surface, area, &style, 0, text, &consumed, 0, 0, -1, position.x, position.y, nullptr);
+    DrawWrappedText(&next, surface, area, &style, 0, text, &consumed, 0, 0, m_lineSpacing, position.x, position.y,
+                    nullptr);
     if (consumed)
         next.x += 8 * int32_t(style.size) / 5;
     return next;

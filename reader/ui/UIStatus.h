@@ -36,10 +36,13 @@ public:
     int SetItem(int index, const char16_t* label, const char16_t* value);
     int16_t GetItemCount() const { return m_count; }
     const char16_t* GetLabel(int index) const { return index >= 0 && index < m_count ? m_labels[index] : nullptr; }
+    const char16_t* GetValue(int index) const { return index >= 0 && index < m_count ? m_values[index] : nullptr; }
     // Styles with a size of 0 are not taken.
     void SetLabelStyle(const TextStyle* style);
     void SetValueStyle(const TextStyle* style);
     void SetStyles(const UIStatusStyles* pair);
+    // Pixels between wrapped lines; -1 (the default) leaves the text's own spacing.
+    void SetLineSpacing(int32_t spacing) { m_lineSpacing = spacing; }
 
 private:
     // Draws one text from position; answers where the next one starts.
@@ -49,6 +52,7 @@ private:
     const char16_t* m_values[kMaxItems] = {};
     const char16_t* m_labels[kMaxItems] = {};
     int16_t m_count = 0;
+    int32_t m_lineSpacing = -1;
     TextStyle m_valueStyle{11, 0, 17, 17, 17, 0};
     TextStyle m_labelStyle{11, 0, 17, 17, 17, 0};
 };

@@ -263,6 +263,10 @@ int32_t AllUIManReduced::GetChosenIndex() const
 
 int32_t AllUIManReduced::GetSelectedMagazineId() const
 {
+    // A cover chosen on the whole list names its own list: the item list's row there belongs
+    // to no category (or to one left earlier), and the online board would ask for nothing.
+    if (CategoryRow() == 0 && IsPictureView())
+        return AllUIMan::GetSelectedMagazineId();
     CategoryRecord category;
     LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListCategories);
     if (!list || m_category < 0)

@@ -85,6 +85,9 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
 
 downUIBoardReduced::downUIBoardReduced(DownloadBoardHost* owner, int type) : downUIBoard(owner, kLayout)
 {
+    // The suggestion's label and its two dates take five lines of the 60-pixel status line:
+    // only with the lines set close do they all show.
+    m_status->SetLineSpacing(0);
     EventRouter::Instance().SetHandler(this);
     const int16_t page = type == 1 ? kPageBackground : type == 2 ? kPageOpened : kPageCurrent;
     OpenPage(page);

@@ -1,0 +1,219 @@
+// The reduced reader's online magazine board and download board against the service double,
+// driven by keys alone: a cover of the home list opens the board on its magazine, the fourth
+// action sends the magazine choice and shows each outcome (a free magazine only its tip), read
+// now opens the viewer at once on a complete file and after the first page otherwise, and the
+// download board's five pages, the suggestions with their two dates among them.
+#include "HomeRunFixture.h"
+#include "TextTable.h"
+#include "platform/PlatformText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace e2e {
+namespace {
+
+class ReducedOnlineRunTest : public HomeRunFixture {
+protected:
+    void SetUp() override
+    {
+        HomeRunFixture::SetUp();
+        fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    // A new program folder with only the stored login: no list or cover kept from a run before.
+    void FreshFolder()
+    {
+        fs::remove_all(m_prog);
+        fs::create_directories(m_prog);
+        fs::copy(QUILLORA_ICON_DATA_DIR, m_prog / "icon", fs::copy_options::recursive);
+        SetUp();
+    }
+
+    ReaderRun RunReduced(const std::string& script, int seconds = 20)
+    {
+        return RunReader(script, seconds, QUILLORA_READER_REDUCED);
+    }
+
+    // A text of the reduced build's tables as the reader shows it (tips, or UI texts).
+    std::string Text(int index, bool tip = true)
+    {
+        const std::string bytes = ReadAll(m_prog / "icon" / (tip ? "tip.txt" : "textres.dat"));
+        TextTable table;
+        table.Load(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+        const char16_t* text = table.Get(index, u"");
+        return plat::Utf16ToUtf8(std::u16string(text ? text : u""));
+    }
+};
+
+// Tab 1's list, then the list board's cover list: Down from the tabs, Right into the covers.
+const std::string kCovers = "key press Right;" + kTab1Ready + ";key press Down;key press Right;";
+// Enter on the shown cover opens the online board; it lists the magazine's issues and loads
+// its cover.
+const std::string kOpenBoard = "key press Enter;waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;";
+// The tree's cursor stands on read now; two rows down is the magazine choice.
+const std::string kChoiceNode = "key press Down;key press Down;";
+
+struct ChoiceCase {
+    int status;  // the double's answer to the choice
+    int row;     // the offer checked in the box
+    int tip;     // the message the board shows for it
+};
+
+TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheCheckedOfferAndShowsEachOutcome)
+{
+    // 1 taken; 2 and 3 refused for reading; 0 not taken.
+    const ChoiceCase cases[] = {{0, 0, 88}, {1, 1, 31}, {2, 2, 29}, {3, 0, 29}};
+    const std::string offerText = Text(49);
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status));
+        if (&c != &cases[0])
+            FreshFolder();
+        // The answer is held back so that the running choice can be seen.
+        StartDouble({"--choice-status", "5001=" + std::to_string(c.status), "--delay", "0x810B=800"});
+        std::string checks;
+        for (int i = 0; i < c.row; ++i)
+            checks += "key press Down;";
+        // The second cover is the charged 5001.
+        const ReaderRun run =
+            RunReduced(kCovers + "key press Down;" + kOpenBoard + kChoiceNode + "key press Enter;wait 300;state box;" +
+                       checks + "key press Enter;key press F1;wait 200;state running;waitmsg 0x300F 5000;wait 10;"
+                       "state outcome;frame outcome;quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.5"}, {"cover", "1"}});
+        const std::string box = run.states.at("box");
+        EXPECT_EQ(Field(box, "children"), "198,5899,5573") << box;
+        EXPECT_EQ(Count(box, " box=5573:" + offerText + " | "), 1) << box;
+        // While the service decides, the board waits with its busy caption and no message.
+        ExpectFields(run.states.at("running"), {{"children", "198,5899"}, {"magbusy", "1"}, {"message", "-"}});
+        const std::string outcome = run.states.at("outcome");
+        ExpectFields(outcome, {{"magbusy", "0"}, {"message", Text(c.tip)}, {"focus", "5899/5539"}});
+        const std::string log = RequestLog();
+        EXPECT_EQ(Count(log, "0x810B magazine choice"), 1) << log;
+        EXPECT_EQ(Count(log, "0x810B magazine choice magazine=5001 choice=0/" + std::to_string(c.row + 1) + "\n"), 1)
+            << log;
+        // The message box over the cover: its grey fill holds dark text.
+        const plat::Surface frame = Frame("outcome");
+        int dark = 0;
+        for (int x = 57; x < 165; ++x)
+            for (int y = 78; y < 110; ++y) {
+                const plat::Color p = frame.ColorAt(x, y);
+                dark += p.r < 90 && p.g < 90 && p.b < 90;
+            }
+        EXPECT_GT(dark, 30);
+    }
+}
+
+TEST_F(ReducedOnlineRunTest, FreeMagazineShowsItsTipAndSendsNoChoice)
+{
+    StartDouble();
+    // The first cover is the free sample magazine.
+    const ReaderRun run =
+        RunReduced(kCovers + kOpenBoard + kChoiceNode + "key press Enter;wait 300;state free;frame free;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectFields(run.states.at("online"), {{"magid", "501"}, {"price", Text(37, false)}});
+    const std::string free = run.states.at("free");
+    ExpectFields(free, {{"message", Text(53)}, {"magbusy", "0"}, {"children", "198,5899"}, {"dialog", "0"}});
+    EXPECT_EQ(Count(free, " box="), 0) << free;
+    EXPECT_EQ(Count(RequestLog(), "0x810B"), 0);
+    // The price and size lines beside the cover stay in sight: the cover's frame drawn over
+    // the cover leaves their column alone.
+    const plat::Surface frame = Frame("free");
+    int red = 0;
+    for (int x = 145; x < 176; ++x)
+        for (int y = 54; y < 79; ++y) {
+            const plat::Color p = frame.ColorAt(x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    EXPECT_GT(red, 20);
+}
+
+// Read now on the charged magazine: the first time the board waits for the first page (the
+// double holds each page back) and the viewer opens when it is there; the download runs on to
+// the end. The second time the complete file opens at once and no page is asked for.
+TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAtOnce)
+{
+    const std::string readNow = kCovers + "key press Down;" + kOpenBoard + "key press Enter;";
+    // The second run finds the lists, the issues and the cover on the device.
+    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;wait 300;key press Down;key press Right;"
+                                    "key press Down;key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press Enter;";
+    StartDouble({"--page-delay", "1500"});
+    const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 8000;wait 300;state opened;"
+                                                 "frame opened;waitmsg 0x300C 15000;quit",
+                                       30);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ExpectFields(first.states.at("waiting"), {{"screen", "main"}, {"magbusy", "1"}, {"magid", "5001"}});
+    ExpectFields(first.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});
+    const std::string log = RequestLog();
+    EXPECT_GT(Count(log, "0x8207 pages magazine=5001"), 0) << log;
+    const plat::Surface opened = Frame("opened");
+    EXPECT_EQ(opened.Width(), 176);
+
+    StartDouble({"--page-delay", "5000"});
+    const ReaderRun second = RunReduced(readNowKept + "wait 300;state opened;quit");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    ExpectFields(second.states.at("online"), {{"magid", "5001"}, {"magbusy", "0"}});
+    ExpectFields(second.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5001"}});
+    const std::string again = RequestLog();
+    EXPECT_EQ(Count(again, "0x8207"), 0) << again;
+    EXPECT_EQ(Count(again, "0x8211 open magazine"), 0) << again;
+}
+
+// Rows of the status line's column (x 3 to 53, below the menu) that hold its blue text, counted
+// as separate lines of text.
+int StatusTextLines(const plat::Surface& frame)
+{
+    const plat::Color ink{34, 119, 221};
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 146; y < 207; ++y) {
+        bool inked = false;
+        for (int x = 3; x < 54 && !inked; ++x)
+            inked = frame.ColorAt(x, y) == ink;
+        lines += inked && !inLine;
+        inLine = inked;
+    }
+    return lines;
+}
+
+TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirDates)
+{
+    StartDouble();
+    // The board is tab 0; Down from the tabs gives its menu the focus, each Down the next page.
+    const ReaderRun run = RunReduced(
+        "waitmsg 0x3003 8000;wait 100;key press Down;state p5;key press Down;wait 10;state p2;key press Down;"
+        "wait 10;state p3;key press Down;wait 10;state p4;key press Down;waitmsg 0x3011 5000;wait 10;state p6;"
+        "frame suggestions;key press Up;wait 10;state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    struct Page {
+        const char* label;
+        const char* page;
+        const char* row;
+        const char* buttons;
+    };
+    const Page pages[] = {{"p5", "5", "0", "-"},
+                          {"p2", "2", "1", "7008,7009"},
+                          {"p3", "3", "2", "7008,7009"},
+                          {"p4", "4", "3", "7007,7011,7012,7009"},
+                          {"p6", "6", "4", "-"},
+                          {"back", "4", "3", "7007,7011,7012,7009"}};
+    for (const Page& p : pages) {
+        const std::string state = run.states.at(p.label);
+        ExpectFields(state, {{"page", p.page}, {"menurow", p.row}, {"buttons", p.buttons}, {"focus", "7000/7013"}});
+    }
+    // The suggestions: the double's one book-list record, and its validity from the first
+    // date to the second on the status line.
+    const std::string dates = "2007" + Text(114, false) + "5" + Text(115, false) + "1" + Text(116, false) + "-2007" +
+                              Text(114, false) + "6" + Text(115, false) + "1" + Text(116, false);
+    ExpectFields(run.states.at("p6"), {{"listed", "样例杂志"}, {"statusline", Text(60) + ":" + dates + "|:"}});
+    EXPECT_EQ(Field(run.states.at("p4"), "listed"), "-");
+    EXPECT_EQ(Field(run.states.at("back"), "statusline"), ":|:") << "the magazine's empty buffers again";
+    // The label and both dates take five lines, all inside the status line above the bar.
+    EXPECT_EQ(StatusTextLines(Frame("suggestions")), 5);
+    EXPECT_EQ(Count(RequestLog(), "0x8117 book list"), 1);
+}
+
+}  // namespace
+}  // namespace e2e
