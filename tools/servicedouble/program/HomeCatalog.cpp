@@ -81,7 +81,8 @@ void FillHomeCatalog(ServiceModel& model)
                 picture = e.picture;
                 price = e.price;
             }
-        model.prices[t.titleId] = {t.titleId, 1, price, 0, 0, 0, 0, 0, 0};
+        // The price in both words: the reduced build reads the first, the others the second.
+        model.prices[t.titleId] = {t.titleId, price, price, 0, 0, 0, 0, 0, 0};
         model.pictures.erase(t.titleId);
         if (picture)
             model.pictures[t.titleId] = ListPicture(colour++);
