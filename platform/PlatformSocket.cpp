@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -51,7 +52,14 @@ WaitResult WaitFor(int fd, short events, uint32_t timeoutMs)
 int Socket::Open()
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    return fd < 0 ? kInvalid : fd;
+    if (fd < 0)
+        return kInvalid;
+    // Every request leaves in one send and waits for its reply: a small request held back
+    // until the server acknowledges the one before (which it delays when that one needed no
+    // answer) costs up to the peer's delayed-acknowledgement time.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
 }
 
 void Socket::Close(int fd)

@@ -59,9 +59,10 @@ int KVCommTransaction::StartNewFile(uint32_t magazineId)
     PageStateRecord records;
     // The file is written in the order a reader of it expects: magic, header and table,
     // then the information block; a file cut before the block is found unusable later.
+    // The page records are not saved here: until the download saves them at its end they
+    // are read from the file's own table, which says the same.
     return MagFiles().WriteMagHeader() && Protocol().SendMagHeaderRequest(magazineId) &&
-           Protocol().SendMagInfoRequest(magazineId) && KVServiceFiles::LoadPageRecords(magazineId, &records) &&
-           KVServiceFiles::SavePageRecords(magazineId, &records);
+           Protocol().SendMagInfoRequest(magazineId) && KVServiceFiles::LoadPageRecords(magazineId, &records);
 }
 
 int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecord& records)
@@ -69,7 +70,10 @@ int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecor
     for (const PageStateEntry& e : records.entries)
         if (e.wanted && !e.received)
             return 0;
-    KVDownloadList::SetDownloadComplete(magazineId, 1);
+    // Saved with the download's progress when the worker ends the request, not before the
+    // completion is announced: a reader stopped in between finds the whole file at the next
+    // request and marks it complete then.
+    KVDownloadList::NoteComplete(magazineId);
     return 1;
 }
 

@@ -234,6 +234,16 @@ int KVDownloadList::SetDownloadComplete(uint32_t magazineId, uint8_t value)
     return Save();
 }
 
+int KVDownloadList::NoteComplete(uint32_t magazineId)
+{
+    Guard guard(Lock());
+    LoadListRecord* r = FindRecord(magazineId);
+    if (!r)
+        return 0;
+    r->complete = 1;
+    return 1;
+}
+
 int KVDownloadList::PauseDownload(uint32_t magazineId)
 {
     int saved = 0;

@@ -50,6 +50,8 @@ public:
 
     static int SetViewMark(uint32_t magazineId, uint8_t value);
     static int SetDownloadComplete(uint32_t magazineId, uint8_t value);
+    // A download's last page arrived: complete, saved with the list once the download ends.
+    static int NoteComplete(uint32_t magazineId);
     static int PauseDownload(uint32_t magazineId);
     // Swaps the record at index with the nearest earlier / later queued, incomplete record.
     static int MoveDownloadUp(uint32_t index);

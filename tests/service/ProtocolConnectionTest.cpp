@@ -9,6 +9,11 @@
 #include "StalledListener.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformEndpoints.h"
+#include "platform/PlatformSocket.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
@@ -203,6 +208,19 @@ TEST(TransportText, GatewayHeadAndContentLength)
     EXPECT_EQ(KVCMNETComm::ParseContentLength("HTTP/1.1 200 OK\r\n\r\n", 19), 0u);
     EXPECT_EQ(KVCMNETComm::ParseContentLength("Content-Length: 12x\r\n", 21), 0u);
     EXPECT_EQ(KVCMNETComm::FindHttpBody("HTTP/1.1 200 OK\r\n\r", 18, &body), 0);
+}
+
+// A request that follows one without a reply (closing a magazine) must not wait until the
+// server acknowledges the first: every request leaves whole in one send, so nothing is held.
+TEST(TransportText, ConnectionsSendSmallRequestsAtOnce)
+{
+    const int fd = plat::Socket::Open();
+    ASSERT_GE(fd, 0);
+    int on = 0;
+    socklen_t size = sizeof on;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size), 0);
+    EXPECT_NE(on, 0);
+    plat::Socket::Close(fd);
 }
 
 TEST(TransportText, AddressesAndUniqueIds)
