@@ -2,13 +2,16 @@
 
 #include "PlatformEndpoints.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,6 +48,22 @@ WaitResult WaitFor(int fd, short events, uint32_t timeoutMs)
         return WaitResult::Ready;
     // Only an error or hang-up: a read then reports it, a write fails.
     return (events & POLLIN) ? WaitResult::Ready : WaitResult::Failed;
+}
+
+// Names under the reserved top-level domain "invalid" never resolve, so asking DNS for
+// them only costs a round trip (and leaves a lookup running when the program ends).
+bool IsReservedInvalidName(const char* name)
+{
+    std::string_view host(name);
+    while (!host.empty() && host.back() == '.')
+        host.remove_suffix(1);
+    constexpr std::string_view kSuffix = "invalid";
+    if (host.size() < kSuffix.size())
+        return false;
+    const std::string_view last = host.substr(host.size() - kSuffix.size());
+    const bool wholeLabel = host.size() == kSuffix.size() || host[host.size() - kSuffix.size() - 1] == '.';
+    return wholeLabel && std::equal(last.begin(), last.end(), kSuffix.begin(),
+                                    [](char a, char b) { return std::tolower((unsigned char)a) == b; });
 }
 
 }  // namespace
@@ -166,8 +185,8 @@ uint32_t ResolveHostName(const char* name)
     uint32_t address = 0;
     if (Endpoints::LookupName(name, &address) || ParseDotted(name, &address))
         return address;
-    if (Endpoints::LookupsRestricted())
-        return 0;  // tests never ask DNS
+    if (Endpoints::LookupsRestricted() || IsReservedInvalidName(name))
+        return 0;  // tests never ask DNS, and no DNS server knows an ".invalid" name
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -40,7 +40,7 @@ public:
 };
 
 // The first IPv4 address of a host name (network order), 0 when it does not resolve.
-// Names of the endpoint table resolve without DNS.
+// Names of the endpoint table resolve without DNS; names under ".invalid" never do.
 uint32_t ResolveHostName(const char* name);
 
 }  // namespace plat

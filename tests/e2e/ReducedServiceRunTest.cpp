@@ -5,6 +5,8 @@
 
 #include "platform/PlatformText.h"
 
+#include <algorithm>
+
 namespace e2e {
 
 namespace {
@@ -77,7 +79,10 @@ TEST_F(ReducedReaderRun, FirstListQueuesTheSuggestedMagazines)
     const ReaderRun run =
         RunReader("key press Right;" + kTab1Ready + ";waitmsg 0x3007 15000;quit", 40, QUILLORA_READER_REDUCED);
     EXPECT_EQ(run.status, 0) << run.errors;
-    const auto records = DownloadRecords();
+    // The queue runs in the background, and the one it starts is moved to the front, so
+    // the order on disk depends on how far it got before the quit.
+    auto records = DownloadRecords();
+    std::sort(records.begin(), records.end());
     const std::vector<std::pair<uint32_t, uint8_t>> expected{{5001, 2}, {5002, 2}};
     EXPECT_EQ(records, expected);
     StopDouble();

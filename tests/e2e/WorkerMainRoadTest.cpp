@@ -46,8 +46,9 @@ void ExpectPageNotes(const std::vector<Note>& notes, const Note& started, uint32
     EXPECT_EQ((Note{pageCode, started.w, started.l}), notes[notes.size() - 2]) << "the last page before the end";
     for (size_t i = 1; i + 1 < notes.size(); ++i) {
         EXPECT_EQ(pageCode, notes[i].code);
-        if (i > 1)
+        if (i > 1) {
             EXPECT_GT(notes[i].l, notes[i - 1].l) << "in page order, each once";
+        }
     }
 }
 

@@ -138,8 +138,9 @@ TEST_F(ReducedPageTest, AreaKeepsAtMostFourActions)
         for (uint16_t n = 0; n < uint16_t(c.stored); ++n) {
             const KVAction* action = area->FindAction(n);
             EXPECT_EQ(action != nullptr, n < c.kept) << n;
-            if (action)
+            if (action) {
                 EXPECT_EQ(action->GetValue(), 100u + n);
+            }
         }
     }
 }

@@ -120,8 +120,8 @@ protected:
         std::copy(std::begin(second), std::end(second), r->second);
         std::copy(t.third, t.third + std::char_traits<char16_t>::length(t.third), r->third);
         r->issueCount = 2;
-        r->issues[0] = CatalogIssue{4, t.titleId + 1, t.otherSizeKb};
-        r->issues[1] = CatalogIssue{5, t.titleId + 2, t.sizeKb};
+        r->issues[0] = CatalogIssue{4, t.titleId + 1, t.otherSizeKb, 0, {}};
+        r->issues[1] = CatalogIssue{5, t.titleId + 2, t.sizeKb, 0, {}};
         List(EventRouter::kListCatalog)->Append(r);
     }
 

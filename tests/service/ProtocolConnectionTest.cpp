@@ -247,4 +247,11 @@ TEST(TransportText, EndpointTableText)
     EXPECT_EQ(port, 5000);
     EXPECT_EQ(KVCMNETComm::ResolveHost("a.example"), KVCMNETComm::ParseAddress("127.0.0.6"));
     plat::Endpoints::Clear();
+    // The default service names sit under the reserved ".invalid" and never reach DNS.
+    for (const char* name : {"service.quillora.invalid", "INVALID", "a.Invalid."})
+        EXPECT_EQ(KVCMNETComm::ResolveHost(name), 0u) << name;
+    ASSERT_TRUE(plat::Endpoints::Parse("x.invalid:8082=127.0.0.7:6000"));
+    EXPECT_EQ(KVCMNETComm::ResolveHost("x.invalid"), KVCMNETComm::ParseAddress("127.0.0.7"))
+        << "the endpoint table still names them";
+    plat::Endpoints::Clear();
 }

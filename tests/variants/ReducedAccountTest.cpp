@@ -248,8 +248,9 @@ TEST_F(ReducedAccountTest, LoginRefusesSmallUserIdsAndShortPasswords)
         EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
         EXPECT_EQ(Line(reg, 2), c.line2 ? Ui(c.line2) : u"");
         EXPECT_EQ(Line(reg, 3), c.line3 ? Ui(c.line3) : u"");
-        if (c.line2)
+        if (c.line2) {
             EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"");
+        }
     }
 }
 

@@ -304,8 +304,9 @@ TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
         Deliver(main);
         EXPECT_EQ(main->GetDynamicBox(), nullptr) << way;
         EXPECT_EQ(Sent(request::kOnlineBoard), way == 2 ? 1 : 0) << way;
-        if (way == 2)
+        if (way == 2) {
             EXPECT_EQ(g_requests.back().b, 1u);
+        }
     }
 }
 

@@ -228,8 +228,9 @@ TEST_F(ReducedDrawingTest, ControlCellsAreCutFromTheOneSheet)
     }
     // Every control cell of the full builds has its place on the small sheet.
     for (const skin::SkinCell& cell : skin::kSkinCells)
-        if (cell.index >= 100 && cell.index <= 199)
+        if (cell.index >= 100 && cell.index <= 199) {
             EXPECT_NE(skin->GetImage(uint32_t(cell.index)), nullptr) << cell.index;
+        }
     // Four tabs of 36 x 35; the sheet holds every cell.
     EXPECT_EQ(skin->GetImage(100)->width, 36);
     EXPECT_EQ(skin->GetImage(110)->height, 35);

@@ -189,8 +189,9 @@ TEST_F(ReducedHomeBoardTest, ItemsPageBySevenAndRowsStayWithinTheKeptEntries)
         EXPECT_EQ(board->GetItemList()->GetItemCount(), cases[i].rows);
         UIScrollBar* scroll = board->GetScrollBar();
         EXPECT_EQ(scroll->IsVisible() != 0, cases[i].pages > 0);
-        if (cases[i].pages > 0)
+        if (cases[i].pages > 0) {
             EXPECT_EQ(scroll->GetMaximum(), cases[i].pages);
+        }
         EXPECT_EQ(board->GetItemList()->GetSelection(), 0);
     }
     // The last row of the long category answers its entry's id; none past it.
