@@ -9,6 +9,7 @@
 #include "KVStringArea.h"
 #include "MagazineInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,7 @@ KVMag::KVMag(const char16_t* path, int32_t screenWidth, int32_t screenHeight, in
         return;
     }
     m_recordCapacity = kInitialRecordBuffer;
+    m_recordDirty = kInitialRecordBuffer;
     m_workSize = kInitialWorkBuffer;
     m_pool.SetBuffer(m_poolBuffer, kStringPoolSize);
     m_catalog = std::make_unique<KVCatalog>(this);
@@ -186,9 +188,13 @@ KVPage* KVMag::LoadRecord(int32_t index, int* touched)
     m_catalogStatus = kStatusNone;
     if (record.size + 1 > m_recordCapacity && !EnsureBuffer(kRecordBuffer, record.size + 1))
         return nullptr;
-    std::memset(m_recordBuffer, 0, m_recordCapacity);
+    // Whatever follows the record reads as zero; only what an earlier, longer record left
+    // there is cleared (clearing the whole buffer cost more than drawing a small page).
+    m_recordDirty = std::max(m_recordDirty, record.size);
     if (!record.Load(m_file, m_recordBuffer, m_recordCapacity))
         return nullptr;
+    std::memset(m_recordBuffer + record.size, 0, std::max(m_recordDirty, record.size + 1) - record.size);
+    m_recordDirty = record.size;
     std::memset(m_workBuffer, 0, m_workSize);
     m_recordType = record.type;
     m_recordSize = record.size;
@@ -521,6 +527,7 @@ int KVMag::EnsureBuffer(int kind, uint32_t size)
         delete[] m_recordBuffer;
         m_recordBuffer = fresh;
         m_recordCapacity = size;
+        m_recordDirty = 0;
     } else {
         delete[] m_workBuffer;
         m_workBuffer = fresh;

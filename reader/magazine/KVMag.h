@@ -149,6 +149,7 @@ private:
     KVMemWrite m_pool;
     uint8_t* m_recordBuffer = nullptr;
     uint32_t m_recordCapacity = 0;
+    uint32_t m_recordDirty = 0;  // bytes of the record buffer that may be non-zero
     uint8_t* m_workBuffer = nullptr;
     uint32_t m_workSize = 0;
     uint8_t* m_poolBuffer = nullptr;
