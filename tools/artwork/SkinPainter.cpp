@@ -18,6 +18,7 @@ constexpr Colour kFocusBottom{70, 130, 220};
 constexpr Colour kGreyTop{226, 226, 226};
 constexpr Colour kGreyBottom{190, 190, 190};
 constexpr Colour kGreyInk{150, 150, 150};
+constexpr int kTitleWindow = 7;  // the cover window's margin in the title panel (cover at 105,14 under the panel at 98,7)
 constexpr Colour kAccent{240, 120, 40};
 constexpr Colour kGreen{70, 170, 90};
 constexpr Colour kRed{220, 70, 60};
@@ -260,9 +261,12 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
                  ref == skin::kStar ? kAccent : kInk);
         break;
     case Art::TitlePanel:
+        // A frame around the cover: the board draws the cover first and this over it, so the
+        // window in the middle stays unpainted (the colour key) and the cover shows through.
         c.FillRoundRect(0, 0, w, h, 10, kPaler, kPale);
         c.FrameRoundRect(0, 0, w, h, 10, kInkLight);
-        c.FillRoundRect(6, 6, w - 12, 20, 6, kFocusTop, kFocusBottom);
+        c.FillRect(kTitleWindow, kTitleWindow, w - 2 * kTitleWindow, h - 2 * kTitleWindow - 1, Colour{});
+        c.FrameRect(kTitleWindow - 1, kTitleWindow - 1, w - 2 * kTitleWindow + 2, h - 2 * kTitleWindow + 1, kInkLight);
         break;
     case Art::ThumbFrame:
         c.FrameRoundRect(0, 0, w, h, 3, kInkLight);
