@@ -131,15 +131,17 @@ TEST_F(ReducedOnlineRunTest, FreeMagazineShowsItsTipAndSendsNoChoice)
 }
 
 // Read now on the charged magazine: the first time the board waits for the first page (the
-// double holds each page back) and the viewer opens when it is there; the download runs on to
-// the end. The second time the complete file opens at once and no page is asked for.
+// double holds back the magazine information that carries it) and the viewer opens when it is
+// there; the download runs on to the end. The second time the complete file opens at once and
+// no page is asked for.
 TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAtOnce)
 {
     const std::string readNow = kCovers + "key press Down;" + kOpenBoard + "key press Enter;";
-    // The second run finds the lists, the issues and the cover on the device.
+    // The second run finds the lists, the issues and the cover on the device: the board is
+    // built from them at once, with no notification to wait for.
     const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;wait 300;key press Down;key press Right;"
-                                    "key press Down;key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press Enter;";
-    StartDouble({"--page-delay", "1500"});
+                                    "key press Down;key press Enter;wait 300;state online;key press Enter;";
+    StartDouble({"--delay", "0x8201=3000"});
     const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 8000;wait 300;state opened;"
                                                  "frame opened;waitmsg 0x300C 15000;quit",
                                        30);
