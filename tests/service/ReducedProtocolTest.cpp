@@ -76,6 +76,17 @@ TEST_P(ReducedProtocolBothModes, ChoiceStatusesZeroToThreeAreAnswersNotErrors)
     }
 }
 
+TEST_P(ReducedProtocolBothModes, ReplyMarkIsLeftUncheckedOnlyOnTheDirectLink)
+{
+    // The direct link of this build takes a reply whatever its first byte; through the
+    // gateway the mark is all that tells a reply from whatever the HTTP body held.
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    Misbehave(Fault::BadMark);
+    EXPECT_EQ(Client().SendMagListRequest(1, 1), Gateway() ? 0 : 1);
+    EXPECT_EQ(store.lists.size(), Gateway() ? 0u : 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ReducedProtocolBothModes,
                          ::testing::Values(KVCommProtocol::kModeGateway, KVCommProtocol::kModeDirect), ModeName);
 
