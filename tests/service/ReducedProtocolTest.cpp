@@ -43,18 +43,6 @@ protected:
     ReducedTables tables;
 };
 
-TitleEntry Suggestion(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
-{
-    TitleEntry t;
-    t.title = u"suggested";
-    t.titleId = titleId;
-    t.text2 = u"2026.05";
-    t.text3 = u"third";
-    for (uint32_t id : magazineIds)
-        t.issues.push_back({1, id, 120, {{server, 9}}});
-    return t;
-}
-
 }  // namespace
 
 TEST_P(ReducedProtocolBothModes, ChoiceStatusesZeroToThreeAreAnswersNotErrors)
@@ -136,7 +124,7 @@ TEST_F(ReducedProtocol, SuggestionsArriveAsEntriesAndAreNotStoredAsAList)
 {
     LogIn();
     service.WithModel([](ServiceModel& m) {
-        m.suggestions = {Suggestion(70, {701, 702, 703}, m.contentServerAddress), Suggestion(71, {711}, 0)};
+        m.suggestions = {SuggestedTitle(70, {701, 702, 703}, m.contentServerAddress), SuggestedTitle(71, {711}, 0)};
         return 0;
     });
     ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
@@ -158,7 +146,7 @@ TEST_F(ReducedProtocol, SuggestionReplyCutShortOrOverlongHandsNothingOn)
 {
     LogIn();
     service.WithModel([](ServiceModel& m) {
-        m.suggestions = {Suggestion(70, {701}, 0), Suggestion(71, {711}, 0)};
+        m.suggestions = {SuggestedTitle(70, {701}, 0), SuggestedTitle(71, {711}, 0)};
         return 0;
     });
     struct Case {
