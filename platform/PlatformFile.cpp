@@ -102,14 +102,15 @@ bool FileHandle::Open(const char16_t* path, int mode, int share)
     return true;
 }
 
-void FileHandle::Close()
+bool FileHandle::Close()
 {
     if (m_fd < 0)
-        return;
+        return false;
     OpenFiles::Remove(m_ticket);
-    close(m_fd);
+    const bool closed = close(m_fd) == 0;
     m_fd = -1;
     m_ticket = 0;
+    return closed;
 }
 
 bool FileHandle::Read(void* buffer, uint32_t count, uint32_t* done)

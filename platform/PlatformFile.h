@@ -43,7 +43,9 @@ public:
     // the mode needs one, a folder, a conflict with another open's sharing, or a
     // host failure. Closes nothing: the caller closes first.
     bool Open(const char16_t* path, int mode, int share);
-    void Close();
+    // True when an open file was closed without a host error. The handle is given up
+    // either way: the host has released the descriptor even when it reports an error.
+    bool Close();
     bool IsOpen() const { return m_fd >= 0; }
 
     // Transfer as much as asked unless the file ends (read) or the host fails.

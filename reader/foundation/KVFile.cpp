@@ -3,6 +3,19 @@
 #include "StringHelpers.h"
 #include "platform/PlatformFileSystem.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_closeRule{KVFile::kCloseAlwaysAnswers1};
+
+}  // namespace
+
+void KVFile::SetCloseRule(int rule)
+{
+    g_closeRule.store(rule);
+}
+
 KVFile::KVFile()
 {
     m_path[0] = 0;
@@ -30,8 +43,8 @@ int KVFile::Open(const char16_t* path, int mode, int share)
 
 int KVFile::Close()
 {
-    m_file.Close();
-    return 1;
+    const bool closed = m_file.Close();
+    return closed || g_closeRule.load() == kCloseAlwaysAnswers1 ? 1 : 0;
 }
 
 uint32_t KVFile::Read(void* buffer, uint32_t n)
@@ -94,8 +107,10 @@ int KVFile::GetTime(DateStamp* out, int kind) const
                                : kind == kTimeLastAccess ? plat::FileTimeKind::LastAccess
                                                          : plat::FileTimeKind::LastWrite;
     plat::LocalTime t;
-    if (!m_file.GetTime(which, &t))
+    if (!m_file.GetTime(which, &t)) {
+        *out = DateStamp{};
         return 0;
+    }
     *out = DateStamp::FromLocalTime(t);
     return 1;
 }

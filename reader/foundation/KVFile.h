@@ -21,6 +21,11 @@ public:
     enum TimeKind { kTimeCreation = 0, kTimeLastAccess = 1, kTimeLastWrite = 2 };
     enum FolderResult { kFolderFailed = 0, kFolderCreated = 1, kFolderExisted = 2 };
 
+    // What Close answers: 1 in every case (the default), or, in a build that asks for it,
+    // 0 when nothing was open or the close failed.
+    enum CloseRule { kCloseAlwaysAnswers1 = 0, kCloseReportsFailure = 1 };
+    static void SetCloseRule(int rule);
+
     KVFile();
     ~KVFile();
     KVFile(const KVFile&) = delete;
@@ -39,6 +44,7 @@ public:
     int Seek(int32_t offset, int origin);
     uint32_t GetPosition();
     int Flush();
+    // All seven bytes 0 when the time cannot be read.
     int GetTime(DateStamp* out, int kind) const;
     const char16_t* GetPath() const { return m_path; }
 

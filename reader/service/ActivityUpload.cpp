@@ -98,19 +98,16 @@ int ActivityUpload::BuildActivityRecordRequest(const uint8_t* data, uint32_t len
 int ActivityUpload::SendPackets(const uint8_t* data, uint32_t length, uint32_t userId, uint16_t version,
                                 const PacketSender& send)
 {
-    // The whole file is checked before anything goes out, so a broken file sends nothing.
-    for (uint32_t pos = 0; pos < length;) {
-        const uint32_t size = EntrySize(data, length, pos);
-        if (!size)
-            return kInvalid;
-        pos += size;
-    }
+    // Packets go out as they are cut: the entries before a broken one reach the service, the
+    // packet that would hold it is not sent and the rest of the file is given up.
     std::vector<uint8_t> packet;
     for (uint32_t pos = 0; pos < length;) {
         packet.assign(kHeadSize, 0);
         uint32_t count = 0;
         while (pos < length && packet.size() < kPacketFill && count < kMaxEntries) {
             const uint32_t size = EntrySize(data, length, pos);
+            if (!size)
+                return kInvalid;
             if (count > 0 && !Fits(uint32_t(packet.size()) + size))
                 break;
             packet.insert(packet.end(), data + pos, data + pos + size);

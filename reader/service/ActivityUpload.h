@@ -40,9 +40,9 @@ public:
     // it once everything went out. A failed send puts it back in front of visits recorded
     // meanwhile; an invalid file is deleted. 1 when everything was sent.
     static int UploadFile(uint32_t userId, uint16_t version, const PacketSender& send);
-    // Cuts whole entries into packets and sends them in order; kInvalid (nothing sent) when
-    // an entry has no magazine, claims more extra data than an entry carries or runs past
-    // the end.
+    // Cuts whole entries into packets and sends each as it is cut; kInvalid when an entry
+    // has no magazine, claims more extra data than an entry carries or runs past the end
+    // (the packets before the one that would hold it have gone out).
     static int SendPackets(const uint8_t* data, uint32_t length, uint32_t userId, uint16_t version,
                            const PacketSender& send);
 };

@@ -48,7 +48,6 @@ int FindHeaderLine(const char* head, uint32_t size, const char* name)
 
 const KVCMNETComm::BuildTable KVCMNETComm::kPocketPc{kSendWaitMs, kReceiveWaitMs, 1, kSendIdleMinutes,
                                                      kReceiveIdleMinutes, -1};
-// The packet's own mark check still runs on every reply.
 const KVCMNETComm::BuildTable KVCMNETComm::kReduced{8000, 30000, 0, -1, -1, 10};
 
 void KVCMNETComm::InstallBuildTable(const BuildTable& table)

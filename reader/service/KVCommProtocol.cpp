@@ -425,8 +425,10 @@ int KVCommProtocol::DispatchReceived(uint8_t* packet, uint32_t total, PacketHead
         return 0;
     header->Read(packet);
     const uint32_t bodyLength = total - PacketHeader::kSize;
-    // The gateway hands over whatever the HTTP body held, so the mark is checked here too.
-    if (header->mark != PacketHeader::kResponseMark || header->bodyLength != bodyLength)
+    // The gateway hands over whatever the HTTP body held, so its mark is checked here; a
+    // direct reply's mark only where the build's link checks it as well.
+    const bool markChecked = m_mode == kModeGateway || KVCMNETComm::GetBuildTable().checkResponseMark;
+    if ((markChecked && header->mark != PacketHeader::kResponseMark) || header->bodyLength != bodyLength)
         return 0;
     const Reader reader = m_replyOverride.reader && m_replyOverride.code == header->code ? m_replyOverride.reader
                                                                                           : FindReader(header->code);

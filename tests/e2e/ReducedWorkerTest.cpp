@@ -80,18 +80,6 @@ protected:
     }
 };
 
-TitleEntry Suggestion(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
-{
-    TitleEntry t;
-    t.title = u"suggested";
-    t.titleId = titleId;
-    t.text2 = u"2026.05";
-    t.text3 = u"third";
-    for (uint32_t id : magazineIds)
-        t.issues.push_back({5, id, 120, {{server, 9}}});
-    return t;
-}
-
 }  // namespace
 
 TEST_F(ReducedWorker, ChoiceStatusesPostTheirOwnNotification)
@@ -170,9 +158,9 @@ TEST_F(ReducedWorker, FirstListAfterLoginQueuesTheSuggestions)
 {
     service.WithModel([](ServiceModel& m) {
         // The third issue of the first entry is not looked at; id 0 is no magazine.
-        m.suggestions = {Suggestion(70, {701, 702, 703}, m.contentServerAddress),
-                         Suggestion(71, {0, 711}, m.contentServerAddress), Suggestion(72, {721}, 0),
-                         Suggestion(73, {731}, 0), Suggestion(74, {741}, 0)};
+        m.suggestions = {SuggestedTitle(70, {701, 702, 703}, m.contentServerAddress),
+                         SuggestedTitle(71, {0, 711}, m.contentServerAddress), SuggestedTitle(72, {721}, 0),
+                         SuggestedTitle(73, {731}, 0), SuggestedTitle(74, {741}, 0)};
         return 0;
     });
     LogIn();

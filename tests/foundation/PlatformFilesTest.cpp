@@ -233,6 +233,35 @@ TEST_F(PlatformFiles, FileTimesComeBackAsLocalTime)
     EXPECT_EQ(stamp.day, 30);
     EXPECT_EQ(stamp.hour, 8);
     EXPECT_EQ(file.GetTime(&stamp, KVFile::kTimeCreation), 1);
+
+    // A time that cannot be read leaves no stale date behind.
+    file.Close();
+    EXPECT_EQ(file.GetTime(&stamp, KVFile::kTimeLastWrite), 0);
+    EXPECT_EQ(stamp.year, 0);
+    EXPECT_EQ(stamp.month, 0);
+    EXPECT_EQ(stamp.day, 0);
+    EXPECT_EQ(stamp.hour, 0);
+}
+
+TEST_F(PlatformFiles, CloseAnswersByTheBuildsRule)
+{
+    struct Case {
+        int rule;
+        int closingOpen;
+        int closingNothing;
+    };
+    Put("c.bin", "x");
+    for (const Case& c : {Case{KVFile::kCloseAlwaysAnswers1, 1, 1}, Case{KVFile::kCloseReportsFailure, 1, 0}}) {
+        SCOPED_TRACE(c.rule);
+        KVFile::SetCloseRule(c.rule);
+        KVFile file;
+        EXPECT_EQ(file.Close(), c.closingNothing) << "never opened";
+        ASSERT_EQ(file.Open(File("c.bin").c_str(), 2, 3), 1);
+        EXPECT_EQ(file.Close(), c.closingOpen);
+        EXPECT_EQ(file.IsOpen(), 0);
+        EXPECT_EQ(file.Close(), c.closingNothing) << "closed already";
+    }
+    KVFile::SetCloseRule(KVFile::kCloseAlwaysAnswers1);
 }
 
 TEST(PlatformClock, VirtualClockAdvancesTicksAndRollsTheDateOver)

@@ -43,18 +43,6 @@ protected:
     ReducedTables tables;
 };
 
-TitleEntry Suggestion(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
-{
-    TitleEntry t;
-    t.title = u"suggested";
-    t.titleId = titleId;
-    t.text2 = u"2026.05";
-    t.text3 = u"third";
-    for (uint32_t id : magazineIds)
-        t.issues.push_back({1, id, 120, {{server, 9}}});
-    return t;
-}
-
 }  // namespace
 
 TEST_P(ReducedProtocolBothModes, ChoiceStatusesZeroToThreeAreAnswersNotErrors)
@@ -74,6 +62,17 @@ TEST_P(ReducedProtocolBothModes, ChoiceStatusesZeroToThreeAreAnswersNotErrors)
         EXPECT_EQ(Client().GetListServer(), listServer);
         EXPECT_EQ(GetLastErrorCode(), 0u);
     }
+}
+
+TEST_P(ReducedProtocolBothModes, ReplyMarkIsLeftUncheckedOnlyOnTheDirectLink)
+{
+    // The direct link of this build takes a reply whatever its first byte; through the
+    // gateway the mark is all that tells a reply from whatever the HTTP body held.
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    Misbehave(Fault::BadMark);
+    EXPECT_EQ(Client().SendMagListRequest(1, 1), Gateway() ? 0 : 1);
+    EXPECT_EQ(store.lists.size(), Gateway() ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReducedProtocolBothModes,
@@ -125,7 +124,7 @@ TEST_F(ReducedProtocol, SuggestionsArriveAsEntriesAndAreNotStoredAsAList)
 {
     LogIn();
     service.WithModel([](ServiceModel& m) {
-        m.suggestions = {Suggestion(70, {701, 702, 703}, m.contentServerAddress), Suggestion(71, {711}, 0)};
+        m.suggestions = {SuggestedTitle(70, {701, 702, 703}, m.contentServerAddress), SuggestedTitle(71, {711}, 0)};
         return 0;
     });
     ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
@@ -147,7 +146,7 @@ TEST_F(ReducedProtocol, SuggestionReplyCutShortOrOverlongHandsNothingOn)
 {
     LogIn();
     service.WithModel([](ServiceModel& m) {
-        m.suggestions = {Suggestion(70, {701}, 0), Suggestion(71, {711}, 0)};
+        m.suggestions = {SuggestedTitle(70, {701}, 0), SuggestedTitle(71, {711}, 0)};
         return 0;
     });
     struct Case {

@@ -385,7 +385,7 @@ TEST(ActivityPackets, EntriesAreCutIntoPacketsOfAtMostFiftyWithTheHead)
     EXPECT_EQ(log.packets[1].entries.size(), 330u);
 }
 
-TEST(ActivityPackets, ABrokenRecordSendsNothing)
+TEST(ActivityPackets, ABrokenRecordSendsOnlyThePacketsBeforeTheBreak)
 {
     Bytes noMagazine = Entries(40);
     std::memset(&noMagazine[30 * 39], 0, 4);
@@ -401,7 +401,19 @@ TEST(ActivityPackets, ABrokenRecordSendsNothing)
         PacketLog log;
         EXPECT_EQ(ActivityUpload::SendPackets(data->data(), uint32_t(data->size()), kUser, kVersion, log.Sender()),
                   ActivityUpload::kInvalid);
-        EXPECT_EQ(log.calls, 0u);
+        EXPECT_EQ(log.calls, 0u) << "the break lies in the first packet";
+    }
+    // A break in the second packet: the first has gone out whole, the entries of the
+    // second before the break do not.
+    for (const uint32_t broken : {50u, 55u, 60u}) {
+        SCOPED_TRACE(broken);
+        Bytes data = Entries(61);
+        std::memset(&data[30 * broken], 0, 4);
+        PacketLog log;
+        EXPECT_EQ(ActivityUpload::SendPackets(data.data(), uint32_t(data.size()), kUser, kVersion, log.Sender()),
+                  ActivityUpload::kInvalid);
+        EXPECT_EQ(log.Counts(), std::vector<uint32_t>{50});
+        EXPECT_EQ(log.Joined(), Bytes(data.begin(), data.begin() + 30 * 50));
     }
 }
 
@@ -438,6 +450,16 @@ TEST_F(ActivityTest, ShortRecordIsKeptAndBrokenRecordIsDeleted)
     WriteRecord(broken);
     EXPECT_EQ(ActivityUpload::UploadFile(kUser, kVersion, log.Sender()), 0);
     EXPECT_EQ(log.calls, 0u);
+    EXPECT_FALSE(Exists(&ActivityRecord::RecordPath));
+    EXPECT_FALSE(Exists(&ActivityRecord::AsidePath));
+
+    // Broken past the first packet: that packet has gone out, and the file goes all the same.
+    broken = Entries(61);
+    std::memset(&broken[30 * 55], 0, 4);
+    WriteRecord(broken);
+    PacketLog partly;
+    EXPECT_EQ(ActivityUpload::UploadFile(kUser, kVersion, partly.Sender()), 0);
+    EXPECT_EQ(partly.Counts(), std::vector<uint32_t>{50});
     EXPECT_FALSE(Exists(&ActivityRecord::RecordPath));
     EXPECT_FALSE(Exists(&ActivityRecord::AsidePath));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DrawHelpers.h"
+#include "KVFile.h"
 #include "KVMagBuildTable.h"
 #include "LayoutTable.h"
 #include "ReducedBuild.h"
@@ -14,6 +15,7 @@ struct ReducedBuildInstalled {
     ~ReducedBuildInstalled()
     {
         ShellBuildTable::Install(ShellBuildTable::kFull);
+        KVFile::SetCloseRule(KVFile::kCloseAlwaysAnswers1);
         LayoutTable::InstallBuildRects(LayoutTable::kPocketPc);
         InstallFramePainters(FramePainters{});
         SkinLoader::InstallControlCells(nullptr, 0);

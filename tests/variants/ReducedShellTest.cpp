@@ -59,6 +59,12 @@ TEST_F(ReducedShellTest, FirstRunTakesTheReducedBuildsValues)
 }
 
 // The splash of the build's own "icon" folder fills the 176 x 220 screen, nothing of it cut off.
+TEST_F(ReducedShellTest, FileCloseAnswersWhetherItClosedAFile)
+{
+    KVFile file;
+    EXPECT_EQ(file.Close(), 0);
+}
+
 TEST_F(ReducedShellTest, SplashIsTheSmallScreensOwn)
 {
     std::filesystem::copy(QUILLORA_ICON_DATA_DIR, ProgramHost() + "/icon", std::filesystem::copy_options::recursive);

@@ -17,6 +17,18 @@ std::string DottedAddress(uint32_t a)
         + "." + std::to_string(a >> 24);
 }
 
+TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
+{
+    TitleEntry t;
+    t.title = u"suggested";
+    t.titleId = titleId;
+    t.text2 = u"2026.05";
+    t.text3 = u"third";
+    for (uint32_t id : magazineIds)
+        t.issues.push_back({5, id, 120, {{server, 9}}});
+    return t;
+}
+
 uint16_t MagazineBlobs::PageCount() const
 {
     return header.size() >= 2 ? uint16_t(header[0] | header[1] << 8) : 0;

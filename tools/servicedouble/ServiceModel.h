@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ struct TitleEntry {
     std::u16string text3;
     std::vector<IssueEntry> issues;
 };
+
+// A title of the service's suggestion list: one issue (screen class 5, value 120) for each
+// magazine id, each on the given content server with server word 9.
+TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server);
 
 struct CategoryEntry {
     uint8_t value = 0;

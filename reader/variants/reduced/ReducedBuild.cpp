@@ -12,6 +12,7 @@
 #include "KVCMNETComm.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
+#include "KVFile.h"
 #include "KVMagAddMark.h"
 #include "KVMagBuildTable.h"
 #include "KVMagDialog.h"
@@ -134,8 +135,10 @@ void InstallReducedBuild()
     KVCMNETComm::InstallBuildTable(KVCMNETComm::kReduced);
     KVCommProtocol::InstallBuildTable(KVCommProtocol::kReduced);
     KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
-    // The shell's first-run values, its exit purge and its message loop.
+    // The shell's first-run values, its exit purge and its message loop; a file's close
+    // answers whether it closed anything.
     ShellBuildTable::Install(ShellBuildTable::kReduced);
+    KVFile::SetCloseRule(KVFile::kCloseReportsFailure);
     // The 176 x 220 screen: its layout rectangles, frame, bottom bar and control sheet.
     LayoutTable::InstallBuildRects(LayoutTable::kReduced);
     FramePainters painters;
