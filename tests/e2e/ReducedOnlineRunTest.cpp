@@ -137,10 +137,12 @@ TEST_F(ReducedOnlineRunTest, FreeMagazineShowsItsTipAndSendsNoChoice)
 TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAtOnce)
 {
     const std::string readNow = kCovers + "key press Down;" + kOpenBoard + "key press Enter;";
-    // The second run finds the lists, the issues and the cover on the device: the board is
-    // built from them at once, with no notification to wait for.
-    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;wait 300;key press Down;key press Right;"
-                                    "key press Down;key press Enter;wait 300;state online;key press Enter;";
+    // The second run finds the lists, the issues and the cover on the device: tab 1 tells of
+    // its list twice (pictures and prices), and the board is built at once, with no
+    // notification to wait for.
+    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;waitmsg 0x3011 8000;waitmsg 0x3011 8000;"
+                                    "key press Down;key press Right;key press Down;key press Enter;wait 300;"
+                                    "state online;key press Enter;";
     StartDouble({"--delay", "0x8201=3000"});
     const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 8000;wait 300;state opened;"
                                                  "frame opened;waitmsg 0x300C 15000;quit",
