@@ -189,6 +189,24 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
 }
 
+// The remarks under the boxes are lines of 120 pixels: each of their texts fits one in the
+// screen's own font, so none loses its end.
+TEST_F(ReducedAccountTest, RemarksFitTheirLinesInTheScreenFont)
+{
+    ASSERT_NE(Open(0, 1), nullptr);
+    KVScreenImage* surface = KVScreenImage::GetBackBuffer();
+    ASSERT_NE(surface, nullptr);
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    const TextStyle mark{12, 0, 240, 32, 0, 0};
+    for (int text : {123, 124, 125, 126, 134}) {
+        const std::u16string remark = Ui(text);
+        plat::Size size{};
+        ASSERT_TRUE(surface->MeasureText(remark.c_str(), 0, uint32_t(remark.size()), &mark, &size));
+        EXPECT_LE(size.cx, 120) << "UI text " << text;
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+}
+
 // A button repainted alone (the registration button taking the focus) lays the page's
 // backdrop exactly as the whole page had it: no band of other shades around the button.
 TEST_F(ReducedAccountTest, ARepaintedButtonKeepsTheBackdropAroundIt)
