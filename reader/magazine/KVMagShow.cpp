@@ -599,8 +599,11 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
                           TipText(kTextConfirmTail);
     // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
-    if (uint64_t(account.first) + account.second < value)
-        text += u"," + TipText(kTextShortOfCredit) + TipText(kTextShortOfCreditEnd);
+    if (uint64_t(account.first) + account.second < value) {
+        text += u',';
+        text += TipText(kTextShortOfCredit);
+        text += TipText(kTextShortOfCreditEnd);
+    }
     AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
     PostUiMessage(kNoteRedraw, 0, 0);
