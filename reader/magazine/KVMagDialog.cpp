@@ -8,32 +8,16 @@
 #include "UIMessage.h"
 #include "UIStatic.h"
 
-#include <algorithm>
 
 namespace {
 
 // OK and cancel faces, as the message boxes have them.
 constexpr uint32_t kOkNormal = 200, kOkFocused = 201, kCancelNormal = 203, kCancelFocused = 204;
 constexpr int32_t kButtonMargin = 8;
-constexpr const TextStyle& kCaptionStyle = UIMessage::kCaptionStyle;
 // The bookmark dialogs' buttons.
 constexpr uint32_t kMarkNormal = 242, kMarkFocused = 243, kMarkMask = 244;
 
 const KVMagDialog::ButtonTable* g_buttons = &KVMagDialog::kFullScreenButtons;
-
-// Centres the caption on its button: wide characters are a full size wide, others half.
-void SetCentredCaption(UIButton* button, const char16_t* text, int32_t width)
-{
-    int32_t pixels = 0;
-    for (const char16_t* c = text; c && *c; ++c)
-        pixels += *c >= 0x2E80 ? kCaptionStyle.size : kCaptionStyle.size / 2;
-    button->SetCaptionStyle(&kCaptionStyle);
-    const uint32_t colour = MakeColour(kCaptionStyle.r, kCaptionStyle.g, kCaptionStyle.b);
-    button->SetCaptionColours(&colour, nullptr, nullptr, nullptr);
-    button->SetCaptionOffsetX(int16_t(std::max<int32_t>((width - pixels) / 2, 0)));
-    button->SetCaptionMaxWidth(int16_t(width));
-    button->SetCaption(text ? text : u"");
-}
 
 }  // namespace
 
@@ -75,8 +59,8 @@ KVMagDialog::KVMagDialog(uint32_t id, uint32_t okId, uint32_t cancelId, int butt
     m_ok = std::make_unique<UIButton>(okId, size.w, size.h, 1, skin->GetImage(kOkNormal), skin->GetImage(kOkFocused));
     m_cancel = std::make_unique<UIButton>(cancelId, size.w, size.h, 1, skin->GetImage(kCancelNormal),
                                           skin->GetImage(kCancelFocused));
-    SetCentredCaption(m_ok.get(), app.GetUiText(UIMessage::kOkText), size.w);
-    SetCentredCaption(m_cancel.get(), app.GetUiText(UIMessage::kBackText), size.w);
+    UIMessage::SetCentredCaption(m_ok.get(), app.GetUiText(UIMessage::kOkText), size.w);
+    UIMessage::SetCentredCaption(m_cancel.get(), app.GetUiText(UIMessage::kBackText), size.w);
     AddChild(m_okRect.x, m_okRect.y, m_ok.get(), 0, 0);
     AddChild(m_cancelRect.x, m_cancelRect.y, m_cancel.get(), 0, 0);
 }
@@ -92,7 +76,7 @@ void KVMagDialog::PlaceButton(UIButton* button, Rect* rect, const Rect& place)
     button->SetSize(place.w, place.h);
     const char16_t* caption = button->GetCaption();
     const std::u16string text = caption ? caption : u"";
-    SetCentredCaption(button, text.c_str(), place.w);
+    UIMessage::SetCentredCaption(button, text.c_str(), place.w);
     AddChild(place.x, place.y, button, 0, 0);
 }
 

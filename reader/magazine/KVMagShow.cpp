@@ -120,7 +120,7 @@ const KVMagShow::BuildTable* g_build = &KVMagShow::kPocketPc;
 
 }  // namespace
 
-const KVMagShow::BuildTable KVMagShow::kPocketPc{0, 0};
+const KVMagShow::BuildTable KVMagShow::kPocketPc{0, 0, 0, {}, kStatusTextX, kStatusTextY};
 
 void KVMagShow::InstallBuildTable(const BuildTable& table)
 {
@@ -233,7 +233,7 @@ void KVMagShow::CreateControls()
     m_mainMenu->SetListener(this);
     const Rect board = m_mainMenu->GetRect();
     m_menuRect = Rect{m_menuButtonRect.x, m_menuButtonRect.y + m_menuButtonRect.h, board.w, board.h};
-    m_markRect = Rect{m_menuRect.x + m_menuRect.w, m_menuRect.y, 0, 0};
+    m_markRect = Rect{m_menuRect.x + m_menuRect.w, GetBuildTable().markMenuFromTop ? 0 : m_menuRect.y, 0, 0};
 
     UIBoard::GetRoot()->AddChild(origin.x, origin.y, this, 0, 0);
     EventRouter::Instance().SetHandler(this);
@@ -599,8 +599,11 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
                           TipText(kTextConfirmTail);
     // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
-    if (uint64_t(account.first) + account.second < value)
-        text += u"," + TipText(kTextShortOfCredit) + TipText(kTextShortOfCreditEnd);
+    if (uint64_t(account.first) + account.second < value) {
+        text += u',';
+        text += TipText(kTextShortOfCredit);
+        text += TipText(kTextShortOfCreditEnd);
+    }
     AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
     PostUiMessage(kNoteRedraw, 0, 0);
@@ -751,12 +754,14 @@ void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
 void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
 {
     const std::u16string text = TipText(m_statusText);
-    Rect box;
-    AppController::Instance().GetLayoutTable().GetRect(&box, 1);
+    const BuildTable& build = GetBuildTable();
+    Rect box = build.statusBox;
+    if (box.w <= 0 || box.h <= 0)
+        AppController::Instance().GetLayoutTable().GetRect(&box, 1);
     surface->FillRect(box, MakeColour(239, 239, 239));
     surface->DrawRect(box, MakeColour(110, 110, 110));
     const TextStyle style{12, 0, 17, 17, 17, 0};
-    surface->DrawString(kStatusTextX, kStatusTextY, text.c_str(), &style);
+    surface->DrawString(build.statusTextX, build.statusTextY, text.c_str(), &style);
 }
 
 void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)

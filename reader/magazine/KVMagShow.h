@@ -56,6 +56,10 @@ public:
     struct BuildTable {
         uint8_t stayOnDeclinedCharge;  // a declined charge keeps the viewer on its page
         uint8_t flagNamesMagazine;     // the charge request carries the magazine id as well
+        uint8_t markMenuFromTop;       // the bookmark menu's rows count from the viewer's top,
+                                       // not from under the menu button
+        Rect statusBox;                // the status text's box; empty: layout rectangle 1
+        int32_t statusTextX, statusTextY;
     };
     static const BuildTable kPocketPc;
     static void InstallBuildTable(const BuildTable& table);

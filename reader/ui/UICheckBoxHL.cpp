@@ -6,11 +6,14 @@
 #include "KVScreenImage.h"
 #include "UINotifyCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kFocusFill = MakeColour(132, 188, 255);
 constexpr TextStyle kLabelStyle{12, 0, 17, 17, 17, 0};
 constexpr int32_t kLabelTop = 3;
+constexpr int32_t kLabelGap = 2;
 
 }  // namespace
 
@@ -49,10 +52,17 @@ void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t or
         surface->FillRect(Rect{x, y, r.w, r.h}, kFocusFill);
     const ImageCell* left = m_state == 0 ? m_imageA : m_imageB;
     const ImageCell* right = m_state == 0 ? m_imageB : m_imageA;
-    DrawCellAt(surface, left, m_mask, x, y);
-    DrawCellAt(surface, right, m_mask, x + r.w / 2, y);
+    // The second option stands at the middle, unless the first label runs past it: then it
+    // follows that label, so neither choice hides the other's text.
+    int32_t rightX = x + r.w / 2;
     m_label1X = int16_t(x + CellWidth(m_imageB));
-    m_label2X = int16_t(x + r.w / 2 + CellWidth(m_imageA));
+    plat::Size first{};
+    if (!m_label1.empty() &&
+        surface->MeasureText(m_label1.c_str(), 0, uint32_t(m_label1.size()), &kLabelStyle, &first))
+        rightX = std::max(rightX, m_label1X + first.cx + kLabelGap);
+    DrawCellAt(surface, left, m_mask, x, y);
+    DrawCellAt(surface, right, m_mask, rightX, y);
+    m_label2X = int16_t(rightX + CellWidth(m_imageA));
     surface->DrawString(m_label1X, y + kLabelTop, m_label1.c_str(), &kLabelStyle);
     surface->DrawString(m_label2X, y + kLabelTop, m_label2.c_str(), &kLabelStyle);
 }

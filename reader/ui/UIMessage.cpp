@@ -12,6 +12,8 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kBoxColour = MakeColour(153, 204, 255);
@@ -26,6 +28,20 @@ const UIMessage::Layout* g_layout = &UIMessage::kPocketPc;
 const UIMessage::Layout UIMessage::kPocketPc{
     234, 124, 240, 320, 28, 30, {93, 36, 136, 48}, 42, 21, 8, 188, 96, 3, 196, 5, 190, 100,
 };
+
+void UIMessage::SetCentredCaption(UIButton* button, const char16_t* text, int32_t width)
+{
+    if (!button)
+        return;
+    int32_t pixels = 0;
+    for (const char16_t* c = text; c && *c; ++c)
+        pixels += *c >= 0x2E80 ? kCaptionStyle.size : kCaptionStyle.size / 2;
+    button->SetCaptionStyle(&kCaptionStyle);
+    button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
+    button->SetCaptionOffsetX(int16_t(std::max<int32_t>((width - pixels) / 2, 0)));
+    button->SetCaptionMaxWidth(int16_t(width));
+    button->SetCaption(text ? text : u"");
+}
 
 void UIMessage::InstallLayout(const Layout& layout)
 {
@@ -77,10 +93,9 @@ std::unique_ptr<UIButton> UIMessage::MakeButton(uint32_t id, uint32_t normal, ui
     button->SetSize(m_layout.buttonW, m_layout.buttonH);
     const ImageCell* maskCell = GetSkinImage(mask);
     button->SetStateMasks(maskCell, maskCell, maskCell, maskCell);
-    button->SetCaptionStyle(&kCaptionStyle);
-    button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
     // The faces carry no words: every box says OK and back in the same two texts.
-    button->SetCaption(AppController::Instance().GetUiText(id == kOkId ? kOkText : kBackText));
+    SetCentredCaption(button.get(), AppController::Instance().GetUiText(id == kOkId ? kOkText : kBackText),
+                      m_layout.buttonW);
     // Its clicks come to the box, which turns them into the answer.
     button->SetListener(this);
     if (id == kOkId)

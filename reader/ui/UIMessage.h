@@ -47,6 +47,9 @@ public:
     static constexpr int kOkText = 95;
     static constexpr int kBackText = 94;
     static constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
+    // Gives a button the caption in that style, centred on its width (a wide character
+    // counted a full size wide, any other half), so it never starts on the face's border.
+    static void SetCentredCaption(UIButton* button, const char16_t* text, int32_t width);
     enum Style : uint8_t {
         kSecondPicture = 1,  // picture 112 instead of 111
         kOkButton = 2,

@@ -162,6 +162,15 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
             dark += c.r < 90 && c.g < 90 && c.b < 90;
         }
     EXPECT_GT(dark, 8 * 40) << "eight rows of text";
+    // Every row ends inside the 120-pixel list, the fifth (the package's end date) too.
+    int32_t rightmost = -1;
+    for (int x = 50; x < 176; ++x)
+        for (int y = 33; y < 190; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            if (c.r < 90 && c.g < 90 && c.b < 90)
+                rightmost = x;
+        }
+    EXPECT_LT(rightmost, 48 + 120 - 3) << "no row is cut at the list's edge";
 
     // The right soft key goes back home.
     EXPECT_EQ(Field(run.states.at("back"), "children"), Field(run.states.at("home"), "children"));

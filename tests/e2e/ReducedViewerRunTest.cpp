@@ -85,11 +85,15 @@ int CountDark(const plat::Surface& s, const plat::Rect& r)
 // The viewer opens on the cover; Right twice reaches page 2. F1 opens the viewer menu on its
 // first entry, four rows down stands the bookmark entry, and Right opens the bookmark menu
 // (add, delete, then the bookmarks).
-const std::string kToMarks =
-    "waitmsg 0x3003 8000;wait 300;key press Right;wait 300;key press Right;wait 300;"
+const std::string kToPage = "waitmsg 0x3003 8000;wait 300;key press Right;wait 300;key press Right;wait 300;";
+const std::string kOpenMarks =
     "key press F1;key press Down;key press Down;key press Down;key press Down;key press Right;wait 300;";
-// Where the bookmark menu's third row, the first bookmark, stands.
-constexpr plat::Rect kFirstMark{84, 198, 90, 16};
+const std::string kToMarks = kToPage + kOpenMarks;
+// Where the bookmark menu's third row, the first bookmark, stands: with up to three entries
+// the menu's rows start five row heights (24) from the top, and end above the page buttons.
+constexpr plat::Rect kFirstMark{84, 170, 76, 18};
+// The row of the page buttons, which no bookmark menu reaches.
+constexpr plat::Rect kPageButtonRow{0, 202, 176, 18};
 
 TEST_F(ReducedViewerRunTest, ABookmarkIsAddedAndDeletedBySoftKeys)
 {
@@ -99,10 +103,14 @@ TEST_F(ReducedViewerRunTest, ABookmarkIsAddedAndDeletedBySoftKeys)
 
     // Add: the left soft key on an emptied name keeps the dialog; with a name it stores the
     // bookmark and the rebuilt menu lists it.
-    const ReaderRun add = RunReader(kToMarks + "frame before;state before;key press F1;wait 300;"
-                                    "key press Back;key press Back;key press Back;key press F1;wait 300;frame empty;"
-                                    "text Spring;key press F1;wait 300;state added;"
-                                    "key press F1;wait 300;key press Right;wait 300;frame listed;quit",
+    // Last, a failed charge request's status text shows on the page.
+    const ReaderRun add = RunReader(kToPage + "frame page;" + kOpenMarks +
+                                        "frame before;state before;key press F1;wait 300;"
+                                        "key press Back;key press Back;key press Back;key press F1;wait 300;frame empty;"
+                                        "text Spring;key press F1;wait 300;state added;"
+                                        "key press F1;wait 300;key press Right;wait 300;frame listed;"
+                                        "key press F2;key press F2;wait 300;post 0x3001 0 0x4017;wait 300;"
+                                        "frame status;quit",
                                     30, QUILLORA_READER_REDUCED, {sample});
     ASSERT_EQ(add.status, 0) << add.errors;
     EXPECT_EQ(Field(add.states.at("before"), "page"), "2") << add.states.at("before");
@@ -121,6 +129,15 @@ TEST_F(ReducedViewerRunTest, ABookmarkIsAddedAndDeletedBySoftKeys)
     // The rebuilt bookmark menu has a third row, the new bookmark's name.
     const plat::Surface listed = Frame("listed");
     EXPECT_GT(CountDark(listed, kFirstMark), CountDark(before, kFirstMark) + 30);
+    // However long, the menu ends above the page buttons.
+    const plat::Surface page = Frame("page");
+    for (const plat::Surface* open : {&before, &listed})
+        EXPECT_EQ(CountDark(*open, kPageButtonRow), CountDark(page, kPageButtonRow));
+    // The status box stands inside the narrow screen, its text whole inside the box.
+    const plat::Surface status = Frame("status");
+    EXPECT_EQ(status.ColorAt(167, 117), (plat::Color{110, 110, 110}));
+    EXPECT_GT(CountDark(status, plat::Rect{12, 108, 150, 18}), 20);
+    EXPECT_EQ(CountDark(status, plat::Rect{168, 105, 8, 25}), CountDark(page, plat::Rect{168, 105, 8, 25}));
 
     // Delete: the second entry opens the list, Enter checks its row, the left soft key
     // applies the check marks.

@@ -15,6 +15,7 @@
 #include "PrivateSettings.h"
 #include "QueueDrain.h"
 #include "ReaderShell.h"
+#include "RequestRuns.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "Settings.h"
@@ -40,14 +41,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::mutex g_runLock;
-std::vector<uint32_t> g_runs;
 
 class HighLevelTest : public ::testing::Test {
 protected:
@@ -59,15 +56,7 @@ protected:
         if (std::getenv("HIGHLEVEL_FRAMES"))
             plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
         HighLevel::InstallBuildTable(HighLevel::kPocketPc);
-        {
-            std::lock_guard<std::mutex> guard(g_runLock);
-            g_runs.clear();
-        }
-        KVCommTransaction::SetTransactionHook([](const RequestRecord& r) {
-            std::lock_guard<std::mutex> guard(g_runLock);
-            g_runs.push_back(r.code);
-            return 1;
-        });
+        request_runs::Record();
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         DataFolders::Instance().SetUserId(4242);
@@ -99,20 +88,11 @@ protected:
     {
         Close();
         m_page = new HighLevel(nullptr, variant);
-        UIBoard::GetRoot()->AddChild(0, 0, m_page, 0, 1);
-        UIBoard::GetRoot()->SetFocusedChild(m_page, 1);
-        UIBoard::GetRoot()->RedrawAll();
+        PutOnRoot(m_page);
         return m_page;
     }
 
-    void Close()
-    {
-        if (!m_page)
-            return;
-        UIBoard::GetRoot()->RemoveChild(m_page, 0, 0);
-        delete m_page;
-        m_page = nullptr;
-    }
+    void Close() { DeleteFromRoot(m_page); }
 
     static std::vector<uint32_t> TakePosted()
     {
@@ -130,9 +110,7 @@ protected:
     // The requests the worker ran, once it has run all it was given.
     static std::vector<uint32_t> Runs()
     {
-        EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(5000));
-        std::lock_guard<std::mutex> guard(g_runLock);
-        return g_runs;
+        return request_runs::Taken();
     }
 
     void Key(uint32_t key) { m_page->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
@@ -140,51 +118,12 @@ protected:
     static void Type(int box, const char16_t* text) { KVEditor::GetInstance().SetText(box, text); }
     static const char16_t* Help(int n) { return AppController::Instance().GetHelpText(n); }
 
-    static std::vector<uint8_t> ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::vector<uint8_t> ReadFile(const std::string& path) { return ReadFileBytes(path); }
     std::vector<uint8_t> MainIni() const { return ReadFile(m_dir.Str() + "/prog/system/mainini.dat"); }
     std::vector<uint8_t> PrivateIni() const { return ReadFile(m_dir.Str() + "/prog/4242/system/privateini.dat"); }
 
-    // Counts pixels of the page's back buffer inside r that are neither white-ish nor the
-    // backdrop's light blues: what text and lines leave behind.
-    static int InkIn(const Rect& r)
-    {
-        UIBoard::GetRoot()->RedrawAll();
-        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
-        int ink = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                const plat::Color c = s->ColorAt(x, y);
-                ink += c.r < 120 && c.g < 120 && c.b < 120;
-            }
-        return ink;
-    }
-    static int RedIn(const Rect& r)
-    {
-        UIBoard::GetRoot()->RedrawAll();
-        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
-        int red = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                const plat::Color c = s->ColorAt(x, y);
-                red += c.r > 200 && c.g < 60 && c.b < 60;
-            }
-        return red;
-    }
-
     // With HIGHLEVEL_FRAMES set, the page as it is now is written there as a PNG.
-    static void Frame(const std::string& name)
-    {
-        const char* dir = std::getenv("HIGHLEVEL_FRAMES");
-        if (!dir)
-            return;
-        UIBoard::GetRoot()->RedrawAll();
-        plat::ImageCodec::WritePngFile(*KVScreenImage::GetBackBuffer()->GetSurface(),
-                                       std::string(dir) + "/" + name + ".png");
-    }
+    static void Frame(const std::string& name) { WriteScreenFrame("HIGHLEVEL_FRAMES", name); }
 
     TempDir m_dir;
     HighLevel* m_page = nullptr;
@@ -434,10 +373,7 @@ TEST_F(HighLevelTest, InvalidInputIsAnsweredWithoutARequest)
         SCOPED_TRACE(int(&c - cases));
         HighLevel* page = Open(HighLevel::kRecommend);
         Runs();
-        {
-            std::lock_guard<std::mutex> guard(g_runLock);
-            g_runs.clear();
-        }
+        request_runs::Clear();
         Type(0, c.name);
         Type(1, c.number);
         page->HandleUserMsg(kNotifyButtonClicked, HighLevel::kLeftSoftId, 0, 0);

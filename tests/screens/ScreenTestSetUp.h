@@ -11,11 +11,18 @@
 #include "ReaderShell.h"
 #include "TempDir.h"
 #include "UIBoard.h"
+#include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 // A program folder under dir holding a copy of the built "icon" folder.
 inline void UseScreenProgramFolder(const TempDir& dir)
@@ -61,4 +68,67 @@ inline void SetUpScreenTest(const TempDir& dir)
     AppController::Instance().SetScreenSize(240, 320);
     AppController::Instance().LoadControlSkin();
     DrainQueue();
+}
+
+// Redraws the whole screen and counts the pixels of its back buffer inside r that pick takes.
+template <typename Pick>
+int CountScreenPixels(const Rect& r, Pick pick)
+{
+    UIBoard::GetRoot()->RedrawAll();
+    const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
+    int n = 0;
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+        for (int32_t x = r.x; x < r.x + r.w; ++x)
+            n += pick(s->ColorAt(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Pixels that are neither white-ish nor the backdrop's light blues: what text and lines
+// leave behind.
+inline int InkIn(const Rect& r)
+{
+    return CountScreenPixels(r, [](const plat::Color& c) { return c.r < 120 && c.g < 120 && c.b < 120; });
+}
+
+// Pixels of a red text.
+inline int RedIn(const Rect& r)
+{
+    return CountScreenPixels(r, [](const plat::Color& c) { return c.r > 200 && c.g < 60 && c.b < 60; });
+}
+
+// With the environment variable named set to a folder, the screen as it is now is written
+// there as a PNG; without it nothing is written.
+inline void WriteScreenFrame(const char* variable, const std::string& name)
+{
+    const char* dir = std::getenv(variable);
+    if (!dir)
+        return;
+    UIBoard::GetRoot()->RedrawAll();
+    plat::ImageCodec::WritePngFile(*KVScreenImage::GetBackBuffer()->GetSurface(), std::string(dir) + "/" + name + ".png");
+}
+
+// Puts a full-screen board on the root, focused, and draws the screen.
+inline void PutOnRoot(UIBoard* board)
+{
+    UIBoard::GetRoot()->AddChild(0, 0, board, 0, 1);
+    UIBoard::GetRoot()->SetFocusedChild(board, 1);
+    UIBoard::GetRoot()->RedrawAll();
+}
+
+// Takes a board off the root and deletes it; the pointer is left null.
+template <typename Board>
+void DeleteFromRoot(Board*& board)
+{
+    if (!board)
+        return;
+    UIBoard::GetRoot()->RemoveChild(board, 0, 0);
+    delete board;
+    board = nullptr;
+}
+
+// The whole content of a file; empty when there is none.
+inline std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

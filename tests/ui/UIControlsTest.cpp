@@ -195,6 +195,23 @@ TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
     EXPECT_GE(ColumnsOf(label, Rect{60 + 15, 10, 30, 16}).first, 0);
 }
 
+// A first label wider than its half would run under the second option: that option
+// follows the label instead, a little apart, so both texts stay whole.
+TEST_F(ToggleTest, ALongFirstLabelPushesTheSecondOptionPastIt)
+{
+    const std::u16string wide = u"WWWWWWWWWWWW";
+    m_toggle.SetContent(Cell(227), Cell(229), nullptr, wide.c_str(), u"B");
+    const TextStyle style{12, 0, 17, 17, 17, 0};
+    plat::Size size{};
+    ASSERT_TRUE(Surface()->MeasureText(wide.c_str(), 0, uint32_t(wide.size()), &style, &size));
+    const int32_t labelEnd = 10 + Cell(229)->width + size.cx;
+    ASSERT_GT(labelEnd, 60);
+    m_toggle.Draw(Surface(), 0, 0);
+    EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
+    EXPECT_TRUE(ShowsCell(Cell(229), labelEnd + 2, 10));
+    EXPECT_FALSE(ShowsCell(Cell(229), 60, 10));
+}
+
 class ShowRecorder : public ShowInterface {
 public:
     void ShowRect(KVScreenImage*, int32_t ox, int32_t oy, int32_t cx, int32_t cy, int32_t cw, int32_t ch) override

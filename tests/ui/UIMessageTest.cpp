@@ -7,6 +7,7 @@
 #include "UIDYMessageBox.h"
 #include "UIMessage.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -202,8 +203,12 @@ TEST_F(MessageTest, DrawsFramePictureAndStatusText)
     const int64_t captionPixel = plat::Color{0, 82, 169}.ToPixel();
     EXPECT_TRUE(ShowsCell(Cell(201), 3 + 8, 196 + 96, true, captionPixel));
     EXPECT_TRUE(ShowsCell(Cell(203), 3 + 188, 196 + 96, true, captionPixel));
-    EXPECT_GE(ColumnsOf(caption, Rect{3 + 8, 196 + 96, 42, 21}).first, 0);
-    EXPECT_GE(ColumnsOf(caption, Rect{3 + 188, 196 + 96, 42, 21}).first, 0);
+    // Each caption stands in the middle of its face, clear of the face's border.
+    for (int32_t x : {3 + 8, 3 + 188}) {
+        const Columns columns = ColumnsOf(caption, Rect{x, 196 + 96, 42, 21});
+        EXPECT_GE(columns.first, x + 4);
+        EXPECT_LE(std::abs((columns.first - x) - (x + 41 - columns.last)), 4);
+    }
     EXPECT_EQ(std::u16string(box.GetOkButton()->GetCaption()), AppController::Instance().GetUiText(95));
     EXPECT_EQ(std::u16string(box.GetCancelButton()->GetCaption()), AppController::Instance().GetUiText(94));
 

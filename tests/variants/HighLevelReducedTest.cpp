@@ -27,6 +27,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/TextRenderer.h"
 
+#include "../screens/RequestRuns.h"
 #include "../screens/ScreenTestSetUp.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::mutex g_runLock;
-std::vector<uint32_t> g_runs;
 
 std::u16string U(const char16_t* text)
 {
@@ -56,15 +53,7 @@ protected:
         UseScreenTextAndClock(30);
         if (std::getenv("OPTIONS176_FRAMES"))
             plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
-        {
-            std::lock_guard<std::mutex> guard(g_runLock);
-            g_runs.clear();
-        }
-        KVCommTransaction::SetTransactionHook([](const RequestRecord& r) {
-            std::lock_guard<std::mutex> guard(g_runLock);
-            g_runs.push_back(r.code);
-            return 1;
-        });
+        request_runs::Record();
         Reset();
         InstallReducedBuild();
         AppController::Instance().SetScreenSize(176, 220);
@@ -98,20 +87,11 @@ protected:
         HighLevel* made = HighLevel::Make(nullptr, 0);
         m_page = dynamic_cast<HighLevelReduced*>(made);
         EXPECT_NE(m_page, nullptr) << "the reduced start installs its own option board";
-        UIBoard::GetRoot()->AddChild(0, 0, made, 0, 1);
-        UIBoard::GetRoot()->SetFocusedChild(made, 1);
-        UIBoard::GetRoot()->RedrawAll();
+        PutOnRoot(made);
         return m_page;
     }
 
-    void Close()
-    {
-        if (!m_page)
-            return;
-        UIBoard::GetRoot()->RemoveChild(m_page, 0, 0);
-        delete m_page;
-        m_page = nullptr;
-    }
+    void Close() { DeleteFromRoot(m_page); }
 
     // Through the root, as the reader hands on a key.
     void Key(uint32_t key)
@@ -139,16 +119,11 @@ protected:
 
     static int Runs(uint32_t code)
     {
-        EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(5000));
-        std::lock_guard<std::mutex> guard(g_runLock);
-        return int(std::count(g_runs.begin(), g_runs.end(), code));
+        const std::vector<uint32_t> runs = request_runs::Taken();
+        return int(std::count(runs.begin(), runs.end(), code));
     }
 
-    static std::vector<uint8_t> ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::vector<uint8_t> ReadFile(const std::string& path) { return ReadFileBytes(path); }
     Settings MainIni() const
     {
         const std::vector<uint8_t> bytes = ReadFile(m_dir.Str() + "/prog/system/mainini.dat");
@@ -162,40 +137,14 @@ protected:
 
     static int CountColour(const Rect& r, uint8_t red, uint8_t green, uint8_t blue, int tolerance)
     {
-        UIBoard::GetRoot()->RedrawAll();
-        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
-        int n = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                const plat::Color c = s->ColorAt(x, y);
-                n += std::abs(c.r - red) <= tolerance && std::abs(c.g - green) <= tolerance &&
-                     std::abs(c.b - blue) <= tolerance;
-            }
-        return n;
-    }
-    static int InkIn(const Rect& r)
-    {
-        UIBoard::GetRoot()->RedrawAll();
-        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
-        int ink = 0;
-        for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x) {
-                const plat::Color c = s->ColorAt(x, y);
-                ink += c.r < 120 && c.g < 120 && c.b < 120;
-            }
-        return ink;
+        return CountScreenPixels(r, [&](const plat::Color& c) {
+            return std::abs(c.r - red) <= tolerance && std::abs(c.g - green) <= tolerance &&
+                   std::abs(c.b - blue) <= tolerance;
+        });
     }
 
     // With OPTIONS176_FRAMES set, the screen as it is now is written there as a PNG.
-    static void Frame(const std::string& name)
-    {
-        const char* dir = std::getenv("OPTIONS176_FRAMES");
-        if (!dir)
-            return;
-        UIBoard::GetRoot()->RedrawAll();
-        plat::ImageCodec::WritePngFile(*KVScreenImage::GetBackBuffer()->GetSurface(),
-                                       std::string(dir) + "/" + name + ".png");
-    }
+    static void Frame(const std::string& name) { WriteScreenFrame("OPTIONS176_FRAMES", name); }
 
     TempDir m_dir;
     HighLevelReduced* m_page = nullptr;

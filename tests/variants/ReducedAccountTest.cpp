@@ -189,6 +189,45 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
 }
 
+// The remarks under the boxes are lines of 120 pixels: each of their texts fits one in the
+// screen's own font, so none loses its end.
+TEST_F(ReducedAccountTest, RemarksFitTheirLinesInTheScreenFont)
+{
+    ASSERT_NE(Open(0, 1), nullptr);
+    KVScreenImage* surface = KVScreenImage::GetBackBuffer();
+    ASSERT_NE(surface, nullptr);
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    const TextStyle mark{12, 0, 240, 32, 0, 0};
+    for (int text : {123, 124, 125, 126, 134}) {
+        const std::u16string remark = Ui(text);
+        plat::Size size{};
+        ASSERT_TRUE(surface->MeasureText(remark.c_str(), 0, uint32_t(remark.size()), &mark, &size));
+        EXPECT_LE(size.cx, 120) << "UI text " << text;
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+}
+
+// A button repainted alone (the registration button taking the focus) lays the page's
+// backdrop exactly as the whole page had it: no band of other shades around the button.
+TEST_F(ReducedAccountTest, ARepaintedButtonKeepsTheBackdropAroundIt)
+{
+    KVUserRegReduced* reg = Open(0, 0);
+    ASSERT_NE(reg, nullptr);
+    UIBoard::GetRoot()->RedrawAll();
+    const plat::Surface& screen = *KVScreenImage::GetBackBuffer()->GetSurface();
+    // Right of the button's face, inside its rectangle.
+    const Rect button = reg->GetRegisterButton()->GetRect();
+    const int32_t x = button.x + button.w - 10;
+    std::vector<uint32_t> whole;
+    for (int32_t y = button.y; y < button.y + button.h; ++y)
+        whole.push_back(screen.PixelAt(x, y));
+    Key(reg, kKeyDown);
+    Key(reg, kKeyDown);
+    ASSERT_TRUE(reg->IsRegisterFocused());
+    for (int32_t y = button.y; y < button.y + button.h; ++y)
+        EXPECT_EQ(screen.PixelAt(x, y), whole[size_t(y - button.y)]) << "row " << y;
+}
+
 // Back on a first-run page with empty boxes ends the program; with text in the focused box
 // it only empties that box. With main screens behind the screen, back shows them.
 TEST_F(ReducedAccountTest, BackEmptiesTheFocusedBoxThenLeavesOrEndsTheProgram)

@@ -109,7 +109,9 @@ const KVMagDialog::ButtonTable kMarkButtons{reduced::kMarkOk, reduced::kMarkCanc
 const KVMagAddMark::BuildTable kAddMark{0, reduced::kMarkNameBox, reduced::kMarkPanel};
 // Four and five entries would run off the short screen below the bookmark entry.
 const KVMagMarkMenu::BuildTable kMarkMenu{{5, 5, 4, 3}};
-const KVMagShow::BuildTable kViewer{1, 1};
+// The bookmark menu's rows count from the top, so its last row ends above the page buttons.
+const KVMagShow::BuildTable kViewer{1, 1, 1, reduced::kViewerStatus, reduced::kViewerStatusTextX,
+                                    reduced::kViewerStatusTextY};
 
 // The shared dialogs on the small screen.
 const UIMessage::Layout kMessage{

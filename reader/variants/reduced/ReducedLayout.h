@@ -45,6 +45,9 @@ inline constexpr Rect kMarkPanel{0, 0, 176, 208};
 inline constexpr Rect kMarkOk{1, 206, 36, 14};
 inline constexpr Rect kMarkCancel{138, 206, 36, 14};
 inline constexpr Rect kMarkNameBox{8, 60, 160, 27};
+// The viewer's status text: a box across the narrow screen, the text at its left.
+inline constexpr Rect kViewerStatus{8, 105, 160, 25};
+inline constexpr int32_t kViewerStatusTextX = 12, kViewerStatusTextY = 110;
 
 // The account screen.
 namespace account {
