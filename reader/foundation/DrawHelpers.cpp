@@ -64,10 +64,13 @@ void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const
         if (area.w <= 0 || area.h <= 0)
             return;
     }
-    // The strip's rows follow the screen's, a few rows lifted, and never leave the cell.
+    // The strip's rows follow the screen's, a few rows lifted, and never leave the cell. The
+    // lift is taken at the destination's top, so a part painted alone shows the same rows as
+    // a whole paint (a frame at the screen's top starts at the strip's first row either way).
     const ImageCell& cell = *d->cell;
     const int32_t cellHeight = cell.height ? cell.height : int32_t(cell.image->GetHeight());
-    const int32_t top = std::clamp(area.y + origin.y - kDecorationStripLift, 0, std::max(cellHeight - 1, 0));
+    const int32_t first = std::max(d->destination.y + origin.y - kDecorationStripLift, 0);
+    const int32_t top = std::clamp(first + area.y - d->destination.y, 0, std::max(cellHeight - 1, 0));
     const Rect source{cell.x, cell.y + top, kDecorationStripWidth, std::min(area.h, cellHeight - top)};
     const Rect target = clip ? area : d->destination;
     surface->DrawImage(cell.image, &target, &source);

@@ -306,6 +306,31 @@ TEST_F(DrawingTest, ScreenFrameStripsAndOutline)
     EXPECT_EQ(At(6, 7), line);
 }
 
+// A part of the frame painted alone (a control repainting itself) shows the strip's rows a
+// whole paint shows there: at the screen's top, where the lift cannot apply, and below it.
+TEST_F(DrawingTest, FrameDecorationPaintedInPartsMatchesTheWholePaint)
+{
+    plat::Surface rows(10, 330);
+    for (int32_t y = 0; y < 330; ++y)
+        rows.FillRect(plat::Rect{0, y, 10, 1}, plat::Color{uint8_t(y % 256), uint8_t(y / 256), 90});
+    KVImage strip;
+    const std::vector<uint8_t> png = Png(rows);
+    ASSERT_EQ(strip.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    const ImageCell cell{&strip, 0, 0, 10, 330};
+    for (const int32_t top : {0, 2, 20}) {
+        const FrameDecoration frame{&cell, Rect{10, top, 220, 280}};
+        DrawScreenFrame(&m_surface, &frame, nullptr, LayoutPoint{}, nullptr);
+        std::vector<plat::Color> whole;
+        for (int32_t y = 40; y < 60; ++y)
+            whole.push_back(At(100, y));
+        m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
+        const Rect part{90, 40, 30, 20};
+        DrawScreenFrame(&m_surface, &frame, nullptr, LayoutPoint{}, &part);
+        for (int32_t y = 40; y < 60; ++y)
+            EXPECT_EQ(At(100, y), whole[size_t(y - 40)]) << "frame top " << top << ", row " << y;
+    }
+}
+
 TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
 {
     KVImage cap, middle;

@@ -679,14 +679,8 @@ void KVUserRegReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
     IntersectRect(&area, Rect{originX, originY, L::kPictureW, L::kPictureH}, clip);
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
-    // The backdrop strip is laid over the whole page on every paint: drawn only inside a
-    // small clip it starts its rows a few pixels apart from a whole paint, and a button
-    // repainted alone would stand in a band of its own. Only the clip reaches the screen.
-    Rect page;
-    layout.GetRect(&page, kPageRect);
-    const Rect whole{originX + page.x, originY + page.y, page.w, page.h};
     const FrameDecoration frame{Skin(kFrameImage), L::kFrameArea};
-    DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &whole);
+    DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &clip);
     home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
     if (m_state >= kRegister && m_state <= kLoginFailed)
         PaintPage(surface, originX, originY);
