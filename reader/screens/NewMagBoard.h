@@ -71,7 +71,8 @@ public:
     // board through the maker below.
     struct Geometry {
         int32_t width, height;
-        LayoutPoint clock;
+        // The clock strip's place and, in surface coordinates, where its text stands.
+        LayoutPoint clock, clockText;
         LayoutPoint busy;
         // Soft keys: left and right button x, their y, size; labels at x + 6, labelY.
         int32_t softLeftX, softRightX, softY, softW, softH, softLabelY;

@@ -3,6 +3,7 @@
 // worker's notifications fed by hand.
 #include "AppController.h"
 #include "BookListRecord.h"
+#include "BottomTimer.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
 #include "DataFolders.h"
@@ -444,7 +445,22 @@ TEST_F(ReducedBoardsTest, ListWrapsToTheFirstRecordAndHasNoArrows)
     board->GetList()->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
     EXPECT_EQ(board->GetSelectedIndex(), 0);
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"1.5");
-    Frame("reduced-online-list");
+    // Rows of 15: ten to the list's 150 pixels.
+    EXPECT_EQ(board->GetList()->GetItemHeight(), 15);
+    EXPECT_EQ(board->GetList()->GetRowsPerPage(), 10);
+    const plat::Surface shown = Frame("reduced-online-list");
+    // The clock stands on the bottom bar between the soft keys, where the home screen's does.
+    ASSERT_EQ(board->GetClock()->IsClockShown(), 1);
+    board->GetClock()->HideClock();
+    const plat::Surface& hidden = Frame("reduced-online-list-noclock");
+    int changed = 0;
+    for (int y = 207; y < 220; ++y)
+        for (int x = 0; x < 176; ++x)
+            if (!(shown.ColorAt(x, y) == hidden.ColorAt(x, y))) {
+                ++changed;
+                EXPECT_TRUE(x >= 73 && x < 73 + 52) << x << "," << y;
+            }
+    EXPECT_GT(changed, 10);
 }
 
 // ---- download board ---------------------------------------------------------------------
@@ -488,8 +504,10 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
             EXPECT_EQ(board->GetScrollBar()->GetMaximum(), c.scrollPages);
         }
         const plat::Surface& s = Frame(c.frame);
-        // The panel behind the detail buttons.
+        // The panel behind the detail buttons, which end with it (24 x 33 from y 156).
         EXPECT_EQ(Pixel(s, 59, 172), (plat::Color{235, 245, 254})) << c.page;
+        EXPECT_NE(Pixel(s, 80, 186), (plat::Color{255, 255, 255})) << c.page;
+        EXPECT_EQ(Pixel(s, 80, 193), (plat::Color{255, 255, 255})) << c.page;
     }
     // The progress of a magazine, no size.
     MenuRow(board, 1);

@@ -76,7 +76,7 @@ void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
 }  // namespace
 
 const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
-    176, 220, {5, 207}, {kMagBusyX, kMagBusyY},
+    176, 220, {5, 207}, {kMagClockX, kMagClockY}, {kMagBusyX, kMagBusyY},
     kMagSoftLeftX, kMagSoftRightX, kMagSoftY, kMagSoftW, kMagSoftH, kMagSoftLabelY,
     50, 150, kMagListIconW, 15, {4, 7}, 0,
     3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY},

@@ -79,6 +79,9 @@ inline constexpr int32_t kMagSoftY = 207;
 inline constexpr int32_t kMagSoftW = 36;
 inline constexpr int32_t kMagSoftH = 13;
 inline constexpr int32_t kMagSoftLabelY = 207;
+// The clock between the soft keys, where the main menu's stands.
+inline constexpr int32_t kMagClockX = 73;
+inline constexpr int32_t kMagClockY = 207;
 inline constexpr int32_t kMagBusyX = 40;
 inline constexpr int32_t kMagBusyY = 207;
 inline constexpr int32_t kMagStripX = 18;
