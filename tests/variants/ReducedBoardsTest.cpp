@@ -20,6 +20,7 @@
 #include "NewMagBoardReduced.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
+#include "../screens/DownloadRecords.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
 #include "TempDir.h"
@@ -172,28 +173,7 @@ protected:
     static void AddDownload(uint32_t id, uint8_t state, uint8_t viewMark, uint16_t lastPage = 0,
                             uint16_t pageCount = 0)
     {
-        auto* r = NewItem<LoadListRecord>();
-        r->magazineId = id;
-        r->titleId = id / 10;
-        const std::u16string title = u"Mag" + Number(id);
-        std::memcpy(r->title, title.c_str(), title.size() * 2);
-        const std::u16string issue = u"Issue-No" + Number(id);
-        std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
-        r->downloadState = state;
-        r->viewMark = viewMark;
-        r->lastPage = lastPage;
-        r->pageCount = pageCount;
-        r->issueValue = 900;
-        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-        ClientLists::Downloads().Append(r);
-    }
-
-    static std::u16string Number(uint32_t n)
-    {
-        std::u16string s;
-        for (char c : std::to_string(n))
-            s += char16_t(c);
-        return s;
+        AddDownloadRecord(id, state, viewMark, lastPage, pageCount, 900);
     }
 
     static int Sent(uint32_t code)
