@@ -79,7 +79,7 @@ const NewMagBoard::Geometry NewMagBoard::kPocketPc{
     240, 320, {5, 299}, {100, 302}, {64, 298},
     4, 200, 299, 36, 21, 302,
     74, 250, 15, 25, {7, 20}, 1,
-    4, 62, 60, 80, {21, 25},
+    4, 62, 60, 80, {21, 25}, 8, 7,
     74, {8, 6}, 79, {6, 289}, 0,
     120, 94, 3, 12, 5, {98, 204},
     {105, 14, 110, 147}, {105, 14, 110, 146}, {98, 173, 142, 60}, {68, 175, 161, 25},
@@ -382,7 +382,7 @@ void NewMagBoard::BuildThumbnailStrip()
                              uint16_t(g.stripPictureW), uint16_t(g.stripPictureH), UIList::kIconAbove);
         m_strip->SetItemHeight(int16_t(g.stripPitch));
         m_strip->SetHighlightFrameMode(0);
-        m_strip->SetHighlightMargins(8, 7);
+        m_strip->SetHighlightMargins(uint32_t(g.stripMarginX), uint32_t(g.stripMarginY));
         m_strip->SetNextFocusKey(int16_t(kKeyRight));
         AddChild(g.stripAt.x, g.stripAt.y, m_strip, 0, 0);
         CreateCatalogTree();

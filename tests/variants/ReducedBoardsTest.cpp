@@ -23,6 +23,8 @@
 #include "../screens/DownloadRecords.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
+#include "SkinCellTable176.h"
+#include "SkinLoader.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIFlash.h"
@@ -84,6 +86,8 @@ protected:
         KVDownloadList::ResetForTests();
         ClientLists::ResetForTests();
         AppController::Instance().SetScreenSize(176, 220);
+        // The control pictures cut from the build's own sheet, as its start has them.
+        SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
         AppController::Instance().LoadControlSkin();
         DataFolders::Instance().GetPrivateSettings()->SetDefaults();
         EventRouter& router = EventRouter::Instance();
@@ -107,6 +111,7 @@ protected:
         }
         NewMagBoard::InstallMaker(nullptr);
         InstallDownloadBoardMaker(nullptr);
+        SkinLoader::InstallControlCells(nullptr, 0);
         ServiceHooks::SetRequestPoster(nullptr);
         home::SetRequestHooks(nullptr, nullptr);
         {
