@@ -136,9 +136,11 @@ TEST_F(ReducedOnlineRunTest, FreeMagazineShowsItsTipAndSendsNoChoice)
 TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAtOnce)
 {
     const std::string readNow = kCovers + "key press Down;" + kOpenBoard + "key press Enter;";
-    // The second run finds the lists, the issues and the cover on the device.
-    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;wait 300;key press Down;key press Right;"
-                                    "key press Down;key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press Enter;";
+    // The second run finds the lists, the issues and the cover on the device; the keys wait
+    // for the list's notices, which would put the cover back on the saved one.
+    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;" + kTab1Ready +
+                                    ";key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 8000;"
+                                    "wait 10;state online;key press Enter;";
     StartDouble({"--page-delay", "1500"});
     const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 8000;wait 300;state opened;"
                                                  "frame opened;waitmsg 0x300C 15000;quit",
@@ -152,7 +154,7 @@ TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAt
     EXPECT_EQ(opened.Width(), 176);
 
     StartDouble({"--page-delay", "5000"});
-    const ReaderRun second = RunReduced(readNowKept + "wait 300;state opened;quit");
+    const ReaderRun second = RunReduced(readNowKept + "wait 300;state opened;quit", 30);
     ASSERT_EQ(second.status, 0) << second.errors;
     ExpectFields(second.states.at("online"), {{"magid", "5001"}, {"magbusy", "0"}});
     ExpectFields(second.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5001"}});
