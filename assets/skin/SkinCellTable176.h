@@ -10,19 +10,21 @@
 namespace skin {
 
 inline constexpr SkinCell kReducedControlCells[] = {
-    // Home strip: four 36 x 35 tabs between two 16-pixel corners.
-    {100, Sheet::MainUI, 0, 0, 36, 35, Art::Tab, kFocused, 0},
-    {110, Sheet::MainUI, 36, 0, 36, 35, Art::Tab, kNormal, 0},
-    {104, Sheet::MainUI, 72, 0, 36, 35, Art::TabMarker, kNormal, 0},
-    {103, Sheet::MainUI, 108, 0, 16, 35, Art::Corner, kNormal, 0},
-    {102, Sheet::MainUI, 124, 0, 16, 35, Art::Corner, kNormal, 1},
-    {119, Sheet::MainUI, 140, 0, 18, 17, Art::IconButton, kNormal, kMore},
-    {120, Sheet::MainUI, 140, 17, 18, 17, Art::IconButton, kFocused, kMore},
-    {121, Sheet::MainUI, 140, 0, 18, 17, Art::Mask, kNormal, 119},
-    {122, Sheet::MainUI, 158, 0, 14, 16, Art::IconButton, kNormal, kStar},
-    {123, Sheet::MainUI, 158, 0, 14, 16, Art::Mask, kNormal, 122},
-    {115, Sheet::MainUI, 158, 16, 9, 9, Art::RowIcon, kNormal, kDocument},
-    {116, Sheet::MainUI, 167, 16, 9, 9, Art::RowIcon, kNormal, kDownload},
+    // Home strip: four 36 x 35 tabs between two 16-pixel corners. The focused tab is
+    // drawn 4 pixels left of its button, so its picture is 4 wider: it covers the whole
+    // normal tab beneath it.
+    {100, Sheet::MainUI, 0, 0, 40, 35, Art::Tab, kFocused, 0},
+    {110, Sheet::MainUI, 40, 0, 36, 35, Art::Tab, kNormal, 0},
+    {104, Sheet::MainUI, 76, 0, 36, 35, Art::TabMarker, kNormal, 0},
+    {103, Sheet::MainUI, 112, 0, 16, 35, Art::Corner, kNormal, 0},
+    {102, Sheet::MainUI, 128, 0, 16, 35, Art::Corner, kNormal, 1},
+    {119, Sheet::MainUI, 144, 0, 18, 17, Art::IconButton, kNormal, kMore},
+    {120, Sheet::MainUI, 144, 17, 18, 17, Art::IconButton, kFocused, kMore},
+    {121, Sheet::MainUI, 144, 0, 18, 17, Art::Mask, kNormal, 119},
+    {122, Sheet::MainUI, 162, 0, 14, 16, Art::IconButton, kNormal, kStar},
+    {123, Sheet::MainUI, 162, 0, 14, 16, Art::Mask, kNormal, 122},
+    {115, Sheet::MainUI, 162, 16, 9, 9, Art::RowIcon, kNormal, kDocument},
+    {116, Sheet::MainUI, 171, 16, 9, 9, Art::RowIcon, kNormal, kDownload},
 
     // Side strip, cover placeholder, cover frame and message-box pictures.
     {129, Sheet::MainUI, 0, 35, 10, 117, Art::SideStrip, kNormal, 0},
@@ -69,19 +71,20 @@ inline constexpr SkinCell kReducedControlCells[] = {
     {171, Sheet::MainUI, 79, 228, 79, 21, Art::PushButton, kNormal, 0},
     {172, Sheet::MainUI, 0, 249, 79, 21, Art::PushButton, kDisabled, 0},
 
-    // Download-board buttons: normal in the even slot, focused in the odd.
-    {133, Sheet::MainUI, 0, 270, 25, 42, Art::IconButton, kFocused, kPlay},
-    {134, Sheet::MainUI, 25, 270, 25, 42, Art::IconButton, kNormal, kPlay},
-    {135, Sheet::MainUI, 50, 270, 25, 42, Art::IconButton, kFocused, kDelete},
-    {136, Sheet::MainUI, 75, 270, 25, 42, Art::IconButton, kNormal, kDelete},
-    {137, Sheet::MainUI, 100, 270, 25, 42, Art::IconButton, kFocused, kOpen},
-    {138, Sheet::MainUI, 125, 270, 25, 42, Art::IconButton, kNormal, kOpen},
-    {139, Sheet::MainUI, 150, 270, 25, 42, Art::IconButton, kFocused, kPause},
-    {140, Sheet::MainUI, 175, 270, 25, 42, Art::IconButton, kNormal, kPause},
-    {143, Sheet::MainUI, 0, 312, 25, 42, Art::IconButton, kFocused, kMoveUp},
-    {144, Sheet::MainUI, 25, 312, 25, 42, Art::IconButton, kNormal, kMoveUp},
-    {145, Sheet::MainUI, 50, 312, 25, 42, Art::IconButton, kFocused, kMoveDown},
-    {146, Sheet::MainUI, 75, 312, 25, 42, Art::IconButton, kNormal, kMoveDown},
+    // Download-board buttons, 24 x 33 as the board's buttons: normal in the even slot,
+    // focused in the odd.
+    {133, Sheet::MainUI, 0, 270, 24, 33, Art::IconButton, kFocused, kPlay},
+    {134, Sheet::MainUI, 24, 270, 24, 33, Art::IconButton, kNormal, kPlay},
+    {135, Sheet::MainUI, 48, 270, 24, 33, Art::IconButton, kFocused, kDelete},
+    {136, Sheet::MainUI, 72, 270, 24, 33, Art::IconButton, kNormal, kDelete},
+    {137, Sheet::MainUI, 96, 270, 24, 33, Art::IconButton, kFocused, kOpen},
+    {138, Sheet::MainUI, 120, 270, 24, 33, Art::IconButton, kNormal, kOpen},
+    {139, Sheet::MainUI, 144, 270, 24, 33, Art::IconButton, kFocused, kPause},
+    {140, Sheet::MainUI, 168, 270, 24, 33, Art::IconButton, kNormal, kPause},
+    {143, Sheet::MainUI, 0, 303, 24, 33, Art::IconButton, kFocused, kMoveUp},
+    {144, Sheet::MainUI, 24, 303, 24, 33, Art::IconButton, kNormal, kMoveUp},
+    {145, Sheet::MainUI, 48, 303, 24, 33, Art::IconButton, kFocused, kMoveDown},
+    {146, Sheet::MainUI, 72, 303, 24, 33, Art::IconButton, kNormal, kMoveDown},
 };
 
 inline constexpr int kReducedControlCellCount = int(sizeof(kReducedControlCells) / sizeof(kReducedControlCells[0]));

@@ -317,7 +317,10 @@ void AllUIMan::RequestMagazineList()
         StartBusyAnimation(home::TipText(kTipFetching));
         return;
     }
-    m_outstanding[m_mode - 1] = 0;
+    // Taken with the device's list shown meanwhile: where the worker repeats the list's
+    // phase, only this request's two notices end the busy animation, so it stays awaited.
+    if (answer == KVCommTransaction::kRefused || KVCommTransaction::GetBuildTable().listPhaseStep != 0)
+        m_outstanding[m_mode - 1] = 0;
     BuildPicturePair();
     if (answer == KVCommTransaction::kRefused)
         StopBusyAnimation();

@@ -397,7 +397,12 @@ void KVMain::ShowTabOfTop()
 {
     if (!m_top)
         return;
-    switch (m_top->GetFocusedTab()) {
+    ShowTabAt(m_top->GetFocusedTab());
+}
+
+void KVMain::ShowTabAt(int tab)
+{
+    switch (tab) {
     case 0: ShowTab0(0); break;
     case 1: ShowTab1(); break;
     case 2: ShowTab2(); break;
@@ -607,14 +612,7 @@ void KVMain::OnTabFocus(uint32_t id)
         m_edgeTab = 1;
         return;
     }
-    switch (tab) {
-    case 0: ShowTab0(0); break;
-    case 1: ShowTab1(); break;
-    case 2: ShowTab2(); break;
-    case 3: ShowTab3(); break;
-    case 4: ShowTab4(); break;
-    default: break;
-    }
+    ShowTabAt(tab);
 }
 
 // ---- switch messages -------------------------------------------------------------------
@@ -628,8 +626,11 @@ int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
         m_top->SetActiveTab(0);
         ShowTab0(0);
     } else {
-        m_top->SetActiveTab(MainTop::TabCount() - 1);
-        ShowTab4();
+        // The last tab of this build's strip: a strip without the RSS tab wraps to its
+        // last list tab.
+        const int last = MainTop::TabCount() - 1;
+        m_top->SetActiveTab(int16_t(last));
+        ShowTabAt(last);
         UIBoard::GetRoot()->InvalidateRect(10, 0, 230, 44);
     }
     // The focus move above has been seen (or never reported): the next one counts again.

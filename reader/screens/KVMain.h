@@ -214,6 +214,8 @@ private:
     UIBoard* MakeContentStandIn(int mode);
     void ShowListTab(int mode);
     void ShowTabOfTop();
+    // The content of tab index of the strip (0 the download board, 4 the RSS tab).
+    void ShowTabAt(int tab);
     void HideStatusBoxes();
     void OnExitBoxAnswer(uint32_t id);
     void OnMenuChoice(uint32_t item);

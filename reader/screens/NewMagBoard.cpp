@@ -76,10 +76,10 @@ NewMagBoard::Maker g_maker = &MakePocketPcBoard;
 }  // namespace
 
 const NewMagBoard::Geometry NewMagBoard::kPocketPc{
-    240, 320, {5, 299}, {64, 298},
+    240, 320, {5, 299}, {100, 302}, {64, 298},
     4, 200, 299, 36, 21, 302,
     74, 250, 15, 25, {7, 20}, 1,
-    4, 62, 60, 80, {21, 25},
+    4, 62, 60, 80, {21, 25}, 8, 7,
     74, {8, 6}, 79, {6, 289}, 0,
     120, 94, 3, 12, 5, {98, 204},
     {105, 14, 110, 147}, {105, 14, 110, 146}, {98, 173, 142, 60}, {68, 175, 161, 25},
@@ -125,6 +125,7 @@ void NewMagBoard::Start()
     // The clock of the bottom bar; it never takes the focus.
     m_timer = new BottomTimer();
     m_timer->SetEnabled(0);
+    m_timer->SetClockPlace(g.clockText.x, g.clockText.y);
     AddChild(g.clock.x, g.clock.y, m_timer, 0, 0);
 
     if (m_pictureList) {
@@ -294,10 +295,11 @@ void NewMagBoard::BuildListView()
     if (!m_list) {
         m_list = new UIList(kListId, uint16_t(g.listW), uint16_t(g.listH), uint16_t(g.listIconW), 16,
                             UIList::kIconLeft);
-        m_list->SetItemHeight(int16_t(g.listRowH));
         m_list->SetHighlightColours(Rgb(132, 188, 255), Rgb(204, 204, 204));
         const TextStyle style = Style(12, 65, 80, 123);
         m_list->SetTextStyle(&style);
+        // After the style, which derives a row height of its own.
+        m_list->SetItemHeight(int16_t(g.listRowH));
         m_list->SetNextFocusKey(int16_t(kKeyRight));
         // The rows are cut at the list's own width, clear of the cover column beside it.
         uint32_t textWidth = uint32_t(g.listW - g.listIconW);
@@ -380,7 +382,7 @@ void NewMagBoard::BuildThumbnailStrip()
                              uint16_t(g.stripPictureW), uint16_t(g.stripPictureH), UIList::kIconAbove);
         m_strip->SetItemHeight(int16_t(g.stripPitch));
         m_strip->SetHighlightFrameMode(0);
-        m_strip->SetHighlightMargins(8, 7);
+        m_strip->SetHighlightMargins(uint32_t(g.stripMarginX), uint32_t(g.stripMarginY));
         m_strip->SetNextFocusKey(int16_t(kKeyRight));
         AddChild(g.stripAt.x, g.stripAt.y, m_strip, 0, 0);
         CreateCatalogTree();

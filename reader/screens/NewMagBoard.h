@@ -71,7 +71,8 @@ public:
     // board through the maker below.
     struct Geometry {
         int32_t width, height;
-        LayoutPoint clock;
+        // The clock strip's place and, in surface coordinates, where its text stands.
+        LayoutPoint clock, clockText;
         LayoutPoint busy;
         // Soft keys: left and right button x, their y, size; labels at x + 6, labelY.
         int32_t softLeftX, softRightX, softY, softW, softH, softLabelY;
@@ -79,9 +80,11 @@ public:
         int32_t listW, listH, listIconW, listRowH;
         LayoutPoint listAt;
         uint8_t listArrows;
-        // Strip: cells shown, cell pitch, picture size, place.
+        // Strip: cells shown, cell pitch, picture size, place, the selection's margins around
+        // the picture.
         int32_t stripCells, stripPitch, stripPictureW, stripPictureH;
         LayoutPoint stripAt;
+        int32_t stripMarginX, stripMarginY;
         // Arrows: up size and place, down size and place; fixedAtBuild: the strip's build
         // shows the down arrow and hides the up one whatever its first cell.
         int32_t upW;

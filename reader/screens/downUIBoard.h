@@ -199,6 +199,8 @@ protected:
     int LoadPicture(uint32_t magazineId, KVImage* image, int coverFirst);
     void UpdateScrollBar();
     void SetRowsPosition(int row);
+    // Selects row of the item list and shows its page (the first page 0); returns the page.
+    int SelectItemRow(int row);
     void MarkRunning(int row);
     void RefreshCover();
     int CopyRowRecord(LoadListRecord* out) const;

@@ -284,17 +284,23 @@ void downUIBoard::UpdateScrollBar()
         AddChild(m_layout.scrollAt.x, m_layout.scrollAt.y, m_scroll, 0, 1);
 }
 
+int downUIBoard::SelectItemRow(int row)
+{
+    m_selected = int16_t(row);
+    const int page = row / m_rowsPerPage;
+    m_items->SetPage(int16_t(page));
+    m_items->SetFirstVisible(page * m_rowsPerPage, 0);
+    m_items->SetSelection(row, 0);
+    return page;
+}
+
 void downUIBoard::SetRowsPosition(int row)
 {
     if (row < 0 || row >= GetRowCount()) {
         m_selected = 0;
         return;
     }
-    m_selected = int16_t(row);
-    const int page = row / m_rowsPerPage;
-    m_items->SetPage(int16_t(page));
-    m_items->SetFirstVisible(page * m_rowsPerPage, 0);
-    m_items->SetSelection(row, 0);
+    const int page = SelectItemRow(row);
     if ((m_pageKind == kPageOpened || m_pageKind == kPageBackground) && page != m_picturePage)
         LoadPictures(page);
     m_scroll->SetPosition(uint16_t(page + 1));

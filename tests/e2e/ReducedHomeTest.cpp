@@ -73,6 +73,11 @@ TEST_F(ReducedHomeTest, FourTabsOneCoverWithThreeLinesAndTheCoversWrap)
             }
         EXPECT_GT(dark, 20) << "line at y " << y;
     }
+    // The focused tab 1 (button at x 52) covers the normal tab under it whole: its last
+    // columns are the focused face, not a strip of the normal one.
+    EXPECT_EQ(Field(tab1, "focus"), "1/4002");
+    for (int x : {84, 85})
+        EXPECT_EQ(frame.ColorAt(x, 20), frame.ColorAt(52, 20)) << "column " << x;
     // The active tab's mark (skin 104) stands under tab 1 once the content has the focus.
     EXPECT_EQ(Field(run.states.at("focused"), "focus"), "5001/5505");
 
@@ -174,6 +179,23 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
 
     // The right soft key goes back home.
     EXPECT_EQ(Field(run.states.at("back"), "children"), Field(run.states.at("home"), "children"));
+}
+
+// Left on the first tab wraps to the strip's last tab, the third list (there is no RSS tab
+// in this build); Right there wraps back to the download board.
+TEST_F(ReducedHomeTest, EdgeTabsWrapWithinTheFourTabs)
+{
+    StartDouble();
+    const ReaderRun run = RunReduced("waitmsg 0x3003 8000;state home;key press Left;wait 100;state last;frame last;"
+                                     "key press Right;wait 100;state first;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("home"), "tab"), "0");
+    const std::string last = run.states.at("last");
+    ExpectFields(last, {{"tab", "3"}, {"activetab", "3"}, {"children", "198,7022,5563,5564,1,5001"}, {"mode", "3"}});
+    ExpectFields(run.states.at("first"), {{"tab", "0"}, {"children", "198,7022,5563,5564,1,7000"}});
+    // The menu bar is still painted under the list.
+    const plat::Surface frame = Frame("last");
+    EXPECT_NE(frame.ColorAt(130, 214), (plat::Color{255, 255, 255}));
 }
 
 TEST_F(ReducedHomeTest, RightSoftKeyEndsTheProgramAtOnce)

@@ -137,9 +137,9 @@ TEST_F(ReducedOnlineRunTest, FreeMagazineShowsItsTipAndSendsNoChoice)
 TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAtOnce)
 {
     const std::string readNow = kCovers + "key press Down;" + kOpenBoard + "key press Enter;";
-    // The second run finds the lists, the issues and the cover on the device: tab 1 tells of
-    // its list twice (pictures and prices), and the board is built at once, with no
-    // notification to wait for.
+    // The second run finds the lists, the issues and the cover on the device. The keys wait
+    // for the list's two notices (pictures and prices; the list itself is kept), which would
+    // put the cover back on the saved one; the board is then built at once.
     const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;waitmsg 0x3011 8000;waitmsg 0x3011 8000;"
                                     "key press Down;key press Right;key press Down;key press Enter;wait 300;"
                                     "state online;key press Enter;";
@@ -156,8 +156,9 @@ TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAt
     EXPECT_EQ(opened.Width(), 176);
 
     StartDouble({"--page-delay", "5000"});
-    const ReaderRun second = RunReduced(readNowKept + "wait 300;state opened;quit");
+    const ReaderRun second = RunReduced(readNowKept + "wait 300;state opened;quit", 30);
     ASSERT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(second.errors.find("not seen"), std::string::npos) << second.errors;
     ExpectFields(second.states.at("online"), {{"magid", "5001"}, {"magbusy", "0"}});
     ExpectFields(second.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5001"}});
     const std::string again = RequestLog();

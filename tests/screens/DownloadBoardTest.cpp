@@ -4,6 +4,7 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
+#include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVCommProtocol.h"
@@ -141,31 +142,10 @@ protected:
     static void Add(uint32_t id, uint8_t state, uint8_t viewMark, uint16_t lastPage = 0, uint16_t pageCount = 0,
                     uint16_t size = 0, uint8_t complete = 0)
     {
-        auto* r = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
-        new (r) LoadListRecord();
-        r->magazineId = id;
-        r->titleId = id / 10;
-        const std::u16string title = u"Mag" + Number(id);
-        std::memcpy(r->title, title.c_str(), title.size() * 2);
-        const std::u16string issue = u"Issue-No" + Number(id);
-        std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
-        r->downloadState = state;
-        r->viewMark = viewMark;
-        r->lastPage = lastPage;
-        r->pageCount = pageCount;
-        r->issueValue = size;
-        r->complete = complete;
-        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-        ClientLists::Downloads().Append(r);
+        AddDownloadRecord(id, state, viewMark, lastPage, pageCount, size, complete);
     }
 
-    static std::u16string Number(uint32_t n)
-    {
-        std::u16string s;
-        for (char c : std::to_string(n))
-            s += char16_t(c);
-        return s;
-    }
+    static std::u16string Number(uint32_t n) { return DecimalText(n); }
 
     static std::vector<uint32_t> ListOrder()
     {

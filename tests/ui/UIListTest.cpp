@@ -211,6 +211,39 @@ TEST_F(ListTest, SelectedRowIsFilledByFocusAndTextsStayInTheirWidths)
     EXPECT_EQ(PixelAt(12, 42), kPaper);
 }
 
+// Rows set as tall as their text or a little taller: the text stays inside its row (and its
+// selection fill) instead of running into the next one; rows with room for the padding keep
+// the text where it always stood.
+TEST_F(ListTest, TextOfAShortRowStaysInsideTheRow)
+{
+    const TextStyle style{12, 0, 200, 0, 0, 0};
+    struct Case {
+        int16_t rowH;
+        int32_t top;  // the text's top inside the row
+    };
+    for (const Case& c : {Case{12, 0}, Case{15, 1}, Case{20, 4}, Case{22, 4}}) {
+        UIList list(1, 100, 100, 0, 0, UIList::kIconLeft);
+        list.SetTextStyle(&style);
+        list.SetItemHeight(c.rowH);
+        list.AddItem(u"Wg", nullptr, nullptr, nullptr, nullptr, nullptr);
+        m_screen.AddChild(10, 20, &list, 0, 0);
+        Paper();
+        list.Draw(Surface(), 0, 0);
+        m_screen.RemoveChild(&list, 0, 0);
+        int32_t first = -1, last = -1;
+        for (int32_t y = 20; y < 60; ++y)
+            if (ColumnsOf(kRed, Rect{10, y, 100, 1}).first >= 0) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        ASSERT_GE(first, 0) << c.rowH;
+        EXPECT_GE(first, 20 + c.top) << c.rowH;
+        if (c.rowH <= 15) {
+            EXPECT_LT(last, 20 + c.rowH) << c.rowH;
+        }
+    }
+}
+
 TEST_F(ListTest, PartialPaintDrawsOnlyTheRowsInsideTheClip)
 {
     m_list.SetTextStyle(&kRedText);

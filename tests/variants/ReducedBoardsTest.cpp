@@ -3,6 +3,7 @@
 // worker's notifications fed by hand.
 #include "AppController.h"
 #include "BookListRecord.h"
+#include "BottomTimer.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
 #include "DataFolders.h"
@@ -19,8 +20,11 @@
 #include "NewMagBoardReduced.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
+#include "../screens/DownloadRecords.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
+#include "SkinCellTable176.h"
+#include "SkinLoader.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIFlash.h"
@@ -82,6 +86,8 @@ protected:
         KVDownloadList::ResetForTests();
         ClientLists::ResetForTests();
         AppController::Instance().SetScreenSize(176, 220);
+        // The control pictures cut from the build's own sheet, as its start has them.
+        SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
         AppController::Instance().LoadControlSkin();
         DataFolders::Instance().GetPrivateSettings()->SetDefaults();
         EventRouter& router = EventRouter::Instance();
@@ -105,6 +111,7 @@ protected:
         }
         NewMagBoard::InstallMaker(nullptr);
         InstallDownloadBoardMaker(nullptr);
+        SkinLoader::InstallControlCells(nullptr, 0);
         ServiceHooks::SetRequestPoster(nullptr);
         home::SetRequestHooks(nullptr, nullptr);
         {
@@ -171,28 +178,7 @@ protected:
     static void AddDownload(uint32_t id, uint8_t state, uint8_t viewMark, uint16_t lastPage = 0,
                             uint16_t pageCount = 0)
     {
-        auto* r = NewItem<LoadListRecord>();
-        r->magazineId = id;
-        r->titleId = id / 10;
-        const std::u16string title = u"Mag" + Number(id);
-        std::memcpy(r->title, title.c_str(), title.size() * 2);
-        const std::u16string issue = u"Issue-No" + Number(id);
-        std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
-        r->downloadState = state;
-        r->viewMark = viewMark;
-        r->lastPage = lastPage;
-        r->pageCount = pageCount;
-        r->issueValue = 900;
-        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-        ClientLists::Downloads().Append(r);
-    }
-
-    static std::u16string Number(uint32_t n)
-    {
-        std::u16string s;
-        for (char c : std::to_string(n))
-            s += char16_t(c);
-        return s;
+        AddDownloadRecord(id, state, viewMark, lastPage, pageCount, 900);
     }
 
     static int Sent(uint32_t code)
@@ -444,7 +430,22 @@ TEST_F(ReducedBoardsTest, ListWrapsToTheFirstRecordAndHasNoArrows)
     board->GetList()->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
     EXPECT_EQ(board->GetSelectedIndex(), 0);
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"1.5");
-    Frame("reduced-online-list");
+    // Rows of 15: ten to the list's 150 pixels.
+    EXPECT_EQ(board->GetList()->GetItemHeight(), 15);
+    EXPECT_EQ(board->GetList()->GetRowsPerPage(), 10);
+    const plat::Surface shown = Frame("reduced-online-list");
+    // The clock stands on the bottom bar between the soft keys, where the home screen's does.
+    ASSERT_EQ(board->GetClock()->IsClockShown(), 1);
+    board->GetClock()->HideClock();
+    const plat::Surface& hidden = Frame("reduced-online-list-noclock");
+    int changed = 0;
+    for (int y = 207; y < 220; ++y)
+        for (int x = 0; x < 176; ++x)
+            if (!(shown.ColorAt(x, y) == hidden.ColorAt(x, y))) {
+                ++changed;
+                EXPECT_TRUE(x >= 73 && x < 73 + 52) << x << "," << y;
+            }
+    EXPECT_GT(changed, 10);
 }
 
 // ---- download board ---------------------------------------------------------------------
@@ -488,8 +489,10 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
             EXPECT_EQ(board->GetScrollBar()->GetMaximum(), c.scrollPages);
         }
         const plat::Surface& s = Frame(c.frame);
-        // The panel behind the detail buttons.
+        // The panel behind the detail buttons, which end with it (24 x 33 from y 156).
         EXPECT_EQ(Pixel(s, 59, 172), (plat::Color{235, 245, 254})) << c.page;
+        EXPECT_NE(Pixel(s, 80, 186), (plat::Color{255, 255, 255})) << c.page;
+        EXPECT_EQ(Pixel(s, 80, 193), (plat::Color{255, 255, 255})) << c.page;
     }
     // The progress of a magazine, no size.
     MenuRow(board, 1);

@@ -12,6 +12,7 @@
 #include "ReducedPainters.h"
 #include "SkinCellTable176.h"
 #include "SkinLoader.h"
+#include "UIButton.h"
 #include "platform/ImageCodec.h"
 
 #include <filesystem>
@@ -231,9 +232,15 @@ TEST_F(ReducedDrawingTest, ControlCellsAreCutFromTheOneSheet)
         if (cell.index >= 100 && cell.index <= 199) {
             EXPECT_NE(skin->GetImage(uint32_t(cell.index)), nullptr) << cell.index;
         }
-    // Four tabs of 36 x 35; the sheet holds every cell.
-    EXPECT_EQ(skin->GetImage(100)->width, 36);
+    // Four tabs of 36 x 35; the focused one, drawn 4 pixels left of its button, 4 wider so
+    // that it covers the normal tab under it; the sheet holds every cell.
+    EXPECT_EQ(skin->GetImage(110)->width, 36);
     EXPECT_EQ(skin->GetImage(110)->height, 35);
+    EXPECT_EQ(skin->GetImage(100)->width, 36 + UIButton::kFocusShift);
+    // The download board's buttons are the board's 24 x 33.
+    for (uint32_t index : {133u, 134u, 135u, 136u, 137u, 138u, 139u, 140u, 143u, 144u, 145u, 146u})
+        EXPECT_EQ((Rect{0, 0, skin->GetImage(index)->width, skin->GetImage(index)->height}), (Rect{0, 0, 24, 33}))
+            << index;
     const skin::SheetSize size = skin::CellsExtent(skin::kReducedControlCells, skin::kReducedControlCellCount);
     EXPECT_EQ(sheet->GetWidth(), size.width);
     EXPECT_EQ(sheet->GetHeight(), size.height);

@@ -27,6 +27,7 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
+#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
@@ -79,6 +80,7 @@ protected:
         KVMain::InstallBuildTable(KVMain::kPocketPc);
         KVMainMenu::InstallBuildTable(KVMainMenu::kPocketPc);
         KVMain::InstallMaker(nullptr);
+        KVCommTransaction::InstallBuildTable(KVCommTransaction::kPocketPc);
         plat::Clock::UseReal();
         plat::SetProgramFolder("");
     }
@@ -241,6 +243,34 @@ TEST_F(ReducedHomeBoardTest, CoversMoveOneAtATimeAndWrap)
         EXPECT_EQ(scroll->GetPosition(), s.position) << s.code << " " << s.a;
         EXPECT_EQ(board->GetChosenIndex(), s.shown);
     }
+}
+
+// The list asked for again while the device's copy is shown (taken with local data): the
+// worker of this build tells the list's phase twice, and the second notice, after the
+// pictures and prices, ends the busy animation; the bar's clock comes back.
+TEST_F(ReducedHomeBoardTest, ListTakenWithLocalDataEndsItsBusyAnimationOnTheSecondNotice)
+{
+    KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
+    AddTitle(11, 300, 0);
+    AddTitle(12, 300, 0);
+    g_answer = KVCommTransaction::kTakenWithLocalData;
+    OpenHome(1);
+    AllUIManReduced* board = Board();
+    ASSERT_NE(board, nullptr);
+    KVMainMenu* menu = KVMain::GetInstance()->GetMainMenu();
+    // The device's list is shown meanwhile.
+    EXPECT_EQ(board->GetPictureList()->IsEnabled(), 1);
+    EXPECT_EQ(board->IsBusy(), 1);
+    EXPECT_EQ(menu->GetBusyState(), KVMainMenu::kBusyRunning);
+    board->HandleSysMsg(notify::kListReady, 1, 2, 0);
+    EXPECT_EQ(board->IsBusy(), 1);
+    // Another mode's notice is not this list's.
+    board->HandleSysMsg(notify::kListReady, 2, 2, 0);
+    EXPECT_EQ(board->IsBusy(), 1);
+    board->HandleSysMsg(notify::kListReady, 1, 2, 0);
+    EXPECT_EQ(board->IsBusy(), 0);
+    EXPECT_EQ(menu->GetBusyState(), KVMainMenu::kBusyStopped);
+    EXPECT_EQ(board->GetShownIndex(), 0);
 }
 
 TEST_F(ReducedHomeBoardTest, OneMagazineHasNoBarAndDoesNotMove)

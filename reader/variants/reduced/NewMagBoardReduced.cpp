@@ -76,10 +76,10 @@ void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
 }  // namespace
 
 const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
-    176, 220, {5, 207}, {kMagBusyX, kMagBusyY},
+    176, 220, {5, 207}, {kMagClockX, kMagClockY}, {kMagBusyX, kMagBusyY},
     kMagSoftLeftX, kMagSoftRightX, kMagSoftY, kMagSoftW, kMagSoftH, kMagSoftLabelY,
     50, 150, kMagListIconW, 15, {4, 7}, 0,
-    3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY},
+    3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY}, kMagStripMargin, kMagStripMargin,
     47, {6, 4}, 47, {6, 197}, 1,
     80, 94, 4, 12, 4, {68, 112},
     {71, 9, 68, 88}, {71, 9, 70, 90}, {58, 102, 118, 20}, {55, 75, 114, 38},

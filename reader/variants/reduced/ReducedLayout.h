@@ -74,7 +74,7 @@ inline constexpr Rect kUpdateLine{4, 112, 168, 16};
 
 // The online magazine board: its soft-key buttons on the bottom bar (left, right, y,
 // size, label y), the busy indicator in the clock's place, the strip of three cover cells
-// beside the frames drawn at (14, 21 + 55.5 i), the text list's icon column (no icons are
+// in the frames drawn at (14, 21 + 55.5 i), the text list's icon column (no icons are
 // drawn; the rows start after it) and the top of the manager's boxes over the board.
 inline constexpr int32_t kMagSoftLeftX = 1;
 inline constexpr int32_t kMagSoftRightX = 139;
@@ -82,13 +82,19 @@ inline constexpr int32_t kMagSoftY = 207;
 inline constexpr int32_t kMagSoftW = 36;
 inline constexpr int32_t kMagSoftH = 13;
 inline constexpr int32_t kMagSoftLabelY = 207;
+// The clock between the soft keys, where the main menu's stands.
+inline constexpr int32_t kMagClockX = 73;
+inline constexpr int32_t kMagClockY = 207;
 inline constexpr int32_t kMagBusyX = 40;
 inline constexpr int32_t kMagBusyY = 207;
-inline constexpr int32_t kMagStripX = 18;
-inline constexpr int32_t kMagStripY = 22;
+// Each picture stands inside its 39 x 48 frame (a 2-pixel border; the picture is drawn 4
+// pixels below its cell's top), and the selection's outline hugs the frame.
+inline constexpr int32_t kMagStripX = 17;
+inline constexpr int32_t kMagStripY = 19;
 inline constexpr int32_t kMagStripPitch = 55;
 inline constexpr int32_t kMagStripPictureW = 34;
-inline constexpr int32_t kMagStripPictureH = 46;
+inline constexpr int32_t kMagStripPictureH = 44;
+inline constexpr int32_t kMagStripMargin = 2;
 inline constexpr int32_t kMagListIconW = 2;
 inline constexpr int32_t kMagBoxTop = 72;
 

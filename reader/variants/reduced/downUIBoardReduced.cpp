@@ -195,11 +195,7 @@ void downUIBoardReduced::SelectSuggestion(int row)
 {
     if (row < 0 || row >= int(m_suggestions.size()) || row >= m_items->GetItemCount())
         return;
-    m_selected = int16_t(row);
-    const int page = row / m_rowsPerPage;
-    m_items->SetPage(int16_t(page));
-    m_items->SetFirstVisible(page * m_rowsPerPage, 0);
-    m_items->SetSelection(row, 0);
+    const int page = SelectItemRow(row);
     if (m_scroll->GetParent())
         m_scroll->SetPosition(uint16_t(page + 1));
     UpdateStatus();
