@@ -159,14 +159,11 @@ std::unique_ptr<UIButton> UIDYMessageBox::MakeButton(uint32_t id, const ImageCel
     button->SetSize(m_layout.buttonW, m_layout.buttonH);
     button->SetStateMasks(m_mask, m_mask, m_mask, m_mask);
     button->SetListener(this);
-    if (m_layout.captioned) {
-        static constexpr uint32_t kCaptionColour =
-            MakeColour(UIMessage::kCaptionStyle.r, UIMessage::kCaptionStyle.g, UIMessage::kCaptionStyle.b);
-        button->SetCaptionStyle(&UIMessage::kCaptionStyle);
-        button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
-        button->SetCaption(AppController::Instance().GetUiText(id == kFirstButtonId ? UIMessage::kOkText
-                                                                                     : UIMessage::kBackText));
-    }
+    if (m_layout.captioned)
+        UIMessage::SetCentredCaption(button.get(),
+                                     AppController::Instance().GetUiText(id == kFirstButtonId ? UIMessage::kOkText
+                                                                                              : UIMessage::kBackText),
+                                     m_layout.buttonW);
     return button;
 }
 

@@ -268,6 +268,18 @@ TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
         EXPECT_LE(b.x + b.w, r.x + r.w - 2);
         EXPECT_LE(b.y + b.h, r.y + r.h - 2);
         EXPECT_NE(s.ColorAt(b.x + 2, b.y + b.h / 2), (plat::Color{246, 249, 254})) << button->GetId();
+        // Its caption stands in the middle of the face, clear of the border.
+        const plat::Color caption{UIMessage::kCaptionStyle.r, UIMessage::kCaptionStyle.g, UIMessage::kCaptionStyle.b};
+        int32_t first = -1, last = -1;
+        for (int32_t x = b.x; x < b.x + b.w; ++x)
+            for (int32_t y = b.y; y < b.y + b.h; ++y)
+                if (s.ColorAt(x, y) == caption) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        ASSERT_GE(first, 0) << button->GetId();
+        EXPECT_GE(first, b.x + 4) << button->GetId();
+        EXPECT_LE(std::abs((first - b.x) - (b.x + b.w - 1 - last)), 4) << button->GetId();
     }
     // The text above the list, inside the frame.
     EXPECT_TRUE(InkInColumn(s, 12, r.y + 4, list.y));

@@ -15,6 +15,13 @@ constexpr uint32_t Price(uint32_t whole, uint32_t tenths)
     return whole << 8 | tenths;
 }
 
+// The price of `issues` issues, `percent` of their full price, in the same form.
+constexpr uint32_t Subscription(uint32_t price, uint32_t issues, uint32_t percent)
+{
+    const uint32_t tenths = ((price >> 8) * 10 + (price & 0xFF)) * issues * percent / 100;
+    return Price(tenths / 10, tenths % 10);
+}
+
 struct Extra {
     uint32_t titleId;
     const char16_t* title;
@@ -82,7 +89,10 @@ void FillHomeCatalog(ServiceModel& model)
                 price = e.price;
             }
         // The price in both words: the reduced build reads the first, the others the second.
-        model.prices[t.titleId] = {t.titleId, price, price, 0, 0, 0, 0, 0, 0};
+        // A charged magazine offers three subscriptions: 3 issues at their price, 6 and 12
+        // for less.
+        model.prices[t.titleId] = {t.titleId, price, price, 0, 0, 0, Subscription(price, 3, 100),
+                                   Subscription(price, 6, 90), Subscription(price, 12, 80)};
         model.pictures.erase(t.titleId);
         if (picture)
             model.pictures[t.titleId] = ListPicture(colour++);
