@@ -1,6 +1,10 @@
 #include "SkinFixture.h"
 
 #include "SkinCellTable.h"
+#include "SkinCellTable176.h"
+#include "platform/ImageCodec.h"
+
+#include <string>
 
 namespace {
 
@@ -20,6 +24,38 @@ void ExpectCellsOfTable(const SkinLoader& skins, int first, int last)
         EXPECT_EQ(image->image, skins.GetSheet(uint32_t(cell.sheet))) << cell.index;
         EXPECT_EQ((Rect{image->x, image->y, image->width, image->height}), (Rect{cell.x, cell.y, cell.w, cell.h}))
             << cell.index;
+    }
+}
+
+// The tab strip draws its tabs and the open tab's face whole, without a mask: in both
+// builds' sheets those cells are painted to their corners, so no key colour shows as black.
+TEST(SkinSheets, TabFacesArePaintedToTheirCorners)
+{
+    struct Case {
+        std::string sheet;
+        const skin::SkinCell* cells;
+        int count;
+    };
+    const Case cases[] = {
+        {std::string(QUILLORA_ICON_DATA_DIR) + "/MainUI.png", skin::kSkinCells, int(std::size(skin::kSkinCells))},
+        {std::string(QUILLORA_REDUCED_ICON_DATA_DIR) + "/MainUI.png", skin::kReducedControlCells,
+         skin::kReducedControlCellCount},
+    };
+    for (const Case& c : cases) {
+        plat::Surface sheet;
+        ASSERT_TRUE(plat::ImageCodec::DecodeFile(c.sheet, &sheet)) << c.sheet;
+        for (int index : {100, 104, 110}) {
+            const skin::SkinCell* cell = nullptr;
+            for (int i = 0; i < c.count; ++i)
+                if (c.cells[i].index == index)
+                    cell = &c.cells[i];
+            ASSERT_NE(cell, nullptr) << index;
+            int black = 0;
+            for (int y = cell->y; y < cell->y + cell->h; ++y)
+                for (int x = cell->x; x < cell->x + cell->w; ++x)
+                    black += sheet.ColorAt(x, y) == plat::Color{0, 0, 0};
+            EXPECT_EQ(black, 0) << c.sheet << " cell " << index;
+        }
     }
 }
 

@@ -15,6 +15,8 @@ constexpr Colour kPaler{235, 245, 254};
 constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kFocusTop{132, 188, 255};
 constexpr Colour kFocusBottom{70, 130, 220};
+constexpr Colour kTabTop{104, 150, 212};
+constexpr Colour kTabBottom{62, 104, 170};
 constexpr Colour kGreyTop{226, 226, 226};
 constexpr Colour kGreyBottom{190, 190, 190};
 constexpr Colour kGreyInk{150, 150, 150};
@@ -233,9 +235,12 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     }
     case Art::Tab:
-        c.FillRoundRect(1, 2, w - 2, h + 6, 7, state == skin::kFocused ? kFocusTop : kPaler,
-                        state == skin::kFocused ? kFocusBottom : kPale);
-        c.FrameRoundRect(1, 2, w - 2, h + 6, 7, state == skin::kFocused ? kInk : kInkLight);
+        // Tabs are drawn whole, so the strip's own shade fills their rounded corners.
+        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
+        // A resting tab is a shade darker than the focused one: its caption is drawn light.
+        c.FillRoundRect(1, 2, w - 2, h + 6, 7, state == skin::kFocused ? kFocusTop : kTabTop,
+                        state == skin::kFocused ? kFocusBottom : kTabBottom);
+        c.FrameRoundRect(1, 2, w - 2, h + 6, 7, kInk);
         break;
     case Art::Corner:
         c.VerticalGradient(0, 0, w, h, kPaler, kPale);
@@ -243,6 +248,10 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         c.FillRect(0, h - 1, w, 1, kInkLight);
         break;
     case Art::TabMarker:
+        // The open tab while the content has the focus: a whole tab face with its marker.
+        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
+        c.FillRoundRect(1, 2, w - 2, h + 6, 7, kWhite, kPaler);
+        c.FrameRoundRect(1, 2, w - 2, h + 6, 7, kInkLight);
         c.FillRoundRect(0, h - 6, w, 6, 3, kInkLight, kInk);
         break;
     case Art::SideStrip:
