@@ -229,6 +229,8 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         c.Stroke(1, h / 2.0, w - 1, h / 2.0, 1, kInk);
         break;
     case Art::IconButton: {
+        // Drawn without a mask on a pale panel: the rounded corners take the panel's shade.
+        c.FillRect(0, 0, w, h, kPaler);
         DrawButtonFace(c, state, std::min(w, h) / 4);
         const double size = std::min(w, h) - 4;
         DrawIcon(c, ref, (w - size) / 2.0, (h - size) / 2.0, size, ink);
