@@ -27,9 +27,10 @@ void ExpectCellsOfTable(const SkinLoader& skins, int first, int last)
     }
 }
 
-// The tab strip draws its tabs and the open tab's face whole, without a mask: in both
-// builds' sheets those cells are painted to their corners, so no key colour shows as black.
-TEST(SkinSheets, TabFacesArePaintedToTheirCorners)
+// The tab strip draws its tabs and the open tab's face, and the download board its icon
+// buttons, whole, without a mask: in both builds' sheets those cells are painted to their
+// corners, so no key colour shows as black.
+TEST(SkinSheets, FacesDrawnWithoutAMaskArePaintedToTheirCorners)
 {
     struct Case {
         std::string sheet;
@@ -44,7 +45,7 @@ TEST(SkinSheets, TabFacesArePaintedToTheirCorners)
     for (const Case& c : cases) {
         plat::Surface sheet;
         ASSERT_TRUE(plat::ImageCodec::DecodeFile(c.sheet, &sheet)) << c.sheet;
-        for (int index : {100, 104, 110}) {
+        for (int index : {100, 104, 110, 133, 134, 135, 136, 137, 138, 139, 140, 143, 144, 145, 146}) {
             const skin::SkinCell* cell = nullptr;
             for (int i = 0; i < c.count; ++i)
                 if (c.cells[i].index == index)
