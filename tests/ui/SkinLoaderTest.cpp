@@ -33,29 +33,29 @@ void ExpectCellsOfTable(const SkinLoader& skins, int first, int last)
 TEST(SkinSheets, FacesDrawnWithoutAMaskArePaintedToTheirCorners)
 {
     struct Case {
-        std::string sheet;
+        std::string folder;
         const skin::SkinCell* cells;
         int count;
     };
     const Case cases[] = {
-        {std::string(QUILLORA_ICON_DATA_DIR) + "/MainUI.png", skin::kSkinCells, int(std::size(skin::kSkinCells))},
-        {std::string(QUILLORA_REDUCED_ICON_DATA_DIR) + "/MainUI.png", skin::kReducedControlCells,
-         skin::kReducedControlCellCount},
+        {QUILLORA_ICON_DATA_DIR, skin::kSkinCells, int(std::size(skin::kSkinCells))},
+        {QUILLORA_REDUCED_ICON_DATA_DIR, skin::kReducedControlCells, skin::kReducedControlCellCount},
     };
     for (const Case& c : cases) {
-        plat::Surface sheet;
-        ASSERT_TRUE(plat::ImageCodec::DecodeFile(c.sheet, &sheet)) << c.sheet;
         for (int index : {100, 104, 110, 133, 134, 135, 136, 137, 138, 139, 140, 143, 144, 145, 146}) {
             const skin::SkinCell* cell = nullptr;
             for (int i = 0; i < c.count; ++i)
                 if (c.cells[i].index == index)
                     cell = &c.cells[i];
             ASSERT_NE(cell, nullptr) << index;
+            const std::string path = c.folder + "/" + skin::SheetFileName(cell->sheet);
+            plat::Surface sheet;
+            ASSERT_TRUE(plat::ImageCodec::DecodeFile(path, &sheet)) << path;
             int black = 0;
             for (int y = cell->y; y < cell->y + cell->h; ++y)
                 for (int x = cell->x; x < cell->x + cell->w; ++x)
                     black += sheet.ColorAt(x, y) == plat::Color{0, 0, 0};
-            EXPECT_EQ(black, 0) << c.sheet << " cell " << index;
+            EXPECT_EQ(black, 0) << path << " cell " << index;
         }
     }
 }
