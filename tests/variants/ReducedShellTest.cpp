@@ -58,13 +58,14 @@ TEST_F(ReducedShellTest, FirstRunTakesTheReducedBuildsValues)
     EXPECT_EQ(DataFolders::Instance().GetPrivateSettings()->autoDownload, 1);
 }
 
-// The splash of the build's own "icon" folder fills the 176 x 220 screen, nothing of it cut off.
+// The build's start makes a file's close answer whether it closed anything.
 TEST_F(ReducedShellTest, FileCloseAnswersWhetherItClosedAFile)
 {
     KVFile file;
     EXPECT_EQ(file.Close(), 0);
 }
 
+// The splash of the build's own "icon" folder fills the 176 x 220 screen, nothing of it cut off.
 TEST_F(ReducedShellTest, SplashIsTheSmallScreensOwn)
 {
     std::filesystem::copy(QUILLORA_ICON_DATA_DIR, ProgramHost() + "/icon", std::filesystem::copy_options::recursive);
