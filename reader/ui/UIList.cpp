@@ -448,9 +448,10 @@ void UIList::DrawTexts(KVScreenImage* surface, const Item& item, int32_t x, int3
         }
     } else if (size + kRowPadding < m_itemHeight) {
         at.y += (m_itemHeight - size - kRowPadding) / 2;
-    } else if (m_itemHeight - size < 2 * kTextTop) {
-        // A row set shorter than its text with the padding: the text keeps inside the row
-        // (and its highlight) instead of running into the next one.
+    } else {
+        // A row no taller than its text with the padding: the text is centred in what room
+        // there is, so it keeps inside the row (and its highlight) instead of running into the
+        // next one (with the whole padding that is the usual kTextTop).
         at.y = y + std::max<int32_t>(0, (m_itemHeight - size) / 2);
     }
     DrawTextFit(surface, &m_textStyle, TextOf(item.text), at, int32_t(m_textWidth), whole);
