@@ -4,6 +4,7 @@
 #include "SkinCellTable176.h"
 #include "platform/ImageCodec.h"
 
+#include <map>
 #include <string>
 
 namespace {
@@ -42,6 +43,7 @@ TEST(SkinSheets, FacesDrawnWithoutAMaskArePaintedToTheirCorners)
         {QUILLORA_REDUCED_ICON_DATA_DIR, skin::kReducedControlCells, skin::kReducedControlCellCount},
     };
     for (const Case& c : cases) {
+        std::map<std::string, plat::Surface> sheets;  // each sheet decoded once
         for (int index : {100, 104, 110, 133, 134, 135, 136, 137, 138, 139, 140, 143, 144, 145, 146}) {
             const skin::SkinCell* cell = nullptr;
             for (int i = 0; i < c.count; ++i)
@@ -49,8 +51,10 @@ TEST(SkinSheets, FacesDrawnWithoutAMaskArePaintedToTheirCorners)
                     cell = &c.cells[i];
             ASSERT_NE(cell, nullptr) << index;
             const std::string path = c.folder + "/" + skin::SheetFileName(cell->sheet);
-            plat::Surface sheet;
-            ASSERT_TRUE(plat::ImageCodec::DecodeFile(path, &sheet)) << path;
+            if (!sheets.count(path)) {
+                ASSERT_TRUE(plat::ImageCodec::DecodeFile(path, &sheets[path])) << path;
+            }
+            const plat::Surface& sheet = sheets[path];
             int black = 0;
             for (int y = cell->y; y < cell->y + cell->h; ++y)
                 for (int x = cell->x; x < cell->x + cell->w; ++x)
