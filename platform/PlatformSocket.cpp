@@ -2,9 +2,7 @@
 
 #include "PlatformEndpoints.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
@@ -12,6 +10,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <string_view>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,13 +56,11 @@ bool IsReservedInvalidName(const char* name)
     std::string_view host(name);
     while (!host.empty() && host.back() == '.')
         host.remove_suffix(1);
-    constexpr std::string_view kSuffix = "invalid";
-    if (host.size() < kSuffix.size())
+    constexpr std::string_view kLabel = "invalid";
+    if (host.size() < kLabel.size())
         return false;
-    const std::string_view last = host.substr(host.size() - kSuffix.size());
-    const bool wholeLabel = host.size() == kSuffix.size() || host[host.size() - kSuffix.size() - 1] == '.';
-    return wholeLabel && std::equal(last.begin(), last.end(), kSuffix.begin(),
-                                    [](char a, char b) { return std::tolower((unsigned char)a) == b; });
+    const size_t at = host.size() - kLabel.size();
+    return (at == 0 || host[at - 1] == '.') && strncasecmp(host.data() + at, kLabel.data(), kLabel.size()) == 0;
 }
 
 }  // namespace
