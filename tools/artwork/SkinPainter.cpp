@@ -34,6 +34,15 @@ Colour InkFor(int state)
     return kInk;
 }
 
+// A tab's face on the strip's own shade, so that a tab drawn without a mask shows no
+// transparent colour in its rounded corners; the face runs on below the cell.
+void DrawTabFace(Canvas& c, int w, int h, Colour top, Colour bottom, Colour frame)
+{
+    c.VerticalGradient(0, 0, w, h, kPaler, kPale);
+    c.FillRoundRect(1, 2, w - 2, h + 6, 7, top, bottom);
+    c.FrameRoundRect(1, 2, w - 2, h + 6, 7, frame);
+}
+
 } // namespace
 
 Canvas SkinPainter::MaskOf(const Canvas& picture)
@@ -237,12 +246,9 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     }
     case Art::Tab:
-        // Tabs are drawn whole, so the strip's own shade fills their rounded corners.
-        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
         // A resting tab is a shade darker than the focused one: its caption is drawn light.
-        c.FillRoundRect(1, 2, w - 2, h + 6, 7, state == skin::kFocused ? kFocusTop : kTabTop,
-                        state == skin::kFocused ? kFocusBottom : kTabBottom);
-        c.FrameRoundRect(1, 2, w - 2, h + 6, 7, kInk);
+        DrawTabFace(c, w, h, state == skin::kFocused ? kFocusTop : kTabTop,
+                    state == skin::kFocused ? kFocusBottom : kTabBottom, kInk);
         break;
     case Art::Corner:
         c.VerticalGradient(0, 0, w, h, kPaler, kPale);
@@ -251,9 +257,7 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     case Art::TabMarker:
         // The open tab while the content has the focus: a whole tab face with its marker.
-        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
-        c.FillRoundRect(1, 2, w - 2, h + 6, 7, kWhite, kPaler);
-        c.FrameRoundRect(1, 2, w - 2, h + 6, 7, kInkLight);
+        DrawTabFace(c, w, h, kWhite, kPaler, kInkLight);
         c.FillRoundRect(0, h - 6, w, 6, 3, kInkLight, kInk);
         break;
     case Art::SideStrip:
