@@ -8,7 +8,6 @@
 #include "UIMessage.h"
 #include "UIStatic.h"
 
-
 namespace {
 
 // OK and cancel faces, as the message boxes have them.
