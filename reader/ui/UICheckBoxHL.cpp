@@ -62,6 +62,7 @@ void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t or
         rightX = std::max(rightX, m_label1X + first.cx + kLabelGap);
     DrawCellAt(surface, left, m_mask, x, y);
     DrawCellAt(surface, right, m_mask, rightX, y);
+    m_secondX = int16_t(rightX - x);
     m_label2X = int16_t(rightX + CellWidth(m_imageA));
     surface->DrawString(m_label1X, y + kLabelTop, m_label1.c_str(), &kLabelStyle);
     surface->DrawString(m_label2X, y + kLabelTop, m_label2.c_str(), &kLabelStyle);
@@ -85,7 +86,8 @@ void UICheckBoxHL::ChangeState(uint16_t state)
 int UICheckBoxHL::HandleEvent(uint32_t code, int32_t p1, int32_t, uint32_t)
 {
     if (code == kEventPenUp) {
-        ChangeState(p1 > GetRect().w / 2 ? 1 : 0);
+        // A tap picks the side it falls on, as painted: a long first label is the left's.
+        ChangeState(p1 > (m_secondX >= 0 ? m_secondX : GetRect().w / 2) ? 1 : 0);
         return 1;
     }
     if (code != kEventKeyUp)

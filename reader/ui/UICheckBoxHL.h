@@ -37,4 +37,5 @@ private:
     uint16_t m_state = 0;
     int16_t m_label1X = 0;
     int16_t m_label2X = 0;
+    int16_t m_secondX = -1;  // where the second option starts in the control; -1 before a paint: the middle
 };

@@ -210,6 +210,13 @@ TEST_F(ToggleTest, ALongFirstLabelPushesTheSecondOptionPastIt)
     EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(229), labelEnd + 2, 10));
     EXPECT_FALSE(ShowsCell(Cell(229), 60, 10));
+    // A tap on the first label past the middle is the left option's; on the moved second
+    // box, the right's (taps are counted from the toggle's left, here at x 10).
+    m_toggle.HandleEvent(kEventPenUp, 52, 3, 0);
+    m_toggle.HandleEvent(kEventPenUp, labelEnd - 10 - 2, 3, 0);
+    EXPECT_EQ(m_toggle.GetState(), 0);
+    m_toggle.HandleEvent(kEventPenUp, labelEnd - 10 + 2 + 3, 3, 0);
+    EXPECT_EQ(m_toggle.GetState(), 1);
 }
 
 class ShowRecorder : public ShowInterface {
