@@ -16,6 +16,7 @@
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ServiceHooks.h"
+#include "PostedRequests.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
 #include "TreeNode.h"
@@ -39,15 +40,11 @@
 
 namespace {
 
-struct Request {
-    uint32_t code, a, b;
-};
-std::vector<Request> g_requests;
 int g_answer = 2;
 
-int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t)
+int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    g_requests.push_back({code, a, b});
+    KeepRequest(code, a, b, priority);
     return g_answer;
 }
 
@@ -106,22 +103,6 @@ protected:
         r->magazineId = id;
         r->value8 = word;
         EventRouter::Instance().GetList(EventRouter::kListPrices)->Append(r);
-    }
-
-    static int Sent(uint32_t code)
-    {
-        int n = 0;
-        for (const Request& r : g_requests)
-            n += r.code == code;
-        return n;
-    }
-
-    static bool Posted(uint32_t code)
-    {
-        for (uint32_t c : DrainQueue())
-            if (c == code)
-                return true;
-        return false;
     }
 
     std::unique_ptr<NewMagBoard> OpenBoard(int listKind, int records)

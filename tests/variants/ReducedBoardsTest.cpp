@@ -21,6 +21,7 @@
 #include "PriceRecord.h"
 #include "QueueDrain.h"
 #include "../screens/DownloadRecords.h"
+#include "../screens/PostedRequests.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
 #include "SkinCellTable176.h"
@@ -48,15 +49,11 @@
 
 namespace {
 
-struct Request {
-    uint32_t code, a, b, priority;
-};
-std::vector<Request> g_requests;
 int g_answer = 1;
 
 int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    g_requests.push_back({code, a, b, priority});
+    KeepRequest(code, a, b, priority);
     return g_answer;
 }
 
@@ -179,22 +176,6 @@ protected:
                             uint16_t pageCount = 0)
     {
         AddDownloadRecord(id, state, viewMark, lastPage, pageCount, 900);
-    }
-
-    static int Sent(uint32_t code)
-    {
-        int n = 0;
-        for (const Request& r : g_requests)
-            n += r.code == code;
-        return n;
-    }
-
-    static bool Posted(uint32_t code)
-    {
-        for (uint32_t c : DrainQueue())
-            if (c == code)
-                return true;
-        return false;
     }
 
     // The list request not taken: the board builds from the catalog list at once.

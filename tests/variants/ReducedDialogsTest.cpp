@@ -24,6 +24,7 @@
 #include "ReducedLayout.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
+#include "../screens/PostedRequests.h"
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
 #include "SysMSGInterface.h"
@@ -49,20 +50,15 @@
 
 namespace {
 
-struct Request {
-    uint32_t code, a, b, priority;
-};
-std::vector<Request> g_requests;
-
 int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    g_requests.push_back({code, a, b, priority});
+    KeepRequest(code, a, b, priority);
     return 1;
 }
 
 int NotTaken(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    g_requests.push_back({code, a, b, priority});
+    KeepRequest(code, a, b, priority);
     return 0;
 }
 
@@ -204,11 +200,6 @@ protected:
         const Rect r = OnScreen(control);
         UIBoard::GetRoot()->HandleEvent(kEventPenDown, r.x + r.w / 2, r.y + r.h / 2, 0);
         UIBoard::GetRoot()->HandleEvent(kEventPenUp, r.x + r.w / 2, r.y + r.h / 2, 0);
-    }
-
-    static int Sent(uint32_t code)
-    {
-        return int(std::count_if(g_requests.begin(), g_requests.end(), [code](const Request& r) { return r.code == code; }));
     }
 
     // The screen as shown; written where QUILLORA_TEST_FRAMES says.
