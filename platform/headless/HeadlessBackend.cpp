@@ -192,6 +192,8 @@ bool HeadlessBackend::Step(MessageQueue& queue)
         return StepWait(queue, step);
     case Kind::WaitMessage:
         return StepWaitMessage(queue, step);
+    case Kind::WaitState:
+        return StepWaitState(queue, step);
     case Kind::Frame:
         if (!DumpFrame(step.text))
             std::fprintf(stderr, "QUILLORA_SCRIPT: frame not written (QUILLORA_FRAMES unset or not writable)\n");
@@ -258,6 +260,48 @@ bool HeadlessBackend::StepWaitMessage(MessageQueue& queue, const ScriptStep& ste
         }
         if (std::chrono::steady_clock::now() >= m_deadline) {
             std::fprintf(stderr, "QUILLORA_SCRIPT: message 0x%X not seen in %u ms\n", step.message, step.ms);
+            ++m_next;
+            m_stepStarted = false;
+            return true;
+        }
+    }
+    queue.WaitForWork(10);
+    return true;
+}
+
+namespace {
+
+// Whether the state line holds the word: the whole of one of its space-separated words.
+bool StateHoldsWord(const std::string& line, const std::string& word)
+{
+    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || line[at - 1] == ' ') && (end == line.size() || line[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HeadlessBackend::StepWaitState(MessageQueue& queue, const ScriptStep& step)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_stepStarted) {
+            m_stepStarted = true;
+            m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.ms);
+        }
+    }
+    // The screens are asked without the lock: describing them may take other locks.
+    const bool held = StateHoldsWord(ReportState(), step.text);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool late = std::chrono::steady_clock::now() >= m_deadline;
+        if (held || late) {
+            if (!held)
+                std::fprintf(stderr, "QUILLORA_SCRIPT: state word '%s' not seen in %u ms\n", step.text.c_str(),
+                             step.ms);
             ++m_next;
             m_stepStarted = false;
             return true;

@@ -53,6 +53,7 @@ private:
     bool Step(MessageQueue& queue);
     bool StepWait(MessageQueue& queue, const ScriptStep& step);
     bool StepWaitMessage(MessageQueue& queue, const ScriptStep& step);
+    bool StepWaitState(MessageQueue& queue, const ScriptStep& step);
     void FinishStep();
 
     std::mutex m_mutex;

@@ -92,6 +92,13 @@ bool ParseLine(const std::string& line, ScriptStep* step, std::string* why)
         step->ms = 5000;
         if (in >> b && !ParseNumber(b, &step->ms))
             return (*why = "waitmsg time-out must be milliseconds"), false;
+    } else if (verb == "waitstate") {
+        step->kind = ScriptStep::Kind::WaitState;
+        if (!(in >> step->text))
+            return (*why = "waitstate needs a word of the state line"), false;
+        step->ms = 5000;
+        if (in >> b && !ParseNumber(b, &step->ms))
+            return (*why = "waitstate time-out must be milliseconds"), false;
     } else if (verb == "frame" || verb == "state") {
         step->kind = verb == "frame" ? ScriptStep::Kind::Frame : ScriptStep::Kind::State;
         in >> step->text;

@@ -18,14 +18,16 @@
 namespace plat {
 
 struct ScriptStep {
-    enum class Kind { KeyDown, KeyUp, KeyPress, PenDown, PenMove, PenUp, Text, Wait, WaitMessage, Frame, State, Post, Quit };
+    enum class Kind {
+        KeyDown, KeyUp, KeyPress, PenDown, PenMove, PenUp, Text, Wait, WaitMessage, WaitState, Frame, State, Post, Quit
+    };
     Kind kind = Kind::Quit;
     uint32_t key = 0;
     int32_t x = 0, y = 0;
     uint32_t ms = 0;
     uint32_t message = 0;
     uint32_t wparam = 0, lparam = 0;  // of a posted message
-    std::string text;  // frame name, state label or typed text
+    std::string text;  // frame name, state label, typed text or the state word waited for
     bool operator==(const ScriptStep&) const = default;
 };
 

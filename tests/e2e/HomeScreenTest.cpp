@@ -246,8 +246,10 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 
 TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
-    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;waitmsg 0x3001 8000;wait 10;state failed;key press Right;wait 10;"
-                              "state next;quit");
+    // The failures of the login and of the list may come in any number and order: the wait
+    // is for the tip.
+    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请稍后重试 8000;wait 10;state failed;"
+                                    "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
     EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
@@ -393,10 +395,10 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         m_endpoints.clear();
         m_gateway.clear();
         fs::remove_all(m_prog / "rss");
-        // The login and then the groups fail; the worker may try them more than once.
-        const ReaderRun run = RunReader("key press Left;waitmsg 0x3001 8000;waitmsg 0x3001 8000;"
-                                        "waitmsg 0x3001 8000;wait 10;state failed;"
-                                        "key press Right;wait 10;state next;quit", 40);
+        // The login and then the groups fail; the worker may try them more than once, and the
+        // tab may ask again: the wait is for the tip, not for a number of failures.
+        const ReaderRun run = RunReader("key press Left;waitstate status=" + failedTip + " 8000;wait 10;"
+                                        "state failed;key press Right;wait 10;state next;quit", 40);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(Field(run.states.at("failed"), "awaiting"), "0");
         EXPECT_EQ(Field(run.states.at("failed"), "status"), failedTip);

@@ -43,6 +43,8 @@ TEST(PlatformScriptParser, ParsesEveryStep)
                                       "wait 5000\n"
                                       "waitmsg 0x3003 2000\n"
                                       "waitmsg 12292\n"
+                                      "waitstate awaiting=0 8000\n"
+                                      "waitstate tab=4\n"
                                       "frame home-1\n"
                                       "frame\n"
                                       "quit\n",
@@ -59,6 +61,8 @@ TEST(PlatformScriptParser, ParsesEveryStep)
         Step(Kind::Wait, 0, 0, 0, 5000),
         Step(Kind::WaitMessage, 0, 0, 0, 2000, 0x3003),
         Step(Kind::WaitMessage, 0, 0, 0, 5000, 0x3004),
+        Step(Kind::WaitState, 0, 0, 0, 8000, 0, "awaiting=0"),
+        Step(Kind::WaitState, 0, 0, 0, 5000, 0, "tab=4"),
         Step(Kind::Frame, 0, 0, 0, 0, 0, "home-1"),
         Step(Kind::Frame),
         Step(Kind::Quit),
@@ -71,7 +75,7 @@ TEST(PlatformScriptParser, RejectsBadLinesWithTheirNumber)
     const char* bad[] = {"jump 3",           "key press Home", "key hold Up",     "pen down 10",
                          "pen tap 1 2",      "wait",           "wait -5",         "wait 10ms",
                          "waitmsg",          "frame ../x",     "frame a/b",       "quit now",
-                         "pen down 1 99999", "key press Up Up"};
+                         "pen down 1 99999", "key press Up Up", "waitstate", "waitstate a=1 soon"};
     for (const char* line : bad) {
         std::vector<ScriptStep> steps;
         std::string error;
