@@ -88,6 +88,9 @@ std::string KVMain::DescribeState() const
         out += " busy=" + std::to_string(m_menu->GetBusyState());
     }
     out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
+    if (m_dynamicBox && m_dynamicBox->GetOfferList())
+        out += " offerchecked=" + std::to_string(m_dynamicBox->GetCheckedIndex()) +
+               " offerrow=" + std::to_string(m_dynamicBox->GetOfferList()->GetSelection());
     if (m_dynamicBox)
         out += " box=" + std::to_string(m_dynamicBox->GetId()) + ":" + Utf8(m_dynamicBox->GetText());
     if (m_listBoard && m_listBoard->GetParent())

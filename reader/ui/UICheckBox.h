@@ -22,6 +22,8 @@ public:
     // 0 when out of range.
     int SetItemChecked(int index, uint8_t checked);
     int IsItemChecked(int index) const;
+    // The row becomes the only checked one (a radio choice).
+    void CheckOnly(int index);
     // One byte per row, 1 where the row is checked; valid until the rows change.
     const uint8_t* GetCheckedFlags();
     uint8_t IsRadio() const { return m_radio; }
@@ -31,7 +33,6 @@ private:
     enum Look { kUnchecked = 0, kUncheckedMask, kChecked, kCheckedMask };
     // Checks the row alone (radio) or toggles it; answers the code to report.
     uint32_t ChangeCheck(int index);
-    void CheckOnly(int index);
     int OnRowTapped(int row, int32_t x) override;
 
     uint8_t m_radio;

@@ -232,12 +232,17 @@ int UIDYMessageBox::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t 
     return UIBoard::HandleEvent(code, p1, p2, tick);
 }
 
-int UIDYMessageBox::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
+int UIDYMessageBox::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 {
-    if (code == kNotifyButtonClicked && id == kFirstButtonId)
+    if (code == kNotifyButtonClicked && id == kFirstButtonId) {
         Close(kNotifyBoxFirst);
-    else if (code == kNotifyButtonClicked && id == kSecondButtonId)
+    } else if (code == kNotifyButtonClicked && id == kSecondButtonId) {
         Close(kNotifyBoxSecond);
+    } else if (code == kNotifyListSelChanged && id == kOfferListId && m_offers) {
+        // The check goes with the highlight: the soft key answers with the offer the
+        // person sees chosen, never one left checked behind the highlight.
+        m_offers->CheckOnly(int(a));
+    }
     Invalidate();
     return 1;
 }

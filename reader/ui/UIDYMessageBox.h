@@ -1,7 +1,7 @@
 // The box (240 x 130 on the full screen) with one or two buttons and, in its third kind, a radio list of
-// three offers. While it is up it holds the routed-message registration; choosing a
-// button hands the registration back to the handler it was given and posts 0x215E
-// (first button) or 0x215F (second) with the box id.
+// three offers whose check goes with the highlight. While it is up it holds the routed-message
+// registration; choosing a button hands the registration back to the handler it was given and
+// posts 0x215E (first button) or 0x215F (second) with the box id.
 #pragma once
 
 #include "ImageCell.h"

@@ -56,16 +56,22 @@ const std::string kOpenBoard = "key press Enter;waitmsg 0x3014 8000;waitmsg 0x30
 // The tree's cursor stands on read now; two rows down is the magazine choice.
 const std::string kChoiceNode = "key press Down;key press Down;";
 
+// The offer rows of the box on the screen, and the fill of a checked radio mark.
+constexpr int kOfferRowTop = 100;
+constexpr int kOfferRowStep = 25;
+constexpr plat::Color kCheckedMark{98, 169, 243};
+
 struct ChoiceCase {
     int status;  // the double's answer to the choice
-    int row;     // the offer checked in the box
+    int row;     // the offer the highlight is moved to
+    bool enter;  // Enter on it before the soft key (else the highlight alone chooses)
     int tip;     // the message the board shows for it
 };
 
-TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheCheckedOfferAndShowsEachOutcome)
+TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEachOutcome)
 {
     // 1 taken; 2 and 3 refused for reading; 0 not taken.
-    const ChoiceCase cases[] = {{0, 0, 88}, {1, 1, 31}, {2, 2, 29}, {3, 0, 29}};
+    const ChoiceCase cases[] = {{0, 0, true, 88}, {1, 1, false, 31}, {2, 2, false, 29}, {3, 1, true, 29}};
     const std::string offerText = Text(49);
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE("status " + std::to_string(c.status));
@@ -73,19 +79,34 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheCheckedOfferAndShowsEachOutco
             FreshFolder();
         // The answer is held back so that the running choice can be seen.
         StartDouble({"--choice-status", "5001=" + std::to_string(c.status), "--delay", "0x810B=800"});
-        std::string checks;
+        std::string moves;
         for (int i = 0; i < c.row; ++i)
-            checks += "key press Down;";
+            moves += "key press Down;";
+        if (c.enter)
+            moves += "key press Enter;";
         // The second cover is the charged 5001.
-        const ReaderRun run =
-            RunReduced(kCovers + "key press Down;" + kOpenBoard + kChoiceNode + "key press Enter;wait 300;state box;" +
-                       checks + "key press Enter;key press F1;wait 200;state running;waitmsg 0x300F 5000;wait 10;"
-                       "state outcome;frame outcome;quit");
+        const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard + kChoiceNode +
+                                         "key press Enter;wait 300;state box;" + moves +
+                                         "wait 10;state chosen;frame chosen" + std::to_string(c.status) + ";key press F1;wait 200;state running;"
+                                         "waitmsg 0x300F 5000;wait 10;state outcome;frame outcome;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.5"}, {"cover", "1"}});
         const std::string box = run.states.at("box");
         EXPECT_EQ(Field(box, "children"), "198,5899,5573") << box;
         EXPECT_EQ(Count(box, " box=5573:" + offerText + " | "), 1) << box;
+        ExpectFields(box, {{"offerchecked", "0"}, {"offerrow", "0"}});
+        // What the box shows chosen is where the highlight stands, and that is what is sent.
+        const std::string row = std::to_string(c.row);
+        ExpectFields(run.states.at("chosen"), {{"offerchecked", row}, {"offerrow", row}});
+        // The filled radio mark stands in the highlighted row alone.
+        const plat::Surface chosen = Frame("chosen" + std::to_string(c.status));
+        for (int r = 0; r < 3; ++r) {
+            int mark = 0;
+            for (int x = 2; x < 20; ++x)
+                for (int y = kOfferRowTop + r * kOfferRowStep; y < kOfferRowTop + (r + 1) * kOfferRowStep; ++y)
+                    mark += chosen.ColorAt(x, y) == kCheckedMark;
+            EXPECT_EQ(mark > 20, r == c.row) << "row " << r << ": " << mark;
+        }
         // While the service decides, the board waits with its busy caption and no message.
         ExpectFields(run.states.at("running"), {{"children", "198,5899"}, {"magbusy", "1"}, {"message", "-"}});
         const std::string outcome = run.states.at("outcome");

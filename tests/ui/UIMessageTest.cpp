@@ -314,6 +314,38 @@ TEST_F(OfferBoxTest, OfferListShowsPricesAndSavingsAndReportsTheChoice)
     EXPECT_TRUE(TakePosted().empty());  // the box listens to its list itself
 }
 
+// The check goes with the highlight, so the soft key answers with the offer the person sees
+// chosen; the list wraps from its last row to the first.
+TEST_F(OfferBoxTest, TheCheckFollowsTheHighlightAndTheSoftKeyAnswersWithIt)
+{
+    struct Case {
+        std::vector<int32_t> keys;
+        int checked;
+    };
+    const Case cases[] = {{{}, 0},
+                          {{kKeyDown}, 1},
+                          {{kKeyDown, kKeyDown}, 2},
+                          {{kKeyDown, kKeyDown, kKeyUp}, 1},
+                          {{kKeyDown, kKeyDown, kKeyDown}, 0},
+                          {{kKeyUp}, 0},
+                          {{kKeyDown, kKeyEnter}, 1}};
+    const uint32_t record[4] = {0x0500, 0x0B00, 0x1800, 0x0200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        UIDYMessageBox& box = Open(2, u"offers", record);
+        for (int32_t key : c.keys)
+            m_screen.HandleEvent(kEventKeyUp, key, 0, 0);
+        UICheckBox* offers = box.GetOfferList();
+        EXPECT_EQ(offers->GetSelection(), c.checked);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(offers->IsItemChecked(row), row == c.checked ? 1 : 0) << row;
+        m_screen.HandleEvent(kEventKeyUp, int32_t(kKeySoftLeft), 0, 0);
+        EXPECT_EQ(TakePosted(), (std::vector<UiMessage>{{kNotifyBoxFirst, 5573, 0, 0}}));
+        EXPECT_EQ(box.GetCheckedIndex(), c.checked);
+        m_screen.ClearChildren();
+    }
+}
+
 TEST_F(OfferBoxTest, FrameStandsAtTheBottomAndTheTextPlaceFollowsItsLength)
 {
     struct Case {
