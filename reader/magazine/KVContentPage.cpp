@@ -18,7 +18,17 @@ KVContentPage::KVContentPage(KVMag* mag) : KVPage(mag) {}
 
 KVContentPage::~KVContentPage()
 {
+    // A page that goes with its viewer ends its visit: the time after it is not reading.
+    EndVisit();
     Clear();
+}
+
+void KVContentPage::EndVisit()
+{
+    if (!m_visiting)
+        return;
+    m_visiting = 0;
+    ActivityRecord::Instance().Flush();
 }
 
 void KVContentPage::Clear()
@@ -40,7 +50,7 @@ int KVContentPage::Load(uint8_t* buffer, uint32_t length)
     KVPage::Load(buffer, length);
     Clear();
     if (!buffer)
-        ActivityRecord::Instance().Flush();  // the page is let go: its visit ends
+        EndVisit();  // the page is let go
     return 1;
 }
 
@@ -81,6 +91,7 @@ int KVContentPage::Parse()
     m_blocks.GetAdValue(&goodsA, &goodsB);
     ActivityRecord::Instance().Begin(m_mag ? m_mag->GetMagazineId() : 0, m_header.pageId, m_header.type, goodsA,
                                      goodsB);
+    m_visiting = 1;
     return 1;
 }
 

@@ -61,6 +61,8 @@ private:
     };
 
     void Clear();
+    // Ends the visit this page began, if it is still open.
+    void EndVisit();
     void ReadAreas();
     int CopyTexts();
     KVArea* Selected() const { return m_selected >= 0 && m_selected < m_count ? m_areas[m_selected].area : nullptr; }
@@ -75,6 +77,8 @@ private:
     ScreenStart LayOutScreen(KVScreenImage* surface, const ScreenStart& start, int* finished);
 
     KVContentBlocks m_blocks;
+    // 1 from the visit this page began until it ends.
+    uint8_t m_visiting = 0;
     std::vector<char16_t> m_description;
     AreaSlot m_areas[KVMagFormat::kMaxAreas];
     KVPageGeometry m_geometry;

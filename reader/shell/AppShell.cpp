@@ -1,5 +1,6 @@
 #include "AppShell.h"
 
+#include "ActivityRecord.h"
 #include "AppController.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -252,6 +253,8 @@ int WinMain(const AppInstance* instance, const AppInstance*, const char16_t* com
     if (!InitInstance(instance, commandLine, showMode))
         return 0;
     const int status = RunMessageLoop();
+    // A page still shown when the reader ends was read until now.
+    ActivityRecord::Instance().Flush();
     FreeInputMethods();
     SetMainWindowSlot(nullptr);
     return status;

@@ -2,6 +2,7 @@
 
 #include "KVMag.h"
 #include "KVMagShow.h"
+#include "KVPage.h"
 #include "KVMain.h"
 #include "KVUserReg.h"
 #include "ReaderShell.h"
@@ -47,10 +48,14 @@ std::string DescribeScreens()
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
-    // The viewer: which magazine, and which of its pages is shown; the account screen: its mode and state.
-    if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag())
+    // The viewer: which magazine, and which of its pages is shown (by index, and by the id the
+    // page record itself carries); the account screen: its mode and state.
+    if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag()) {
+        const KVPage* page = viewer->GetMag()->GetCurrentPage();
         out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
-               " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex());
+               " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex()) +
+               " pageid=" + std::to_string(page ? page->GetPageId() : 0);
+    }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState());
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)

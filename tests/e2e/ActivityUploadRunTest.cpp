@@ -1,6 +1,7 @@
 // The built reduced reader keeps usage statistics: a content page shown longer than two
-// seconds is added to "actrec.dat", and once the record holds more than 1024 bytes the
-// worker's idle step uploads it to the double in packets of at most 50 entries and deletes it.
+// seconds is added to "actrec.dat" when it is left, the viewer closes or the reader ends, and
+// once the record holds more than 1024 bytes the worker's idle step uploads it to the double
+// in packets of at most 50 entries and deletes it.
 #include "ActivityRecord.h"
 #include "AppController.h"
 #include "DataFolders.h"
@@ -20,6 +21,7 @@ using namespace e2e;
 
 constexpr uint32_t kUserId = 10001;
 constexpr uint32_t kSampleId = 5001;  // spring.hmag
+const std::vector<uint8_t> kNoRecord;
 
 class ActivityUploadRunTest : public HomeRunFixture {
 protected:
@@ -91,6 +93,63 @@ TEST_F(ActivityUploadRunTest, AVisitPastTheLimitIsUploadedAndTheRecordDeleted)
     // The seeded events, the visit, and maybe events of the page.
     EXPECT_GE(entries, 35) << log;
     EXPECT_EQ(Count(log, "0x8105 activity upload"), packets) << "no packet refused: " << log;
+}
+
+
+// The visits of a record: (page id, duration in seconds) of every visit entry, walked as the
+// upload walks the file.
+std::vector<std::pair<uint32_t, uint32_t>> Visits(const std::vector<uint8_t>& bytes)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> visits;
+    auto u32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    for (size_t at = 0; at + 30 <= bytes.size();) {
+        const uint32_t extra = u32(at + 26);
+        if (bytes[at + 25] == 1 && extra == 2 && at + 32 <= bytes.size())
+            visits.emplace_back(u32(at + 4), uint32_t(bytes[at + 30] | bytes[at + 31] << 8));
+        at += 30 + extra;
+    }
+    return visits;
+}
+
+// Page 2 of the sample is read for 11 seconds of the virtual clock; then the reader leaves it
+// in one of three ways and stays 120 seconds more. Only the reading counts.
+TEST_F(ActivityUploadRunTest, AVisitEndsWhenThePageIsLeftTheViewerClosesOrTheReaderEnds)
+{
+    struct Case {
+        const char* how;
+        std::string steps;
+        const char* key;  // what the state line says after it, when it is asked
+        const char* value;
+    };
+    const Case cases[] = {
+        {"closing the viewer", "key press F2;wait 300;state after;wait 120000;", "screen", "main"},
+        {"turning back to the catalog", "key press Left;wait 300;state after;wait 120000;", "page", "1"},
+        {"ending the reader", "", nullptr, nullptr},
+    };
+    const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Record(&kNoRecord);
+        StartDouble();
+        const ReaderRun run = RunReader("waitmsg 0x3003 8000;key press Right;wait 300;key press Right;wait 300;"
+                                        "state reading;wait 11000;" + c.steps + "quit",
+                                        30, QUILLORA_READER_REDUCED, {sample});
+        StopDouble();
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("reading"), {{"screen", "viewer"}, {"page", "2"}, {"pageid", "102"}});
+        if (c.key) {
+            EXPECT_EQ(Field(run.states.at("after"), c.key), c.value) << run.states.at("after");
+        }
+        const auto visits = Visits(Record());
+        ASSERT_EQ(visits.size(), 1u) << "the cover's 300 ms leave no visit";
+        EXPECT_EQ(visits[0].first, 102u);
+        // The stamps count whole seconds of the clock: 11 s of reading span 11 or 12 of them.
+        EXPECT_GE(visits[0].second, 11u);
+        EXPECT_LE(visits[0].second, 12u);
+    }
 }
 
 }  // namespace
