@@ -1,11 +1,12 @@
 // The reduced reader as a program: at start it hangs up a WAP dial-up link and opens the
 // Internet network (the platform's recorded calls show it), and the first list after its
-// login queues the service's suggestions in "LoadList.dat".
+// login queues the service's suggestions in "LoadList.dat", each in a file of its own.
 #include "HomeRunFixture.h"
 
 #include "platform/PlatformText.h"
 
 #include <algorithm>
+#include <set>
 
 namespace e2e {
 
@@ -88,6 +89,58 @@ TEST_F(ReducedReaderRun, FirstListQueuesTheSuggestedMagazines)
     StopDouble();
     EXPECT_EQ(Count(ReadAll(m_dir.Path() / "requests.log"), "0x8101 magazine list kind=0 variant=3"), 1)
         << ReadAll(m_dir.Path() / "requests.log");
+}
+
+// The magazine files the reader keeps: (id in the header, id of the page record the first
+// table entry points at) of each.
+std::set<std::pair<uint32_t, uint32_t>> StoredMagazines(const fs::path& folder)
+{
+    std::set<std::pair<uint32_t, uint32_t>> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.path().extension() != ".hmag")
+            continue;
+        const std::string bytes = ReadAll(e.path());
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        auto u32 = [&](size_t at) {
+            return at + 4 <= bytes.size()
+                       ? uint32_t(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | uint32_t(p[at + 3]) << 24)
+                       : 0u;
+        };
+        out.emplace(u32(4), u32(u32(56) + 8));
+    }
+    return out;
+}
+
+// Two suggested editions of one issue, neither made for this screen: the name rule gives both
+// one file name. Both download in the background, each into a file of its own, and each opens
+// from the download board on its own pages (the covers are pages 100 and 300).
+TEST_F(ReducedReaderRun, TwoSuggestedEditionsOfOneIssueEachKeepAFileOfTheirOwn)
+{
+    const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
+    StartDouble({"--magazine", "5002=" + samples + "/autumn.hmag", "--suggest", "5001,5002"});
+    UseConnections(kInternetEntry);
+    const ReaderRun fetch = RunReader("key press Right;" + kTab1Ready +
+                                          ";waitmsg 0x300B 20000;waitmsg 0x300B 20000;quit",
+                                      60, QUILLORA_READER_REDUCED);
+    ASSERT_EQ(fetch.status, 0) << fetch.errors;
+    EXPECT_EQ(fetch.errors.find("not seen"), std::string::npos) << "both downloads complete: " << fetch.errors;
+    const std::set<std::pair<uint32_t, uint32_t>> expected{{5001, 100}, {5002, 300}};
+    EXPECT_EQ(StoredMagazines(m_prog), expected);
+
+    // The board's third page lists what came in the background, one magazine a page: Right
+    // goes to the list, Down to the next row, Enter to the read button, Enter opens.
+    std::set<std::pair<uint32_t, uint32_t>> opened;
+    for (const std::string row : {"", "key press Down;"}) {
+        const ReaderRun open = RunReader("waitmsg 0x3003 8000;wait 100;key press Down;key press Down;key press Down;"
+                                         "wait 10;key press Right;" + row + "key press Enter;key press Enter;"
+                                         "wait 300;state opened;frame opened;quit",
+                                         30, QUILLORA_READER_REDUCED);
+        ASSERT_EQ(open.status, 0) << open.errors;
+        const std::string state = open.states.at("opened");
+        EXPECT_EQ(Field(state, "screen"), "viewer") << state;
+        opened.emplace(std::stoul("0" + Field(state, "magazine")), std::stoul("0" + Field(state, "pageid")));
+    }
+    EXPECT_EQ(opened, expected);
 }
 
 }  // namespace e2e

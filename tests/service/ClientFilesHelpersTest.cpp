@@ -13,6 +13,7 @@
 
 #include "servicedouble/ReplyBuilder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -152,6 +153,90 @@ TEST_F(DownloadListTest, FileNamesComeFromTheDownloadListThenTheCatalog)
     KVReplyFiles::Instance().CloseMagFile();
     EXPECT_TRUE(dir.Exists("save/mag/.._.._evil_x.hmag"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "save/mag"), {}), 1);
+}
+
+// Two editions of one issue, neither made for this screen, get one name by the rule. Each
+// magazine must still have a file of its own, and a file that has its name keeps it.
+TEST_F(DownloadListTest, MagazinesNamedAlikeByTheRuleNeverShareAFile)
+{
+    const std::string longTitle(70, 'x');
+    struct Listed {
+        uint32_t id;
+        std::string title;
+        std::string issue = "No2";
+    };
+    struct File {
+        std::string name;
+        uint32_t headerId;  // the magazine id at offset 4
+    };
+    struct Answer {
+        uint32_t id;
+        std::string name;
+        int found;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Listed> listed;  // download records, issue "No2" for another screen
+        std::vector<File> files;     // in "mag"
+        std::vector<Answer> answers;
+    };
+    const std::string twin = "TwinNo2L.hmag";
+    const Case cases[] = {
+        {"without files the smaller id keeps the rule's name, in either order",
+         {{7002, "Twin"}, {7001, "Twin"}},
+         {},
+         {{7002, "TwinNo2L~7002.hmag", 1}, {7001, twin, 1}}},
+        {"a file under the rule's name stays its magazine's",
+         {{7001, "Twin"}, {7002, "Twin"}},
+         {{twin, 7002}},
+         {{7002, twin, 1}, {7001, "TwinNo2L~7001.hmag", 1}}},
+        {"a file begun before its header was written goes by the ids",
+         {{7001, "Twin"}, {7002, "Twin"}},
+         {{twin, 0xFFFFFFFF}},
+         {{7001, twin, 1}, {7002, "TwinNo2L~7002.hmag", 1}}},
+        {"a file of its own keeps its name once the other magazine is gone",
+         {{7002, "Twin"}},
+         {{"TwinNo2L~7002.hmag", 7002}},
+         {{7002, "TwinNo2L~7002.hmag", 1}}},
+        {"a magazine of the catalog meets a download record",
+         {{7001, "Spring", "No1"}},
+         {},
+         {{9002, "SpringNo1L~9002.hmag", 1}, {7001, "SpringNo1L.hmag", 1}, {9001, "SpringNo1.hmag", 1}}},
+        {"a name with its id stays within the longest name",
+         {{7001, longTitle, longTitle}, {7003, longTitle, longTitle}},
+         {},
+         {{7003, longTitle.substr(0, 59 - 5 - 5) + "~7003.hmag", 1}}},
+        {"a magazine no list knows leaves another's untitled file alone",
+         {},
+         {{"untitle.hmag", 7001}},
+         {{7002, "untitle~7002.hmag", 0}, {7001, "untitle.hmag", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClientLists::Downloads().RemoveAll();
+        std::filesystem::remove_all(dir.Path() / "save/mag");
+        for (const Listed& l : c.listed) {
+            LoadListRecord* r = Add(l.id, 2);
+            const std::u16string title(l.title.begin(), l.title.end()), issue(l.issue.begin(), l.issue.end());
+            std::fill_n(r->title, LoadListRecord::kTextUnits, u'\0');
+            std::fill_n(r->issue, LoadListRecord::kTextUnits, u'\0');
+            std::copy_n(title.begin(), std::min<size_t>(title.size(), LoadListRecord::kTextUnits - 1), r->title);
+            std::copy_n(issue.begin(), std::min<size_t>(issue.size(), LoadListRecord::kTextUnits - 1), r->issue);
+            r->otherLayout = 1;
+        }
+        for (const File& f : c.files) {
+            std::vector<unsigned char> head{'K', 'V', 'A', 'G'};
+            for (int i = 0; i < 4; ++i)
+                head.push_back(uint8_t(f.headerId >> (8 * i)));
+            dir.Write("save/mag/" + f.name, head);
+        }
+        for (const Answer& a : c.answers) {
+            int found = -1;
+            const std::u16string name = Name(a.id, 2, &found);
+            EXPECT_EQ(std::string(name.begin(), name.end()), a.name) << a.id;
+            EXPECT_EQ(found, a.found) << a.id;
+        }
+    }
 }
 
 TEST_F(DownloadListTest, MarksAndStatesAreSaved)

@@ -85,18 +85,20 @@ TEST_F(TransactionScanTest, UnusableFilesAreDeletedOnlyWhenTheScanMay)
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
+        bool deletable;
     };
     const std::vector<Case> cases = {
-        {"short", MagFile(kId, 3, {}, 0, 100)},
-        {"other magazine", MagFile(kId + 1, 3, {})},
-        {"page count 1001", MagFile(kId, 1001, {})},
+        {"short", MagFile(kId, 3, {}, 0, 100), true},
+        // Another magazine's file is not this one's to delete: this one gets a file of its own.
+        {"other magazine", MagFile(kId + 1, 3, {}), false},
+        {"page count 1001", MagFile(kId, 1001, {}), true},
     };
     for (const Case& c : cases) {
         Place(c.bytes);
         EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(0)) << c.name;
         EXPECT_TRUE(Placed()) << c.name;
         EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(1)) << c.name;
-        EXPECT_FALSE(Placed()) << c.name;
+        EXPECT_EQ(Placed(), !c.deletable) << c.name;
     }
     EXPECT_EQ(KVClientFiles::kScanNoFile, Scan());
 }
