@@ -144,7 +144,7 @@ TEST_F(ActivityUploadRunTest, AVisitEndsWhenThePageIsLeftTheViewerClosesOrTheRea
             EXPECT_EQ(Field(run.states.at("after"), c.key), c.value) << run.states.at("after");
         }
         const auto visits = Visits(Record());
-        ASSERT_EQ(visits.size(), 1u) << "the cover's 300 ms leave no visit";
+        ASSERT_EQ(visits.size(), 1u) << "page 2 alone: the cover's 300 ms leave no visit";
         EXPECT_EQ(visits[0].first, 102u);
         // The stamps count whole seconds of the clock: 11 s of reading span 11 or 12 of them.
         EXPECT_GE(visits[0].second, 11u);
