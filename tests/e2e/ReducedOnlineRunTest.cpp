@@ -85,9 +85,10 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         if (c.enter)
             moves += "key press Enter;";
         // The second cover is the charged 5001.
+        const std::string chosenFrame = "chosen" + std::to_string(c.status);
         const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard + kChoiceNode +
-                                         "key press Enter;wait 300;state box;" + moves +
-                                         "wait 10;state chosen;frame chosen" + std::to_string(c.status) + ";key press F1;wait 200;state running;"
+                                         "key press Enter;wait 300;state box;" + moves + "wait 10;state chosen;frame " +
+                                         chosenFrame + ";key press F1;wait 200;state running;"
                                          "waitmsg 0x300F 5000;wait 10;state outcome;frame outcome;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.5"}, {"cover", "1"}});
@@ -99,7 +100,7 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         const std::string row = std::to_string(c.row);
         ExpectFields(run.states.at("chosen"), {{"offerchecked", row}, {"offerrow", row}});
         // The filled radio mark stands in the highlighted row alone.
-        const plat::Surface chosen = Frame("chosen" + std::to_string(c.status));
+        const plat::Surface chosen = Frame(chosenFrame);
         for (int r = 0; r < 3; ++r) {
             int mark = 0;
             for (int x = 2; x < 20; ++x)
