@@ -47,12 +47,14 @@ std::string DescribeScreens()
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
-    // The viewer: which magazine, and which of its pages is shown; the account screen: its mode and state.
+    // The viewer: which magazine, and which of its pages is shown; the account screen: its mode, state
+    // and the UI text its message box shows (0 when none).
     if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag())
         out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
                " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex());
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
-        out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState());
+        out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +
+               " message=" + std::to_string(account->GetMessageText());
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
         out += " " + main->DescribeState();
     return out;
