@@ -36,6 +36,16 @@ void BottomTimer::OnClockTick()
     SetTime(now.hour, now.minute);
 }
 
+void BottomTimer::HideClock()
+{
+    if (!m_shown)
+        return;
+    m_shown = 0;
+    // Else the digits the indicator does not cover stay beside its caption. (Not counted as
+    // a repaint of the time.)
+    InvalidateClock();
+}
+
 void BottomTimer::SetClockPlace(int32_t x, int32_t y)
 {
     m_clockX = x;
@@ -46,6 +56,11 @@ void BottomTimer::SetClockPlace(int32_t x, int32_t y)
 void BottomTimer::Repaint()
 {
     ++m_repaints;
+    InvalidateClock();
+}
+
+void BottomTimer::InvalidateClock()
+{
     UIBoard::GetRoot()->InvalidateRect(m_clockX, m_clockY - 3, 50, 17);
 }
 

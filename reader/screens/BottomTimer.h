@@ -21,7 +21,8 @@ public:
     void SetTime(uint32_t hour, uint32_t minute);
     // Shows the clock again and repaints it with the current time.
     void OnClockTick();
-    void HideClock() { m_shown = 0; }
+    // The busy indicator takes the clock's place: the clock's strip is painted without it.
+    void HideClock();
     // Where the clock text stands on the screen (the 240 x 320 bar's place unless set).
     void SetClockPlace(int32_t x, int32_t y);
 
@@ -36,6 +37,7 @@ public:
 
 private:
     void Repaint();
+    void InvalidateClock();
 
     UIStatic* m_background = nullptr;
     int m_shown = 1;

@@ -22,6 +22,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "WorkerCodes.h"
+#include "downUIBoard.h"
 
 #include <algorithm>
 
@@ -69,6 +70,13 @@ int32_t ContentX()
 int32_t ContentY()
 {
     return KVMain::GetBuildTable().contentY;
+}
+
+// The download board's status line (NULL hides it); a stand-in has none.
+void SetBoardStatus(UIBoard* board, const char16_t* text)
+{
+    if (auto* downloads = dynamic_cast<downUIBoard*>(board))
+        downloads->SetStatusText(text ? 1 : 0, text);
 }
 
 }  // namespace
@@ -238,6 +246,19 @@ UIBoard* KVMain::MakeContentStandIn(int mode)
     auto* board = new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
     board->SetPrevFocusKey(int16_t(kKeyUp));
     return board;
+}
+
+SysMSGInterface* KVMain::ContentHandler()
+{
+    const int mode = AppMode();
+    SysMSGInterface* handler = nullptr;
+    if (mode == 0)
+        handler = DownloadBoardHandler(m_downloadBoard);
+    else if (mode == 4)
+        handler = m_rssTab ? m_rssTab->GetRoutedHandler() : nullptr;
+    else
+        handler = m_listBoard;
+    return handler ? handler : this;
 }
 
 UIBoard* KVMain::ContentBoard() const
@@ -455,18 +476,24 @@ void KVMain::StopBusyAnimation()
 
 void KVMain::ShowOnlineNotice()
 {
-    if (AppMode() == 4 && m_rssTab)
-        m_rssTab->SetStatusText(1, home::TipText(kOnlineTip));
-    else if (AppMode() != 0 && m_listBoard)
-        m_listBoard->SetStatusText(1, home::TipText(kOnlineTip));
+    ShowNotice(kOnlineTip);
 }
 
 void KVMain::ShowOfflineNotice()
 {
-    if (AppMode() == 4 && m_rssTab)
-        m_rssTab->SetStatusText(1, home::TipText(kOfflineTip));
-    else if (AppMode() != 0 && m_listBoard)
-        m_listBoard->SetStatusText(1, home::TipText(kOfflineTip));
+    ShowNotice(kOfflineTip);
+}
+
+// The notice goes to the status line of the board the active tab shows.
+void KVMain::ShowNotice(int tip) const
+{
+    const int mode = AppMode();
+    if (mode == 0 && m_downloadBoard)
+        SetBoardStatus(m_downloadBoard, home::TipText(tip));
+    else if (mode == 4 && m_rssTab)
+        m_rssTab->SetStatusText(1, home::TipText(tip));
+    else if (mode != 0 && mode != 4 && m_listBoard)
+        m_listBoard->SetStatusText(1, home::TipText(tip));
 }
 
 void KVMain::HideStatusBoxes()
@@ -475,6 +502,7 @@ void KVMain::HideStatusBoxes()
         m_listBoard->SetStatusText(0, nullptr);
     if (m_rssTab)
         m_rssTab->SetStatusText(0, nullptr);
+    SetBoardStatus(m_downloadBoard, nullptr);
 }
 
 // ---- notifications of the root board's controls ----------------------------------------
@@ -508,6 +536,8 @@ int KVMain::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 
 void KVMain::OnExitBoxAnswer(uint32_t id)
 {
+    // Whichever way the question ends, the board under it has the routed messages again.
+    EventRouter::Instance().SetHandler(m_boxHandler ? m_boxHandler : ContentHandler());
     if (id == kNotifyMessageOk) {
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
         return;
@@ -517,6 +547,7 @@ void KVMain::OnExitBoxAnswer(uint32_t id)
     Discard(m_exitBox);
     m_exitBox = nullptr;
     m_dialogOpen = 0;
+    m_boxHandler = nullptr;
     if (m_menu)
         m_menu->Attach();
     RemoveHomeBoards();
@@ -675,6 +706,7 @@ int KVMain::OnExitAsked(uint32_t, uint32_t, uint32_t)
     if (m_exitBox)
         return 1;
     UIBoard* root = UIBoard::GetRoot();
+    m_boxHandler = ContentHandler();
     m_exitBox = new UIMessage(home::TipText(kExitTip), kExitStyle, kExitBoxOwnerId);
     m_exitBox->MoveChild(5, 100, UIMessage::kOkId);
     m_exitBox->MoveChild(185, 100, UIMessage::kCancelId);
@@ -720,6 +752,9 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
         m_channels->OnClockTick(hour, minute);
     if (m_viewer)
         m_viewer->OnClockTick(hour, minute);
+    // The system-message viewer is the article viewer with a message in it.
+    if (auto* message = dynamic_cast<RssBoard*>(m_viewerBoard))
+        message->OnClockTick(hour, minute);
 }
 
 void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,

@@ -217,6 +217,10 @@ private:
     // The content of tab index of the strip (0 the download board, 4 the RSS tab).
     void ShowTabAt(int tab);
     void HideStatusBoxes();
+    void ShowNotice(int tip) const;
+    // The handler of the board the active tab shows: the one a modal box of the manager
+    // hands the routed messages back to.
+    SysMSGInterface* ContentHandler();
     void OnExitBoxAnswer(uint32_t id);
     void OnMenuChoice(uint32_t item);
     void OnCornerClick(uint32_t id);
@@ -265,6 +269,9 @@ private:
     char m_articleAddress[kRssTextBytes] = {};
     UIDYMessageBox* m_dynamicBox = nullptr;
     UIMessage* m_exitBox = nullptr;
+    // The board that had the routed messages when a modal box of the manager came up: it
+    // keeps getting the worker's notices while the box is up and has them again after it.
+    SysMSGInterface* m_boxHandler = nullptr;
     std::vector<UIBase*> m_discarded;
     // The system-message viewer, the id it was opened with and the row to come back to.
     UIBoard* m_viewerBoard = nullptr;

@@ -24,10 +24,10 @@ public:
     static constexpr uint32_t kExitButtonId = 7024;
     static constexpr uint32_t kBackgroundId = 7028;
     static constexpr int kItems = 6;
-    // The menu's rows: six of 21 pixels, standing on the strip; wide enough for the four
-    // characters of its longest texts at size 12.
+    // The menu's rows: six of 21 pixels, standing on the strip; wide enough for the five
+    // characters of its longest text at size 12 inside the outline, with a margin.
     static constexpr int32_t kItemHeight = 21;
-    static constexpr int32_t kMenuWidth = 60;
+    static constexpr int32_t kMenuWidth = 68;
     static constexpr int32_t kMenuHeight = kItems * kItemHeight;
     static constexpr int32_t kStripY = 298;
     static constexpr int32_t kMenuX = 6;

@@ -173,6 +173,7 @@ int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
         kind = UIDYMessageBox::kOneButton;
     }
     m_dialogOpen = 1;
+    m_boxHandler = m_onlineBoard;
     m_dynamicBox = new UIDYMessageBox(id, this, kind, text, code == 8539 ? values : nullptr);
     m_dynamicBox->SetButtonImages(home::Skin(201), home::Skin(200), home::Skin(204), home::Skin(203),
                                   home::Skin(202));
@@ -193,6 +194,7 @@ void KVMain::CloseDynamicBox()
     Discard(m_dynamicBox);
     m_dynamicBox = nullptr;
     m_dialogOpen = 0;
+    m_boxHandler = nullptr;
 }
 
 int KVMain::OnBoxAnswered(uint32_t code, uint32_t wParam, uint32_t)

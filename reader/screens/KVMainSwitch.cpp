@@ -2,6 +2,13 @@
 // its rows here.
 #include "KVMain.h"
 
+namespace {
+
+constexpr uint32_t kFirstSwitch = 8520;
+constexpr uint32_t kLastSwitch = 8547;
+
+}  // namespace
+
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8520, 8520, &KVMain::OnListChosen},
     {8521, 8521, &KVMain::OnOnlineBoardBack},
@@ -21,9 +28,14 @@ const KVMain::SwitchRow KVMain::kSwitchRows[] = {
 
 const uint32_t KVMain::kSwitchRowCount = sizeof(kSwitchRows) / sizeof(kSwitchRows[0]);
 
-int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
     DeleteDiscarded();
+    // While a box of the manager is up, what is not a screen switch (the worker's notices,
+    // the busy indicator's timer) still belongs to the board under the box.
+    const int switchMessage = code >= kFirstSwitch && code <= kLastSwitch;
+    if (m_boxHandler && (m_exitBox || m_dynamicBox) && !switchMessage)
+        return m_boxHandler->HandleSysMsg(code, wParam, lParam, tick);
     for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
         const SwitchRow& row = kSwitchRows[i];
         // A screen the build does not have: its messages change nothing.

@@ -58,8 +58,8 @@ constexpr uint32_t kCheckImageB = 231;
 constexpr uint32_t kCheckMask = 234;
 constexpr uint32_t kInputImage = 239;
 constexpr uint32_t kInputMask = 240;
-constexpr uint32_t kMenuRowImage = 214;
-constexpr uint32_t kMenuRowFocusImage = 215;
+constexpr uint32_t kMenuRowImage = 215;
+constexpr uint32_t kMenuRowFocusImage = 214;
 constexpr uint32_t kFrameColour = MakeColour(36, 60, 113);
 constexpr uint32_t kOfflineFocusColour = MakeColour(132, 188, 255);
 
@@ -595,8 +595,9 @@ void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
         PaintLabel(surface, markX, y + kBoxY[2] + 4, kOptionalNote, nullptr, 0);
         break;
     case kRegistered:
+    case kQuickRegistered:  // the password was drawn at random: the user must see it to keep it
     case kUpdated:
-        PaintLabel(surface, labelX, y + 30, m_state == kRegistered ? 70 : 103, nullptr, 1);
+        PaintLabel(surface, labelX, y + 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
         PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
         PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
         PaintLabel(surface, labelX, y + 108, 50, m_password, 0);

@@ -8,6 +8,8 @@
 #include "UIFlash.h"
 #include "UIList.h"
 
+#include <algorithm>
+
 namespace feedboard {
 
 namespace {
@@ -24,6 +26,9 @@ UIList* MakeList(uint32_t id, int32_t w, int32_t h, uint32_t iconW, uint32_t ico
     list->SetHighlightColours(home::Rgb(132, 188, 255), home::Rgb(204, 204, 204));
     const TextStyle style = home::Style(12, r, g, b);
     list->SetTextStyle(&style);
+    // The texts end at the list's own edge, never in the control beside it.
+    uint32_t textWidth = uint32_t(std::max<int32_t>(w - int32_t(iconW), 1));
+    list->ExchangeCellSize(&textWidth, nullptr);
     return list;
 }
 

@@ -14,6 +14,7 @@
 #include "Rect.h"
 #include "StringHelpers.h"
 #include "UIButton.h"
+#include "UIHint.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
@@ -37,6 +38,13 @@ constexpr int kTipLoading = 3;
 constexpr int kTipFailed = 88;
 constexpr uint32_t kChannelQuery = 0x20000;
 constexpr int32_t kItemHeight = 22;
+constexpr int32_t kChannelX = 7;
+constexpr int32_t kChannelY = 25;
+constexpr int32_t kItemX = 48;
+constexpr int32_t kItemY = 30;
+constexpr int32_t kItemW = 168;
+constexpr int32_t kHintRight = 235;  // the frame's inner edge
+constexpr int32_t kCharW = 12;
 
 UIButton* MakeSoftButton(uint32_t id)
 {
@@ -87,6 +95,7 @@ UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard
 UINetMan::~UINetMan()
 {
     EventRouter::Instance().ClearHandler(this);
+    HideHint();
     ClearChildren();
     delete m_background;
     delete m_open;
@@ -122,10 +131,10 @@ void UINetMan::CreateControls()
     m_channels = feedboard::MakeList(kChannelListId, 33, 250, 15, 16, 17, 17, 17);
     m_channels->SetHighlightIndent(3);
     m_channels->SetItemHeight(kItemHeight);
-    AddChild(7, 25, m_channels, 0, 1);
-    m_items = feedboard::MakeList(kItemListId, 168, 220, 0, 0, 65, 80, 123);
+    AddChild(kChannelX, kChannelY, m_channels, 0, 1);
+    m_items = feedboard::MakeList(kItemListId, kItemW, 220, 0, 0, 65, 80, 123);
     m_items->SetItemHeight(kItemHeight);
-    AddChild(48, 30, m_items, 0, 1);
+    AddChild(kItemX, kItemY, m_items, 0, 1);
     feedboard::ShowControl(m_items, 0);
     m_groupLabel = MakeLabel(154, m_owner ? m_owner->GetGroupName() : u"", home::Style(12, 17, 17, 17));
     AddChild(120, 8, m_groupLabel, 0, 1);
@@ -191,16 +200,19 @@ void UINetMan::SelectChannel(int channel)
         const int answer = home::PostTextRequest(request::kWebContentQuiet, m_channelLink,
                                                  kChannelQuery + uint32_t(channel), 2);
         if (answer == KVCommTransaction::kTaken) {
+            m_fetching = channel;
             m_busy.Start(this, m_clock, home::TipText(kTipLoading));
             feedboard::ShowControl(m_items, 0);
             feedboard::ShowControl(m_scroll, 0);
             FocusList(m_channels);
             InvalidateRect(41, 5, 195, 294);
+            ShowChannelHint();
             return;
         }
         m_busy.Stop();
     }
     ShowItems(channel);
+    ShowChannelHint();
 }
 
 void UINetMan::ShowItems(int channel)
@@ -221,12 +233,15 @@ void UINetMan::ShowItems(int channel)
         const char16_t* title = slot.document->GetItemTitle(0, i);
         m_items->AddItem(title ? title : u"", nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    InvalidateRect(41, 5, 195, 294);
     if (slot.itemCount == 0) {
         feedboard::ShowControl(m_items, 0);
         feedboard::ShowControl(m_scroll, 0);
+        InvalidateRect(41, 5, 195, 294);
         return;
     }
+    // The items are there now: an earlier failure no longer stands over them. (A failure
+    // shows its box after refilling the list.)
+    SetStatusText(0, nullptr);
     feedboard::ShowControl(m_items, 1);
     if (!slot.shownOnce)
         slot.remembered = 0;
@@ -242,6 +257,8 @@ void UINetMan::ShowItems(int channel)
         feedboard::ShowControl(m_scroll, 0);
     }
     ShowItemPage(slot.remembered);
+    // Painted once the list and the scroll bar are as they will stay.
+    InvalidateRect(41, 5, 195, 294);
 }
 
 // Selects an item and shows its page of ten rows.
@@ -295,8 +312,55 @@ void UINetMan::FocusList(UIList* list)
 {
     if (!list || !list->IsEnabled())
         return;
-    SetFocusedChild(list, 0);
+    // With the notice the lists paint their highlight for the focus they have.
+    SetFocusedChild(list, 1);
     m_focusArea = list == m_items ? 2 : 1;
+}
+
+int32_t UINetMan::HintTop(const UIList* list, int32_t h)
+{
+    const Rect r = list->GetRect();
+    const int32_t row = r.y + (list->GetSelection() % kRowsPerPage) * list->GetItemHeight();
+    const int32_t below = row + list->GetItemHeight();
+    return below + h <= kBarTop - 4 ? below : row - h;
+}
+
+void UINetMan::ShowChannelHint()
+{
+    const int channel = m_channels->GetSelection();
+    if (!m_group || channel < 0 || channel >= ChannelCount())
+        return;
+    const char16_t* title = m_group->GetItemTitle(0, uint32_t(channel));
+    if (!title || !title[0])
+        return;
+    const int32_t h = m_channels->GetItemHeight();
+    const int32_t w = std::min<int32_t>(kCharW * int32_t(WStrLen(title)) + 10, kHintRight - kChannelX);
+    PlaceHint(nullptr, title, Rect{kChannelX, HintTop(m_channels, h), w, h});
+}
+
+void UINetMan::ShowItemHint()
+{
+    const int item = m_items->GetSelection();
+    if (m_current < 0 || !m_slots[m_current].document || item < 0 || item >= m_slots[m_current].itemCount)
+        return;
+    const FeedDocument& document = *m_slots[m_current].document;
+    const char16_t* title = document.GetItemTitle(0, uint32_t(item));
+    const char16_t* date = document.GetItemDate(0, uint32_t(item));
+    const int32_t h = 3 * m_channels->GetItemHeight() - 10;
+    PlaceHint(title ? title : u"", date ? date : u"", Rect{kItemX, HintTop(m_items, h), kItemW, h});
+}
+
+void UINetMan::PlaceHint(const char16_t* first, const char16_t* second, const Rect& box)
+{
+    HideHint();
+    EventRouter::Instance().ShowHint(this, first, second, box.x, box.y, box.w, box.h);
+}
+
+void UINetMan::HideHint()
+{
+    UIHint* hint = EventRouter::Instance().GetHint();
+    if (hint && hint->GetParent() == this)
+        RemoveChild(hint, 0, 1);
 }
 
 // ---- leaving ---------------------------------------------------------------------------
@@ -359,18 +423,28 @@ int UINetMan::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 {
     switch (code) {
     case kNotifyFocusGained:
-        if (id == kChannelListId)
+        if (id == kChannelListId) {
             m_focusArea = 1;
-        else if (id == kItemListId)
+            // The first focus shows no hint; an item's hint would stand for the other list.
+            if (m_focusedOnce)
+                ShowChannelHint();
+            else
+                HideHint();
+            m_focusedOnce = 1;
+        } else if (id == kItemListId) {
             m_focusArea = 2;
+            ShowItemHint();
+        }
         break;
     case kNotifyListUp:
     case kNotifyListDown:
         SetStatusText(0, nullptr);
-        if (id == kChannelListId)
+        if (id == kChannelListId) {
             SelectChannel(m_channels->GetSelection());
-        else if (id == kItemListId && m_current >= 0)
+        } else if (id == kItemListId && m_current >= 0) {
             ShowItemPage(m_items->GetSelection());
+            ShowItemHint();
+        }
         break;
     case kNotifyListEnter:
     case kNotifyListTapped:
@@ -417,10 +491,15 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
                 feedtext::LinkToAscii(m_group->GetItemLink(0, 0), m_channelLink, kLinkBytes);
                 ShowItems(0);
             }
+        } else if (m_fetching >= 0 && m_fetching != m_current) {
+            // A channel the user has left: the one shown did not fail.
+            m_fetching = -1;
+            break;
         } else if (m_current >= 0) {
             // The channel's items did not come: the cached ones, if any, are shown.
             ShowItems(m_current);
         }
+        m_fetching = -1;
         // After the lists are refilled, whose notifications hide the box.
         SetStatusText(1, home::TipText(kTipFailed));
         break;
@@ -438,6 +517,8 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
             if (channel < 0 || channel >= ChannelCount())
                 break;
             m_slots[channel].needsFetch = 0;
+            if (channel == m_fetching)
+                m_fetching = -1;
             if (channel == m_current) {
                 m_busy.Stop();
                 ShowItems(channel);

@@ -9,6 +9,7 @@
 #include "RssScreens.h"
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
+#include "Rect.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
 
@@ -91,6 +92,15 @@ private:
     void GoBack();
     void FocusList(UIList* list);
     void RestorePositions();
+    // The shared hint beside the selected row: the channel's whole title (the column shows
+    // its first character), or the item's title and date.
+    void ShowChannelHint();
+    void ShowItemHint();
+    void PlaceHint(const char16_t* first, const char16_t* second, const Rect& box);
+    void HideHint();
+    // Where a hint of height h stands for the list's selected row: below the row, or above
+    // it where the bar would cut it.
+    static int32_t HintTop(const UIList* list, int32_t h);
 
     KVMain* m_owner;
     int m_loading = 0;
@@ -112,6 +122,10 @@ private:
     char16_t m_groupPath[kMaxPath] = {};
     int m_groupLoaded = 0;
     int m_focusArea = 1;
+    int m_focusedOnce = 0;
+    // The channel whose items are being fetched (-1: none): a failure of a channel the user
+    // has left is not reported over another channel's items.
+    int m_fetching = -1;
     int m_firstPaint = 1;
     feedboard::BusyStrip m_busy;
     feedboard::StatusLine m_status;

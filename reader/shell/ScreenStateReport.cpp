@@ -49,7 +49,8 @@ std::string DescribeScreens()
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
     // The viewer: which magazine, and which of its pages is shown (by index, and by the id the
-    // page record itself carries); the account screen: its mode and state.
+    // page record itself carries); the account screen: its mode, state and the UI text its message
+    // box shows (0 when none).
     if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag()) {
         const KVPage* page = viewer->GetMag()->GetCurrentPage();
         out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
@@ -57,7 +58,8 @@ std::string DescribeScreens()
                " pageid=" + std::to_string(page ? page->GetPageId() : 0);
     }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
-        out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState());
+        out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +
+               " message=" + std::to_string(account->GetMessageText());
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
         out += " " + main->DescribeState();
     return out;

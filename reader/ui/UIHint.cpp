@@ -47,6 +47,7 @@ void UIHint::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
     m_drawn = Rect{originX + r.x, originY + r.y, r.w, r.h};
     surface->FillRoundRect(m_drawn, kCorner, kCorner, kFill);
     surface->DrawRoundRect(m_drawn, kCorner, kCorner, kOutline);
-    DrawWrappedText(nullptr, surface, m_drawn, &kTextStyle, 0, m_text.c_str(), nullptr, 0, 0, -1, kTextLeft, kTextTop,
-                    nullptr);
+    // Every line keeps the margin inside the outline, not only the first.
+    const Rect inside{m_drawn.x + kTextLeft, m_drawn.y, m_drawn.w - 2 * kTextLeft, m_drawn.h};
+    DrawWrappedText(nullptr, surface, inside, &kTextStyle, 0, m_text.c_str(), nullptr, 0, 0, -1, 0, kTextTop, nullptr);
 }

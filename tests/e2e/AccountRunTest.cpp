@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,12 +55,18 @@ protected:
         return settings;
     }
 
-    // Runs the reader through the script to its end; the script quits.
-    void Run(const std::string& script, const char* program = QUILLORA_READER)
+    // Runs the reader through the script to its end; the script quits. Answers what the
+    // reader printed.
+    std::string Run(const std::string& script, const char* program = QUILLORA_READER)
     {
-        ReaderProcess reader(Settings(script), {}, program);
-        ASSERT_TRUE(reader.Started());
-        EXPECT_EQ(reader.Wait(90), 0);
+        const std::string out = (m_dir.Path() / "reader.out").string();
+        {
+            ReaderProcess reader(Settings(script), {}, program, out);
+            EXPECT_TRUE(reader.Started());
+            EXPECT_EQ(reader.Wait(90), 0);
+        }
+        std::ifstream in(out);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // The login record the reader left in its folder; false when there is none.
@@ -110,6 +118,10 @@ protected:
     servicedouble::EndpointNames m_names;
 };
 
+// Where the account pages show the id and the password beside their labels.
+const Rect kIdValue{70, 56, 60, 16};
+const Rect kPasswordValue{70, 104, 60, 16};
+
 // No "login.dat": the reader registers at once, logs in with the id the service assigned,
 // and keeps the account.
 TEST_F(AccountRunTest, FirstStartRegistersAndLogsInWithTheAssignedId)
@@ -132,8 +144,49 @@ TEST_F(AccountRunTest, FirstStartRegistersAndLogsInWithTheAssignedId)
     ASSERT_TRUE(StoredLogin(&stored));
     EXPECT_EQ(stored.userId, assigned);
     EXPECT_STREQ(reinterpret_cast<const char*>(stored.password), password.c_str());
-    EXPECT_TRUE(HasFrame("registered"));
     EXPECT_TRUE(HasFrame("main"));
+
+    // The page after the registration shows the account and its password, which nobody
+    // could learn otherwise: the value column holds text where the page has its values.
+    plat::Surface registered;
+    ASSERT_TRUE(Frame("registered", &registered));
+    const plat::Color page = registered.ColorAt(200, 110);
+    for (const Rect& value : {kIdValue, kPasswordValue}) {
+        int ink = 0;
+        for (int32_t y = value.y; y < value.y + value.h; ++y)
+            for (int32_t x = value.x; x < value.x + value.w; ++x)
+                ink += !(registered.ColorAt(x, y) == page);
+        EXPECT_GT(ink, 20) << value.y;
+    }
+}
+
+// Each way a login can fail, as the service answers it, and the text the login page's box
+// shows for it.
+TEST_F(AccountRunTest, EachRefusedLoginShowsItsText)
+{
+    using servicedouble::Fault;
+    const std::string id = std::to_string(servicedouble::SampleData::kUserId);
+    struct Case {
+        const char* what;
+        std::string id, password;
+        int fault;  // status byte the service answers with, or -1 for its own answer
+        int text;
+    } cases[] = {
+        {"unknown account", "54321", servicedouble::SampleData::kPassword, -1, 101},
+        {"wrong password", id, "wrong", -1, 101},
+        {"refused by the service", id, servicedouble::SampleData::kPassword, 6, 97},
+        {"any other failure", id, servicedouble::SampleData::kPassword, 1, 135},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_service.Plan().Clear();
+        if (c.fault >= 0)
+            m_service.Plan().ForNextRequests({Fault::Status, uint32_t(c.fault)}, 1, kLoginCode);
+        KeepAccountWithoutAutomaticLogin();
+        const std::string out = Run("wait 200\ntext " + c.id + "\nkey press Down\ntext " + c.password +
+                                    "\nkey press F1\nwaitmsg 0x3001 30000\nwait 200\nstate refused\nquit\n");
+        EXPECT_NE(out.find("accountstate=10 message=" + std::to_string(c.text)), std::string::npos) << out;
+    }
 }
 
 // A kept account without automatic login: the login page sends the typed id and password,

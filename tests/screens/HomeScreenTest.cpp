@@ -25,7 +25,9 @@
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIList.h"
+#include "UIDYMessageBox.h"
 #include "UIMessage.h"
+#include "NewMagBoard.h"
 #include "UINotifyCodes.h"
 #include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
@@ -382,3 +384,137 @@ TEST_F(HomeScreenTest, BottomTimerRepaintsOnANewMinuteAndAfterATick)
 }
 
 }  // namespace
+
+// ---- the routed messages under the manager's boxes ----------------------------------------
+
+// A box of the manager: how it comes up over the home screen or the online board, the
+// worker's notice the board under it shows, and where that board keeps what it showed.
+struct BoxUnderTest {
+    const char* name;
+    int mode;             // the home screen's application mode
+    int online;           // the box stands over the online magazine board
+    uint32_t ask;         // the message that brings the box up
+    uint32_t noticeError, noticeRequest;
+    int shownTip;         // what the board shows for the notice
+};
+
+// A way out of a box: keys, or a pen tap at a point of the screen.
+struct WayOut {
+    const char* name;
+    std::vector<int32_t> keys;
+    int32_t penX = -1, penY = -1;
+};
+
+class ModalBoxTest : public HomeScreenTest {
+protected:
+    KVMain* OpenUnder(const BoxUnderTest& box)
+    {
+        KVMain* main = OpenHome(box.mode);
+        if (box.online)
+            main->HandleSysMsg(kOpenMagazine, 1, 0, 0);
+        DrainQueue();
+        return main;
+    }
+
+    // The handler of the board the box stands over.
+    static SysMSGInterface* BoardHandler(KVMain* main, const BoxUnderTest& box)
+    {
+        if (box.online)
+            return main->GetOnlineBoard();
+        if (box.mode == 0)
+            return dynamic_cast<SysMSGInterface*>(main->GetDownloadBoard());
+        return main->GetListBoard();
+    }
+
+    static std::string Shown(KVMain* main) { return main->DescribeState(); }
+
+    static void Leave(const WayOut& way)
+    {
+        UIBoard* root = UIBoard::GetRoot();
+        for (int32_t key : way.keys) {
+            root->HandleEvent(kEventKeyDown, key, 0, 0);
+            root->HandleEvent(kEventKeyUp, key, 0, 0);
+        }
+        if (way.penX >= 0) {
+            root->HandleEvent(kEventPenDown, way.penX, way.penY, 0);
+            root->HandleEvent(kEventPenUp, way.penX, way.penY, 0);
+        }
+    }
+
+    // The messages the box posted on its way out reach the router, as the window hands them on.
+    static std::vector<uint32_t> RouteBoxAnswers(uint32_t boxId)
+    {
+        const std::vector<uint32_t> posted = DrainQueue();
+        for (uint32_t code : posted)
+            if (code == 8542 || code == 8543)
+                EventRouter::Instance().Route(code, boxId, 0, 0);
+        return posted;
+    }
+};
+
+// Each box of the manager, left by each of its buttons (by keys and by the pen): a notice
+// of the worker that comes while it is up reaches the board under it, and after it the
+// board has the routed messages again.
+TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
+{
+    const BoxUnderTest quitQuestion{"quit question", 0, 0, 8546, 4, request::kLogin, 79};
+    const BoxUnderTest boxes[] = {
+        quitQuestion,
+        {"quit question over a list", 1, 0, 8546, 4, request::kLogin, 79},
+        {"quit question over the free list", 3, 0, 8546, 4, request::kLogin, 79},
+        {"offer box", 1, 1, 8539, 0, request::kMagazineFlag, 48},
+        {"notice box", 1, 1, 8540, 0, request::kMagazineFlag, 48},
+        {"price question", 1, 1, 8541, 0, request::kMagazineFlag, 48},
+    };
+    // The quit question stands at (3, 196) with its buttons at (5, 100) and (185, 100).
+    const std::vector<WayOut> quitWays = {
+        {"cancel by keys", {int32_t(kKeyRight), int32_t(kKeyEnter)}},
+        {"cancel by the right soft key", {int32_t(kKeySoftRight)}},
+        {"cancel by the pen", {}, 3 + 185 + 10, 196 + 100 + 10},
+        {"quit by Enter", {int32_t(kKeyEnter)}},
+        {"quit by the left soft key", {int32_t(kKeySoftLeft)}},
+        {"quit by the pen", {}, 3 + 5 + 10, 196 + 100 + 10},
+    };
+    for (const BoxUnderTest& box : boxes) {
+        const std::vector<WayOut> ways =
+            box.online ? std::vector<WayOut>{{"first button by its soft key", {int32_t(kKeySoftLeft)}},
+                                             {"second button by its soft key", {int32_t(kKeySoftRight)}},
+                                             {"first button by the pen", {}, 20 + 10, 0},
+                                             {"second button by the pen", {}, 180 + 10, 0}}
+                       : quitWays;
+        for (WayOut way : ways) {
+            if (box.ask == 8540 && way.penX == 180 + 10)
+                continue;  // the notice box has one button
+            SCOPED_TRACE(std::string(box.name) + ", " + way.name);
+            Reset();
+            KVMain* main = OpenUnder(box);
+            ASSERT_NE(BoardHandler(main, box), nullptr);
+            const std::string tip = home::Utf8(home::TipText(box.shownTip));
+            ASSERT_EQ(Shown(main).find(tip), std::string::npos);
+
+            if (box.ask == 8546) {
+                // The strip hands the routed messages to the manager and asks.
+                main->GetMainMenu()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+                EXPECT_TRUE(Posted(box.ask));
+            } else {
+                // The online board hands the routed messages to the manager and asks.
+                EventRouter::Instance().SetHandler(main);
+            }
+            EventRouter::Instance().Route(box.ask, 0, 0, 0);
+            ASSERT_EQ(main->GetDialogOpen(), 1);
+            EventRouter::Instance().Route(notify::kError, box.noticeError, box.noticeRequest, 0);
+            EXPECT_NE(Shown(main).find(tip), std::string::npos) << Shown(main);
+
+            if (way.penX >= 0 && box.online)
+                way.penY = main->GetOnlineBoard()->GetGeometry().boxTop + 105 + 10;
+            const uint32_t boxId = main->GetDynamicBox() ? main->GetDynamicBox()->GetId() : 0;
+            Leave(way);
+            const std::vector<uint32_t> posted = RouteBoxAnswers(boxId);
+            const bool quits = std::string(way.name).rfind("quit", 0) == 0;
+            EXPECT_EQ(std::count(posted.begin(), posted.end(), kMsgPurgeAndQuit), quits ? 1 : 0);
+            if (!quits)
+                EXPECT_EQ(main->GetDialogOpen(), 0);
+            EXPECT_EQ(EventRouter::Instance().GetHandler(), BoardHandler(main, box));
+        }
+    }
+}

@@ -1,7 +1,10 @@
 // The channel manager over group and channel files in the program folder's cache, with the
 // request queue replaced: its two start modes, the cap on channels, notifications for
 // channels it does not have, and fetching each channel once.
+#include "EventCodes.h"
+#include "EventRouter.h"
 #include "FeedBoardFixture.h"
+#include "UIHint.h"
 #include "UIList.h"
 #include "UINetMan.h"
 #include "UIScrollBar.h"
@@ -43,7 +46,7 @@ protected:
         std::string text;
         for (int i = 0; i < items; ++i)
             text += "<item><title>i" + std::to_string(i) + "</title><link>http://t/a" + std::to_string(i) +
-                    ".xml</link></item>";
+                    ".xml</link><date>2026-05-0" + std::to_string(i % 9 + 1) + "</date></item>";
         Write(Rss("t/c" + std::to_string(channel) + ".xml"), "<channel>" + text + "</channel>");
     }
 
@@ -55,8 +58,137 @@ protected:
         return m_board;
     }
 
+    // The board on the screen, focused, as the manager shows it.
+    UINetMan* Show(int mode)
+    {
+        Open(mode);
+        UIBoard::GetRoot()->AddChild(0, 0, m_board, 0, 1);
+        UIBoard::GetRoot()->SetFocusedChild(m_board, 1);
+        return m_board;
+    }
+
+    // A whole redraw a control asked for is done, as the window does it when the message
+    // comes.
+    static void Settle()
+    {
+        for (uint32_t code : DrainQueue())
+            if (code == kEventRedrawAll)
+                EventRouter::Instance().Route(code, 0, 0, 0);
+    }
+
+    static void Key(int32_t key)
+    {
+        UIBoard::GetRoot()->HandleEvent(kEventKeyDown, key, 0, 0);
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, key, 0, 0);
+        DrainQueue();
+        UIBoard::GetRoot()->RedrawAll();
+    }
+
+    // The colour the screen shows now at (x, y), painted only where something was invalidated.
+    static plat::Color At(int32_t x, int32_t y)
+    {
+        return KVScreenImage::GetBackBuffer()->GetSurface()->ColorAt(x, y);
+    }
+
+    static std::u16string HintText()
+    {
+        const UIHint* hint = EventRouter::Instance().GetHint();
+        return hint && hint->GetParent() ? hint->GetText() : std::u16string();
+    }
+
     UINetMan* m_board = nullptr;
 };
+
+// Where the lists' first rows are painted: inside the highlight, clear of the texts.
+constexpr int32_t kChannelRowX = 9, kChannelRowY = 27;
+constexpr int32_t kItemRowX = 210, kItemRowY = 32;
+const plat::Color kFocusedFill{132, 188, 255};
+const plat::Color kRestingFill{204, 204, 204};
+
+// What the page shows as the user moves between its two lists: the highlight of the list
+// with the focus, the hint with the channel's whole name (its column shows one character) or
+// the item's title and date, the scroll bar of a long channel from the first paint on, and
+// names that keep to their column.
+TEST_F(UINetManTest, ThePageShowsWhereTheFocusIsAndWhatTheColumnCutsOff)
+{
+    const std::string names[] = {"headline news", "sports"};
+    std::string channels;
+    for (int i = 0; i < 2; ++i)
+        channels += "<channel><title>" + names[i] + "</title><link>http://t/c" + std::to_string(i) +
+                    ".xml</link></channel>";
+    Write(Rss("groups/7.xml"), "<group><name>g</name>" + channels + "</group>");
+    WriteChannel(0, 11);
+    // As the manager opens it: the page painted whole while the channel list comes, then the
+    // list and the first channel's items arrive.
+    Show(RssChannelBoard::kAwaitingList);
+    UIBoard::GetRoot()->RedrawAll();
+    m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
+    m_board->HandleSysMsg(notify::kWebContentReady, 2, 0, 0);
+    Settle();
+    ASSERT_EQ(m_board->GetItemList()->GetItemCount(), 11);
+
+    // The scroll bar stands on the first paint, without a later whole redraw.
+    int scrollInk = 0;
+    for (int32_t y = 10; y < 290; ++y)
+        scrollInk += !(At(225, y) == At(200, y));
+    EXPECT_GT(scrollInk, 100) << "the scroll bar is not painted";
+
+    struct Step {
+        const char* what;
+        int32_t key;  // 0: the page as it opened
+        bool channelsFocused;
+        std::u16string hint;
+    } steps[] = {
+        {"opened", 0, true, u"headline news"},
+        {"right to the items", int32_t(kKeyRight), false, u"i0\r\n2026-05-01"},
+        {"down an item", int32_t(kKeyDown), false, u"i1\r\n2026-05-02"},
+        {"left to the channels", int32_t(kKeyLeft), true, u"headline news"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.key)
+            Key(step.key);
+        EXPECT_EQ(At(kChannelRowX, kChannelRowY), step.channelsFocused ? kFocusedFill : kRestingFill);
+        const int32_t itemY = kItemRowY + m_board->GetItemList()->GetSelection() * 22;
+        EXPECT_EQ(At(kItemRowX, itemY), step.channelsFocused ? kRestingFill : kFocusedFill);
+        EXPECT_EQ(HintText(), step.hint);
+    }
+    // Down on the channels: the next channel's whole name.
+    Key(int32_t(kKeyDown));
+    EXPECT_EQ(HintText(), u"sports");
+
+    // No channel name reaches into the gap before the item list.
+    UIBoard::GetRoot()->RemoveChild(EventRouter::Instance().GetHint(), 0, 0);
+    UIBoard::GetRoot()->RedrawAll();
+    const plat::Color channelText{17, 17, 17};
+    for (int32_t y = 25; y < 25 + 2 * 22; ++y)
+        for (int32_t x = 41; x < 48; ++x)
+            EXPECT_FALSE(At(x, y) == channelText) << x << "," << y;
+}
+
+// The fetch-failed box: shown over what the device has when the shown channel's fetch fails,
+// gone once the channel's items are there, and never shown for a channel the user has left.
+TEST_F(UINetManTest, AFailedFetchIsReportedOnlyOverItsChannelAndNotOverAListFilledSince)
+{
+    WriteGroup(2);
+    WriteChannel(0, 3);
+    WriteChannel(1, 2);
+    Show(RssChannelBoard::kAwaitingList);
+    m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
+    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    ASSERT_NE(m_board->GetStatusText(), nullptr) << "channel 0 failed while shown";
+    m_board->HandleSysMsg(notify::kWebContentReady, 2, 0, 0);
+    EXPECT_EQ(m_board->GetStatusText(), nullptr) << "its items came after all";
+
+    // Channel 1 is asked for, the user goes back to channel 0, then channel 1's fetch fails.
+    Key(int32_t(kKeyDown));
+    ASSERT_EQ(Texts().back(), "http://t/c1.xml");
+    Key(int32_t(kKeyUp));
+    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    EXPECT_EQ(m_board->GetStatusText(), nullptr);
+    EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 3);
+    EXPECT_TRUE(m_board->NeedsFetch(1)) << "asked for again when chosen again";
+}
 
 TEST_F(UINetManTest, ListTakenByTheQueueWaitsThenShowsItsChannels)
 {

@@ -16,6 +16,9 @@ constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kFocusTop{132, 188, 255};
 constexpr Colour kFocusBottom{70, 130, 220};
 constexpr Colour kTabTop{104, 150, 212};
+constexpr Colour kMenuRowBottom{250, 252, 255};
+constexpr Colour kMenuCurrentTop{196, 224, 255};
+constexpr Colour kMenuCurrentBottom{164, 204, 250};
 constexpr Colour kTabBottom{62, 104, 170};
 constexpr Colour kGreyTop{226, 226, 226};
 constexpr Colour kGreyBottom{190, 190, 190};
@@ -316,8 +319,10 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
             c.FillRect(w - 1, 0, 1, h, kInkLight);
         break;
     case Art::MenuRow:
-        c.VerticalGradient(0, 0, w, h, state == skin::kFocused ? kFocusTop : kWhite,
-                           state == skin::kFocused ? kFocusBottom : kPaler);
+        // The menus write dark blue over a green shadow: the rows stay light enough for both
+        // to read, and the current row is a pale blue.
+        c.VerticalGradient(0, 0, w, h, state == skin::kFocused ? kMenuCurrentTop : kWhite,
+                           state == skin::kFocused ? kMenuCurrentBottom : kMenuRowBottom);
         break;
     case Art::MenuPanel:
         c.FillRoundRect(0, 0, w, h, 6, kWhite, kPaler);

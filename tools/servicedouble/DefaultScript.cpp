@@ -50,7 +50,7 @@ Bytes DefaultScript::Login(const DecodedFields& f, ServiceModel& model)
 {
     const UserAccount* user = model.FindUser(f.Number("userId"));
     if (!user)
-        return RB::Status(kUnknownUser);
+        return RB::Status(kUnknownAccount);
     if (user->password != f.Text("password"))
         return RB::Status(kWrongPassword);
     const UpdatePackage& update = model.update;

@@ -10,9 +10,12 @@ namespace servicedouble {
 
 class DefaultScript {
 public:
+    // A refused login, as the service answers it: 4 for an account it does not know, 5 for
+    // a wrong password (the reader tells the user the account or password is wrong).
+    static constexpr uint8_t kUnknownAccount = 4;
+    static constexpr uint8_t kWrongPassword = 5;
     // Status bytes the double uses where the service's own values are not known.
     static constexpr uint8_t kUnknownUser = 2;
-    static constexpr uint8_t kWrongPassword = 3;
     static constexpr uint8_t kNotAvailable = 2;
     // The list request's mode that asks for the service's suggestions.
     static constexpr uint8_t kSuggestionMode = 3;

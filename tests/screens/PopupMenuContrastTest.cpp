@@ -1,0 +1,174 @@
+// Every pop-up menu the screens build, painted with the built "icon" folder and the real
+// font: each caption reads against its tile (4.5:1 or better, from the painted pixels) and
+// stands whole inside the menu, on every row, whichever row is the current one.
+#include "AppController.h"
+#include "ClockTimer.h"
+#include "EventCodes.h"
+#include "HighLevel.h"
+#include "KVCommTransaction.h"
+#include "KVMain.h"
+#include "KVMainMenu.h"
+#include "KVScreenImage.h"
+#include "KVUserReg.h"
+#include "MainWindow.h"
+#include "ReaderShell.h"
+#include "ScreenMakers.h"
+#include "ScreenTestSetUp.h"
+#include "UIMenu.h"
+#include "platform/Shell.h"
+#include "platform/TextRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Luminance(plat::Color c)
+{
+    auto channel = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(plat::Color a, plat::Color b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Same(plat::Color a, plat::Color b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// One painted row of a menu: its caption's worst contrast against the tile, whether any
+// caption was drawn, and whether it keeps clear of the menu's edges.
+struct RowLook {
+    double worst = 100;
+    int ink = 0;
+    bool clear = true;
+};
+
+// The tile is one colour across each pixel line of a row (the tiles are vertical gradients):
+// the line's colour just inside the outline is the tile's. A caption pixel darker than the
+// tile is text; a lighter one is the highlight some menus put under the current row's text.
+RowLook LookAtRow(const plat::Surface& s, const Rect& menu, int32_t top, int32_t height)
+{
+    RowLook look;
+    const int32_t left = menu.x + 1, right = menu.x + menu.w - 2;
+    for (int32_t y = std::max(top, menu.y + 1); y < std::min(top + height, menu.y + menu.h - 1); ++y) {
+        const plat::Color tile = s.ColorAt(left, y);
+        if (!Same(s.ColorAt(right, y), tile))
+            look.clear = false;
+        for (int32_t x = left + 1; x < right; ++x) {
+            const plat::Color p = s.ColorAt(x, y);
+            if (Same(p, tile) || Luminance(p) >= Luminance(tile))
+                continue;
+            ++look.ink;
+            look.worst = std::min(look.worst, Contrast(p, tile));
+        }
+    }
+    return look;
+}
+
+class PopupMenuContrastTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
+        Reset();
+        // The font a person sees: the captions' widths are the real ones.
+        plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+        // The input methods the shell lists when the window is made.
+        for (const plat::InputMethod& method : plat::Shell::Instance().InputMethods())
+            AppendInputMethod(method.name.data(), uint32_t(method.name.size()), method.classId.data());
+    }
+
+    void TearDown() override
+    {
+        FreeInputMethods();
+        Reset();
+        EndScreenTest();
+    }
+
+    static void Reset()
+    {
+        KVCommTransaction::ResetForTests();
+        ReaderShell::ResetForTests();
+        ResetScreenSingletons();
+        ClockTimer::ResetForTests();
+        DrainQueue();
+        ReaderShell::Instance();
+        AppController::Instance().SetScreenSize(240, 320);
+        InstallScreens();
+    }
+
+    // Paints the menu with each of its rows current in turn and checks every row.
+    static void CheckEveryRow(UIMenu* menu)
+    {
+        ASSERT_NE(menu, nullptr);
+        const uint32_t rows = menu->GetItemCount();
+        ASSERT_GT(rows, 0u);
+        KVScreenImage* back = KVScreenImage::GetBackBuffer();
+        for (uint32_t current = 0; current < rows; ++current) {
+            back->FillRect(Rect{0, 0, 240, 320}, MakeColour(0, 0, 0));
+            menu->Draw(back, 0, 0);
+            const Rect drawn = menu->GetDrawnRect();
+            const int32_t height = int32_t(drawn.h / int32_t(rows));
+            for (uint32_t row = 0; row < rows; ++row) {
+                SCOPED_TRACE("row " + std::to_string(row) + ", current " + std::to_string(menu->GetCurrentItem()));
+                const RowLook look = LookAtRow(*back->GetSurface(), drawn, drawn.y + int32_t(row) * height, height);
+                EXPECT_GT(look.ink, 0) << "no caption";
+                EXPECT_GE(look.worst, 4.5);
+                EXPECT_TRUE(look.clear) << "the caption runs into the menu's edge";
+            }
+            menu->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
+        }
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(PopupMenuContrastTest, EveryCaptionReadsAndFitsOnItsTile)
+{
+    struct Menu {
+        const char* name;
+        UIMenu* (*open)(std::unique_ptr<HighLevel>* form);
+    } menus[] = {
+        {"main menu",
+         [](std::unique_ptr<HighLevel>*) {
+             AppController::Instance().GetViewState().SetAppMode(1);
+             AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+             return KVMain::GetInstance()->GetMainMenu()->GetMenu();
+         }},
+        {"account screen's input methods",
+         [](std::unique_ptr<HighLevel>*) {
+             AppController::Instance().ShowUserRegScreen(1, 0);
+             auto* account = dynamic_cast<KVUserReg*>(ReaderShell::Instance().GetUserRegScreen());
+             return account ? account->GetInputMenu() : nullptr;
+         }},
+        {"form's input methods",
+         [](std::unique_ptr<HighLevel>* form) {
+             AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+             form->reset(HighLevel::Make(KVMain::GetInstance(), 2));
+             return (*form)->GetInputMenu();
+         }},
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.name);
+        std::unique_ptr<HighLevel> form;
+        CheckEveryRow(m.open(&form));
+        form.reset();
+        Reset();
+    }
+}
+
+}  // namespace
