@@ -12,6 +12,8 @@ bash scripts/setup.sh
 build=build/release
 log="$build/run.log"
 mkdir -p "$build"
+# The first build takes several minutes and prints nothing but this line; a later one is quick.
+echo "run.sh: building the programs in $build (the first time takes several minutes; progress in $log)"
 if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF &&
        cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
   tail -n 40 "$log" >&2

@@ -16,3 +16,6 @@ struct KVColor {
 class KVMemReader;
 // Reads the four bytes in file order; 0 (and black) when they are not there.
 int ReadColor(KVMemReader& r, KVColor* out);
+// How far apart two colours read: the ratio of their relative luminances, from 1 (the same)
+// to 21 (black on white).
+double ContrastRatio(const KVColor& a, const KVColor& b);

@@ -314,10 +314,27 @@ int32_t KVContentPage::SelectAreaAtView(int32_t offsetX, int32_t offsetY)
     return -1;
 }
 
+KVColor KVContentPage::PaperUnder(KVScreenImage* surface, const Rect& rect)
+{
+    const plat::Surface* drawn = surface ? surface->GetSurface() : nullptr;
+    if (!drawn)
+        return kTextViewPaper;
+    const plat::Color c = drawn->ColorAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    return KVColor{c.r, c.g, c.b, 0};
+}
+
+KVColor KVContentPage::ReadableInk(const KVColor& designed, const KVColor& paper)
+{
+    // A colour chosen to stand on the page's picture (white on a dark cover) vanishes on the
+    // text view's light paper.
+    return ContrastRatio(designed, paper) < kMinTextContrast ? kTextViewInk : designed;
+}
+
 Rect KVContentPage::TextViewRect() const
 {
     const Rect& l = m_listRect;
-    return Rect{l.x + 3, l.y + 16, l.w - 6, l.h - 32 - 10};
+    const int32_t top = TextViewTop(m_pageRect.h);
+    return Rect{l.x + 3, l.y + top, l.w - 6, l.h - 26 - top};
 }
 
 void KVContentPage::ShowTextView(KVScreenImage* surface)
@@ -347,6 +364,7 @@ KVContentPage::ScreenStart KVContentPage::LayOutScreen(KVScreenImage* surface, c
 {
     const Rect rect = TextViewRect();
     const uint8_t step = TextSizeStep();
+    const KVColor paper = PaperUnder(surface, rect);
     int32_t y = 0;
     uint32_t position = start.position;
     *finished = 0;
@@ -355,7 +373,7 @@ KVContentPage::ScreenStart KVContentPage::LayOutScreen(KVScreenImage* surface, c
         if (!element)
             continue;
         if (element->GetType() == KVElementRecord::kText && element->GetRunCount()) {
-            const KVColor colour = element->GetColor();
+            const KVColor colour = ReadableInk(element->GetColor(), paper);
             const KVRunFlow flow = KVRunLayout::Flow(surface, rect, element->GetRuns(), element->GetRunCount(),
                                                      position, 0, y, step, &colour, 1);
             if (!flow.finished) {

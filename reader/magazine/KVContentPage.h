@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KVArea.h"
+#include "KVColor.h"
 #include "KVContentBlocks.h"
 #include "KVMagFormat.h"
 #include "KVPage.h"
@@ -15,6 +16,10 @@
 class KVContentPage : public KVPage {
 public:
     static constexpr uint16_t kNoScreen = 0xFFFF;
+    // The text view's own ink, taken where an area's colour would not read on its paper.
+    static constexpr KVColor kTextViewInk{17, 17, 17, 0};
+    static constexpr KVColor kTextViewPaper{255, 255, 255, 0};
+    static constexpr double kMinTextContrast = 3.0;
 
     explicit KVContentPage(KVMag* mag);
     ~KVContentPage() override;
@@ -43,6 +48,9 @@ public:
     uint16_t GetCurrentScreen() const { return m_currentScreen; }
     int HasReachedEnd() const { return m_reachedEnd; }
     Rect TextViewRect() const;
+    // The designed colour, or the text view's ink where the designed one lacks contrast with
+    // the paper.
+    static KVColor ReadableInk(const KVColor& designed, const KVColor& paper);
 
 protected:
     int HidesBackgroundPicture() const override;
@@ -75,6 +83,8 @@ private:
     // Lays out one text-view screen from start; answers where the next one starts, and
     // whether everything was placed.
     ScreenStart LayOutScreen(KVScreenImage* surface, const ScreenStart& start, int* finished);
+    // The background already drawn in the middle of the text's rectangle.
+    static KVColor PaperUnder(KVScreenImage* surface, const Rect& rect);
 
     KVContentBlocks m_blocks;
     // 1 from the visit this page began until it ends.

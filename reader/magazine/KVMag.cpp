@@ -313,12 +313,12 @@ void KVMag::DrawPageNumber(KVScreenImage* surface)
     for (uint32_t i = 0; i < n; ++i)
         digits[i] = reversed[n - 1 - i];
     digits[n] = 0;
-    const TextStyle style{uint8_t(m_screenHeight / 10), 0, 255, 0, 255, 0};
+    const TextStyle style{uint8_t(PageNumberHeight(m_screenHeight)), 0, 255, 0, 255, 0};
     plat::Size size;
     if (!surface->MeasureText(digits, 0, n, &style, &size))
         return;
     const int32_t width = n == 1 ? size.cx * 2 : size.cx;
-    surface->DrawText(m_screenWidth - width - 3, 3, digits, 0, n, &style);
+    surface->DrawText(m_screenWidth - width - 3, kPageNumberTop, digits, 0, n, &style);
 }
 
 int KVMag::DrawAreas(KVScreenImage* surface, int flag)

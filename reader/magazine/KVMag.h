@@ -36,6 +36,9 @@ public:
     static constexpr uint32_t kInitialWorkBuffer = 4096;
     static constexpr uint32_t kStringPoolSize = 4096;
     static constexpr uint32_t kMaxCatalogPages = 7;
+    // The page number stands in the top right corner, a tenth of the screen high.
+    static constexpr int32_t kPageNumberTop = 3;
+    static constexpr int32_t PageNumberHeight(int32_t screenHeight) { return screenHeight / 10; }
 
     KVMag(const char16_t* path, int32_t screenWidth, int32_t screenHeight, int mayBeIncomplete, uint32_t viewMode);
     KVMag(const KVMag&) = delete;

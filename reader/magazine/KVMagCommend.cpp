@@ -11,6 +11,9 @@ constexpr Rect kBoxRects[] = {{40, 60, 160, 15}, {40, 110, 160, 15}, {40, 160, 1
 
 KVMagCommend::KVMagCommend() : KVMagDialog(kBoardId, kOkId, kCancelId, 3)
 {
+    // The small picture buttons cut their captions to one character; the form answers to the
+    // soft keys with the bookmark dialogs' buttons.
+    UseBookmarkButtons();
     ShowEditBox(kNumberBox, kBoxRects[kNumberBox], u"", 1, kNumberLength);
     ShowEditBox(kNameBox, kBoxRects[kNameBox], u"", 0, kNameLength);
     ShowEditBox(kMessageBox, kBoxRects[kMessageBox], u"", 0, kMessageLength);

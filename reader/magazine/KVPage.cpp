@@ -10,6 +10,8 @@
 #include "SkinLoader.h"
 #include "platform/ImageCodec.h"
 
+#include <algorithm>
+
 namespace {
 constexpr uint32_t kNoBackgroundLight = MakeColour(208, 208, 208);
 constexpr uint32_t kNoBackgroundRim = MakeColour(48, 192, 208);
@@ -36,11 +38,18 @@ int KVPage::Load(uint8_t* buffer, uint32_t length)
     return 1;
 }
 
+int32_t KVPage::TextViewTop(int32_t screenHeight)
+{
+    return std::max<int32_t>(16, KVMag::kPageNumberTop + KVMag::PageNumberHeight(screenHeight) + 3);
+}
+
 void KVPage::SetViewMode(uint32_t mode)
 {
     if (mode == kTextView && m_viewMode != kTextView) {
         m_listRect = Rect{0, 0, m_pageRect.w, m_pageRect.h};
-        m_scrollRect = Rect{m_pageRect.w - 10, 21, 10, m_pageRect.h - 42};
+        // The up arrow keeps clear of a two-figure page number; the bottom stays where it was.
+        const int32_t top = std::max<int32_t>(21, TextViewTop(m_pageRect.h));
+        m_scrollRect = Rect{m_pageRect.w - 10, top, 10, m_pageRect.h - 21 - top};
     }
     m_viewMode = mode;
 }

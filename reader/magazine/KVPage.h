@@ -22,6 +22,9 @@ public:
     static constexpr uint32_t kUpArrow = 251;
     static constexpr uint32_t kDownArrow = 252;
     static constexpr uint32_t kInitialStringArea = 4096;
+    // The text view starts below the viewer's top strip: the clock badge on the left and the
+    // page number on the right, whose figures are taller than the badge.
+    static int32_t TextViewTop(int32_t screenHeight);
 
     explicit KVPage(KVMag* mag);
     KVPage(const KVPage&) = delete;

@@ -35,6 +35,7 @@ public:
     void SetCaption(const char16_t* text);
     const char16_t* GetCaption() const { return m_caption ? m_caption->c_str() : nullptr; }
     void SetCaptionMaxWidth(int16_t pixels) { m_captionMaxWidth = pixels; }
+    int16_t GetCaptionMaxWidth() const { return m_captionMaxWidth; }
     void SetCaptionOffsetX(int16_t pixels) { m_captionOffsetX = pixels; }
     void SetCaptionStyle(const TextStyle* style);
     void SetCaptionEmbossStyle(const TextStyle* style);

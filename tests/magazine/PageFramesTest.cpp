@@ -20,18 +20,20 @@ struct Frame {
     uint64_t hash;
 };
 
-// Recorded from the drawing path before it was made faster.
+// Recorded from the drawing path before it was made faster; the text view's frames (and the
+// pages that turn to it) again once its text started below the clock and the page number and
+// took the text view's ink where the designed colour does not read on its paper.
 const Frame kFrames[] = {
     {"large", 0, 0, 0x131620cd925db2fcull},   {"large", 0, 1, 0x8f2780f714ea7a23ull},
-    {"partial", 0, 0, 0x9c8878b60e736783ull}, {"partial", 0, 1, 0x0696810532656543ull},
-    {"partial", 0, 4, 0x315200f6b7b30ef8ull}, {"spring", 0, 0, 0x131620cd925db2fcull},
+    {"partial", 0, 0, 0x9c8878b60e736783ull}, {"partial", 0, 1, 0x3f1acfad9581567full},
+    {"partial", 0, 4, 0x8c6f948122db5678ull}, {"spring", 0, 0, 0x131620cd925db2fcull},
     {"spring", 0, 1, 0x28f8f8c7e3625154ull},  {"spring", 0, 2, 0x59cfa201c324678aull},
-    {"spring", 0, 3, 0x7b76294ec420af1cull},  {"spring", 0, 4, 0x0ffb5276c8b7e56bull},
-    {"large", 1, 0, 0x922f9cc5f3b7892eull},   {"large", 1, 1, 0x187ff0bf221df0c9ull},
-    {"partial", 1, 0, 0x5cfbc9ed82451250ull}, {"partial", 1, 1, 0x0696810532656543ull},
-    {"partial", 1, 4, 0x315200f6b7b30ef8ull}, {"spring", 1, 0, 0x1db1ca6f90165793ull},
-    {"spring", 1, 1, 0x28f8f8c7e3625154ull},  {"spring", 1, 2, 0x76901eb86925e537ull},
-    {"spring", 1, 3, 0x7b76294ec420af1cull},  {"spring", 1, 4, 0x0ffb5276c8b7e56bull},
+    {"spring", 0, 3, 0x2eb3013f4d8e88e4ull},  {"spring", 0, 4, 0x62022837b035a82bull},
+    {"large", 1, 0, 0xc9b668b1925558a2ull},   {"large", 1, 1, 0x8b4706d2872ec031ull},
+    {"partial", 1, 0, 0xa09f1501d078b5fcull}, {"partial", 1, 1, 0x3f1acfad9581567full},
+    {"partial", 1, 4, 0x8c6f948122db5678ull}, {"spring", 1, 0, 0x60d14907b3195cc4ull},
+    {"spring", 1, 1, 0x28f8f8c7e3625154ull},  {"spring", 1, 2, 0xfb3ffea2df3d1251ull},
+    {"spring", 1, 3, 0x2eb3013f4d8e88e4ull},  {"spring", 1, 4, 0x62022837b035a82bull},
 };
 
 std::string ReadText(const std::string& path)

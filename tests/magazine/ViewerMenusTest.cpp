@@ -1,5 +1,6 @@
 // The viewer's menus and dialogs: the viewer menu's entries, the bookmark menu, adding,
 // jumping to and deleting bookmarks, the recommend form and the quit question.
+#include "ButtonCaptions.h"
 #include "KVEditor.h"
 #include "KVMagAddMark.h"
 #include "KVMagCommend.h"
@@ -477,3 +478,47 @@ TEST_F(SmartphoneAddMarkTest, NoInputMethodButtonToSeeOrTap)
 }
 
 }  // namespace
+
+// Every box the viewer opens says on each of its buttons what it does: the quit question, the
+// charge question, the add-bookmark dialog, the delete-bookmark list and the recommend form.
+TEST_F(ViewerMenusTest, EveryViewerBoxButtonCarriesItsWholeCaption)
+{
+    KVMagShow* v = OpenListed(1);
+    ASSERT_TRUE(v && v->IsOpen());
+    ChooseEntry(v, KVMagShow::kEntryQuit);
+    Key(kKeySoftLeft);
+    ASSERT_TRUE(v->IsMessageShown());
+    captions::ExpectCaptionsWhole(v->GetMessage(), "quit question");
+    Key(kKeySoftRight);
+    ASSERT_FALSE(v->IsMessageShown());
+
+    Note(0x301F, 0x0305, 7);
+    ASSERT_TRUE(v->IsMessageShown());
+    captions::ExpectCaptionsWhole(v->GetMessage(), "charge question");
+    Key(kKeySoftRight);  // declined: the viewer closes
+    Drain();
+
+    v = OpenListed(1);
+    ASSERT_TRUE(v && v->IsOpen());
+    OpenMarkMenu(v);
+    Key(kKeySoftLeft);
+    ASSERT_NE(v->GetAddMark(), nullptr);
+    captions::ExpectCaptionsWhole(v->GetAddMark(), "add-bookmark dialog");
+    Key(kKeySoftRight);
+    ASSERT_EQ(v->GetAddMark(), nullptr);
+
+    for (const char16_t* name : {u"a", u"b", u"c"})
+        AddBookmark(v, name);
+    OpenMarkMenu(v);
+    Key(kKeySoftLeft);  // delete is chosen with three
+    ASSERT_NE(v->GetDelMark(), nullptr);
+    captions::ExpectCaptionsWhole(v->GetDelMark(), "delete-bookmark list");
+    Key(kKeySoftRight);
+    ASSERT_EQ(v->GetDelMark(), nullptr);
+
+    v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
+    ASSERT_NE(v->GetCommend(), nullptr);
+    captions::ExpectCaptionsWhole(v->GetCommend(), "recommend form");
+    Key(kKeySoftRight);
+    EXPECT_EQ(v->GetCommend(), nullptr);
+}

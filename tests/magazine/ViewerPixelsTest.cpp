@@ -1,6 +1,8 @@
 // What the viewer screens look like with the real skins and text tables: the pixels that
 // tell a person what they can do.
+#include "KVContentPage.h"
 #include "KVEditor.h"
+#include "KVMag.h"
 #include "KVMagDelMark.h"
 #include "KVMagMainMenu.h"
 #include "SkinLoader.h"
@@ -184,3 +186,53 @@ TEST_F(ViewerPixelsTest, DeleteListFocusedRowIsReadable)
 }
 
 }  // namespace
+
+// The text view lays the areas out on its own light paper: a colour the designer chose for a
+// dark picture (the cover's white title, a pale or yellow line) is drawn in the text view's
+// ink, a colour that reads on the paper keeps its own; and the first line starts below the
+// clock badge and the page number instead of under them.
+TEST_F(ViewerPixelsTest, TextViewTextIsReadableAndClearOfTheClockAndPageNumber)
+{
+    const KVColor& i = KVContentPage::kTextViewInk;
+    const uint32_t ink = plat::Color{i.r, i.g, i.b}.ToPixel();
+    struct Case {
+        const char* colour;  // as the page gives it
+        uint32_t designed;
+        uint32_t drawn;
+    };
+    const Case cases[] = {
+        {"255,255,255", 0xFFFFFF, ink},       // white, as on a dark cover
+        {"230,230,230", 0xE6E6E6, ink},       // pale grey
+        {"255,255,0", 0xFFFF00, ink},         // yellow
+        {"150,0,0", 0x960000, 0x960000},      // dark red reads on the paper
+        {"30,60,120", 0x1E3C78, 0x1E3C78},    // navy
+    };
+    // The cover has a picture; every later page has none, so the magazine turns to the text view.
+    std::string description = "magazine id=7 design=240x320 catalog=-1 title=\"T\"\n";
+    int id = 100;
+    for (const Case& c : cases) {
+        description += "page id=" + std::to_string(id) + " type=content" +
+                       (id == 100 ? " background=png:240x320" : "") + "\n";
+        description += "area rect=10,10,230,100 order=0\ntext rect=10,10,230,100 color=" + std::string(c.colour) +
+                       "\nrun size=16 text=\"text view line\"\n";
+        ++id;
+    }
+    KVMagShow* v = OpenViewer(description);
+    ASSERT_TRUE(v && v->IsOpen());
+    Key(kKeyRight);
+    ASSERT_EQ(v->GetMag()->GetViewMode(), 1u);
+    Key(kKeyLeft);  // back on the cover, now in the text view
+    const int32_t top = KVMag::kPageNumberTop + KVMag::PageNumberHeight(320);
+    const Rect strip{0, 0, 240, top};
+    const Rect firstLines{0, top, 240, 40};
+    for (int page = 0; page < int(std::size(cases)); ++page) {
+        SCOPED_TRACE(cases[page].colour);
+        ASSERT_EQ(Page(v), page);
+        const std::vector<uint32_t> lines = Snapshot(firstLines);
+        EXPECT_GT(Count(lines, cases[page].drawn), 20u);
+        if (cases[page].drawn != cases[page].designed)
+            EXPECT_EQ(Count(lines, cases[page].designed), 0u);
+        EXPECT_EQ(Count(Snapshot(strip), cases[page].drawn), 0u) << "text under the clock or the page number";
+        Key(kKeyRight);
+    }
+}

@@ -4,6 +4,7 @@
 #include "AllUIMan.h"
 #include "AppController.h"
 #include "BottomTimer.h"
+#include "ButtonCaptions.h"
 #include "CatalogRecord.h"
 #include "CategoryRecord.h"
 #include "ClockTimer.h"
@@ -16,7 +17,9 @@
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVScreenImage.h"
+#include "NewMagBoard.h"
 #include "PriceRecord.h"
+#include "UIDYMessageBox.h"
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ScreenFactory.h"
@@ -516,5 +519,37 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
                 EXPECT_EQ(main->GetDialogOpen(), 0);
             EXPECT_EQ(EventRouter::Instance().GetHandler(), BoardHandler(main, box));
         }
+    }
+}
+
+// Every box of the main screens says on each of its buttons what it does: the quit question,
+// and over the online board the price question, the offer box and the notice.
+TEST_F(HomeScreenTest, EveryBoxButtonCarriesItsWholeCaption)
+{
+    KVMain* main = OpenHome(1);
+    main->HandleSysMsg(8546, 0, 0, 0);
+    ASSERT_NE(main->GetExitBox(), nullptr);
+    captions::ExpectCaptionsWhole(main->GetExitBox(), "quit question");
+    UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+    main->DispatchTick(kMsgClockTick, 2, 10, 0);
+    ASSERT_EQ(main->GetExitBox(), nullptr);
+
+    AddTitle({61, u"m", 10, 0});
+    AddPrice(61, 3, 5);
+    main->HandleSysMsg(8520, 1, 0, 0);
+    ASSERT_NE(main->GetOnlineBoard(), nullptr);
+    // The captions of these boxes are mended on the branch that reworks the online boards.
+    const struct {
+        uint32_t code;
+        const char* what;
+    } boxes[] = {{NewMagBoard::kMsgConfirmPrice, "price question"}, {NewMagBoard::kMsgOffers, "offer box"},
+                 {8540, "notice"}};
+    for (const auto& box : boxes) {
+        main->HandleSysMsg(box.code, 0, 0, 0);
+        UIDYMessageBox* shown = main->GetDynamicBox();
+        ASSERT_NE(shown, nullptr) << box.what;
+        captions::ExpectCaptionsWhole(shown, box.what, "boards");
+        main->HandleSysMsg(8543, shown->GetId(), 0, 0);
+        ASSERT_EQ(main->GetDynamicBox(), nullptr) << box.what;
     }
 }

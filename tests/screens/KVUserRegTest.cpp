@@ -2,6 +2,7 @@
 // pen, the login requests it hands the service client, the worker's answers.
 #include "AppController.h"
 #include "AppShell.h"
+#include "ButtonCaptions.h"
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -436,6 +437,7 @@ TEST_F(KVUserRegTest, ErrorBoxIsModalAndAnyKeyDismissesIt)
         ASSERT_GE(reg->GetModalIndex(), 0);
         EXPECT_EQ(reg->GetChild(uint32_t(reg->GetModalIndex())), reg->GetMessageBox());
         EXPECT_EQ(reg->GetMessageText(), c.text);
+        captions::ExpectCaptionsWhole(reg->GetMessageBox(), "account error box");
         EXPECT_EQ(reg->GetMessageBox()->GetOkButton() != nullptr, true);
         EXPECT_EQ(reg->GetMessageBox()->GetCancelButton(), nullptr);
         EXPECT_EQ(CountColour(Screen(), boxArea, boxFill), boxArea.w * boxArea.h);
@@ -796,6 +798,7 @@ TEST_F(KVUserRegSmartphoneTest, RefusedLoginShowsTheModalBoxThatAKeyOrATapDismis
         ASSERT_GE(reg->GetModalIndex(), 0);
         EXPECT_EQ(reg->GetChild(uint32_t(reg->GetModalIndex())), reg->GetMessageBox());
         EXPECT_EQ(reg->GetMessageText(), c.text);
+        captions::ExpectCaptionsWhole(reg->GetMessageBox(), "account error box (Smartphone)");
         const plat::Surface& s = Screen();
         if (c.error == 6)
             KeepFrame(s, "sp_login_refused");

@@ -3,6 +3,7 @@
 // questions. Each is drawn with the reduced start's tables, its frame kept, and the pixels
 // that tell whether it fits the screen pinned; its buttons are driven by keys and taps.
 #include "AppController.h"
+#include "ButtonCaptions.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
 #include "DataFolders.h"
@@ -246,6 +247,7 @@ TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
     EXPECT_EQ(s.ColorAt(r.x + r.w - 1, r.y + r.h / 2), (plat::Color{34, 61, 111}));
     EXPECT_EQ(s.ColorAt(r.x, r.y + r.h / 2), (plat::Color{34, 61, 111}));
     EXPECT_EQ(s.ColorAt(r.x + r.w / 2, r.y + r.h - 1), (plat::Color{34, 61, 111}));
+    captions::ExpectCaptionsWhole(box, "offer box");
     // Three offer rows, all inside the box; both buttons inside and drawn.
     UICheckBox* offers = box->GetOfferList();
     ASSERT_EQ(offers->GetItemCount(), 3);
@@ -347,6 +349,7 @@ TEST_F(ReducedDialogsTest, PriceQuestionAndNoticeFitTheScreen)
         for (int y = r.y + 6; y < r.y + r.h - 6; ++y)
             EXPECT_EQ(s.ColorAt(r.x + r.w - 3, y), (plat::Color{246, 249, 254})) << y;
         EXPECT_EQ(box->GetSecondButton() != nullptr, c.kind != UIDYMessageBox::kOneButton);
+        captions::ExpectCaptionsWhole(box, c.frame);
         for (const UIButton* button : {box->GetFirstButton(), box->GetSecondButton()}) {
             if (!button)
                 continue;
@@ -386,6 +389,7 @@ TEST_F(ReducedDialogsTest, AccountErrorBoxFitsAboveTheSoftKeys)
     EXPECT_EQ(s.ColorAt(r.x + r.w / 2, r.y + r.h - 1), (plat::Color{34, 61, 111}));
     ASSERT_NE(box->GetOkButton(), nullptr);
     EXPECT_EQ(box->GetCancelButton(), nullptr);
+    captions::ExpectCaptionsWhole(box, "account error box");
     const Rect ok = OnScreen(box->GetOkButton());
     EXPECT_LE(ok.x + ok.w, r.x + r.w - 2);
     EXPECT_LE(ok.y + ok.h, r.y + r.h - 2);

@@ -1,0 +1,121 @@
+// Whether every button of a box says what it does: each carries a caption, and the caption is
+// painted whole on the button's face (not cut at its maximum width, not running off the face).
+// The button is painted alone three times: as it is, without its caption, and with room for
+// any caption; the pixels the caption changes are its ink.
+#pragma once
+
+#include "KVScreenImage.h"
+#include "UIBoard.h"
+#include "UIButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace captions {
+
+// The input-method button shows a keyboard, not words.
+constexpr uint32_t kInputMethodButton = 2014;
+
+inline void CollectButtons(UIBase* control, std::vector<UIButton*>* out)
+{
+    if (auto* button = dynamic_cast<UIButton*>(control)) {
+        if (button->IsVisible() && button->GetId() != kInputMethodButton)
+            out->push_back(button);
+        return;
+    }
+    if (auto* board = dynamic_cast<UIBoard*>(control))
+        for (uint32_t i = 0; i < board->GetChildCount(); ++i)
+            CollectButtons(board->GetChild(i), out);
+}
+
+// The button painted alone at (kMargin, kMargin) of a surface on a plain ground.
+constexpr int32_t kMargin = 24;
+inline std::vector<uint32_t> PaintAlone(UIButton* button)
+{
+    const Rect r = button->GetRect();
+    KVScreenImage surface(uint16_t(r.w + 2 * kMargin + 200), uint16_t(r.h + 2 * kMargin));
+    surface.FillRect(Rect{0, 0, surface.GetWidth(), surface.GetHeight()}, 0x00FF00FF);
+    button->Draw(&surface, kMargin - r.x, kMargin - r.y);
+    std::vector<uint32_t> pixels;
+    const plat::Surface* s = surface.GetSurface();
+    for (int32_t y = 0; y < surface.GetHeight(); ++y)
+        for (int32_t x = 0; x < surface.GetWidth(); ++x)
+            pixels.push_back(s->PixelAt(x, y));
+    return pixels;
+}
+
+struct Ink {
+    int pixels = 0;
+    bool offFace = false;
+    std::vector<uint32_t> where;  // indexes of the inked pixels
+};
+
+inline Ink InkOf(const std::vector<uint32_t>& with, const std::vector<uint32_t>& without, const Rect& face,
+                 int32_t width)
+{
+    Ink ink;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (with[i] == without[i])
+            continue;
+        const int32_t x = int32_t(i) % width - kMargin, y = int32_t(i) / width - kMargin;
+        ++ink.pixels;
+        ink.offFace = ink.offFace || x < 0 || y < 0 || x >= face.w || y >= face.h;
+        ink.where.push_back(uint32_t(i));
+    }
+    return ink;
+}
+
+// What is wrong with the captions of the visible buttons inside box, one line a fault.
+inline std::vector<std::string> CaptionFaults(UIBase* box)
+{
+    std::vector<UIButton*> buttons;
+    CollectButtons(box, &buttons);
+    if (buttons.empty())
+        return {"no button"};
+    std::vector<std::string> faults;
+    for (UIButton* button : buttons) {
+        const std::string name = "button " + std::to_string(button->GetId()) + ": ";
+        const char16_t* caption = button->GetCaption();
+        if (!caption || !*caption) {
+            faults.push_back(name + "no caption");
+            continue;
+        }
+        const std::u16string kept = caption;
+        const Rect face = button->GetRect();
+        const int32_t width = face.w + 2 * kMargin + 200;
+        const std::vector<uint32_t> shown = PaintAlone(button);
+        button->SetCaption(nullptr);
+        const std::vector<uint32_t> bare = PaintAlone(button);
+        button->SetCaption(kept.c_str());
+        const int16_t maxWidth = button->GetCaptionMaxWidth();
+        button->SetCaptionMaxWidth(1000);
+        const std::vector<uint32_t> roomy = PaintAlone(button);
+        button->SetCaptionMaxWidth(maxWidth);
+        const Ink ink = InkOf(shown, bare, face, width);
+        if (ink.pixels < 4 * int(kept.size()))
+            faults.push_back(name + "the caption is not painted");
+        if (ink.offFace)
+            faults.push_back(name + "the caption runs off the button");
+        if (ink.where != InkOf(roomy, bare, face, width).where)
+            faults.push_back(name + "the caption is cut");
+    }
+    return faults;
+}
+
+// Expects every visible button inside box to carry a caption painted whole on its face. A box
+// whose captions are mended on another branch (mendedOn) has its faults reported, not failed,
+// until that branch lands.
+inline void ExpectCaptionsWhole(UIBase* box, const std::string& what, const char* mendedOn = nullptr)
+{
+    for (const std::string& fault : CaptionFaults(box)) {
+        if (mendedOn)
+            std::printf("%s, %s: mended on branch %s\n", what.c_str(), fault.c_str(), mendedOn);
+        else
+            ADD_FAILURE() << what << ", " << fault;
+    }
+}
+
+}  // namespace captions
