@@ -43,11 +43,8 @@ constexpr uint32_t kRowSprite = 264;
 constexpr uint32_t kRowSpriteMask = 265;
 constexpr uint32_t kTitleSprite = 266;
 constexpr uint32_t kTitleSpriteMask = 267;
-constexpr Rect kCheckColumn{190, 70, 25, 229};
 constexpr int kConfirmText = 107;
 constexpr uint8_t kConfirmStyle = 3;
-constexpr Rect kListArea{0, 70, 240, 229};
-constexpr Rect kTopArea{0, 0, 240, 70};
 
 enum EditionSlot { kLeftSelected = 0, kRightSelected = 1, kLeftUnselected = 2, kRightUnselected = 3 };
 
@@ -74,7 +71,36 @@ uint16_t Pages(int rows, int perPage)
     return uint16_t(rows > 0 ? (rows + perPage - 1) / perPage : 1);
 }
 
+const CustomizePerSon::BuildTable* g_customizeBuild = &CustomizePerSon::kPocketPc;
+
+const CustomizePerSon::BuildTable& Places()
+{
+    return *g_customizeBuild;
+}
+
+void Repaint(UIBoard* board, const Rect& r)
+{
+    board->InvalidateRect(r.x, r.y, r.w, r.h);
+}
+
 }  // namespace
+
+const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{
+    0, 240, 320, {5, 0, 230, 295}, {0, 0, 240, 70}, {81, 12}, {10, 30}, 225, {10, 49}, {95, 49}, {165, 49},
+    {70, 45}, 90, 75, {67, 44, 160, 22},
+    {15, 71, 170, 230}, 25, {12, 70, 220, 225},
+    {40, 71, 157, 22}, {37, 93, 161, 157}, 26, {15, 265, 180, 25}, {36, 70, 195, 187},
+    {15, 74}, {221, 73}, 220, {218, 95}, 158,
+    {190, 78}, {197, 73}, {197, 270},
+    {190, 70, 25, 229}, {0, 70, 240, 229}, {0, 71, 240, 192},
+    {5, 299, 36, 21}, {200, 299, 36, 21}, 5, {255, 255, 255},
+    {5, 299, 230, 21}, {100, 302}, 14, {100, 299, 50, 21},
+};
+
+void CustomizePerSon::InstallBuildTable(const BuildTable& table)
+{
+    g_customizeBuild = &table;
+}
 
 int CustomizePerSon::Section::AnyChecked() const
 {
@@ -85,9 +111,10 @@ int CustomizePerSon::Section::AnyChecked() const
 }
 
 CustomizePerSon::CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, uint32_t secondId)
-    : UIBoard(kBoardId, 240, 320, 0, 1), m_owner(owner), m_magazineId(magazineId), m_secondId(secondId)
+    : UIBoard(kBoardId, uint16_t(Places().width), uint16_t(Places().height), 0, 1), m_owner(owner),
+      m_magazineId(magazineId), m_secondId(secondId)
 {
-    SetSize(240, 320);
+    SetSize(uint16_t(Places().width), uint16_t(Places().height));
     SetListener(this);
     // No worker notification is meant for this board.
     EventRouter::Instance().SetHandler(this);
@@ -222,10 +249,11 @@ void CustomizePerSon::LoadChecks()
 
 void CustomizePerSon::CreateControls()
 {
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    const BuildTable& at = Places();
+    m_background = new UIStatic(this, kBackgroundId, uint16_t(at.width), uint16_t(at.height));
     AddChild(0, 0, m_background, 0, 0);
 
-    m_editionBar = new UIBoard(kEditionBarId, 90, 16, 0, 0);
+    m_editionBar = new UIBoard(kEditionBarId, uint16_t(at.editionBarW), 16, 0, 0);
     m_editionBar->SetNextFocusKey(int16_t(kKeyDown));
     const uint32_t ids[4] = {kEdition1Id, kEdition2Id, kEdition1Id, kEdition2Id};
     for (int i = 0; i < 4; ++i) {
@@ -240,48 +268,51 @@ void CustomizePerSon::CreateControls()
             m_editionButtons[i]->SetPrevFocusKey(int16_t(kKeyLeft));
     }
     PlaceEditionButtons();
-    AddChild(70, 45, m_editionBar, 0, 0);
+    AddChild(at.editionBarAt.x, at.editionBarAt.y, m_editionBar, 0, 0);
 
-    m_sectionList = new UICheckBox(kSectionListId, 170, 230, 0);
+    m_sectionList = new UICheckBox(kSectionListId, uint16_t(at.sectionList.w), uint16_t(at.sectionList.h), 0);
     StyleList(m_sectionList);
-    m_sectionList->SetItemHeight(25);
+    m_sectionList->SetItemHeight(at.sectionRowH);
     m_sectionList->SetPrevFocusKey(int16_t(kKeyUp));
-    m_titleList = new UIList(kTitleListId, 157, 22, 10, 10, UIList::kIconLeft);
+    m_titleList = new UIList(kTitleListId, uint16_t(at.titleList.w), uint16_t(at.titleList.h), 10, 10,
+                             UIList::kIconLeft);
     StyleList(m_titleList);
     m_titleList->SetNextFocusKey(int16_t(kKeyDown));
-    m_nextSection = new UICheckBox(kNextSectionId, 180, 25, 0);
+    m_nextSection = new UICheckBox(kNextSectionId, uint16_t(at.nextSection.w), uint16_t(at.nextSection.h), 0);
     StyleList(m_nextSection);
     m_nextSection->SetPrevFocusKey(int16_t(kKeyUp));
-    m_itemList = new UICheckBox(kItemListId, 161, 157, 0);
+    m_itemList = new UICheckBox(kItemListId, uint16_t(at.itemList.w), uint16_t(at.itemList.h), 0);
     StyleList(m_itemList);
-    m_itemList->SetItemHeight(26);
-    m_sectionScroll = MakeScrollBar(this, 220);
-    m_itemScroll = MakeScrollBar(this, 158);
+    m_itemList->SetItemHeight(at.itemRowH);
+    m_sectionScroll = MakeScrollBar(this, at.sectionScrollH);
+    m_itemScroll = MakeScrollBar(this, at.itemScrollH);
     m_selectAll = new UIButton(kSelectAllId, 30, 20, 1, Skin(kSelectAllImage));
     m_clearAll = new UIButton(kClearAllId, 30, 20, 1, Skin(kClearAllImage));
 
-    const TextStyle white = Style(12, 255, 255, 255);
+    const uint8_t* rgb = at.softCaptionRgb;
+    const TextStyle caption = Style(12, rgb[0], rgb[1], rgb[2]);
     UIButton** softs[2] = {&m_leftSoft, &m_rightSoft};
     const uint32_t softIds[2] = {kLeftSoftId, kRightSoftId};
-    const int32_t softX[2] = {5, 200};
+    const Rect* softAt[2] = {&at.softLeft, &at.softRight};
     const int captions[2] = {43, 10};
     for (int i = 0; i < 2; ++i) {
-        auto* button = new UIButton(softIds[i], 36, 21, 0, Skin(kSoftImage), Skin(kSoftFocusImage));
+        auto* button = new UIButton(softIds[i], uint16_t(softAt[i]->w), uint16_t(softAt[i]->h), 0, Skin(kSoftImage),
+                                    Skin(kSoftFocusImage));
         button->SetStateMasks(Skin(kSoftMask), nullptr, nullptr, nullptr);
         button->SetCaption(UiText(captions[i]));
-        button->SetCaptionStyle(&white);
-        button->SetCaptionEmbossStyle(&white);
-        button->SetCaptionOffsetX(5);
-        AddChild(softX[i], 299, button, 0, 0);
+        button->SetCaptionStyle(&caption);
+        button->SetCaptionEmbossStyle(&caption);
+        button->SetCaptionOffsetX(int16_t(at.softCaptionX));
+        AddChild(softAt[i]->x, softAt[i]->y, button, 0, 0);
         *softs[i] = button;
     }
 
     FillSectionList();
-    AddChild(15, 71, m_sectionList, 0, 0);
+    AddChild(at.sectionList.x, at.sectionList.y, m_sectionList, 0, 0);
     if (m_sections.size() > size_t(kSectionRows)) {
         m_sectionScroll->SetRange(1, Pages(int(m_sections.size()), kSectionRows));
         m_sectionScroll->SetPosition(1);
-        AddChild(221, 73, m_sectionScroll, 0, 0);
+        AddChild(at.sectionScrollAt.x, at.sectionScrollAt.y, m_sectionScroll, 0, 0);
     }
     SetFocusedChild(m_sectionList, 0);
     if (!m_sections.empty())
@@ -295,7 +326,7 @@ void CustomizePerSon::PlaceEditionButtons()
     m_editionBar->AddChild(5, 0, m_editionButtons[first], 0, 0);
     if (m_secondId) {
         const int second = m_edition == 2 ? kRightSelected : kRightUnselected;
-        m_editionBar->AddChild(75, 0, m_editionButtons[second], 0, 0);
+        m_editionBar->AddChild(Places().edition2X, 0, m_editionButtons[second], 0, 0);
     }
     m_editionBar->Invalidate();
 }
@@ -309,7 +340,7 @@ void CustomizePerSon::ChooseEdition(int edition)
         return;
     m_edition = edition;
     PlaceEditionButtons();
-    InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+    Repaint(this, Places().topArea);
 }
 
 void CustomizePerSon::FillSectionList()
@@ -328,7 +359,7 @@ void CustomizePerSon::ShowSelectButton()
     if (m_state != kInSection)
         return;
     const int any = m_sections[size_t(m_section)].AnyChecked();
-    AddChild(15, 74, any ? m_clearAll : m_selectAll, 1, 0);
+    AddChild(Places().selectAt.x, Places().selectAt.y, any ? m_clearAll : m_selectAll, 1, 0);
 }
 
 void CustomizePerSon::OpenSection(int section)
@@ -364,18 +395,19 @@ void CustomizePerSon::OpenSection(int section)
     RemoveChild(m_sectionList, 0, 0);
     RemoveChild(m_sectionScroll, 0, 0);
     RemoveChild(m_itemScroll, 0, 0);
-    AddChild(40, 71, m_titleList, 0, 0);
-    AddChild(37, 93, m_itemList, 0, 0);
+    const BuildTable& at = Places();
+    AddChild(at.titleList.x, at.titleList.y, m_titleList, 0, 0);
+    AddChild(at.itemList.x, at.itemList.y, m_itemList, 0, 0);
     if (m_itemList->GetItemCount() > kItemRows) {
         m_itemScroll->SetRange(1, Pages(m_itemList->GetItemCount(), kItemRows));
         m_itemScroll->SetPosition(1);
-        AddChild(218, 95, m_itemScroll, 0, 0);
+        AddChild(at.itemScrollAt.x, at.itemScrollAt.y, m_itemScroll, 0, 0);
     }
     if (m_nextSection->GetItemCount() > 0)
-        AddChild(15, 265, m_nextSection, 0, 0);
+        AddChild(at.nextSection.x, at.nextSection.y, m_nextSection, 0, 0);
     ShowSelectButton();
     SetFocusedChild(m_itemList, 1);
-    InvalidateRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h);
+    Repaint(this, at.listArea);
 }
 
 void CustomizePerSon::BackToSections()
@@ -388,7 +420,8 @@ void CustomizePerSon::BackToSections()
     RemoveChild(m_itemScroll, 0, 0);
     m_state = kSections;
     FillSectionList();
-    AddChild(15, 71, m_sectionList, 0, 0);
+    const BuildTable& at = Places();
+    AddChild(at.sectionList.x, at.sectionList.y, m_sectionList, 0, 0);
     const int page = m_section / kSectionRows;
     m_sectionList->SetPage(int16_t(page));
     m_sectionList->SetFirstVisible(page * kSectionRows, 0);
@@ -397,10 +430,10 @@ void CustomizePerSon::BackToSections()
     if (m_sections.size() > size_t(kSectionRows)) {
         m_sectionScroll->SetRange(1, Pages(int(m_sections.size()), kSectionRows));
         m_sectionScroll->SetPosition(uint16_t(page + 1));
-        AddChild(221, 73, m_sectionScroll, 0, 0);
+        AddChild(at.sectionScrollAt.x, at.sectionScrollAt.y, m_sectionScroll, 0, 0);
     }
     SetFocusedChild(m_sectionList, 1);
-    InvalidateRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h);
+    Repaint(this, at.listArea);
 }
 
 void CustomizePerSon::SetSectionChecked(int section, int checked)
@@ -422,19 +455,6 @@ static CustomizePerSon::Item* ItemOfRow(CustomizePerSon::Section& section, int r
             return &item;
     }
     return nullptr;
-}
-
-namespace {
-
-const CustomizePerSon::BuildTable* g_customizeBuild = &CustomizePerSon::kPocketPc;
-
-}  // namespace
-
-const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{0};
-
-void CustomizePerSon::InstallBuildTable(const BuildTable& table)
-{
-    g_customizeBuild = &table;
 }
 
 int CustomizePerSon::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
@@ -483,7 +503,7 @@ int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint3
             if (Item* item = ItemOfRow(section, int(a)))
                 item->checked = code == kNotifyCheckChecked;
             ShowSelectButton();
-            InvalidateRect(0, 71, 240, 192);
+            Repaint(this, Places().itemArea);
             return 1;
         }
         if (code == kNotifyCheckLeft) {
@@ -517,7 +537,7 @@ int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint3
             m_itemList->SetItemChecked(row, id == kSelectAllId);
         ShowSelectButton();
         SetFocusedChild(m_titleList, 1);
-        InvalidateRect(0, 71, 240, 192);
+        Repaint(this, Places().itemArea);
         return 1;
     case kEdition1Id:
     case kEdition2Id:
@@ -582,14 +602,14 @@ int CustomizePerSon::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t
             if (top) {
                 SetFocusedChild(m_editionBar, 1);
                 m_topUnfocused = 0;
-                InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+                Repaint(this, Places().topArea);
                 return 1;
             }
         }
         if (!m_confirmOpen && key == kKeyDown) {
             if (!m_topUnfocused) {
                 m_topUnfocused = 1;
-                InvalidateRect(kTopArea.x, kTopArea.y, kTopArea.w, kTopArea.h);
+                Repaint(this, Places().topArea);
             }
             if (focused == m_editionBar) {
                 SetFocusedChild(m_state == kInSection ? static_cast<UIBase*>(m_itemList) : m_sectionList, 1);
@@ -613,7 +633,7 @@ void CustomizePerSon::FollowSelection(UICheckBox* list)
         bar->SetPosition(uint16_t(page + 1));
     if (page != m_shownPage) {
         m_shownPage = page;
-        InvalidateRect(kCheckColumn.x, kCheckColumn.y, kCheckColumn.w, kCheckColumn.h);
+        Repaint(this, Places().checkColumn);
     }
 }
 
@@ -628,22 +648,26 @@ void CustomizePerSon::ShowListPage(uint32_t position)
     list->SetSelection(page * perPage, 0);
     list->Invalidate();
     m_shownPage = page;
-    InvalidateRect(kCheckColumn.x, kCheckColumn.y, kCheckColumn.w, kCheckColumn.h);
+    Repaint(this, Places().checkColumn);
 }
 
 void CustomizePerSon::DrawCheckColumn(KVScreenImage* surface, int32_t x, int32_t y, const Rect& clip)
 {
+    const BuildTable& at = Places();
     if (m_state == kSections) {
         const int first = m_sectionList->GetFirstVisible();
         const int rows = std::min(kSectionRows, int(m_sections.size()) - first);
         for (int i = 0; i < rows; ++i)
-            surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask), Rect{x + 190, y + 78 + 25 * i, 5, 9},
-                                      &clip);
+            surface->DrawSpriteMasked(
+                Skin(kRowSprite), Skin(kRowSpriteMask),
+                Rect{x + at.sectionSpriteAt.x, y + at.sectionSpriteAt.y + at.sectionRowH * i, 5, 9}, &clip);
         return;
     }
-    surface->DrawSpriteMasked(Skin(kTitleSprite), Skin(kTitleSpriteMask), Rect{x + 197, y + 73, 5, 9}, &clip);
+    surface->DrawSpriteMasked(Skin(kTitleSprite), Skin(kTitleSpriteMask),
+                              Rect{x + at.titleSpriteAt.x, y + at.titleSpriteAt.y, 5, 9}, &clip);
     if (m_nextSection->GetItemCount() > 0)
-        surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask), Rect{x + 197, y + 270, 5, 9}, &clip);
+        surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask),
+                                  Rect{x + at.nextSpriteAt.x, y + at.nextSpriteAt.y, 5, 9}, &clip);
 }
 
 void CustomizePerSon::OpenConfirmation()
@@ -672,8 +696,8 @@ void CustomizePerSon::CloseConfirmation()
     EndModal();
     RemoveChild(m_confirm, 0, 0);
     m_confirmOpen = 0;
-    AddChild(5, 299, m_leftSoft, 0, 0);
-    AddChild(200, 299, m_rightSoft, 0, 0);
+    AddChild(Places().softLeft.x, Places().softLeft.y, m_leftSoft, 0, 0);
+    AddChild(Places().softRight.x, Places().softRight.y, m_rightSoft, 0, 0);
     SetFocusedChild(m_state == kInSection ? static_cast<UIBase*>(m_itemList) : m_sectionList, 0);
     if (UIBoard* root = UIBoard::GetRoot())
         root->RedrawAll();
@@ -734,12 +758,12 @@ void CustomizePerSon::SetTime(uint32_t hour, uint32_t minute)
     m_lastMinute = int32_t(minute);
     home::FormatClock(m_clockText, hour, minute);
     if (!m_confirmOpen)
-        InvalidateRect(100, 299, 50, 21);
+        Repaint(this, Places().clockArea);
 }
 
 void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+    ShowRect(surface, originX, originY, 0, 0, Places().width, Places().height);
 }
 
 void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
@@ -750,25 +774,31 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     const int32_t x = originX;
     const int32_t y = originY;
     const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    const BuildTable& at = Places();
     home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
-    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + 5, y, 230, 295}, &clip);
+    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + at.frame.x, y + at.frame.y, at.frame.w, at.frame.h},
+                                 &clip);
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{x, y}, &clip);
     const TextStyle dark = Style(12, 17, 17, 17);
-    surface->DrawString(x + 81, y + 12, UiText(39), &dark);
+    const auto text = [&](const LayoutPoint& p, const char16_t* s) { surface->DrawString(x + p.x, y + p.y, s, &dark); };
+    text(at.titleAt, UiText(39));
     if (!m_recordTitle.empty())
-        surface->DrawString(x + 10, y + 30, m_recordTitle.c_str(), &dark);
-    surface->DrawString(x + 10, y + 49, UiText(88), &dark);
+        DrawTextFit(surface, &dark, m_recordTitle.c_str(), LayoutPoint{x + at.recordAt.x, y + at.recordAt.y},
+                    at.recordW, clip);
+    text(at.editionLabelAt, UiText(88));
     if (m_magazineId)
-        surface->DrawString(x + 95, y + 49, UiText(86), &dark);
+        text(at.edition1LabelAt, UiText(86));
     if (m_secondId)
-        surface->DrawString(x + 165, y + 49, UiText(87), &dark);
-    if (!m_topUnfocused)
-        surface->DrawRoundRect(Rect{x + 67, y + 44, 160, 22}, 5, 5, Rgb(123, 123, 120));
-    const Rect outline = m_state == kSections ? Rect{x + 12, y + 70, 220, 225} : Rect{x + 36, y + 70, 195, 187};
-    surface->DrawRoundRect(outline, 10, 10, Rgb(36, 167, 209));
+        text(at.edition2LabelAt, UiText(87));
+    if (!m_topUnfocused) {
+        const Rect& r = at.editionOutline;
+        surface->DrawRoundRect(Rect{x + r.x, y + r.y, r.w, r.h}, 5, 5, Rgb(123, 123, 120));
+    }
+    const Rect& outline = m_state == kSections ? at.sectionOutline : at.itemOutline;
+    surface->DrawRoundRect(Rect{x + outline.x, y + outline.y, outline.w, outline.h}, 10, 10, Rgb(36, 167, 209));
     DrawCheckColumn(surface, x, y, clip);
     if (!m_confirmOpen) {
-        DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
-        home::DrawShadowedClock(surface, m_clockText, x + 100, y + 302);
+        DrawBottomBarCells(surface, at.bar, x, y, clipX, clipY, clipW, clipH);
+        home::DrawShadowedClock(surface, m_clockText, x + at.clockAt.x, y + at.clockAt.y, at.clockSize);
     }
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "PageStateRecord.h"
+#include "LayoutTable.h"
+#include "Rect.h"
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
@@ -47,8 +49,40 @@ public:
     enum State { kSections = 1, kInSection = 2 };
 
     // What a reader build changes on the board; each build's start installs its own.
+    // The places are the board's own coordinates; lists and their rows are sized so that
+    // the rows of a full page stay inside the screen and above the bottom bar.
     struct BuildTable {
         uint8_t routedBack;  // the back message reaching the board as a routed message is its own
+        int32_t width, height;
+        Rect frame;     // the page picture behind the screen frame
+        Rect topArea;   // title, magazine and edition bar; repainted when the bar's focus changes
+        LayoutPoint titleAt, recordAt;
+        int32_t recordW;  // the magazine's name and issue are cut at this width
+        LayoutPoint editionLabelAt, edition1LabelAt, edition2LabelAt;
+        LayoutPoint editionBarAt;
+        int32_t editionBarW, edition2X;  // the second edition's button in the bar
+        Rect editionOutline;
+        Rect sectionList;
+        int16_t sectionRowH;
+        Rect sectionOutline;
+        Rect titleList, itemList;
+        int16_t itemRowH;
+        Rect nextSection, itemOutline;
+        LayoutPoint selectAt;
+        LayoutPoint sectionScrollAt;
+        int32_t sectionScrollH;
+        LayoutPoint itemScrollAt;
+        int32_t itemScrollH;
+        LayoutPoint sectionSpriteAt;  // the first row's; the others follow at the row height
+        LayoutPoint titleSpriteAt, nextSpriteAt;
+        Rect checkColumn, listArea, itemArea;
+        Rect softLeft, softRight;
+        int32_t softCaptionX;
+        uint8_t softCaptionRgb[3];  // readable on the build's button face
+        Rect bar;
+        LayoutPoint clockAt;
+        uint8_t clockSize;
+        Rect clockArea;
     };
     static const BuildTable kPocketPc;
     static void InstallBuildTable(const BuildTable& table);

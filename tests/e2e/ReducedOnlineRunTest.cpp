@@ -4,12 +4,17 @@
 // now opens the viewer at once on a complete file and after the first page otherwise, and the
 // download board's five pages, the suggestions with their two dates among them.
 #include "HomeRunFixture.h"
+#include "MagBuilder.h"
+#include "MagDescription.h"
 #include "TextTable.h"
 #include "platform/PlatformText.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -240,6 +245,78 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
     // The label and both dates take five lines, all inside the status line above the bar.
     EXPECT_EQ(StatusTextLines(Frame("suggestions")), 5);
     EXPECT_EQ(Count(RequestLog(), "0x8117 book list"), 1);
+}
+
+// A magazine of nine articles in its first section and one in its second.
+std::string NineArticles()
+{
+    std::string text = "magazine id=5003 design=240x320 catalog=1 title=\"九篇\" text2=\"第一期\"\n"
+                       "page id=100 type=content background=jpeg:240x320\npage id=101 type=catalog\n"
+                       "column id=1 title=\"要闻\" items=9\ncolumn id=2 title=\"生活\" items=1\n";
+    for (int i = 0; i < 10; ++i)
+        text += "item column=" + std::to_string(i < 9 ? 1 : 2) + " targets=" + std::to_string(102 + i) +
+                " text2=\"文章" + std::to_string(i + 1) + "\"\n";
+    for (int id = 102; id <= 111; ++id)
+        text += "page id=" + std::to_string(id) + " type=content\n";
+    return text;
+}
+
+// The rows under the edition bar that hold the focused row's highlight, (first, last);
+// (-1, -1) without one.
+std::pair<int, int> HighlightRows(const plat::Surface& frame)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 52; y < frame.Height(); ++y)
+        for (int x = 0; x < frame.Width(); ++x)
+            if (frame.ColorAt(x, y) == plat::Color{132, 188, 255}) {
+                rows.first = rows.first < 0 ? y : rows.first;
+                rows.second = y;
+                break;
+            }
+    return rows;
+}
+
+// The customisation board on the small screen: walked by keys from the first article of a
+// section of nine to the last, back to the sections and up to the edition bar, the focused
+// row always stands inside the content frame, above its line and the bottom bar, and the
+// soft keys and the clock stand on the bar.
+TEST_F(ReducedOnlineRunTest, CustomisationBoardKeepsTheFocusedRowOnTheScreenToTheLastArticle)
+{
+    mag::Magazine m;
+    std::string error;
+    ASSERT_TRUE(mag::ParseDescription(NineArticles(), &m, &error)) << error;
+    const fs::path file = m_dir.Path() / "nine.hmag";
+    const mag::Built built = mag::Build(m);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(built.bytes.data()),
+                                                std::streamsize(built.bytes.size()));
+    StartDouble({"--magazine", "5003=" + file.string()});
+    std::string walk;
+    for (int i = 1; i <= 8; ++i)
+        walk += "key press Down;wait 10;frame article" + std::to_string(i) + ";";
+    // Served after 5001 and 5002: the fourth cover.
+    const ReaderRun run = RunReduced(kCovers + "key press Down;key press Down;key press Down;" + kOpenBoard +
+                                     "key press Up;key press Enter;waitmsg 0x301A 8000;wait 10;state custom;"
+                                     "frame article0;" + walk + "state last;key press Left;wait 10;frame sections;"
+                                     "state sections;key press Down;wait 10;frame section2;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("custom"), "custom"), "state2,edition1,sections2,confirm0");
+    EXPECT_EQ(Field(run.states.at("sections"), "custom").substr(0, 6), "state1");
+    EXPECT_EQ(Field(run.states.at("last"), "customrows").substr(0, 9), "+文章1|") << run.states.at("last");
+    constexpr int kFrameLine = 206;
+    std::vector<std::string> frames{"sections", "section2"};
+    for (int i = 0; i <= 8; ++i)
+        frames.push_back("article" + std::to_string(i));
+    for (const std::string& name : frames) {
+        SCOPED_TRACE(name);
+        const plat::Surface frame = Frame(name);
+        ASSERT_EQ(frame.Width(), 176);
+        const auto [top, bottom] = HighlightRows(frame);
+        EXPECT_GT(top, 52) << "a focused row is shown";
+        EXPECT_LT(bottom, kFrameLine) << "the focused row stands above the frame's line";
+        EXPECT_GE(bottom - top + 1, 12) << "the whole row is shown";
+        // The bar's face runs under the clock and between the soft keys.
+        EXPECT_NE(frame.ColorAt(60, 213), (plat::Color{255, 255, 255}));
+    }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     void ExpectNoWorkFilesLeft()
     {
         EXPECT_FALSE(Has("install/update.pkg~"));
-        EXPECT_TRUE(m_files.ListFiles(m_job.BackupFolder()).empty());
+        EXPECT_FALSE(fs::exists(m_job.BackupFolder())) << "the backup folder goes with its backups";
     }
 };
 
@@ -60,7 +60,6 @@ TEST_F(ApplyUpdateTest, ReplacesFilesKeepsTheirPermissionsAndDeletesThePackage)
     EXPECT_EQ(fs::status(Root() / "icon/skin.png").permissions(), kPrivate);
     EXPECT_FALSE(Has("install/update.pkg"));
     ExpectNoWorkFilesLeft();
-    EXPECT_EQ(fs::status(m_job.BackupFolder()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(m_window.Phases(), (std::vector<std::string>{"replacing 3", "cleanup", "complete"}));
     EXPECT_TRUE(m_window.messages.empty());
     ASSERT_FALSE(m_window.progress.empty());
@@ -183,6 +182,7 @@ TEST_F(ApplyUpdateTest, AbortAtTheThirdFilePutsBackTheFirstTwoAndRemovesNewFiles
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(Has("fresh"));
     EXPECT_TRUE(Has("install/update.pkg"));
+    EXPECT_FALSE(Has("install/qorv_backup")) << "every backup was put back";
     EXPECT_EQ(m_window.Phases(), (std::vector<std::string>{"replacing 3", "message 34", "restoring", "cleanup", "complete"}));
     EXPECT_EQ(m_job.Total(), 2u);
     EXPECT_EQ(m_job.Done(), 0u);

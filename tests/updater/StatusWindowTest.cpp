@@ -210,8 +210,10 @@ TEST(StatusPainter, PaintsLogoOrGreyTextAndBar)
     EXPECT_EQ(buffer.ColorAt(bar.x + inside / 4, bar.y + 5), kStatusBarFill);
     EXPECT_EQ(buffer.ColorAt(bar.x + 1 + inside / 4 + 1, bar.y + 5), kStatusBackground);
     bool ink = false;
+    const int32_t top = StatusTextTop(buffer.Bounds());
+    EXPECT_EQ(top, 240);
     for (int32_t x = 0; x < 240; ++x)
-        for (int32_t y = kStatusTextTop; y < kStatusTextTop + kStatusFontHeight; ++y)
+        for (int32_t y = top; y < top + kStatusFontHeight; ++y)
             ink = ink || buffer.ColorAt(x, y) == plat::Color{0, 0, 0};
     EXPECT_TRUE(ink);
 
@@ -219,6 +221,64 @@ TEST(StatusPainter, PaintsLogoOrGreyTextAndBar)
     PaintStatus(buffer, logo, StatusView{0, 0, 0, 0});
     EXPECT_EQ(buffer.ColorAt(5, 5), (plat::Color{10, 200, 30}));
     EXPECT_EQ(buffer.ColorAt(239, 319), (plat::Color{10, 200, 30}));
+}
+
+
+// Each build's window covers the screen of the phones whose program folder it lies in, and
+// on it, over that folder's logo, the phase text and the progress bar lie inside the window
+// and over plain sky: no row of the logo's emblem, name or underline runs under them. The
+// pictures are written for a look.
+TEST(StatusPainter, TextAndBarLieInsideEveryBuildsWindowOverPlainSky)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+    const struct {
+        UpdaterBuild build;
+        const char* name;
+        plat::Size screen;
+        const char* logo;
+    } cases[] = {
+        {UpdaterBuild::kPocketPc, "pocketpc", {240, 320}, QUILLORA_ICON_LOGO},
+        {UpdaterBuild::kSmartphone1, "smartphone1", {240, 320}, QUILLORA_ICON_LOGO},
+        {UpdaterBuild::kSmartphone2, "reduced", {176, 220}, QUILLORA_REDUCED_ICON_LOGO},
+    };
+    const fs::path frames = fs::path(::testing::TempDir()) / "updater_frames";
+    fs::create_directories(frames);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProfileOf(c.build).screen, c.screen);
+        plat::Surface logo;
+        ASSERT_TRUE(plat::ImageCodec::DecodeFile(c.logo, &logo));
+        EXPECT_EQ(logo.Width(), c.screen.cx);
+        plat::Surface buffer(c.screen.cx, c.screen.cy);
+        PaintStatus(buffer, logo, StatusView{0, 2, 4, 3});
+        plat::ImageCodec::WritePngFile(buffer, (frames / (std::string(c.name) + ".png")).string());
+
+        const plat::Rect client = buffer.Bounds();
+        const int32_t top = StatusTextTop(client);
+        const plat::Rect bar = ProgressBarRect(client);
+        EXPECT_GE(bar.y, top + kStatusFontHeight);
+        EXPECT_GE(bar.x, 0);
+        EXPECT_LE(bar.Right(), client.width);
+        EXPECT_LE(bar.Bottom(), client.height) << "the bar is on the screen";
+        int ink = 0;
+        for (int32_t y = top; y < top + kStatusFontHeight; ++y)
+            for (int32_t x = 0; x < client.width; ++x)
+                ink += buffer.ColorAt(x, y) == plat::Color{0, 0, 0};
+        EXPECT_GT(ink, 20) << "the phase text is drawn on the screen";
+        EXPECT_EQ(buffer.ColorAt(bar.x + 2, bar.y + 10), kStatusBarFill);
+
+        // The logo alone as the window shows it: the sky is a vertical gradient, so a row
+        // with more than one colour holds a piece of the art.
+        plat::Surface art(client.width, client.height);
+        art.StretchCopy(client, logo, logo.Bounds());
+        for (int32_t y = top; y < bar.Bottom(); ++y)
+            for (int32_t x = 1; x < client.width; ++x)
+                if (art.ColorAt(x, y) != art.ColorAt(0, y)) {
+                    ADD_FAILURE() << "the logo's art reaches row " << y << " under the text or bar";
+                    x = client.width;
+                    y = bar.Bottom();
+                }
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST_P(EveryBuildTest, ClosesTheRunningReaderAppliesThePackageAndStartsTheNewRea
     EXPECT_EQ(Text("data/new.bin"), NewData());
     EXPECT_FALSE(Has("install/update.pkg"));
     EXPECT_FALSE(Has("install/update.pkg~"));
+    EXPECT_FALSE(Has("install/qorv_backup")) << "no empty backup folder is left";
     EXPECT_EQ(ReaderStarts(), std::vector<std::string>{"v2"});
     EXPECT_EQ(m_runtime.Read("standin.log"), Bytes("up\nclosing\n"));
     EXPECT_TRUE(MessageBoxes(run).empty()) << run.errors;

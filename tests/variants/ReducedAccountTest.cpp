@@ -28,6 +28,11 @@
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
 
+#include "CaptionRows.h"
+#include "KVMainMenu.h"
+#include "ReducedLayout.h"
+#include "platform/PlatformText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,8 +164,8 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     ASSERT_NE(reg, nullptr);
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
     EXPECT_EQ(reg->GetEditCount(), 3);
-    EXPECT_EQ(reg->GetSubmitButton()->GetRect(), (Rect{1, 206, 36, 14}));
-    EXPECT_EQ(reg->GetBackButton()->GetRect(), (Rect{138, 206, 36, 14}));
+    EXPECT_EQ(reg->GetSubmitButton()->GetRect(), (Rect{1, 207, 36, 13}));
+    EXPECT_EQ(reg->GetBackButton()->GetRect(), (Rect{138, 207, 36, 13}));
     EXPECT_EQ(Line(reg, 0), Ui(63));
     EXPECT_EQ(Line(reg, 1), Ui(136));
     EXPECT_EQ(std::u16string(reg->GetSubmitButton()->GetCaption()), Ui(92));
@@ -187,6 +192,37 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     Key(reg, kKeyEnter);
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
     EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
+}
+
+// The content frame's line (row 206) is painted after the controls: a caption that reaches
+// it loses that row. Every caption of the account screen's pages and of the home screen's
+// menu bar stands whole between that line and the screen's foot, or wholly above it.
+TEST_F(ReducedAccountTest, ButtonCaptionsStandClearOfTheFrameLine)
+{
+    constexpr int32_t kFrameLine = reduced::kFrameLineY;
+    const auto check = [&](const char* screen, size_t expected) {
+        SCOPED_TRACE(screen);
+        UIBoard::GetRoot()->RedrawAll();
+        const std::vector<CaptionRows> rows = ScreenCaptionRows();
+        EXPECT_GE(rows.size(), expected);
+        for (const CaptionRows& c : rows) {
+            SCOPED_TRACE(plat::Utf16ToUtf8(c.caption));
+            EXPECT_GE(c.top, 0) << "the caption is drawn";
+            EXPECT_FALSE(c.top <= kFrameLine && c.bottom >= kFrameLine) << c.top << ".." << c.bottom;
+            EXPECT_LT(c.bottom, 220);
+        }
+    };
+    ASSERT_NE(Open(0, 1), nullptr);
+    check("registration page", 2);
+    Reset();
+    ASSERT_NE(Open(0, 0), nullptr);
+    check("login page", 3);
+    Reset();
+    auto* menu = new KVMainMenu(nullptr);
+    UIBoard::GetRoot()->AddChild(0, reduced::kBarY, menu, 0, 0);
+    check("menu bar", 2);
+    UIBoard::GetRoot()->RemoveChild(menu, 0, 0);
+    delete menu;
 }
 
 // The remarks under the boxes are lines of 120 pixels: each of their texts fits one in the

@@ -25,6 +25,9 @@
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
 
+#include "CaptionRows.h"
+#include "ReducedLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,8 +115,18 @@ protected:
 TEST_F(ReducedBookmarkDialogsTest, AddingByTheSoftKeysNeedsAName)
 {
     KVMagAddMark add(kMagazine, 4, u"4p");
-    EXPECT_EQ(add.GetOkRect(), (Rect{1, 206, 36, 14}));
-    EXPECT_EQ(add.GetCancelRect(), (Rect{138, 206, 36, 14}));
+    EXPECT_EQ(add.GetOkRect(), (Rect{1, 207, 36, 13}));
+    EXPECT_EQ(add.GetCancelRect(), (Rect{138, 207, 36, 13}));
+    // Both captions stand whole under the content frame's line, which is painted after them.
+    UIBoard::GetRoot()->AddChild(0, 0, &add, 0, 0);
+    UIBoard::GetRoot()->RedrawAll();
+    const std::vector<CaptionRows> rows = ScreenCaptionRows();
+    EXPECT_EQ(rows.size(), 2u);
+    for (const CaptionRows& c : rows) {
+        EXPECT_GT(c.top, reduced::kFrameLineY);
+        EXPECT_LT(c.bottom, 220);
+    }
+    UIBoard::GetRoot()->RemoveChild(&add, 0, 0);
     EXPECT_EQ(add.GetMethodButton(), nullptr);
     EXPECT_EQ(add.GetChild(0)->GetRect(), (Rect{0, 0, 176, 208}));
     // Keys the dialog has no use for are left to the viewer.

@@ -55,16 +55,18 @@ int main(int argc, char** argv)
     const double k = w / 240.0;
     Canvas c(w, h);
     c.VerticalGradient(0, 0, w, h, kSkyTop, kSkyBottom);
-    DrawEmblem(c, w / 2.0, h * 120.0 / 320, k);
+    DrawEmblem(c, w / 2.0, h * 105.0 / 320, k);
 
     const std::string name = "Quillora";
     const int scale = w >= 240 ? 4 : 3;
     const int width = PixelFont::Measure(name, scale);
-    const int top = h * 210 / 320;
+    // The name and its underline end above the updater's phase text, which starts at
+    // y 240 of 320 (the same share of a smaller screen) and runs down to its progress bar.
+    const int top = h * 172 / 320;
     PixelFont::Draw(c, name, (w - width) / 2 + 1, top + 1, scale, kPaleBlue);
     PixelFont::Draw(c, name, (w - width) / 2, top, scale, kInk);
     const int bar = w * 100 / 240;
-    c.FillRoundRect((w - bar) / 2, h * 252 / 320, bar, 3, 1, kBlue, kBlue);
+    c.FillRoundRect((w - bar) / 2, h * 212 / 320, bar, 3, 1, kBlue, kBlue);
 
     std::string error;
     if (!c.SavePng(argv[1], &error)) {

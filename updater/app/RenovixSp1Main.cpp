@@ -3,5 +3,5 @@
 
 int main()
 {
-    return renovix::WinMain(renovix::UpdaterProfile{renovix::UpdaterBuild::kSmartphone1});
+    return renovix::WinMain(renovix::ProfileOf(renovix::UpdaterBuild::kSmartphone1));
 }

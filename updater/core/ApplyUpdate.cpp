@@ -248,9 +248,13 @@ void UpdateApplier::CleanUp(bool restored)
     m_job.Window().BeginCleanup();
     bool backupsGone = true;
     for (const auto& record : m_records)
-        if (record.moved && !record.keepBackup && !files.RemoveFile(record.backup))
+        if (record.moved && (record.keepBackup || !files.RemoveFile(record.backup)))
             backupsGone = false;
     files.RemoveFile(m_job.UnpackedPath());
+    // With every backup gone only empty folders are left in the backup folder: nothing of
+    // the run stays behind. A kept backup keeps its folder for the next run.
+    if (backupsGone)
+        files.RemoveTree(m_job.BackupFolder());
     // While an old file waits in the backup folder the package must stay, so that the
     // next run, which puts the backup back first, applies the package again.
     if (!restored && backupsGone)

@@ -24,9 +24,14 @@ std::u16string StatusText(int phase, int dots)
     return text;
 }
 
+int32_t StatusTextTop(const plat::Rect& client)
+{
+    return client.y + client.height * 240 / 320;
+}
+
 plat::Rect ProgressBarRect(const plat::Rect& client)
 {
-    return plat::Rect{client.x + 10, kStatusTextTop + kStatusFontHeight + 5, client.width - 20, 20};
+    return plat::Rect{client.x + 10, StatusTextTop(client) + kStatusFontHeight + 5, client.width - 20, 20};
 }
 
 int32_t ProgressFillWidth(int32_t inside, uint64_t total, uint64_t done)
@@ -50,7 +55,8 @@ void PaintStatus(plat::Surface& buffer, const plat::Surface& logo, const StatusV
     const std::u16string text = StatusText(view.phase, view.dots);
     auto& renderer = plat::TextRenderer::Instance();
     const plat::Size size = renderer.Measure(text, StatusFont());
-    const plat::Rect textRect{client.x, kStatusTextTop, client.width, client.Bottom() - kStatusTextTop};
+    const int32_t top = StatusTextTop(client);
+    const plat::Rect textRect{client.x, top, client.width, client.Bottom() - top};
     renderer.Draw(buffer, textRect.x + (textRect.width - size.cx) / 2, textRect.y, text, StatusFont(),
                   plat::Color{0, 0, 0}, &textRect);
 

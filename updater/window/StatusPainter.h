@@ -16,12 +16,14 @@ struct StatusView {
     uint64_t done = 0;
 };
 
-constexpr int32_t kStatusTextTop = 240;
 constexpr int32_t kStatusFontHeight = 16;
 const plat::Color kStatusBackground{192, 192, 192};
 const plat::Color kStatusBarFill{0, 0, 255};
 
 std::u16string StatusText(int phase, int dots);
+// The top of the phase text: y 240 of a 320-row window, the same share of a smaller one, so
+// that text and bar stay on the screen of every phone.
+int32_t StatusTextTop(const plat::Rect& client);
 // The bar's outline: 10 pixels in from the sides, 5 below the text line, 20 high.
 plat::Rect ProgressBarRect(const plat::Rect& client);
 // Width of the filled part of an inside of this width; done at or past total fills it.

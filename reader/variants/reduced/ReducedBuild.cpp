@@ -97,7 +97,20 @@ const KVMainMenu::BuildTable kMenu{
     kBusyX,
 };
 
-const CustomizePerSon::BuildTable kCustomize{1};
+// The customisation board on the small screen: the title, the magazine and its edition bar
+// in the top 52 rows, nine section rows (or the section's title, six article rows and the
+// next section) of 16 pixels inside the frame, the soft keys and the clock on the bar.
+const CustomizePerSon::BuildTable kCustomize{
+    1, kScreenW, kScreenH, reduced::account::kFrameArea, {0, 0, kScreenW, 52}, {64, 3}, {6, 18}, 164,
+    {6, 35}, {61, 35}, {123, 35}, {38, 34}, 90, 67, {40, 32, 124, 20},
+    {8, 55, 140, 144}, 16, {5, 52, 166, 152},
+    {38, 53, 110, 21}, {36, 74, 112, 96}, 16, {8, 175, 140, 25}, {34, 52, 137, 121},
+    {6, 54}, {158, 56}, 142, {158, 75}, 94,
+    {150, 58}, {150, 58}, {150, 183},
+    {148, 52, 12, 153}, {0, 52, kScreenW, 154}, {0, 53, kScreenW, 120},
+    {kMagSoftLeftX, kSoftKeyY, kMagSoftW, kSoftKeyH}, {kMagSoftRightX, kSoftKeyY, kMagSoftW, kSoftKeyH}, 6, {36, 60, 113},
+    {0, kSoftKeyY, kScreenW, 14}, {kMagClockX, kMagClockY}, 12, {kMagClockX, kMagClockY, 40, kSoftKeyH},
+};
 
 KVMain* MakeMain()
 {

@@ -26,14 +26,22 @@ inline constexpr int32_t kContentY = 36;
 inline constexpr int32_t kPictureW = 176;
 inline constexpr int32_t kPictureH = 208;
 
+// The content frame's lower edge: every screen draws its line on this row, after its
+// children, so nothing of the soft keys may stand on it.
+inline constexpr int32_t kFrameLineY = 206;
+// The soft-key buttons stand on the bottom bar, under the frame's line: a 12-pixel caption
+// centred in 13 rows keeps all its rows between the line and the screen's foot.
+inline constexpr int32_t kSoftKeyY = kFrameLineY + 1;
+inline constexpr int32_t kSoftKeyH = kScreenH - kSoftKeyY;
+
 // The menu bar and its buttons; the open menu stands on the bar's left end.
 inline constexpr int32_t kBarY = 202;
 inline constexpr int32_t kBarH = kScreenH - kBarY;
 inline constexpr int32_t kBarButtonW = 36;
-inline constexpr int32_t kBarButtonH = 14;
+inline constexpr int32_t kBarButtonH = kSoftKeyH;
 inline constexpr int32_t kMenuButtonX = 3;
 inline constexpr int32_t kExitButtonX = kScreenW - kBarButtonW - 3;
-inline constexpr int32_t kBarButtonY = 2;
+inline constexpr int32_t kBarButtonY = kSoftKeyY - kBarY;
 inline constexpr int32_t kMenuX = 3;
 inline constexpr int32_t kMenuW = 60;
 inline constexpr int32_t kMenuItemH = 21;
@@ -42,8 +50,8 @@ inline constexpr int32_t kBusyX = kMenuButtonX + kBarButtonW + 2;
 
 // The bookmark dialogs: the picture above the soft-key buttons and the two buttons.
 inline constexpr Rect kMarkPanel{0, 0, 176, 208};
-inline constexpr Rect kMarkOk{1, 206, 36, 14};
-inline constexpr Rect kMarkCancel{138, 206, 36, 14};
+inline constexpr Rect kMarkOk{1, kSoftKeyY, 36, kSoftKeyH};
+inline constexpr Rect kMarkCancel{138, kSoftKeyY, 36, kSoftKeyH};
 inline constexpr Rect kMarkNameBox{8, 60, 160, 27};
 // The viewer's status text: a box across the narrow screen, the text at its left.
 inline constexpr Rect kViewerStatus{8, 105, 160, 25};
@@ -52,8 +60,8 @@ inline constexpr int32_t kViewerStatusTextX = 12, kViewerStatusTextY = 110;
 // The account screen.
 namespace account {
 inline constexpr int32_t kPictureW = 176, kPictureH = 208;
-inline constexpr Rect kOk{1, 206, 36, 14};
-inline constexpr Rect kBack{138, 206, 36, 14};
+inline constexpr Rect kOk{1, kSoftKeyY, 36, kSoftKeyH};
+inline constexpr Rect kBack{138, kSoftKeyY, 36, kSoftKeyH};
 inline constexpr Rect kRegisterButton{37, 150, 101, 21};
 inline constexpr Rect kFrameArea{3, 0, 170, 206};
 inline constexpr int32_t kMessageX = 1, kMessageY = 124;
@@ -78,10 +86,10 @@ inline constexpr Rect kUpdateLine{4, 112, 168, 16};
 // drawn; the rows start after it) and the top of the manager's boxes over the board.
 inline constexpr int32_t kMagSoftLeftX = 1;
 inline constexpr int32_t kMagSoftRightX = 139;
-inline constexpr int32_t kMagSoftY = 207;
+inline constexpr int32_t kMagSoftY = kSoftKeyY;
 inline constexpr int32_t kMagSoftW = 36;
-inline constexpr int32_t kMagSoftH = 13;
-inline constexpr int32_t kMagSoftLabelY = 207;
+inline constexpr int32_t kMagSoftH = kSoftKeyH;
+inline constexpr int32_t kMagSoftLabelY = kSoftKeyY;
 // The clock between the soft keys, where the main menu's stands.
 inline constexpr int32_t kMagClockX = 73;
 inline constexpr int32_t kMagClockY = 207;
