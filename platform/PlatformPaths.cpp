@@ -3,6 +3,7 @@
 #include "PlatformEnv.h"
 #include "PlatformText.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <unistd.h>
@@ -72,6 +73,14 @@ size_t CopyOut(const std::u16string& text, char16_t* out, size_t capacity)
 }
 
 }  // namespace
+
+std::string UserRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return std::string(runtime) + "/quillora";
+    return "/tmp/quillora-" + std::to_string(getuid());
+}
 
 std::string ProgramFolderHost()
 {

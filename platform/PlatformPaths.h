@@ -39,6 +39,10 @@ void SetCardFolder(const std::string& hostFolder);
 // Tests: back to the card named by the environment (or none).
 void ResetCardFolder();
 
+// The user's folder of the programs' run-time files (window registry, locks):
+// $XDG_RUNTIME_DIR/quillora, else /tmp/quillora-<uid>.
+std::string UserRuntimeFolder();
+
 // Maps a program path onto the host; false for an empty or malformed path.
 bool MapPath(const char16_t* path, std::string* host);
 

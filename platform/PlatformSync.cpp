@@ -1,5 +1,7 @@
 #include "PlatformSync.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -106,6 +108,11 @@ void CloseThread(ThreadInfo* info)
 uint32_t CurrentThreadId()
 {
     return IdOfThisThread();
+}
+
+uint32_t CurrentProcessId()
+{
+    return static_cast<uint32_t>(getpid());
 }
 
 }  // namespace plat

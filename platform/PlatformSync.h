@@ -50,5 +50,6 @@ bool StartDetachedThread(ThreadProc proc, void* arg, ThreadInfo* out);
 bool WaitThread(const ThreadInfo& info, uint32_t timeoutMs);
 void CloseThread(ThreadInfo* info);
 uint32_t CurrentThreadId();
+uint32_t CurrentProcessId();
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "WindowRegistry.h"
 
+#include "PlatformPaths.h"
 #include "PlatformText.h"
 #include "PlatformTicks.h"
 #include "WindowTable.h"
@@ -134,10 +135,7 @@ bool WindowRegistry::IsListening()
 
 std::string WindowRegistry::Directory()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
-        return std::string(runtime) + "/quillora/windows";
-    return "/tmp/quillora-" + std::to_string(getuid()) + "/windows";
+    return UserRuntimeFolder() + "/windows";
 }
 
 uint64_t WindowRegistry::ProcessStartTime(int pid)

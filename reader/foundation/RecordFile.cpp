@@ -2,6 +2,7 @@
 
 #include "KVFile.h"
 #include "platform/PlatformFileSystem.h"
+#include "platform/PlatformSync.h"
 
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,17 @@ namespace {
 
 // Saves of the same record from two threads would share the file beside it.
 std::mutex g_saveLock;
+
+// The file beside the record is this process's own: a save in another process (a second
+// reader on the same folder) never empties or renames the file this one is writing.
+std::u16string SideFile(const char16_t* path)
+{
+    std::u16string side(path);
+    side += u'.';
+    for (char c : std::to_string(plat::CurrentProcessId()))
+        side += char16_t(c);
+    return side + u".new";
+}
 
 int HoldsExactly(const char16_t* path, const void* bytes, uint32_t size)
 {
@@ -33,7 +45,7 @@ int RecordFile::Save(const char16_t* path, const void* bytes, uint32_t size)
     std::lock_guard<std::mutex> guard(g_saveLock);
     if (HoldsExactly(path, bytes, size))
         return 1;
-    const std::u16string fresh = std::u16string(path) + u".new";
+    const std::u16string fresh = SideFile(path);
     int ok = 0;
     {
         KVFile file;

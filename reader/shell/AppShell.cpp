@@ -16,12 +16,15 @@
 #include "UIBoard.h"
 #include "platform/AcceleratorTable.h"
 #include "platform/Backend.h"
+#include "platform/InstanceLock.h"
 #include "platform/PlatformTicks.h"
 #include "platform/Shell.h"
 #include "platform/Windowing.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,6 +35,11 @@ constexpr uint32_t kActivationRecordSize = 12;
 constexpr uint32_t kLastKeyMessage = 0x0109;
 constexpr uint32_t kFirstPenMessage = 0x0200;
 constexpr uint32_t kLastPenMessage = 0x020A;
+// Held by the reader that runs in the program folder; readers started beside it end.
+const char kReaderLockName[] = "reader";
+// Real time: the reader holding the lock is another process, off our virtual clock.
+constexpr int kRunningReaderWaitMs = 10000;
+constexpr int kRunningReaderPollMs = 10;
 
 struct ActivationRecord {
     uint32_t size = 0;
@@ -56,6 +64,27 @@ void ApplyFullScreen()
     plat::Shell::Instance().SetFullScreen(true);
     const plat::Size screen = plat::ScreenSize();
     plat::MoveWindow(GetMainWindow(), plat::Rect{0, 0, screen.cx, screen.cy});
+}
+
+// The check for a running reader and the window by which the next reader finds this one are
+// one step for every other process: only the holder of the program folder's lock goes on. A
+// reader that finds one running brings it forward and ends; while the holder has no window
+// yet (or is ending) it waits a little for the window or the lock.
+bool IsOnlyReader(const std::u16string& className, const std::u16string& title)
+{
+    for (int waited = 0;; waited += kRunningReaderPollMs) {
+        const bool held = plat::InstanceLock::TryAcquire(kReaderLockName);
+        if (plat::Handle running = plat::FindWindow(&className, &title)) {
+            // The low bit also brings the running reader's own windows forward.
+            plat::SetForegroundWindow(reinterpret_cast<plat::Handle>(reinterpret_cast<uintptr_t>(running) | 1));
+            return false;
+        }
+        if (held)
+            return true;
+        if (waited >= kRunningReaderWaitMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRunningReaderPollMs));
+    }
 }
 
 void ShowSplash()
@@ -220,11 +249,8 @@ int InitInstance(const AppInstance* instance, const char16_t* commandLine, int s
     SetAppInstance(instance);
     const std::u16string title = LoadResourceString(1);
     const std::u16string className = LoadResourceString(2);
-    if (plat::Handle running = plat::FindWindow(&className, &title)) {
-        // The low bit also brings the running reader's own windows forward.
-        plat::SetForegroundWindow(reinterpret_cast<plat::Handle>(reinterpret_cast<uintptr_t>(running) | 1));
+    if (!IsOnlyReader(className, title))
         return 0;
-    }
     if (!plat::RegisterWindowClass(className, &MainWndProc))
         return 0;
     plat::Handle window = plat::CreateWindow(className, title, plat::StyleVisible);

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,40 @@ TEST_F(ReaderRunTest, ManyReadersStartingAndQuittingTogether)
     for (const auto& entry : fs::directory_iterator(m_runtime / "quillora" / "windows", ec))
         left.push_back(entry.path().filename().string());
     EXPECT_TRUE(left.empty()) << left.size() << " files left, the first " << left.front();
+}
+
+// Eight readers started at the same moment on one program folder: exactly one runs (it holds
+// on for a while, so that readers running beside it would show), the others bring it forward
+// and end, and the lock and registry files go with the readers.
+TEST_F(ReaderRunTest, EightReadersStartedTogetherOnOneFolderRunAsOne)
+{
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<ReaderProcess>> readers;
+        std::vector<fs::path> outputs;
+        for (int i = 0; i < 8; ++i) {
+            outputs.push_back(m_dir.Path() / ("out-" + std::to_string(round) + "-" + std::to_string(i)));
+            readers.push_back(std::make_unique<ReaderProcess>(
+                HeadlessSettings("state ran\nwaitmsg 0x7ff0 1500\nquit\n"), std::vector<std::string>{},
+                QUILLORA_READER, outputs.back().string()));
+            ASSERT_TRUE(readers.back()->Started());
+        }
+        for (auto& reader : readers)
+            EXPECT_EQ(reader->Wait(30), 0) << "round " << round;
+        int ran = 0;
+        for (const fs::path& output : outputs) {
+            std::ifstream in(output);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ran += text.find("state ran:") != std::string::npos;
+        }
+        EXPECT_EQ(ran, 1) << "readers that ran together in round " << round;
+    }
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(m_runtime / "quillora", ec))
+        if (entry.is_regular_file() || entry.is_socket())
+            left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST_F(ReaderRunTest, CloseFromTheScriptEndsWithCodeZero)

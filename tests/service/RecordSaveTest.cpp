@@ -25,11 +25,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace servicedouble;
 
@@ -44,27 +46,28 @@ const char* const kRecords[] = {
 };
 
 // Every record set to one of two versions of different sizes (so that a cut file shows)
-// and saved through the reader's own save functions.
-void SaveVersion(int v)
+// and saved through the reader's own save functions. Answers how many saves failed.
+int SaveVersion(int v)
 {
+    int failed = 0;
     AppController& app = AppController::Instance();
     app.GetSettings().loginMonth = uint8_t(v ? 11 : 3);
     app.GetSettings().connectionPreference = uint8_t(v);
-    app.SaveSettings();
+    failed += !app.SaveSettings();
 
     DataFolders& folders = DataFolders::Instance();
     folders.GetPrivateSettings()->textSize = uint8_t(v ? 4 : 1);
-    folders.SavePrivateSettings();
+    failed += !folders.SavePrivateSettings();
     folders.SetPassword(v ? "a-long-password" : "pw");
     folders.SetUserName(v ? u"Someone with a long name" : u"Al");
-    folders.SaveLogin();
+    failed += !folders.SaveLogin();
 
     PageStateRecord pages;
     pages.magazineId = kMagazine;
     pages.entries.resize(v ? 400 : 3);
     for (size_t i = 0; i < pages.entries.size(); ++i)
         pages.entries[i].key = uint32_t(i * 7 + v);
-    app.SavePageState(kMagazine, &pages, 0);
+    failed += !app.SavePageState(kMagazine, &pages, 0);
 
     {
         std::lock_guard<std::recursive_mutex> lock(KVDownloadList::Lock());
@@ -77,13 +80,25 @@ void SaveVersion(int v)
             ClientLists::Downloads().Append(r);
         }
     }
-    KVDownloadList::Save();
+    failed += !KVDownloadList::Save();
+    return failed;
 }
 
 ino_t InodeOf(const std::filesystem::path& file)
 {
     struct stat st {};
     return stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Files beside the records (a save's new content not yet renamed into place).
+std::vector<std::string> SideFilesIn(const std::filesystem::path& root)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec))
+        if (e.path().extension() == ".new")
+            found.push_back(e.path().filename().string());
+    return found;
 }
 
 class RecordSaveTest : public ClientFilesFixture {
@@ -94,6 +109,20 @@ protected:
         DataFolders::Instance().SetUserName(u"Al");
         DataFolders::Instance().SetPassword("pw");
     }
+
+    // Both versions of every record, as the saves write them.
+    void KeepVersions(std::map<std::string, Bytes> (&versions)[2])
+    {
+        for (int v : {1, 0}) {
+            SaveVersion(v);
+            for (const char* name : kRecords) {
+                ASSERT_TRUE(dir.Exists(name)) << name;
+                versions[v][name] = dir.Read(name);
+            }
+        }
+        for (const char* name : kRecords)
+            ASSERT_NE(versions[0][name], versions[1][name]) << name;
+    }
 };
 
 }  // namespace
@@ -101,15 +130,7 @@ protected:
 TEST_F(RecordSaveTest, EveryRecordIsWholeAfterAKillAtAnyMomentOfItsSaves)
 {
     std::map<std::string, Bytes> versions[2];
-    for (int v : {1, 0}) {
-        SaveVersion(v);
-        for (const char* name : kRecords) {
-            ASSERT_TRUE(dir.Exists(name)) << name;
-            versions[v][name] = dir.Read(name);
-        }
-    }
-    for (const char* name : kRecords)
-        ASSERT_NE(versions[0][name], versions[1][name]) << name;
+    KeepVersions(versions);
 
     std::mt19937 random(20240611);
     int cutShort = 0;
@@ -150,10 +171,47 @@ TEST_F(RecordSaveTest, ARecordIsRewrittenOnlyWhenItsContentChanged)
     for (const char* name : kRecords)
         EXPECT_EQ(InodeOf(dir.Path() / name), first[name]) << name << " was written again unchanged";
     SaveVersion(1);
-    for (const char* name : kRecords) {
+    for (const char* name : kRecords)
         EXPECT_NE(InodeOf(dir.Path() / name), first[name]) << name << " was not saved";
-        EXPECT_FALSE(dir.Exists(std::string(name) + ".new")) << name;
+    EXPECT_EQ(SideFilesIn(dir.Path()), std::vector<std::string>{});
+}
+
+// Two readers on one folder (which the single-instance lock prevents, but a record must not
+// depend on it) saving the same records at once: every save lands whole, none fails because
+// the other emptied or renamed the file it was writing beside the record.
+TEST_F(RecordSaveTest, TwoProcessesSavingTheSameRecordsAtOnceEachLandWhole)
+{
+    std::map<std::string, Bytes> versions[2];
+    KeepVersions(versions);
+
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+            for (int v = w; std::chrono::steady_clock::now() < until; v ^= 1)
+                failed += SaveVersion(v);
+            _exit(failed > 100 ? 100 : failed);
+        }
     }
+    int cut = 0;
+    for (int look = 0; look < 200; ++look) {
+        for (const char* name : kRecords) {
+            const Bytes held = dir.Read(name);
+            cut += held == versions[0][name] || held == versions[1][name] ? 0 : 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in one writer";
+    }
+    EXPECT_EQ(cut, 0) << "looks at a record that was neither version";
+    EXPECT_EQ(SideFilesIn(dir.Path()), std::vector<std::string>{});
 }
 
 // The worker rebuilds the catalog from list replies while the screens add magazines to the
