@@ -13,8 +13,8 @@ namespace {
 using namespace e2e;
 
 // The tips of the two storage faults, as the reader's tip table holds them.
-const std::string kStorageFullTip = "存储空间已满,无法保存";
-const std::string kStorageLockedTip = "存储不可写入,无法保存";
+const std::string kStorageFullTip = "存储空间已满";
+const std::string kStorageLockedTip = "存储不可写入";
 
 // From the home screen to the partial issue (5002) on the online board, then read now.
 const std::string kToReadNow = "key press Right;" + kTab1Ready +
