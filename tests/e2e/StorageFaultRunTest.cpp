@@ -1,6 +1,7 @@
 // The built Pocket PC reader against the service double program on a device whose storage
 // refuses what arrives: read now on a full storage tells the user so and opens nothing, the
-// same read now with room again opens the viewer, and a program folder that cannot be written
+// same read now with room again opens the viewer, a storage that fills after the first page
+// is told in the viewer (the cut page taken back), and a program folder that cannot be written
 // names the storage, not the network, when the home list cannot be kept.
 #include "HomeRunFixture.h"
 
@@ -40,6 +41,43 @@ TEST_F(StorageFaultRunTest, ReadNowOnAFullStorageSaysSoThenOpensOnceThereIsRoom)
     const ReaderRun room = RunReader(kToReadNow + "waitmsg 0x300A 8000;wait 300;state opened;frame opened;quit");
     ASSERT_EQ(room.status, 0) << room.errors;
     ExpectFields(room.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5002"}});
+}
+
+// The offset the magazine file's table holds for a page, 0 when the file has no such entry.
+uint32_t PageOffset(const std::string& file, uint32_t page)
+{
+    const size_t at = 56 + size_t(page - 1) * 9;
+    if (file.size() < at + 4)
+        return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | uint8_t(file[at + size_t(i)]);
+    return v;
+}
+
+// The storage fills after the first page: the viewer is open on it and says so.
+TEST_F(StorageFaultRunTest, StorageFullWhileTheViewerShowsTheFirstPageSaysSoInTheViewer)
+{
+    StartDouble();
+    // A clean read first, for where the second page begins in the file; then a fresh device.
+    const ReaderRun clean = RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x300A 8000;wait 500;quit");
+    ASSERT_EQ(clean.status, 0) << clean.errors;
+    std::string file;
+    for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
+        file = ReadAll(entry.path());
+    const uint32_t page2 = PageOffset(file, 2);
+    ASSERT_GT(page2, 0u);
+    ASSERT_LT(page2, file.size());
+    fs::remove_all(m_prog / "save");
+    fs::remove_all(m_prog / "10001");
+
+    m_extraSettings = {"QUILLORA_STORAGE_FAULT=full " + std::to_string(page2 + 100) + " save/mag"};
+    const ReaderRun full =
+        RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x3001 8000;wait 300;state viewer;frame viewer;quit");
+    ASSERT_EQ(full.status, 0) << full.errors;
+    ExpectFields(full.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}});
+    for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
+        EXPECT_EQ(entry.file_size(), page2) << "the cut second page is taken back";
 }
 
 TEST_F(StorageFaultRunTest, ReadOnlyProgramFolderNamesTheStorageWhenTheHomeListCannotBeKept)
