@@ -772,7 +772,8 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
             m_queued[m_mode] = 0;
             m_outstanding[m_mode - 1] = 0;
             StopBusyAnimation();
-            SetStatusText(1, home::TipText(kTipFailed));
+            const char16_t* storage = home::StorageTip(wParam);
+            SetStatusText(1, storage ? storage : home::TipText(kTipFailed));
         }
         return 1;
     case notify::kPicturesReady:

@@ -253,6 +253,11 @@ int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 
 void NewMagBoard::OnError(uint32_t requestCode, uint32_t error)
 {
+    // Whatever was asked for, a storage that refused it is what the user can mend.
+    if (const char16_t* storage = home::StorageTip(error)) {
+        ShowMessage(storage);
+        return;
+    }
     switch (requestCode) {
     case request::kListById:
         if (error == kTimeoutError) {

@@ -242,6 +242,8 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             SetStatusText(1, TipText(79));
         else if (lParam == request::kLogin && wParam == 6)
             SetStatusText(1, TipText(81));
+        else if (const char16_t* storage = home::StorageTip(wParam))
+            SetStatusText(1, storage);  // a download (or the message list) the storage refused
         return 1;
     case notify::kLoggedIn:
         StartBusyAnimation(TipText(91));

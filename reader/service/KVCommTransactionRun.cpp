@@ -91,6 +91,9 @@ int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
 
 void KVCommTransaction::ReportError(uint32_t requestCode)
 {
+    // A request that failed because the storage refused what arrived says so, not the network.
+    if (const uint32_t storage = StorageErrorOfLastFileChange())
+        SetLastErrorCode(storage);
     Notify(notify::kError, GetLastErrorCode(), requestCode);
 }
 

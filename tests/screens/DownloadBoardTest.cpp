@@ -13,6 +13,7 @@
 #include "KVEditor.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "PlatformText.h"
 #include "QueueDrain.h"
 #include "SamplePictures.h"
@@ -615,6 +616,35 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     EXPECT_FALSE(m_board->IsStatusBoxShown());
     EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageBackground);
     Frame("background");
+}
+
+// A download (or the message list) the storage refused: the status box names the storage;
+// other failures of those requests leave the board as it was.
+TEST_F(DownloadBoardTest, RequestRefusedByTheStorageShowsItInTheStatusBox)
+{
+    const struct {
+        uint32_t request;
+        uint32_t error;
+        int tip;  // 0: no status box
+    } cases[] = {
+        {request::kBackgroundDownload, kErrorStorageFull, 106},
+        {request::kReadingDownload, kErrorStorageFull, 106},
+        {request::kWebContent, kErrorStorageLocked, 107},
+        {request::kBackgroundDownload, 241, 0},
+    };
+    Add(601, 2, 2);
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.request << std::dec << " error " << c.error);
+        ShowRow(downUIBoard::kRowBackground);  // hides a status box shown before
+        m_board->HandleSysMsg(notify::kError, c.error, c.request, 0);
+        if (c.tip)
+            EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), std::u16string(AppController::Instance().GetTipText(c.tip)));
+        else
+            EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    }
+    m_board->HandleSysMsg(notify::kError, kErrorStorageFull, request::kBackgroundDownload, 0);
+    Frame("storage-full");
 }
 
 // ---- system messages ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "KVEditor.h"
 #include "LockedPtrList.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "MagBoardCommon.h"
 #include "NewMagBoard.h"
 #include "PriceRecord.h"
@@ -171,6 +172,33 @@ TEST_F(MagBoardTest, ReadNowPostsTheReadingDownload)
     board->HandleSysMsg(notify::kError, 0, request::kReadingDownload, 0);
     EXPECT_FALSE(board->IsBusy());
     EXPECT_TRUE(board->IsMessageShown());
+}
+
+// Whatever the board asked for, a storage that refused it is named in place of the request's
+// own failure (which would blame the network or the magazine).
+TEST_F(MagBoardTest, RequestRefusedByTheStorageSaysSo)
+{
+    const struct {
+        uint32_t request;
+        uint32_t error;
+        int tip;
+    } cases[] = {
+        {request::kReadingDownload, kErrorStorageFull, 106}, {request::kOpenOnline, kErrorStorageFull, 106},
+        {request::kListById, kErrorStorageLocked, 107},      {request::kReadingDownload, kErrorStorageLocked, 107},
+        {request::kReadingDownload, 241, 44},                {request::kListById, 240, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.request << std::dec << " error " << c.error);
+        auto board = OpenBoard(0, 3);
+        board->HandleSysMsg(notify::kError, c.error, c.request, 0);
+        ASSERT_TRUE(board->IsMessageShown());
+        EXPECT_EQ(std::u16string(board->GetMessage()), std::u16string(home::TipText(c.tip)));
+        UIBoard::GetRoot()->ClearChildren();
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
 }
 
 // A charged magazine asks first: the confirmation text carries the price, and the manager
