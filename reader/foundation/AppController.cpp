@@ -459,14 +459,6 @@ void AppController::SetPageWanted(uint32_t index, uint8_t value, PageStateRecord
         e->wanted = value;
 }
 
-void AppController::CommitCustomPageState(uint32_t magazineId)
-{
-    if (magazineId != 0 && (magazineId == m_customId1 || magazineId == m_customId2) && m_pageCache &&
-        m_pageCache->magazineId == magazineId)
-        SavePageState(magazineId, nullptr, 2);
-    m_customId1 = m_customId2 = 0;
-}
-
 namespace {
 
 int ClearComplete(LoadListRecord* record, void*)

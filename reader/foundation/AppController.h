@@ -78,7 +78,6 @@ public:
     uint32_t GetPageKey(uint32_t index, PageStateRecord* record);
     uint8_t GetPageWanted(uint32_t index, PageStateRecord* record);
     void SetPageWanted(uint32_t index, uint8_t value, PageStateRecord* record);
-    void CommitCustomPageState(uint32_t magazineId);
     // Keeps the two ids of a confirmed customisation, clears the complete flag of their
     // downloaded-magazine records (the list is saved) and wakes the worker to fetch.
     void SetCustomMagazineIds(uint32_t id1, uint32_t id2);

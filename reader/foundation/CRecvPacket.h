@@ -12,11 +12,6 @@ public:
     void ReadByte(uint8_t* out);
     void ReadWord(uint16_t* out);
     void ReadDword(uint32_t* out);
-    void ReadQword(uint8_t out[8]);
     void Skip(uint32_t n);
     void ReadBytes(void* out, uint32_t n);
-    // Always consumes the 16-bit count; copies the string (terminator included) only when it is
-    // all there, ends with a zero unit and fits the caller's buffer of capacity units.
-    // Answers 1 when it copied.
-    int ReadWString(char16_t* out, uint32_t capacity);
 };

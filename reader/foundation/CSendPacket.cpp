@@ -4,12 +4,6 @@
 
 #include <cstring>
 
-void CSendPacket::Skip(uint32_t n)
-{
-    if (n <= Remaining())
-        m_cursor += n;
-}
-
 void CSendPacket::WriteByte(uint8_t v)
 {
     WriteBytes(&v, 1);

@@ -9,7 +9,6 @@ public:
     CSendPacket(uint8_t* base, uint32_t size) : CIMPacket(base, size) {}
     uint32_t GetLength() const override { return GetOffset(); }
 
-    void Skip(uint32_t n);
     void WriteByte(uint8_t v);
     void WriteWord(uint16_t v);
     void WriteDword(uint32_t v);

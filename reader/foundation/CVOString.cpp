@@ -41,10 +41,3 @@ void CVOString::Reserve(uint32_t n)
     m_buffer = grown;
     m_capacity = capacity;
 }
-
-int CVOString::EqualsNoCase(const char16_t* text) const
-{
-    static const char16_t kEmpty[] = u"";
-    const char16_t* mine = m_buffer ? m_buffer : kEmpty;
-    return WStrEqualNoCase(mine, text ? text : kEmpty);
-}

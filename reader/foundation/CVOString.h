@@ -12,7 +12,6 @@ public:
 
     void Assign(const char16_t* text);
     void Reserve(uint32_t n);
-    int EqualsNoCase(const char16_t* text) const;
 
     const char16_t* GetBuffer() const { return m_buffer; }
     char16_t* GetWritableBuffer() { return m_buffer; }

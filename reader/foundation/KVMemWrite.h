@@ -10,5 +10,4 @@ public:
     uint32_t GetLength() const override { return uint32_t(m_cursor - m_base); }
 
     uint32_t WriteBytes(const void* data, uint32_t n);
-    uint32_t WriteWChars(const char16_t* data, uint32_t n);
 };

@@ -239,20 +239,6 @@ int KVScreenImage::DrawImageAt(const KVImage* image, int32_t x, int32_t y, const
     return DrawPicture(image, Rect{x, y, src.w, src.h}, src, false);
 }
 
-int KVScreenImage::DrawImageMasked(const KVImage* image, const KVImage*, const Rect* destination,
-                                   const Rect* source)
-{
-    const Rect whole{0, 0, m_width, m_height};
-    const Rect own{0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0};
-    return DrawPicture(image, destination ? *destination : whole, source ? *source : own, true);
-}
-
-int KVScreenImage::DrawImageMaskedAt(const KVImage* image, const KVImage* mask, int32_t x, int32_t y)
-{
-    const Rect dst{x, y, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0};
-    return DrawImageMasked(image, mask, &dst, nullptr);
-}
-
 bool KVScreenImage::CellRects(const ImageCell* cell, const Rect& destination, const Rect* clip, Rect* src, Rect* dst)
 {
     if (!cell || !cell->image)

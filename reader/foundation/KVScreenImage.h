@@ -69,9 +69,6 @@ public:
     // Stretches source (NULL = the whole image) into destination (NULL = the whole surface).
     int DrawImage(const KVImage* image, const Rect* destination, const Rect* source);
     int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source);
-    // Decoded pictures are drawn with black as the transparent colour; the mask is not read.
-    int DrawImageMasked(const KVImage* image, const KVImage* mask, const Rect* destination, const Rect* source);
-    int DrawImageMaskedAt(const KVImage* image, const KVImage* mask, int32_t x, int32_t y);
 
     // A clip with a negative x or y leaves out that many columns or rows of the cell.
     int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip);

@@ -11,8 +11,6 @@
 
 class LockedPtrList {
 public:
-    static constexpr uint16_t kNotFound = 0xFFFF;
-
     LockedPtrList();
     LockedPtrList(const LockedPtrList&) = delete;
     LockedPtrList& operator=(const LockedPtrList&) = delete;
@@ -27,7 +25,6 @@ public:
     using ItemReader = int (*)(const void* item, void* context);
     int ReadAt(uint32_t index, ItemReader read, void* context);
     uint16_t GetCount() const;
-    uint16_t IndexOf(const void* item);
     void* Detach(uint32_t index);
     // Frees node and item; items are plain records allocated with malloc.
     void RemoveAt(uint32_t index);

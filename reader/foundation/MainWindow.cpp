@@ -13,7 +13,6 @@ const char16_t kProductName[] = u"羽阅";
 
 struct WindowState {
     plat::Handle mainWindow = nullptr;
-    const AppInstance* instance = nullptr;
     uint32_t uiTimerId = 0;
     InputMethodRecord* inputMethods = nullptr;
     plat::Handle* slot = nullptr;
@@ -53,16 +52,6 @@ plat::Handle GetMainWindow()
 plat::Surface* GetMainWindowSurface()
 {
     return g.mainWindow ? plat::GetWindowSurface(g.mainWindow) : nullptr;
-}
-
-void SetAppInstance(const AppInstance* instance)
-{
-    g.instance = instance;
-}
-
-const AppInstance* GetAppInstance()
-{
-    return g.instance;
 }
 
 InputMethodRecord* GetInputMethodList()

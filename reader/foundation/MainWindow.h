@@ -27,8 +27,6 @@ plat::Handle* GetMainWindowSlot();
 void SetMainWindow(plat::Handle window);
 plat::Handle GetMainWindow();
 plat::Surface* GetMainWindowSurface();
-void SetAppInstance(const AppInstance* instance);
-const AppInstance* GetAppInstance();
 
 InputMethodRecord* GetInputMethodList();
 // Appends a copy of the name (cut to its field) and class id.

@@ -20,14 +20,6 @@ PtrList::Node* PtrList::Append(void* item)
     return node;
 }
 
-uint32_t PtrList::Count() const
-{
-    uint32_t n = 0;
-    for (Node* p = m_first; p; p = p->next)
-        ++n;
-    return n;
-}
-
 PtrList::Node* PtrList::NodeAt(uint32_t index) const
 {
     Node* p = m_first;
@@ -42,37 +34,4 @@ void* PtrList::GetAt(uint32_t index) const
 {
     Node* node = NodeAt(index);
     return node ? node->item : nullptr;
-}
-
-void PtrList::SetAt(uint32_t index, void* item)
-{
-    if (Node* node = NodeAt(index))
-        node->item = item;
-}
-
-int PtrList::Remove(void* item)
-{
-    for (Node** link = &m_first; *link; link = &(*link)->next) {
-        if ((*link)->item == item) {
-            Node* dead = *link;
-            *link = dead->next;
-            delete dead;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-void PtrList::RemoveAt(uint32_t index)
-{
-    Node** link = &m_first;
-    while (*link && index > 0) {
-        link = &(*link)->next;
-        --index;
-    }
-    if (*link) {
-        Node* dead = *link;
-        *link = dead->next;
-        delete dead;
-    }
 }

@@ -17,11 +17,7 @@ public:
     virtual ~PtrList();
 
     Node* Append(void* item);
-    uint32_t Count() const;
     void* GetAt(uint32_t index) const;
-    void SetAt(uint32_t index, void* item);
-    int Remove(void* item);
-    void RemoveAt(uint32_t index);
     Node* First() const { return m_first; }
 
 private:

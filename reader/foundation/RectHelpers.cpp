@@ -2,21 +2,6 @@
 
 #include <algorithm>
 
-void ClearRect(Rect* r)
-{
-    *r = Rect{};
-}
-
-void MakeRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h)
-{
-    *out = Rect{x, y, w, h};
-}
-
-void MakeOffsetRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy)
-{
-    *out = Rect{x + dx, y + dy, w, h};
-}
-
 void InsetRect(Rect* out, const Rect& r, int32_t dx, int32_t dy)
 {
     *out = Rect{r.x + dx, r.y + dy, r.w - 2 * dx, r.h - 2 * dy};
@@ -76,35 +61,4 @@ void ScaleRect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
     }
     *out = Rect{Scale(r.x, target.w, source.w), Scale(r.y, target.h, source.h), Scale(r.w, target.w, source.w),
                 Scale(r.h, target.h, source.h)};
-}
-
-void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t heightLimit)
-{
-    // Cut the left and top first, moving the source by the same amount.
-    if (destination->x < 0) {
-        source->x -= destination->x;
-        source->w += destination->x;
-        destination->w += destination->x;
-        destination->x = 0;
-    }
-    if (destination->y < 0) {
-        source->y -= destination->y;
-        source->h += destination->y;
-        destination->h += destination->y;
-        destination->y = 0;
-    }
-    const int32_t overRight = destination->x + destination->w - widthLimit;
-    if (overRight > 0) {
-        destination->w -= overRight;
-        source->w -= overRight;
-    }
-    const int32_t overBottom = destination->y + destination->h - heightLimit;
-    if (overBottom > 0) {
-        destination->h -= overBottom;
-        source->h -= overBottom;
-    }
-    if (destination->w <= 0 || destination->h <= 0 || source->w <= 0 || source->h <= 0) {
-        *source = Rect{};
-        *destination = Rect{};
-    }
 }

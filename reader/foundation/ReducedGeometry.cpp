@@ -1,41 +1,5 @@
 #include "ReducedGeometry.h"
 
-namespace {
-
-bool IsWordChar(char16_t c)
-{
-    // Control characters are not printable; DEL is the last of them.
-    if (c < 0x20 || c == 0x7F)
-        return false;
-    switch (c) {
-    case u' ':
-    case u',':
-    case u'.':
-    case u':':
-    case u';':
-    case u'?':
-        return false;
-    default:
-        return true;
-    }
-}
-
-}  // namespace
-
-uint32_t CountWordChars(const char16_t* text, uint32_t start, uint32_t max)
-{
-    if (!text)
-        return 0;
-    // The start must not lie past the terminator.
-    for (uint32_t i = 0; i < start; ++i)
-        if (!text[i])
-            return 0;
-    uint32_t n = 0;
-    while (n < max && text[start + n] && IsWordChar(text[start + n]))
-        ++n;
-    return n;
-}
-
 void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
 {
     const int64_t sw = source.w, sh = source.h;

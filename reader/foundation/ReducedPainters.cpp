@@ -13,7 +13,6 @@ constexpr int32_t kBarY = 207;
 constexpr int32_t kBarHeight = 14;
 constexpr int32_t kCapWidth = 6;
 constexpr int32_t kScreenWidth = 176;
-constexpr int32_t kListBase = 198;
 
 uint32_t StripColour()
 {
@@ -67,10 +66,4 @@ void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVI
     AppController::Instance().GetLayoutTable().GetRect(&strip, kBottomStripRect);
     const Rect source{strip.x, part.y - kBarY, strip.w, part.h};
     surface->DrawImage(middle, &part, &source);
-}
-
-int32_t ReducedListBase()
-{
-    static const int32_t value = kListBase - AppController::Instance().GetLayoutTable().GetMetric(0);
-    return value;
 }

@@ -18,6 +18,3 @@ void DrawScreenFrame176(KVScreenImage* surface, const FrameDecoration* first, co
 void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                       const LayoutPoint& origin, const Rect& clip);
 
-// The value the 176 x 220 screens place their lists by: 198 less layout metric 0, taken
-// once at the first call.
-int32_t ReducedListBase();

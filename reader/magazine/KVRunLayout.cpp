@@ -16,14 +16,6 @@ int32_t KVRunLayout::LineHeight(const KVRun& run, uint8_t step)
     return KVScreenImage::FontFor(FontOf(run, step, nullptr)).height;
 }
 
-uint32_t KVRunLayout::TotalUnits(const KVRun* runs, uint16_t count)
-{
-    uint32_t total = 0;
-    for (uint16_t i = 0; i < count; ++i)
-        total += runs[i].units;
-    return total;
-}
-
 KVRunFlow KVRunLayout::Flow(KVScreenImage* surface, const Rect& rect, const KVRun* runs, uint16_t count,
                             uint32_t position, int32_t x, int32_t y, uint8_t step, const KVColor* colour, int draw)
 {

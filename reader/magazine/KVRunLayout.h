@@ -35,8 +35,6 @@ public:
     // size + 2 x step; colour, when given, replaces the runs' own.
     static KVRunFlow Flow(KVScreenImage* surface, const Rect& rect, const KVRun* runs, uint16_t count,
                           uint32_t position, int32_t x, int32_t y, uint8_t step, const KVColor* colour, int draw);
-    // Total units of the runs.
-    static uint32_t TotalUnits(const KVRun* runs, uint16_t count);
     // The line height of a run drawn with that step.
     static int32_t LineHeight(const KVRun& run, uint8_t step);
 };

@@ -8,7 +8,6 @@
 #include "HomeCommon.h"
 #include "DownloadBoardMaker.h"
 #include "HighLevel.h"
-#include "HomeStandIns.h"
 #include "NewMagBoard.h"
 #include "UIDYMessageBox.h"
 #include "KVCommTransaction.h"
@@ -37,8 +36,6 @@ constexpr uint32_t kRightCornerImage = 102;
 constexpr uint32_t kTitleImage = 216;
 constexpr uint32_t kFrameImage = 217;
 const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
-constexpr uint32_t kDownloadStandInId = 7000;
-constexpr uint32_t kRssStandInId = 5002;
 constexpr uint32_t kEdgeRight = 8531;
 constexpr uint32_t kEdgeLeft = 8532;
 constexpr uint32_t kExitTip = 77;
@@ -72,7 +69,7 @@ int32_t ContentY()
     return KVMain::GetBuildTable().contentY;
 }
 
-// The download board's status line (NULL hides it); a stand-in has none.
+// The download board's status line (NULL hides it).
 void SetBoardStatus(UIBoard* board, const char16_t* text)
 {
     if (auto* downloads = dynamic_cast<downUIBoard*>(board))
@@ -188,7 +185,7 @@ void KVMain::Init(int)
     const int mode = std::clamp<int>(AppMode(), 0, g_build->lastAppMode);
     SetAppMode(mode);
     if (mode == 0) {
-        m_downloadBoard = MakeContentStandIn(0);
+        m_downloadBoard = MakeContentBoard(0);
         root->AddChild(ContentX(), ContentY(), m_downloadBoard, 1, 1);
     } else {
         m_top->SetFocusIndex(mode);
@@ -199,7 +196,7 @@ void KVMain::Init(int)
     if (mode == 0)
         EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
     if (mode == 4) {
-        m_rssBoard = MakeContentStandIn(4);
+        m_rssBoard = MakeContentBoard(4);
         root->AddChild(ContentX(), ContentY(), m_rssBoard, 1, 1);
         EnterRssTab();
     } else if (mode != 0) {
@@ -237,15 +234,9 @@ void KVMain::CreateCornerButtons()
     m_leftCorner->SetTabStop(0);
 }
 
-UIBoard* KVMain::MakeContentStandIn(int mode)
+UIBoard* KVMain::MakeContentBoard(int mode)
 {
-    if (mode == 0)
-        return MakeDownloadBoard(0, 0);
-    if (UIBoard* rss = MakeRssTab())
-        return rss;
-    auto* board = new ContentStandIn(kRssStandInId, u"RSS channels (placeholder)");
-    board->SetPrevFocusKey(int16_t(kKeyUp));
-    return board;
+    return mode == 0 ? MakeDownloadBoard(0, 0) : MakeRssTab();
 }
 
 SysMSGInterface* KVMain::ContentHandler()
@@ -407,7 +398,7 @@ void KVMain::ShowTab4()
     SetAppMode(4);
     ++m_switches;
     if (!m_rssBoard)
-        m_rssBoard = MakeContentStandIn(4);
+        m_rssBoard = MakeContentBoard(4);
     EventRouter::Instance().SetHandler(this);
     root->AddChild(ContentX(), ContentY(), m_rssBoard, 0, 1);
     EnterRssTab();
@@ -455,12 +446,6 @@ void KVMain::GetSavedChannelPositions(int32_t* channel, int32_t* item) const
 }
 
 // ---- menu, busy and notices ------------------------------------------------------------
-
-void KVMain::SetMenuValue(uint32_t value)
-{
-    if (m_menu)
-        m_menu->SetValue(value);
-}
 
 void KVMain::StepBusyAnimation()
 {
@@ -684,9 +669,9 @@ int KVMain::OnFormBack(uint32_t, uint32_t, uint32_t)
     }
     const int mode = AppMode();
     if (mode == 0 && !m_downloadBoard)
-        m_downloadBoard = MakeContentStandIn(0);
+        m_downloadBoard = MakeContentBoard(0);
     if (mode == 4 && !m_rssBoard)
-        m_rssBoard = MakeContentStandIn(4);
+        m_rssBoard = MakeContentBoard(4);
     if (mode >= 1 && mode <= 3 && m_listBoard)
         EventRouter::Instance().SetHandler(m_listBoard);
     if (mode == 4 && m_rssTab)

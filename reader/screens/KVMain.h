@@ -97,9 +97,8 @@ public:
     static void InstallMaker(Maker maker);
     static KVMain* Make();
     // The makers of the RSS boards; a build that carries the feeds installs them at its
-    // start, and without them the RSS tab shows a placeholder.
+    // start; a build without them has no RSS tab.
     static void InstallRssMakers(const RssMakers* makers);
-    static const RssMakers* GetRssMakers();
     // The fixed buffers of the RSS requests: a group id and an article address, ASCII.
     static constexpr uint32_t kRssTextBytes = 256;
 
@@ -129,7 +128,6 @@ public:
     int32_t GetSelectedRowId() const { return m_selectedRowId; }
     void GetSavedChannelPositions(int32_t* channel, int32_t* item) const;
     const char16_t* GetGroupName() const { return m_groupName; }
-    void SetMenuValue(uint32_t value);
     void StepBusyAnimation();
     void StopBusyAnimation();
     void ShowOnlineNotice();
@@ -211,7 +209,8 @@ private:
     // that is still running on the board).
     void Discard(UIBase* control);
     void DeleteDiscarded();
-    UIBoard* MakeContentStandIn(int mode);
+    // The download board for mode 0, else the RSS tab's (none where the build has no RSS).
+    UIBoard* MakeContentBoard(int mode);
     void ShowListTab(int mode);
     void ShowTabOfTop();
     // The content of tab index of the strip (0 the download board, 4 the RSS tab).
@@ -242,7 +241,7 @@ private:
     int m_dialogOpen = 0;
     AllUIMan* m_listBoard = nullptr;
     // Download board (downUIBoard), form board (HighLevel) and the RSS boards (UINetMan,
-    // NetContent) are held as boards; a placeholder stands in for the RSS boards.
+    // NetContent) are held as boards.
     NewMagBoard* m_onlineBoard = nullptr;
     UIBoard* m_downloadBoard = nullptr;
     UIBoard* m_formBoard = nullptr;

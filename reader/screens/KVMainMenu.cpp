@@ -226,14 +226,6 @@ void KVMainMenu::CloseMenu()
     root->InvalidateRect(0, MenuY() - 3, Build().stripW, Build().stripY + Build().stripH - (MenuY() - 3));
 }
 
-void KVMainMenu::ToggleMenu()
-{
-    if (m_menuOpen)
-        CloseMenu();
-    else
-        OpenMenu();
-}
-
 void KVMainMenu::OnMenuCommand(uint32_t code, uint32_t, uint32_t item)
 {
     if (code != kNotifyMenuChosen)

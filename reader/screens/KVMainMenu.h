@@ -68,14 +68,12 @@ public:
     void Attach();
     void Detach();
     void SetClock(uint32_t hour, uint32_t minute);
-    void ToggleMenu();
     void OnMenuCommand(uint32_t code, uint32_t id, uint32_t item);
     void ToggleOnline();
     void EnableItem(int index);
     void StartBusyAnimation(const char16_t* text);
     void StepBusyAnimation();
     void StopBusyAnimation();
-    void SetValue(uint32_t value) { m_value = value; }
 
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
@@ -88,7 +86,6 @@ public:
     uint8_t GetBusyState() const { return m_busy; }
     uint32_t GetOnlineItem() const { return m_onlineItem; }
     uint8_t GetLastItem() const { return m_lastItem; }
-    uint32_t GetValue() const { return m_value; }
     const char16_t* GetClockText() const { return m_clock; }
     uint32_t GetClockRepaints() const { return m_clockRepaints; }
     UIMenu* GetMenu() const { return m_menu; }
@@ -114,6 +111,5 @@ private:
     UIFlash* m_flash = nullptr;
     uint32_t m_onlineItem = 1;
     UIStatic* m_background = nullptr;
-    uint32_t m_value = 0;
     uint32_t m_clockRepaints = 0;
 };

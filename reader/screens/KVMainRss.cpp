@@ -43,11 +43,6 @@ void KVMain::InstallRssMakers(const RssMakers* makers)
     g_rssMakers = makers;
 }
 
-const RssMakers* KVMain::GetRssMakers()
-{
-    return g_rssMakers;
-}
-
 UIBoard* KVMain::MakeRssTab()
 {
     if (!g_rssMakers || !g_rssMakers->makeGroups)

@@ -209,25 +209,3 @@ int KVCachedLists::LoadCachedListById(uint16_t listId)
     }
     return LoadFile(path, kShapeById);
 }
-
-int KVCachedLists::LoadCachedMagList(int variant)
-{
-    const int state = LoadCachedList(kKindFeatured, variant);
-    if (state != kCacheFresh)
-        return 0;
-    uint32_t ids[kMaxListedIds];
-    uint8_t flags[kMaxListedIds];
-    uint32_t n = 0;
-    {
-        LockedPtrList& catalog = ClientLists::Catalog();
-        LockedPtrList::Hold hold(catalog);
-        for (uint16_t i = 0; i < catalog.GetCount() && n < kMaxListedIds; ++i) {
-            if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i))) {
-                ids[n] = r->titleId;
-                flags[n++] = r->flag;
-            }
-        }
-    }
-    KVCommProtocol::Instance().RefillListedIds(ids, flags, n);
-    return 1;
-}

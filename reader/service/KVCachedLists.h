@@ -18,7 +18,6 @@ public:
     // A body larger than the service's receive buffer never came from the service.
     static constexpr uint32_t kMaxBody = 256000;
     static constexpr uint32_t kMaxEntries = 100;
-    static constexpr uint32_t kMaxListedIds = 100;
 
     // The file that keeps the reply of (list kind, variant); 0 when that list has none.
     static int CachePath(int listKind, int variant, char16_t* out);
@@ -40,9 +39,6 @@ public:
     // usable file, else kCacheFresh or kCacheStale.
     static int LoadCachedList(int listKind, int variant);
     static int LoadCachedListById(uint16_t listId);
-    // The "maglist_f" files: 1 only when fresh; also hands the titles to the service client's
-    // current and flagged magazine lists.
-    static int LoadCachedMagList(int variant);
 
     // Catalog records from count list entries in data; the catalog list is emptied first and
     // keeps nothing of a body that does not hold all of them. 1 when all were read.

@@ -73,8 +73,6 @@ public:
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
     void ClearFlaggedIds() { m_flaggedCount = 0; }
-    // The current magazine list becomes these ids (at most 100); flag 1 also flags an id.
-    void RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
 
     // The magazine file's name (at most 60 units with the terminator) from the download list
     // (modes 1 and 2) or the catalog list (modes 0 and 2, when the download list has none).

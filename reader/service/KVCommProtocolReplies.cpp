@@ -131,11 +131,6 @@ int KVCommProtocol::ReadListEntries(ReplyCursor& c, uint8_t count, uint32_t* ids
     return c.Ok();
 }
 
-void KVCommProtocol::RefillListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count)
-{
-    ReplaceListedIds(ids, flags, count < kMaxListedIds ? count : kMaxListedIds, true);
-}
-
 void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds)
 {
     m_listCount = 0;

@@ -52,14 +52,6 @@ const char* RequestTextTable::Get(uint32_t handle) const
     return slot ? slot->text.c_str() : nullptr;
 }
 
-uint32_t RequestTextTable::CountHeld() const
-{
-    uint32_t count = 0;
-    for (const Slot& slot : m_slots)
-        count += slot.handle ? 1 : 0;
-    return count;
-}
-
 RequestTextTable::Slot* RequestTextTable::Find(uint32_t handle)
 {
     if (!handle)

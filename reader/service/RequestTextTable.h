@@ -22,7 +22,6 @@ public:
     void AddHolder(uint32_t handle);
     // The text of a held handle; NULL for an unknown one.
     const char* Get(uint32_t handle) const;
-    uint32_t CountHeld() const;
 
 private:
     struct Slot {

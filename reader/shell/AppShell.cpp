@@ -244,9 +244,8 @@ void ResetShellForTests()
     g = ShellState();
 }
 
-int InitInstance(const AppInstance* instance, const char16_t* commandLine, int showMode)
+int InitInstance(const AppInstance*, const char16_t* commandLine, int showMode)
 {
-    SetAppInstance(instance);
     const std::u16string title = LoadResourceString(1);
     const std::u16string className = LoadResourceString(2);
     if (!IsOnlyReader(className, title))

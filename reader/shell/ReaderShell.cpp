@@ -77,7 +77,8 @@ void ReaderShell::ShowMainScreen(int startArgument)
         PostUiMessage(kEventDeleteUserReg, 0, 0);
     AppController::Instance().LoadControlSkin();
     m_main = ScreenFactory::MakeMain();
-    m_main->Init(startArgument);
+    if (m_main)
+        m_main->Init(startArgument);
 }
 
 void ReaderShell::OpenMagazine(const char16_t* path, int a, int b, int)

@@ -1,8 +1,5 @@
 #include "ScreenFactory.h"
 
-#include "StandInMain.h"
-#include "StandInUserReg.h"
-
 namespace {
 
 ScreenFactory::UserRegMaker g_userReg = nullptr;
@@ -23,10 +20,10 @@ void ScreenFactory::SetUserRegMaker(UserRegMaker userReg)
 
 UIBoard* ScreenFactory::MakeUserReg(int mode, int flag)
 {
-    return g_userReg ? g_userReg(mode, flag) : new StandInUserReg(mode, flag);
+    return g_userReg ? g_userReg(mode, flag) : nullptr;
 }
 
 MainScreen* ScreenFactory::MakeMain()
 {
-    return g_main ? g_main() : new StandInMain();
+    return g_main ? g_main() : nullptr;
 }

@@ -59,11 +59,6 @@ void UIMenu::SetItemState(int index, uint8_t state)
         m_items[size_t(index)]->state = state;
 }
 
-uint8_t UIMenu::GetItemState(int index) const
-{
-    return IsValidIndex(index) ? m_items[size_t(index)]->state : 0;
-}
-
 int UIMenu::SetRowImages(int index, const ImageCell* a, const ImageCell* b, const ImageCell* c, const ImageCell* d,
                          int kind, const char16_t* text)
 {

@@ -52,7 +52,6 @@ public:
     void SetTextStyles(const UIMenuStyles* styles);
     void EnableItem(int index) { SetItemState(index, kEnabled); }
     void SetItemState(int index, uint8_t state);
-    uint8_t GetItemState(int index) const;
     const char16_t* GetItemText(int index) const;
     uint32_t GetItemCount() const { return uint32_t(m_items.size()); }
     int16_t GetCurrentItem() const { return m_current; }

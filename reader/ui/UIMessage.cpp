@@ -163,15 +163,6 @@ int UIMessage::MoveChild(int32_t x, int32_t y, uint32_t id)
     return 1;
 }
 
-int UIMessage::ResizeChild(int32_t w, int32_t h, uint32_t id)
-{
-    UIBase* child = FindChild(id);
-    if (!child)
-        return 0;
-    child->SetSize(w, h);
-    return 1;
-}
-
 void UIMessage::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     if (!surface || IsNoColour(GetBackground()))

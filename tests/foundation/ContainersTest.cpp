@@ -20,24 +20,13 @@ int* NewRecord(int value)
 }
 }  // namespace
 
-TEST(PtrList, AppendGetSetRemove)
+TEST(PtrList, AppendAndGet)
 {
     PtrList list;
     for (int i = 0; i < 4; ++i)
         list.Append(Item(i));
-    EXPECT_EQ(list.Count(), 4u);
     EXPECT_EQ(list.GetAt(2), Item(2));
     EXPECT_EQ(list.GetAt(4), nullptr);
-    list.SetAt(1, Item(7));
-    list.SetAt(9, Item(7));  // out of range: nothing
-    EXPECT_EQ(list.GetAt(1), Item(7));
-    EXPECT_EQ(list.Remove(Item(0)), 1);
-    EXPECT_EQ(list.Remove(Item(0)), 0);
-    list.RemoveAt(5);
-    list.RemoveAt(1);
-    EXPECT_EQ(list.Count(), 2u);
-    EXPECT_EQ(list.GetAt(0), Item(7));
-    EXPECT_EQ(list.GetAt(1), Item(3));
 }
 
 TEST(TreeNode, CursorMovesWithinItsChildren)
@@ -80,7 +69,6 @@ TEST(LockedPtrList, InsertAtIndexRules)
 {
     LockedPtrList list;
     EXPECT_EQ(list.GetCount(), 0);
-    EXPECT_EQ(list.IndexOf(Item(0)), 0xFFFF);
     list.InsertAt(0, Item(1));
     list.InsertAt(1, Item(3));           // index == count appends
     list.InsertAt(1, Item(2));           // before the node at 1
@@ -89,8 +77,6 @@ TEST(LockedPtrList, InsertAtIndexRules)
     ASSERT_EQ(list.GetCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(list.GetAt(i), Item(i));
-    EXPECT_EQ(list.IndexOf(Item(2)), 2);
-    EXPECT_EQ(list.IndexOf(Item(5)), 0xFFFF);
     list.Swap(0, 3);
     EXPECT_EQ(list.GetAt(0), Item(3));
     EXPECT_EQ(list.GetAt(3), Item(0));
@@ -129,18 +115,13 @@ TEST(LockedPtrList, TwoThreadsAppendWithoutLosingNodes)
     list.RemoveAll();
 }
 
-TEST(CVOString, AssignReserveAndCompare)
+TEST(CVOString, AssignAndReserve)
 {
     CVOString s;
     EXPECT_EQ(s.GetBuffer(), nullptr);
-    EXPECT_TRUE(s.EqualsNoCase(nullptr));
-    EXPECT_TRUE(s.EqualsNoCase(u""));
     s.Assign(u"Hello");
     EXPECT_EQ(s.GetLength(), 5u);
     EXPECT_GE(s.GetCapacity(), 6u);
-    EXPECT_TRUE(s.EqualsNoCase(u"hELLO"));
-    EXPECT_FALSE(s.EqualsNoCase(u"hell"));
-    EXPECT_FALSE(s.EqualsNoCase(nullptr));
     const uint32_t capacity = s.GetCapacity();
     s.Reserve(capacity - 1);
     EXPECT_EQ(s.GetCapacity(), capacity) << "room enough: no new buffer";

@@ -102,20 +102,6 @@ TEST_F(DrawingTest, SpriteClippedLeftStartsInsideItsCell)
     EXPECT_EQ(At(0, 200), kPaper);
 }
 
-TEST_F(DrawingTest, MaskedDrawingLeavesOutBlack)
-{
-    plat::Surface picture(4, 1);
-    picture.SetPixel(1, 0, plat::Color{9, 9, 9});
-    picture.SetPixel(3, 0, plat::Color{9, 9, 9});
-    KVImage image;
-    const std::vector<uint8_t> png = Png(picture);
-    ASSERT_EQ(image.LoadMemory(png.data(), uint32_t(png.size())), 1);
-    m_surface.DrawImageMaskedAt(&image, nullptr, 10, 10);
-    EXPECT_EQ(At(10, 10), kPaper);
-    EXPECT_EQ(At(11, 10), (plat::Color{9, 9, 9}));
-    EXPECT_EQ(At(12, 10), kPaper);
-}
-
 TEST_F(DrawingTest, CornerKeyStandsForTheTopLeftPixel)
 {
     plat::Surface picture(3, 1, plat::Color{0, 200, 0});

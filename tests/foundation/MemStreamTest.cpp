@@ -102,14 +102,10 @@ TEST(KVMemWrite, WritesOnlyWhatFits)
     uint8_t buf[6] = {0};
     KVMemWrite w(buf, 6);
     EXPECT_EQ(w.WriteBytes("ab", 2), 2u);
-    EXPECT_EQ(w.WriteWChars(u"\u4e2d\u6587", 2), 2u);
+    EXPECT_EQ(w.WriteBytes("cdef", 4), 4u);
     EXPECT_EQ(w.GetLength(), 6u);
-    EXPECT_EQ(w.WriteBytes("c", 1), 0u);
-    EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{'a', 'b', 0x2d, 0x4e, 0x87, 0x65}));
-
-    KVMemWrite w2(buf, 3);
-    EXPECT_EQ(w2.WriteWChars(u"xy", 2), 0u);
-    EXPECT_EQ(w2.GetLength(), 0u);
+    EXPECT_EQ(w.WriteBytes("g", 1), 0u);
+    EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
 }
 
 TEST(CSendPacket, WritesWireValuesAndRefusesWhatDoesNotFit)
@@ -135,10 +131,6 @@ TEST(CSendPacket, WritesWireValuesAndRefusesWhatDoesNotFit)
     q.WriteDword(1);
     q.WriteDword(2);
     EXPECT_EQ(q.GetLength(), 4u);
-    q.Skip(2);
-    EXPECT_EQ(q.GetLength(), 4u);
-    q.Skip(1);
-    EXPECT_EQ(q.GetLength(), 5u);
 }
 
 TEST(CRecvPacket, ReadsAndZeroesWhatIsMissing)
@@ -157,44 +149,11 @@ TEST(CRecvPacket, ReadsAndZeroesWhatIsMissing)
     p.ReadWord(&w);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(p.GetOffset(), 7u);
-    uint8_t q[8] = {1, 1, 1, 1, 1, 1, 1, 1};
-    p.ReadQword(q);
-    EXPECT_EQ(Bytes(q, q + 8), Bytes(8, 0));
     p.ReadByte(&b);
     EXPECT_EQ(b, 0xEE);
     p.ReadByte(&b);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(p.GetLength(), 8u);
-}
-
-TEST(CRecvPacket, ReadWStringCases)
-{
-    struct Case {
-        const char* name;
-        Bytes data;
-        uint32_t capacity;
-        int copied;
-        uint32_t consumed;
-    } cases[] = {
-        {"whole string", {3, 0, 'a', 0, 'b', 0, 0, 0, 0xFF}, 8, 1, 8},
-        {"last unit not zero", {3, 0, 'a', 0, 'b', 0, 'c', 0}, 8, 0, 2},
-        {"count beyond the body", {9, 0, 'a', 0, 0, 0}, 16, 0, 2},
-        {"zero count", {0, 0, 'a', 0}, 8, 0, 2},
-        {"longer than the caller's field", {4, 0, 'a', 0, 'b', 0, 'c', 0, 0, 0}, 3, 0, 10},
-        {"only one byte", {3}, 8, 0, 0},
-    };
-    for (const auto& c : cases) {
-        CRecvPacket p(c.data.data(), uint32_t(c.data.size()));
-        char16_t out[16];
-        std::fill(std::begin(out), std::end(out), u'#');
-        EXPECT_EQ(p.ReadWString(out, c.capacity), c.copied) << c.name;
-        EXPECT_EQ(p.GetOffset(), c.consumed) << c.name;
-        if (c.copied)
-            EXPECT_EQ(std::u16string(out), u"ab") << c.name;
-        else
-            EXPECT_EQ(out[0], u'#') << c.name << ": the caller's buffer is untouched";
-        EXPECT_EQ(out[c.capacity < 16 ? c.capacity : 15], u'#') << c.name;
-    }
 }
 
 TEST(CheckSizeForKind, RangesByKind)

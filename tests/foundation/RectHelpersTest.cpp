@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
-TEST(RectHelpers, BuildInsetGrow)
+TEST(RectHelpers, InsetGrow)
 {
     Rect r;
-    MakeRect(&r, 1, 2, 3, 4);
-    EXPECT_EQ(r, (Rect{1, 2, 3, 4}));
-    MakeOffsetRect(&r, 1, 2, 3, 4, 10, 20);
-    EXPECT_EQ(r, (Rect{11, 22, 3, 4}));
     InsetRect(&r, Rect{10, 10, 20, 20}, 2, 3);
     EXPECT_EQ(r, (Rect{12, 13, 16, 14}));
-    ClearRect(&r);
-    EXPECT_EQ(r, Rect{});
 
     Rect box{1, 0, 10, 10}, grown;
     GrowRect(&grown, &box, 3, 3);
@@ -45,22 +39,4 @@ TEST(RectHelpers, ScaleBetweenAreas)
     EXPECT_EQ(out, (Rect{0, 20, 0, 20})) << "a zero source size gives 0";
     ScaleRect(&out, Rect{0, 0, 2, 2}, Rect{0, 0, 3, 3}, Rect{-2, 0, 0, 0});
     EXPECT_EQ(out.x, -1) << "signed division truncates towards zero";
-}
-
-TEST(RectHelpers, ClipToSurfaceCutsBothRects)
-{
-    struct Case {
-        Rect src, dst, expectedSrc, expectedDst;
-    } cases[] = {
-        {{0, 0, 20, 20}, {-5, 0, 20, 20}, {5, 0, 15, 20}, {0, 0, 15, 20}},
-        {{0, 0, 20, 20}, {230, 310, 20, 20}, {0, 0, 10, 10}, {230, 310, 10, 10}},
-        {{0, 0, 20, 20}, {240, 0, 20, 20}, {}, {}},
-        {{0, 0, 20, 20}, {-30, 0, 20, 20}, {}, {}},
-    };
-    for (const auto& c : cases) {
-        Rect src = c.src, dst = c.dst;
-        ClipToSurface(&src, &dst, 240, 320);
-        EXPECT_EQ(src, c.expectedSrc);
-        EXPECT_EQ(dst, c.expectedDst);
-    }
 }

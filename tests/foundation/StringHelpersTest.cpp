@@ -17,7 +17,6 @@ TEST(StringHelpers, NullHandling)
     EXPECT_EQ(WStrEqualNoCase(u"a", nullptr), 0);
     EXPECT_EQ(CopyAnsiBounded(nullptr, "a", 4), nullptr);
     EXPECT_EQ(WideToAnsi(nullptr, reinterpret_cast<char*>(buf), 4), -1);
-    EXPECT_EQ(StrDupAnsi(nullptr), nullptr);
     EXPECT_EQ(std::u16string(buf), u"x");
 }
 
@@ -27,11 +26,6 @@ TEST(StringHelpers, CopyAppendAndCompare)
     WStrCopy(buf, u"ab");
     WStrAppend(buf, u"cd");
     EXPECT_EQ(std::u16string(buf), u"abcd");
-    buf[6] = u'#';
-    WStrAppendN(buf, u"efgh", 2);
-    EXPECT_EQ(buf[4], u'e');
-    EXPECT_EQ(buf[5], u'f');
-    EXPECT_EQ(buf[6], u'#') << "no terminator written";
     EXPECT_EQ(WStrEqual(u"abc", u"abc"), 1);
     EXPECT_EQ(WStrEqual(u"abc", u"abcd"), 0);
     EXPECT_EQ(WStrEqualNoCase(u"AbC", u"aBc"), 1);
@@ -107,14 +101,4 @@ TEST(StringHelpers, IsNameCharTable)
         EXPECT_EQ(IsNameChar(c), 1) << int(c);
     for (char16_t c : {u' ', u'!', u',', u'.', u':', u';', u'?', char16_t(0x7F), char16_t(0x4E2D), char16_t(0)})
         EXPECT_EQ(IsNameChar(c), 0) << int(c);
-}
-
-TEST(StringHelpers, SameRgbAndDuplicate)
-{
-    EXPECT_EQ(SameRgb(0xAA112233, 0x00112233), 1);
-    EXPECT_EQ(SameRgb(0x00112233, 0x00112234), 0);
-    char* copy = StrDupAnsi("hello");
-    ASSERT_NE(copy, nullptr);
-    EXPECT_STREQ(copy, "hello");
-    std::free(copy);
 }

@@ -218,21 +218,3 @@ TEST_F(ClientFilesFixture, CacheIsFreshWhenWrittenSinceTheLastLoginThatDay)
     AppController::Instance().GetSettings().onlineState = Settings::kOnlineOffline;
     EXPECT_EQ(KVCachedLists::LoadCachedList(2, 1), KVCachedLists::kCacheFresh);
 }
-
-TEST_F(ClientFilesFixture, FreshMagListAlsoRefillsTheServiceClientsLists)
-{
-    StoreList(2, 3, RB::MagList(3, 2, Titles()));
-    SetFileTime("save/list/maglist_f3.dat", 2007, 5, 1, 10, 30);
-    KVCachedLists::SetLoginStampSource(&LoginStamp);
-    g_login = {2007, 5, 1, 11, 0, 0};
-    EXPECT_EQ(KVCachedLists::LoadCachedMagList(3), 0);
-    EXPECT_EQ(KVCommProtocol::Instance().GetListCount(), 0u);
-    g_login = {2007, 5, 1, 10, 0, 0};
-    EXPECT_EQ(KVCachedLists::LoadCachedMagList(3), 1);
-    KVCommProtocol& p = KVCommProtocol::Instance();
-    ASSERT_EQ(p.GetListCount(), 2u);
-    EXPECT_EQ(p.GetListIds()[0], 501u);
-    EXPECT_EQ(p.GetListIds()[1], 502u);
-    EXPECT_TRUE(p.HasListedId(501));
-    EXPECT_FALSE(p.HasListedId(502));
-}

@@ -1,6 +1,7 @@
 // The reader's window on the headless display, in a fresh program folder: the shell,
-// the router, the root board and the surfaces reset, the virtual clock, the test font,
-// and helpers that pump the window's messages and record what reaches the screens.
+// the router, the root board and the surfaces reset, the stand-in screens, the virtual
+// clock, the test font, and helpers that pump the window's messages and record what
+// reaches the screens.
 #pragma once
 
 #include "AppShell.h"
@@ -23,6 +24,7 @@
 #include "platform/WindowTable.h"
 #include "platform/Windowing.h"
 #include "ScopedEnv.h"
+#include "StandInScreens.h"
 
 #include <cstdlib>
 #include <optional>
@@ -97,6 +99,7 @@ protected:
         EventRouter::ResetForTests();
         plat::SetScreenSize(240, 320);
         ReaderShell::Instance();  // installs itself as the controller's screen switch
+        InstallStandInScreens();
     }
 
     static void Drain()

@@ -250,8 +250,8 @@ TEST_F(StartupTest, SplashIsShownWhileStarting)
     std::filesystem::create_directories(ProgramHost() + "/icon");
     std::filesystem::copy_file(logo, ProgramHost() + "/icon/logo.png");
     struct Makers {
-        Makers() { ScreenFactory::SetMakers(&RecordShownThenPaint, nullptr); }
-        ~Makers() { ScreenFactory::SetMakers(nullptr, nullptr); }
+        Makers() { ScreenFactory::SetMakers(&RecordShownThenPaint, &MakeStandInMain); }
+        ~Makers() { InstallStandInScreens(); }
     } makers;
     g_shownAtFirstScreen.Clear();
     StartReader();

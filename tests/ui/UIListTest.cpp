@@ -140,27 +140,16 @@ TEST_F(ListTest, TapsPickTheRowUnderThePen)
     EXPECT_EQ(Take(), (std::vector<UiMessage>{{kNotifyListTapped, kListId, 11, 0}}));
 }
 
-TEST_F(ListTest, ItemsAreAddedRemovedMovedAndPromoted)
+TEST_F(ListTest, ItemsAreAddedAndRemoved)
 {
     EXPECT_EQ(m_list.AddItem(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(m_list.GetItemCount(), 12);
     EXPECT_EQ(m_list.GetCapacity(), 20);
-    m_list.SetItemData(1, 5);
-    EXPECT_EQ(m_list.PromoteItem(3, 7), 0u);
-    EXPECT_EQ(std::u16string(m_list.GetItemText(0)), Name(3));
-    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(0));
-    EXPECT_EQ(std::u16string(m_list.GetItemText(3)), Name(2));
-    EXPECT_EQ(m_list.GetItemData(0), 7u);
-    EXPECT_EQ(m_list.GetItemData(2), 0u);  // the old item 1, cleared
-    EXPECT_EQ(m_list.PromoteItem(0, 0), 7u);
-    EXPECT_EQ(m_list.PromoteItem(12, 1), 0u);
-    m_list.MoveItemUp(0);  // nothing above the first
-    m_list.MoveItemDown(11);  // nothing below the last
-    m_list.MoveItemDown(0);
-    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(3));
+    EXPECT_EQ(m_list.SetItemData(1, 5), 0u);
+    EXPECT_EQ(m_list.GetItemData(1), 5u);
     m_list.RemoveItem(1);
     EXPECT_EQ(m_list.GetItemCount(), 11);
-    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(1));
+    EXPECT_EQ(std::u16string(m_list.GetItemText(1)), Name(2));
     EXPECT_EQ(m_list.SetItemData(40, 1), 0u);
 }
 

@@ -172,9 +172,6 @@ TEST_F(MessageTest, StyleAddsAndRemovesButtonsAndChildrenMove)
     EXPECT_EQ(box.MoveChild(185, 100, 2003), 1);
     EXPECT_EQ(box.FindChild(2003)->GetRect(), (Rect{185, 100, 42, 21}));
     EXPECT_EQ(box.MoveChild(1, 1, 4444), 0);
-    EXPECT_EQ(box.ResizeChild(50, 30, 2002), 1);
-    EXPECT_EQ(box.FindChild(2002)->GetRect(), (Rect{8, 96, 50, 30}));
-    EXPECT_EQ(box.ResizeChild(1, 1, 4444), 0);
 }
 
 TEST_F(MessageTest, LosingFocusMarksTheRememberedButton)

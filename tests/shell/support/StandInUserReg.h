@@ -1,4 +1,4 @@
-// What stands for the account screen when no screens are linked in: a placeholder board that registers itself as the
+// What stands for the account screen in the shell's tests: a placeholder board that registers itself as the
 // router's handler and takes no message.
 #pragma once
 

@@ -1,4 +1,4 @@
-// What stands for the main screens when no screens are linked in: a placeholder board on the root board, and the
+// What stands for the main screens in the shell's tests: a placeholder board on the root board, and the
 // last clock tick it was handed.
 #pragma once
 

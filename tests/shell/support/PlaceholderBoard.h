@@ -1,5 +1,5 @@
-// A full-screen board that shows only the content frame and a label: what the screens
-// that are not built yet show in their place. The splash stays until the first key or
+// A full-screen board that shows only the content frame and a label: what the stand-ins
+// of the shell's tests show in place of the screens. The splash stays until the first key or
 // tap; then the whole screen is drawn. Every event is taken.
 #pragma once
 
