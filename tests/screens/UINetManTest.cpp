@@ -94,7 +94,11 @@ TEST_F(UINetManTest, ListNotTakenUsesTheFileAtOnceAndAFailedListFallsBackToIt)
 
     Answer() = 1;
     Open(RssChannelBoard::kAwaitingList);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    // An article's picture that did not come is not the list the board waits for.
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
+    EXPECT_TRUE(m_board->IsLoading());
+    EXPECT_TRUE(m_board->IsBusy());
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 1), request::kWebContentQuiet, 0);
     EXPECT_FALSE(m_board->IsLoading());
     EXPECT_FALSE(m_board->IsBusy());
     EXPECT_EQ(m_board->GetChannelList()->GetItemCount(), 2);
