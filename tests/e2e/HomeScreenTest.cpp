@@ -24,6 +24,18 @@ using namespace e2e;
 
 class HomeScreenTest : public HomeRunFixture {};
 
+// Tab 1's first cover is the double's list picture, striped in a red (not the no-picture skin).
+bool FirstCoverDrawn(const plat::Surface& frame)
+{
+    int red = 0;
+    for (int x = 90; x < 126; ++x)
+        for (int y = 80; y < 120; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            red += c.r > 150 && c.g < 130 && c.b < 110;
+        }
+    return red > 36 * 40 / 8;
+}
+
 TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
@@ -75,14 +87,7 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
 
     // The first cover is the magazine's list picture (the double's first is striped in a
     // red), not the no-picture skin.
-    const plat::Surface frame = Frame("tab1");
-    int red = 0;
-    for (int x = 90; x < 126; ++x)
-        for (int y = 80; y < 120; ++y) {
-            const plat::Color c = frame.ColorAt(x, y);
-            red += c.r > 150 && c.g < 130 && c.b < 110;
-        }
-    EXPECT_GT(red, 36 * 40 / 8);
+    EXPECT_TRUE(FirstCoverDrawn(Frame("tab1")));
 
     EXPECT_EQ(Field(run.states.at("row1"), "row"), "1");
     EXPECT_EQ(Field(run.states.at("row1"), "first"), "0");
@@ -242,6 +247,25 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(failed, "pictures").rfind("(hidden)", 0), 0u);
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2") << "the screen keeps working";
+}
+
+// The account data the downloads tab asked for fails while tab 1 waits for its categories:
+// tab 1 still asks for its list and shows it, without the failure's tip.
+TEST_F(HomeScreenTest, AnotherRequestsFailureLeavesTab1Waiting)
+{
+    StartDouble({"--fail", "0x8121", "--delay", "0x8121=1000"});
+    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;wait 10;state failed;" + kTab1Ready +
+                                        ";wait 10;state tab1;frame other-failure;quit",
+                                    40);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Right after the failure: no tip, and the busy animation runs on for the categories.
+    ExpectFields(run.states.at("failed"), {{"status", "-"}, {"busy", "1"}});
+    const std::string tab1 = run.states.at("tab1");
+    ExpectFields(tab1, {{"tab", "1"}, {"categories", "13"}, {"pictures", "样例杂志|春季特刊"}, {"status", "-"}, {"busy", "2"}});
+    EXPECT_TRUE(FirstCoverDrawn(Frame("other-failure")));
+    const std::string log = RequestLog();
+    EXPECT_NE(log.find("0x8121 account data"), std::string::npos) << log;
+    EXPECT_NE(log.find("0x8101 magazine list"), std::string::npos) << log;
 }
 
 TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)

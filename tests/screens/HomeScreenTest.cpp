@@ -302,6 +302,44 @@ TEST_F(HomeScreenTest, QueuedListsShowTheBusyAnimationUntilTheyArrive)
     EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
 }
 
+// The error notice while the categories are queued: only a failure that ended this board's
+// request (its own, or a login run for it) stops the wait and shows the tip; another
+// request's failure leaves the board waiting, so the categories' notice still asks for the list.
+TEST_F(HomeScreenTest, OnlyItsOwnFailureEndsTheListBoardsWait)
+{
+    const struct {
+        const char* what;
+        uint32_t wParam, lParam;
+        bool ends;
+    } cases[] = {
+        {"account data asked by the downloads tab", notify::ErrorParam(3, request::kAccountData), request::kAccountData, false},
+        {"an article's missing picture", notify::ErrorParam(0, 4), request::kWebContentQuiet, false},
+        {"a login run for the account data", notify::ErrorParam(241, request::kAccountData), request::kLogin, false},
+        {"the start's own login", notify::ErrorParam(241, request::kLogin), request::kLogin, false},
+        {"a background download", notify::ErrorParam(241, request::kBackgroundDownload), request::kBackgroundDownload, false},
+        {"the categories", notify::ErrorParam(3, kCategoriesRequest), kCategoriesRequest, true},
+        {"a login run for the categories", notify::ErrorParam(241, kCategoriesRequest), request::kLogin, true},
+        {"the list, naming only itself", 3, kListRequest, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        g_requests.clear();
+        g_answer = 1;
+        KVMain* main = OpenHome(1);
+        AllUIMan* board = main->GetListBoard();
+        ASSERT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyRunning);
+        board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
+        EXPECT_EQ(main->GetMainMenu()->GetBusyState(), c.ends ? KVMainMenu::kBusyStopped : KVMainMenu::kBusyRunning);
+        EXPECT_EQ(bool(board->IsStatusShown()), c.ends);
+        if (c.ends)
+            EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
+        AddCategory(u"one", 3);
+        board->HandleSysMsg(notify::kListReady, 1, 4, 0);
+        EXPECT_EQ(g_requests.back() == kListRequest, !c.ends) << "the list is asked for while the board waits";
+    }
+}
+
 TEST_F(HomeScreenTest, LoginWithNothingAwaitedEndsTheBusyAnimation)
 {
     AddTitle({61, u"m", 10, 0});

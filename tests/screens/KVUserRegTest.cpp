@@ -690,7 +690,10 @@ TEST_F(KVUserRegTest, RegisteredPageReportsTheAccountUpdate)
     EXPECT_EQ(reg->GetLineText(1), Ui(103));
     EXPECT_EQ(std::u16string(reg->GetUserName()), u"读者");
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
-    reg->HandleSysMsg(notify::kError, 3, request::kMagList, 0);
+    // Another request's failure is not the update's; a login that failed for the update is.
+    reg->HandleSysMsg(notify::kError, notify::ErrorParam(3, request::kMagList), request::kMagList, 0);
+    EXPECT_EQ(reg->GetLineText(1), Ui(103));
+    reg->HandleSysMsg(notify::kError, notify::ErrorParam(241, request::kAccountUpdate), request::kLogin, 0);
     EXPECT_EQ(reg->GetLineText(1), Ui(104));
 }
 
