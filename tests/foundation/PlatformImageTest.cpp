@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
 
 using namespace plat;
@@ -41,6 +42,22 @@ long PeakGrowthKb(const std::function<void()>& work)
     const long before = field("VmRSS:");
     work();
     return field("VmHWM:") - before;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// What the heap holds now, in bytes (what is freed is not counted, even where the address
+// sanitizer still keeps it aside).
+long LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+#endif
 }
 
 }  // namespace
@@ -199,5 +216,28 @@ TEST(PlatformImage, PicturesPastThePixelBudgetAreScaledOrRefusedQuickly)
         // The surface of a picture at the budget is 8 MB; the rest is the decoders' own.
         EXPECT_LT(growthKb, 32 * 1024) << c.what;
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << c.what;
+    }
+}
+
+// Decoding keeps no buffer of its own once the picture is gone, and a surface that a failed
+// decode left empty holds no pixel memory: a big picture leaves nothing behind.
+TEST(PlatformImage, DecodingKeepsNoMemoryBehind)
+{
+    const std::vector<uint8_t> damaged = hostile::JpegHeaderOnly(64, 64, false);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"PNG at the budget", hostile::HugePng(2048, 1024)},
+        {"JPEG at the budget", FlatJpeg(2048, 1024, 90)},
+        {"2400 x 1800 JPEG", FlatJpeg(2400, 1800, 90)},
+    };
+    for (const auto& c : cases) {
+        const long before = LiveHeapBytes();
+        Surface surface;
+        ASSERT_TRUE(ImageCodec::Decode(c.data.data(), c.data.size(), &surface)) << c.what;
+        EXPECT_FALSE(ImageCodec::Decode(damaged.data(), damaged.size(), &surface)) << c.what;
+        EXPECT_TRUE(surface.IsEmpty()) << c.what;
+        EXPECT_LT(LiveHeapBytes() - before, 64 * 1024) << c.what;
     }
 }
