@@ -191,6 +191,7 @@ TEST(PlatformImage, PicturesPastThePixelBudgetAreScaledOrRefusedQuickly)
         {"10000 x 10000 progressive JPEG header", hostile::JpegHeaderOnly(10000, 10000, true), true, 1250, 1250,
          false},
         {"2400 x 1800 JPEG, decoded at five eighths", FlatJpeg(2400, 1800, 90), true, 1500, 1125, true},
+        {"2400 x 1800 progressive JPEG", FlatJpeg(2400, 1800, 90, false, true), true, 1500, 1125, true},
         {"JPEG at the budget", FlatJpeg(2048, 1024, 90), true, 2048, 1024, true},
     };
     for (const Case& c : cases) {
