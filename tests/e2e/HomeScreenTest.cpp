@@ -330,13 +330,6 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     EXPECT_EQ(Count(log, "0x8129 magazine flag"), 1) << "only the accepted question asks\n" << log;
 }
 
-// The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The
-// downloads tab asks for the system messages first: that answer comes before.
-const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C 8000;wait 10";
-// Into the groups, across to the entries and open the first: the channel manager, its
-// channel list and then its first channel's items.
-const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
-
 TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 {
     StartDouble();
@@ -344,8 +337,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
         kRssReady + ";state tab4;frame rss-tab4;" + kOpenChina + ";state channels;frame rss-channels;" +
             // The long article of the first item: its text, then its pictures one by one
             // (one has no address, one is missing on the server).
-            "key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;waitmsg 0x3001 8000;"
-            "waitmsg 0x301C 8000;wait 10;state article;frame rss-article;key press Down;wait 10;state page2;"
+            kOpenLongArticle + ";state article;frame rss-article;key press Down;wait 10;state page2;"
             "frame rss-article-page2;key press Down;key press Down;key press Down;wait 10;state pictures;"
             "frame rss-article-pictures;key press F2;wait 10;state back1;"
             // An item on the second page of the channel, and back: the channel and that page.
