@@ -518,3 +518,26 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
         }
     }
 }
+
+namespace {
+
+// The menu's first item takes the program offline and online again: the board of the active
+// tab says so in its status box, and a click on a corner takes the box down.
+TEST_F(HomeScreenTest, OnlineAndOfflineNoticesShowOnTheActiveTabsBoard)
+{
+    for (int mode : {0, 1, 3}) {
+        SCOPED_TRACE(mode);
+        Reset();
+        KVMain* main = OpenHome(mode);
+        DrainQueue();
+        const std::string offline = home::Utf8(home::TipText(90)), online = home::Utf8(home::TipText(89));
+        main->HandleUserMsg(kNotifyMenuChosen, KVMainMenu::kBoardId, 0, 0);
+        EXPECT_NE(main->DescribeState().find(offline), std::string::npos) << main->DescribeState();
+        main->HandleUserMsg(kNotifyMenuChosen, KVMainMenu::kBoardId, 0, 0);
+        EXPECT_NE(main->DescribeState().find(online), std::string::npos) << main->DescribeState();
+        main->HandleUserMsg(kNotifyButtonClicked, KVMain::kRightCornerId, 0, 0);
+        EXPECT_EQ(main->DescribeState().find(online), std::string::npos) << "the box stayed up";
+    }
+}
+
+}  // namespace
