@@ -494,6 +494,21 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_NE(log.find("web 200 MSGCONTENT?ID=5002\n"), std::string::npos) << log;
 }
 
+// A system message read past the minute: the viewer's clock shows the new time.
+TEST_F(HomeScreenTest, TheClockRunsOnOverASystemMessage)
+{
+    StartDouble();
+    const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Enter;" +
+                                    kMessagesShown + ";frame message-now;wait 61000;frame message-later;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const plat::Surface now = Frame("message-now"), later = Frame("message-later");
+    int changed = 0;
+    for (int x = 100; x < 150; ++x)
+        for (int y = 300; y < 318; ++y)
+            changed += !(now.ColorAt(x, y) == later.ColorAt(x, y));
+    EXPECT_GT(changed, 10) << "the clock stood still";
+}
+
 // The status box of a full-screen board (a failed fetch): its light grey fill.
 int StatusBoxPixels(const plat::Surface& frame)
 {
