@@ -40,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -367,17 +368,34 @@ TEST_F(ReducedBoardsTest, ReadNowWaitsUnlessTheRequestIsRefused)
 }
 
 // The texts beside the cover: the price in its words, the free word, the smaller edition's
-// size; the price question holds only the cut parts of its tips and fits its buffer.
+// size, the issue's date and name read from its field as the home screen reads it (year in
+// units 0-3, month in 5-6, name from 9); the column stands whole inside the frame, "1023K"
+// and the issue's name included. The price question holds only the cut parts of its tips
+// and fits its buffer.
 TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
 {
-    AddCatalog(6000, u"Spring", u"24-05A-extra", 1500, 900);
-    AddCatalog(6010, u"Summer", u"24-06B-more", 0, 2048);
+    AddCatalog(6000, u"Spring", u"2024.06. 第13期", 1500, 1023);
+    AddCatalog(6010, u"Summer", u"2024.07. 第14期", 0, 2048);
     AddPrice(6000, 0x0305);
     NewMagBoardReduced* board = OpenOnline(2);
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"3.5");
-    EXPECT_EQ(std::u16string(board->GetSizeText()), u"900K");
-    EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.05A");
-    EXPECT_EQ(std::u16string(board->GetIssueTail()), u"extra");
+    EXPECT_EQ(std::u16string(board->GetSizeText()), u"1023K");
+    EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.06");
+    EXPECT_EQ(std::u16string(board->GetIssueTail()), u"第13期");
+    {
+        // Red ink of the column (price, size, name at y 54, 67, 80) ends before the frame's
+        // right strips: nothing of it is cut at the screen's edge.
+        const plat::Surface& column = Frame("reduced-online-column");
+        int ink = 0, right = 0;
+        for (int32_t y = 50; y < 96; ++y)
+            for (int32_t x = 126; x < 176; ++x)
+                if (column.ColorAt(x, y) == plat::Color{255, 0, 0}) {
+                    ++ink;
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(ink, 60);
+        EXPECT_LT(right, 172) << "the column runs into the frame";
+    }
     Act(board, 2);
     EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
     const std::u16string text = board->GetPriceConfirmText();
