@@ -70,6 +70,10 @@ inline constexpr SkinCell kReducedControlCells[] = {
     {173, Sheet::MainUI, 0, 228, 79, 21, Art::Mask, kNormal, 170},
     {171, Sheet::MainUI, 79, 228, 79, 21, Art::PushButton, kNormal, 0},
     {172, Sheet::MainUI, 0, 249, 79, 21, Art::PushButton, kDisabled, 0},
+    // The account screen's wide button that opens the registration page, 101 x 21.
+    {174, Sheet::MainUI, 0, 336, 101, 21, Art::PushButton, kNormal, 0},
+    {175, Sheet::MainUI, 101, 336, 101, 21, Art::PushButton, kFocused, 0},
+    {176, Sheet::MainUI, 0, 336, 101, 21, Art::Mask, kNormal, 174},
 
     // Download-board buttons, 24 x 33 as the board's buttons: normal in the even slot,
     // focused in the odd.
