@@ -583,6 +583,8 @@ void NewMagBoard::StartBusyAnimation(const char16_t* text)
         m_flash->Stop();
         RemoveChild(m_flash, 0, 1);
     }
+    // The caption ends before the right soft key, however long the text.
+    m_flash->SetMaxWidth(m_geometry.softRightX - 2 - m_geometry.busy.x);
     m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
     AddChild(m_geometry.busy.x, m_geometry.busy.y, m_flash, 1, 0);
     m_flash->Start();

@@ -495,7 +495,8 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
     }
     // The progress of a magazine, no size.
     MenuRow(board, 1);
-    EXPECT_EQ(std::u16string(board->GetStatusProgress()), Ui(15) + u":2/20" + Ui(16));
+    // The pages start a line of their own: "2/20" is never cut by the 50-pixel line's wrap.
+    EXPECT_EQ(std::u16string(board->GetStatusProgress()), Ui(15) + u":\r\n2/20" + Ui(16));
     EXPECT_EQ(std::u16string(board->GetStatusSize()), u"");
     // Nine in the queue: no scroll bar.
     {
@@ -532,15 +533,20 @@ TEST_F(ReducedBoardsTest, SuggestionsPageListsBookRecordsWithTheirDates)
     ASSERT_EQ(board->GetSuggestionCount(), 2);
     EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(0)), u"Morning tea");
     EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(1)).size(), size_t(BookListRecord::kTitleUnits));
-    const std::u16string dates = u"2024" + Ui(114) + u"5" + Ui(115) + u"1" + Ui(116) + u"-2024" + Ui(114) + u"6" +
-                                 Ui(115) + u"30" + Ui(116);
+    // The label and each date on a line of its own, each date short enough for the line.
     EXPECT_EQ(std::u16string(board->GetStatusName()), Tip(60));
-    EXPECT_EQ(std::u16string(board->GetStatusDates()), dates);
+    EXPECT_EQ(std::u16string(board->GetStatusDates()), u"\r\n24.5.1\r\n24.6.30");
     EXPECT_EQ(std::u16string(board->GetStatusLine()->GetLabel(0)), Tip(60));
-    Frame("reduced-downloads-suggestions");
+    {
+        // Three lines from the status line's top (y 146): nothing in its last 20 rows, above
+        // the frame's line.
+        const plat::Surface& s = Frame("reduced-downloads-suggestions");
+        EXPECT_TRUE(Ink(s, Rect{6, 146, 50, 12}));
+        EXPECT_FALSE(Ink(s, Rect{6, 186, 48, 20}));
+    }
     board->GetItemList()->SetSelection(1, 0);
     board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
-    EXPECT_EQ(std::u16string(board->GetStatusDates()).substr(0, 4), u"2023");
+    EXPECT_EQ(std::u16string(board->GetStatusDates()).substr(0, 4), u"\r\n23");
     // The list again while the page lists items: nothing changes.
     AddSuggestion(3, u"Late", {2024, 1, 1}, {2024, 1, 2});
     board->HandleSysMsg(notify::kListReady, 0, 5, 0);
