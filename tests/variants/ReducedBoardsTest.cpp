@@ -402,7 +402,9 @@ TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
     EXPECT_LE(text.size(), size_t(NewMagBoard::kConfirmUnits));
     EXPECT_EQ(text.substr(0, std::min<size_t>(9, Tip(47).size())), Tip(47).substr(0, 9));
     EXPECT_NE(text.find(u"3.5" + Tip(56)), std::u16string::npos);
-    EXPECT_NE(text.find(Ui(52)), std::u16string::npos);
+    EXPECT_NE(text.find(u",\r\n" + Ui(52)), std::u16string::npos);
+    // The balance starts its own line, so the box's wrap never cuts its amount.
+    EXPECT_NE(text.find(u",\r\n" + Tip(58).substr(0, 8)), std::u16string::npos);
     // Two records in the strip: two frames drawn, none at the third place.
     const plat::Surface& s = Frame("reduced-online-strip");
     EXPECT_EQ(board->GetStrip()->GetItemCount(), 2);

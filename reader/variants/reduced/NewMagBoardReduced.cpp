@@ -157,13 +157,14 @@ void NewMagBoardReduced::BuildConfirmText(uint32_t priceWord)
     Append(out, cap, TipText(kTipPrice), kPriceCut);
     AppendAmount(out, cap, priceWord);
     Append(out, cap, TipText(kTipCurrency));
-    Append(out, cap, u",");
+    // Each amount starts a line: at the end of a line of the box the wrap would cut it.
+    Append(out, cap, u",\r\n");
     Append(out, cap, TipText(kTipBalance), kBalanceCut);
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
     AppendAmount(out, cap, account.first);
     Append(out, cap, TipText(kTipCurrency));
-    Append(out, cap, u",");
+    Append(out, cap, u",\r\n");
     Append(out, cap, UiText(kUiMonthly));
     AppendAmount(out, cap, account.second);
     Append(out, cap, TipText(kTipCurrency));
