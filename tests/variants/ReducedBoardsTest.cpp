@@ -35,6 +35,7 @@
 #include "UIStatus.h"
 #include "UITree.h"
 #include "WorkerCodes.h"
+#include "ReducedLayout.h"
 #include "downUIBoardReduced.h"
 #include "platform/ImageCodec.h"
 
@@ -358,6 +359,14 @@ TEST_F(ReducedBoardsTest, ReadNowWaitsUnlessTheRequestIsRefused)
         ASSERT_EQ(Sent(request::kReadingDownload), 1);
         EXPECT_EQ(g_requests.back().a, 6000u);
         EXPECT_TRUE(board->IsBusy()) << answer;
+        {
+            // The picture and the caption (drawn 5 rows below the indicator's top, 12 high)
+            // stand on the soft keys' rows, whole, and end before the right soft key.
+            const Rect busy = board->GetBusyIndicator()->GetRect();
+            EXPECT_GE(busy.y + 5, reduced::kSoftKeyY);
+            EXPECT_LE(busy.y + 5 + 12, 220);
+            EXPECT_LE(busy.x + busy.w, reduced::kMagSoftRightX);
+        }
         board->HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0);
         board->HandleUserMsg(kNotifyFocusGained, NewMagBoard::kTreeId, 0, 0);
         EXPECT_FALSE(board->IsBusy());
