@@ -94,7 +94,12 @@ void KVCommTransaction::ReportError(uint32_t requestCode)
     // A request that failed because the storage refused what arrived says so, not the network.
     if (const uint32_t storage = StorageErrorOfLastFileChange())
         SetLastErrorCode(storage);
-    Notify(notify::kError, GetLastErrorCode(), requestCode);
+    uint32_t running;
+    {
+        std::lock_guard<std::mutex> lock(m_state);
+        running = m_running.code;
+    }
+    Notify(notify::kError, notify::ErrorParam(GetLastErrorCode(), running), requestCode);
 }
 
 int KVCommTransaction::ConnectOrReport(int kind, uint32_t requestCode)

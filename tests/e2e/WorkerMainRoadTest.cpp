@@ -185,7 +185,7 @@ TEST_F(WorkerE2E, DownloadCutByAFullStorageSaysSoAndResumesToTheSameBytes)
     ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
     ASSERT_TRUE(WaitNote(notify::kReadingStopped));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, kErrorStorageFull, request::kReadingDownload},
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageFull, request::kReadingDownload), request::kReadingDownload},
                                  {notify::kReadingStopped, kMagazineId, kTitleId}}),
               NotesOf({notify::kError, notify::kReadingStopped}));
     const std::vector<unsigned char> partial = MagazineBytes(kMagazineId);
@@ -211,7 +211,7 @@ TEST_F(WorkerE2E, ListThatCannotBeKeptInAReadOnlyFolderSaysSo)
     ASSERT_EQ(1, Worker().PostRequest(request::kMagList, 1, 1, 2));
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, kErrorStorageLocked, request::kMagList}}), NotesOf({notify::kError}));
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageLocked, request::kMagList), request::kMagList}}), NotesOf({notify::kError}));
 }
 
 TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)
@@ -337,6 +337,22 @@ TEST_F(WorkerE2E, RefusedMagazineEndsTheReadingDownloadWith301FThen301D)
     EXPECT_EQ(1u, service.Log().WithCode(0x8213).size());  // closed on the server
 }
 
+// A login the worker runs for another request names that request as the one it ended, so
+// that only the screen that asked for it takes the failure as its own.
+TEST_F(WorkerE2E, FailedLoginNamesTheRequestItRanFor)
+{
+    Worker();
+    service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1, 0x8003);
+    ASSERT_EQ(1, Worker().PostRequest(request::kAccountData, 0, 0, 2));
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    const auto errors = NotesOf({notify::kError});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].l, request::kLogin);
+    EXPECT_EQ(notify::FailedRequest(errors[0].w, errors[0].l), request::kAccountData);
+    EXPECT_EQ(notify::ErrorNumber(errors[0].w), GetLastErrorCode());
+}
+
 TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
 {
     Worker();
@@ -344,7 +360,9 @@ TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
     KVCommProtocol::Instance().RequestLogin(1, SampleData::kUserId, SampleData::kPassword, nullptr);
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, 5, request::kLogin}}), NotesOf({notify::kError}));
+    // The failure names the login it ended beside the error number.
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(5, request::kLogin), request::kLogin}}),
+              NotesOf({notify::kError}));
     EXPECT_EQ(Settings::kOnlineOffline, GetSettings().onlineState);
     EXPECT_EQ(0, Worker().PostRequest(request::kLogin, 1, 0, 1));
     EXPECT_EQ(0, Worker().PostRequest(request::kAccountData, 0, 0, 2));

@@ -201,6 +201,35 @@ TEST_F(MagBoardTest, RequestRefusedByTheStorageSaysSo)
     }
 }
 
+// The board's wait ends with the failure of what it asked for (a login run for it included);
+// another request's failure leaves it waiting.
+TEST_F(MagBoardTest, OnlyItsOwnFailureEndsTheWait)
+{
+    const struct {
+        const char* what;
+        uint32_t wParam, lParam;
+        bool ends;
+    } cases[] = {
+        {"the account data", notify::ErrorParam(3, request::kAccountData), request::kAccountData, false},
+        {"a background download", notify::ErrorParam(241, request::kBackgroundDownload), request::kLogin, false},
+        {"an article's picture", notify::ErrorParam(0, 4), request::kWebContentQuiet, false},
+        // The board's own (the message then stays from the first).
+        {"a login run for the reading download", notify::ErrorParam(241, request::kReadingDownload), request::kLogin, true},
+        {"the reading download", 0, request::kReadingDownload, true},
+    };
+    auto board = OpenBoard(0, 3);
+    g_answer = 1;
+    board->GetTree()->SetCurrentIndex(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kReadNode, 0);
+        ASSERT_TRUE(board->IsBusy());
+        board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
+        EXPECT_EQ(board->IsBusy(), !c.ends);
+        EXPECT_EQ(board->IsMessageShown(), c.ends);
+    }
+}
+
 // A charged magazine asks first: the confirmation text carries the price, and the manager
 // is asked to show the box; accepting asks for the magazine's flag.
 TEST_F(MagBoardTest, ChargedMagazineAsksBeforeDownloading)
