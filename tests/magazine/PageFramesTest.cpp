@@ -1,6 +1,7 @@
 // Every page of the sample magazines, and of one with full-screen JPEG backgrounds and long
 // texts, draws exactly the frame it drew before the drawing path was made faster: decoding,
 // copying and stretching must not move a single pixel.
+#include "FrameTable.h"
 #include "MagazineFixture.h"
 #include "PageShow.h"
 
@@ -48,7 +49,7 @@ std::map<int32_t, uint64_t> HashesOf(const std::string& path, uint32_t view)
 {
     std::map<int32_t, uint64_t> hashes;
     pageshow::ShowEveryPage(path, view, [&](int32_t index, const plat::Surface& frame) {
-        hashes[index] = pageshow::FrameHash(frame);
+        hashes[index] = FrameHash(frame);
         if (const char* keep = std::getenv("QUILLORA_KEEP_FRAMES"))
             plat::ImageCodec::WritePngFile(frame, std::string(keep) + "/" + std::filesystem::path(path).stem().string() +
                                                       "-" + std::to_string(view) + "-" + std::to_string(index) + ".png");

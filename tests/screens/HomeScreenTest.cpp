@@ -97,16 +97,7 @@ protected:
 
     static void Reset()
     {
-        // The download board asks the worker for the account data: the worker ends before
-        // the controller and the folders it reads are made anew.
-        KVCommTransaction::ResetForTests();
-        ReaderShell::ResetForTests();
-        // The records the tests put into the shared lists are the lists' to free.
-        for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
-            EventRouter::Instance().GetList(list)->RemoveAll();
-        ResetScreenSingletons();
-        ClockTimer::ResetForTests();
-        DrainQueue();
+        ResetHomeScreens();
         ReaderShell::Instance();
         AppController::Instance().SetScreenSize(240, 320);
         AppController::Instance().GetSettings().screenClass = 5;

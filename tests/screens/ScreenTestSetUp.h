@@ -3,8 +3,10 @@
 #pragma once
 
 #include "AppController.h"
+#include "ClockTimer.h"
 #include "DataFolders.h"
 #include "EventRouter.h"
+#include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "QueueDrain.h"
@@ -50,6 +52,21 @@ inline void ResetScreenSingletons()
     KVScreenImage::ResetForTests();
     EventRouter::ResetForTests();
     DataFolders::ResetForTests();
+}
+
+// The home screens taken down with the worker and the shared lists: the download board
+// asks the worker for the account data, so the worker ends before the controller and the
+// folders it reads are made anew; the records a test put into the shared lists are the
+// lists' to free.
+inline void ResetHomeScreens()
+{
+    KVCommTransaction::ResetForTests();
+    ReaderShell::ResetForTests();
+    for (int list = EventRouter::kListCatalog; list <= EventRouter::kListDownloads; ++list)
+        EventRouter::Instance().GetList(list)->RemoveAll();
+    ResetScreenSingletons();
+    ClockTimer::ResetForTests();
+    DrainQueue();
 }
 
 // What every screen test undoes at its end.

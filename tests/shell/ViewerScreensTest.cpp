@@ -4,8 +4,7 @@
 #include "ShellFixture.h"
 
 #include "KVMagShow.h"
-#include "MagBuilder.h"
-#include "MagDescription.h"
+#include "PictureMagazine.h"
 #include "SameImage.h"
 
 #include <filesystem>
@@ -26,15 +25,7 @@ protected:
     // Three picture pages, written to the program folder; the program's path to the file.
     std::u16string WriteMagazine()
     {
-        std::string text = "magazine id=7 design=240x320 catalog=-1 title=\"T\"\n";
-        for (int i = 0; i < 3; ++i)
-            text += "page id=" + std::to_string(100 + i) + " type=content background=png:240x320\n";
-        mag::Magazine m;
-        std::string error;
-        EXPECT_TRUE(mag::ParseDescription(text, &m, &error)) << error;
-        const std::vector<uint8_t> bytes = mag::Build(m).bytes;
-        std::ofstream out(ProgramHost() + "/test.hmag", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WritePictureMagazine(ProgramHost() + "/test.hmag");
         return ProgramPath("test.hmag");
     }
 

@@ -70,20 +70,6 @@ int32_t ShowEveryPage(const std::string& path, uint32_t viewMode,
     return count;
 }
 
-uint64_t FrameHash(const plat::Surface& surface)
-{
-    uint64_t hash = 1469598103934665603ull;
-    for (int32_t y = 0; y < surface.Height(); ++y) {
-        const uint32_t* row = surface.Row(y);
-        for (int32_t x = 0; x < surface.Width(); ++x)
-            for (int shift = 0; shift < 32; shift += 8) {
-                hash ^= (row[x] >> shift) & 0xFF;
-                hash *= 1099511628211ull;
-            }
-    }
-    return hash;
-}
-
 bool WriteLargeMagazine(const std::string& path)
 {
     const std::string text = LongText();

@@ -22,9 +22,6 @@ int32_t ShowEveryPage(const std::string& path, uint32_t viewMode,
                       const std::function<void(int32_t, const plat::Surface&)>& shown,
                       const std::function<void()>& opened = nullptr);
 
-// 64-bit FNV-1a of a surface's pixels, row by row.
-uint64_t FrameHash(const plat::Surface& surface);
-
 // A magazine of two content pages, each with a full-screen photograph-like JPEG background
 // and a long text, written to path.
 bool WriteLargeMagazine(const std::string& path);

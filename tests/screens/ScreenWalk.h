@@ -1,0 +1,240 @@
+// A walk over every main screen of one reader build, each drawn over the same lists with the
+// built "icon" folder, the built-in font and a fixed clock, its frames pinned by hash in a
+// recorded table (FrameTable): the home tabs and menu, the download board's pages, the
+// online board, the option pages, the account pages and the viewer's pages. What a build
+// installs over the shared screens at its start is handed in.
+#pragma once
+
+#include "AppController.h"
+#include "CatalogRecord.h"
+#include "CategoryRecord.h"
+#include "ClientLists.h"
+#include "ClockTimer.h"
+#include "DataFolders.h"
+#include "DownloadRecords.h"
+#include "EventCodes.h"
+#include "EventRouter.h"
+#include "FrameTable.h"
+#include "HomeCommon.h"
+#include "KVCommTransaction.h"
+#include "KVMain.h"
+#include "KVScreenImage.h"
+#include "PictureMagazine.h"
+#include "PriceRecord.h"
+#include "QueueDrain.h"
+#include "ReaderShell.h"
+#include "RequestRuns.h"
+#include "ScreenFactory.h"
+#include "ScreenMakers.h"
+#include "ScreenTestSetUp.h"
+#include "ServiceHooks.h"
+#include "TempDir.h"
+#include "UIBoard.h"
+#include "UIList.h"
+#include "UINotifyCodes.h"
+#include "downUIBoard.h"
+#include "platform/PlatformText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+// One reader build as the walk sees it.
+struct WalkedBuild {
+    const char* prefix;  // of its frames' names
+    uint16_t width, height;
+    int lastTab;  // 4 with the RSS tab
+    // The main menu's items that open an option page, with the page's name.
+    std::vector<std::pair<uint32_t, const char*>> forms;
+    // What the build's start installs over the shared screens; Pocket PC: nothing.
+    void (*install)();
+};
+
+class ScreenWalk {
+public:
+    ScreenWalk(const std::string& tableFile, std::vector<RecordedFrame> table) : m_table(tableFile, std::move(table))
+    {
+        UseScreenProgramFolder(m_dir);
+        UseScreenTextAndClock(30);
+        request_runs::Record();
+        home::SetRequestHooks(&OnTheDevice, &OnTheDeviceToo);
+        home::SetTextRequestHook(&TextOnTheDevice);
+        ServiceHooks::SetRequestPoster(&OnTheDevice);
+    }
+
+    ~ScreenWalk()
+    {
+        ResetHomeScreens();
+        home::SetRequestHooks(nullptr, nullptr);
+        home::SetTextRequestHook(nullptr);
+        ServiceHooks::SetRequestPoster(nullptr);
+        KVCommTransaction::SetTransactionHook(nullptr);
+        ScreenFactory::SetMakers(nullptr, nullptr);
+        EndScreenTest();
+    }
+
+    ScreenWalk(const ScreenWalk&) = delete;
+    ScreenWalk& operator=(const ScreenWalk&) = delete;
+
+    // Every main screen of the build, its frames named after it.
+    void Walk(const WalkedBuild& build)
+    {
+        const std::string prefix = build.prefix;
+        for (int tab = 0; tab <= build.lastTab; ++tab) {
+            OpenHome(build, tab);
+            Shot(prefix + "home-tab" + std::to_string(tab));
+        }
+        OpenHome(build, 1);
+        Key(kKeySoftLeft);
+        Shot(prefix + "home-menu");
+
+        // The download board's pages, by its menu rows.
+        for (int16_t row = 0; row < 4; ++row) {
+            auto* board = static_cast<downUIBoard*>(OpenHome(build, 0)->GetDownloadBoard());
+            board->GetMenuList()->SetSelection(row, 0);
+            board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kMenuListId, uint32_t(row), 0);
+            Shot(prefix + "downloads-row" + std::to_string(row));
+        }
+
+        for (int tab = 1; tab <= 3; ++tab) {
+            OpenHome(build, tab)->HandleSysMsg(kOpenMagazine, 0, 0, 0);
+            Shot(prefix + "online-board" + std::to_string(tab));
+        }
+
+        for (const auto& [item, name] : build.forms) {
+            OpenHome(build, 0)->HandleUserMsg(kNotifyMenuChosen, kMenuId, item, 0);
+            Shot(prefix + "form-" + name);
+        }
+
+        const struct {
+            int mode, flag;
+            const char* name;
+        } accounts[] = {{1, 0, "login"}, {1, 1, "register"}, {2, 0, "password"}, {3, 0, "mobile"}};
+        for (const auto& a : accounts) {
+            Reset(build);
+            AppController::Instance().ShowUserRegScreen(a.mode, a.flag);
+            Shot(prefix + "account-" + a.name);
+        }
+
+        Reset(build);
+        AppController::Instance().OpenMagazine(WriteMagazine().c_str(), 0, 0, 0);
+        Shot(prefix + "viewer-page0");
+        Key(kKeyRight);
+        Shot(prefix + "viewer-page1");
+    }
+
+    void Finish() const { m_table.Finish(); }
+
+private:
+    static constexpr uint32_t kOpenMagazine = 8520;
+    static constexpr uint32_t kMenuId = 7022;
+
+    // Every request is answered from what the device holds: the lists the walk fills.
+    static int OnTheDevice(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+    static int OnTheDeviceToo(uint32_t, uint32_t, uint32_t) { return 1; }
+    static int TextOnTheDevice(uint32_t, const char*, uint32_t, uint32_t) { return 0; }
+
+    // Fresh screens of the build over the same lists, logged in.
+    static void Reset(const WalkedBuild& build)
+    {
+        ResetHomeScreens();
+        ReaderShell::Instance();
+        AppController::Instance().SetScreenSize(build.width, build.height);
+        AppController::Instance().GetSettings().screenClass = build.width == 240 ? 5 : 1;
+        AppController::Instance().GetSettings().onlineState = Settings::kOnlineLoggedIn;
+        DataFolders::Instance().SetUserId(10001);
+        DataFolders::Instance().SetUserName(u"reader");
+        InstallScreens();
+        if (build.install)
+            build.install();
+        FillLists();
+    }
+
+    static LockedPtrList* List(int index) { return EventRouter::Instance().GetList(index); }
+
+    template <size_t N>
+    static void CopyText(char16_t (&field)[N], const char16_t* text)
+    {
+        for (size_t i = 0; i + 1 < N && text[i]; ++i)
+            field[i] = text[i];
+    }
+
+    // Five titles with one issue each and a price, three categories of four items, and three
+    // downloads: read, running and waiting.
+    static void FillLists()
+    {
+        EventRouter& router = EventRouter::Instance();
+        ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
+                            router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
+        const char16_t* titles[] = {u"春风", u"Spring", u"夏日阅读", u"Autumn Leaves", u"冬"};
+        for (uint32_t i = 0; i < 5; ++i) {
+            auto* r = new (std::malloc(sizeof(CatalogRecord))) CatalogRecord();
+            CopyText(r->title, titles[i]);
+            CopyText(r->second, u"2026.05. No.12");
+            r->titleId = 600 + i;
+            r->entryValue = uint16_t(600 + i);
+            r->issueCount = 1;
+            r->issues[0] = CatalogIssue{5, 6000 + i, uint16_t(300 * (i + 1)), 0, {}};
+            List(EventRouter::kListCatalog)->Append(r);
+            auto* p = new (std::malloc(sizeof(PriceRecord))) PriceRecord();
+            p->magazineId = 6000 + i;
+            p->value8 = (i + 1) << 8 | 5;
+            List(EventRouter::kListPrices)->Append(p);
+        }
+        const char16_t* categories[] = {u"时尚", u"Travel", u"科技"};
+        for (const char16_t* name : categories) {
+            auto* c = new (std::malloc(sizeof(CategoryRecord))) CategoryRecord();
+            CopyText(c->name, name);
+            c->itemCount = 4;
+            for (int i = 0; i < c->itemCount; ++i) {
+                c->items[i].id = uint16_t(100 + i);
+                c->items[i].name[0] = char16_t(u'A' + i);
+            }
+            List(EventRouter::kListCategories)->Append(c);
+        }
+        AddDownloadRecord(7001, 2, 1, 3, 12, 800, 1);
+        AddDownloadRecord(7002, 1, 0, 0, 20, 1500);
+        AddDownloadRecord(7003, 0, 0, 0, 0, 640);
+    }
+
+    static KVMain* OpenHome(const WalkedBuild& build, int tab)
+    {
+        Reset(build);
+        AppController::Instance().GetViewState().SetAppMode(int8_t(tab));
+        AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+        return KVMain::GetInstance();
+    }
+
+    static void Key(uint32_t key)
+    {
+        UIBoard::GetRoot()->HandleEvent(kEventKeyDown, int32_t(key), 0, 0);
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(key), 0, 0);
+    }
+
+    // The screen as it stands once the worker ran what it was given; what it posted back is
+    // dropped, so that every run draws the same.
+    void Shot(const std::string& name)
+    {
+        KVCommTransaction::Instance().WaitUntilIdle(5000);
+        DrainQueue();
+        UIBoard::GetRoot()->RedrawAll();
+        m_table.Take(name, *KVScreenImage::GetBackBuffer()->GetSurface());
+    }
+
+    // Three picture pages in the program folder; the reader's path to the file.
+    std::u16string WriteMagazine() const
+    {
+        const std::string host = m_dir.Str() + "/prog/pictures.hmag";
+        WritePictureMagazine(host);
+        std::u16string path;
+        plat::Utf8ToUtf16(host, &path);
+        return path;
+    }
+
+    TempDir m_dir;
+    FrameTable m_table;
+};
