@@ -90,14 +90,3 @@ int ClientRecordFile::LoadFromBytes(const uint8_t* data, uint32_t size, LockedPt
     list.ReplaceAll(read);
     return 1;
 }
-
-int ClientRecordFile::ListContainsId(LockedPtrList& list, uint32_t id)
-{
-    for (uint16_t i = 0; i < list.GetCount(); ++i) {
-        // Both record kinds start with the magazine id.
-        const uint32_t* first = static_cast<const uint32_t*>(list.GetAt(i));
-        if (first && *first == id)
-            return 1;
-    }
-    return 0;
-}

@@ -19,6 +19,4 @@ public:
     static int Load(const char16_t* path, LockedPtrList& list, int kind);
     // The same from bytes already read (what Load does after reading the file).
     static int LoadFromBytes(const uint8_t* data, uint32_t size, LockedPtrList& list, int kind);
-    // 1 when a record of the list starts with that magazine id.
-    static int ListContainsId(LockedPtrList& list, uint32_t id);
 };

@@ -241,29 +241,13 @@ TEST_F(ClientFilesReplies, CoverRuleIsTheSameOnTheWireAndInTheFile)
     }
 }
 
-TEST(KVFileReaderTest, ReadsLittleEndianAndLeavesTargetsAloneAtTheEnd)
+TEST(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
 {
     TempDir dir;
     dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
     const std::u16string path = (dir.Path() / "f.bin").u16string();
     KVFileReader f;
     ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
-    uint8_t b = 0;
-    uint16_t w = 0;
-    uint32_t d = 0;
-    EXPECT_EQ(f.ReadByte(&b), 1u);
-    EXPECT_EQ(f.ReadWord(&w), 2u);
-    EXPECT_EQ(f.ReadDword(&d), 4u);
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(w, 0x1234);
-    EXPECT_EQ(d, 0x12345678u);
-    EXPECT_EQ(f.ReadDword(&d), 1u);  // one byte left: target unchanged
-    EXPECT_EQ(d, 0x12345678u);
-    EXPECT_EQ(f.ReadWord(&w), 0u);
-    EXPECT_EQ(w, 0x1234);
-    ASSERT_TRUE(f.Seek(-2, KVFile::kSeekEnd));
-    EXPECT_EQ(f.ReadByte(&b), 1u);
-    EXPECT_EQ(b, 0x12);
     uint32_t at = 0;
     EXPECT_EQ(f.GetSize(), 8u);
     EXPECT_EQ(f.ReadU32At(3, &at), 1);

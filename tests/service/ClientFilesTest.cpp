@@ -275,8 +275,6 @@ TEST_F(ClientFiles, LoadListRecordsRoundTripThroughTheFile)
     EXPECT_TRUE(WStrEqual(b->bookmarkNames[1], u"mark"));
     EXPECT_EQ(b->bookmarkPages[1], 12);
     EXPECT_EQ(b->downloadState, 2);
-    EXPECT_TRUE(ClientRecordFile::ListContainsId(back, 7));
-    EXPECT_FALSE(ClientRecordFile::ListContainsId(back, 8));
     list.RemoveAll();
     back.RemoveAll();
 }
