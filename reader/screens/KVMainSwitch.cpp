@@ -2,6 +2,8 @@
 // its rows here.
 #include "KVMain.h"
 
+#include "NewMagBoard.h"
+
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {8520, 8520, &KVMain::OnListChosen},
     {8521, 8521, &KVMain::OnOnlineBoardBack},
@@ -21,9 +23,13 @@ const KVMain::SwitchRow KVMain::kSwitchRows[] = {
 
 const uint32_t KVMain::kSwitchRowCount = sizeof(kSwitchRows) / sizeof(kSwitchRows[0]);
 
-int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
     DeleteDiscarded();
+    // A box over the online board holds the registration: what the worker tells meanwhile
+    // (a cover, a price) is the board's, or it would be lost. A reading page keeps its rule.
+    if (m_dynamicBox && m_onlineBoard && code >= 0x3000 && code <= 0x301F && code != 0x300A)
+        return m_onlineBoard->HandleSysMsg(code, wParam, lParam, tick);
     for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
         const SwitchRow& row = kSwitchRows[i];
         // A screen the build does not have: its messages change nothing.

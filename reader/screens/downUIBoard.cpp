@@ -71,14 +71,16 @@ const downUIBoard::Layout downUIBoard::kPocketPc{
     kWidth, kHeight, kMenuTexts, 6,
     55, 180, 0, {1, 5},
     140, 205, {71, 4},
-    60, 100, {6, 180},
+    // The status line under the menu, within its column.
+    50, 100, {6, 180},
     {79, 210}, {79, 210},
     25, 42,
     5, 40, {5, 38, 72, 108},
     202, {214, 4},
     2, 9,
     140, 208, 60, 80, 104, 130, 10,
-    140, 200, 0, 70, 70,
+    // Queue rows: the title, then the issue beside it, both within the list's width.
+    140, 200, 0, 85, 40,
     {0, 44, 240, 256},
     0,
     1, u":\r\n",
@@ -273,6 +275,10 @@ void downUIBoard::SetQueueLayout()
 // and delete on the queue page.
 void downUIBoard::FillDetailBoard()
 {
+    // The buttons leave with the board's focus: none keeps a focused look.
+    for (UIButton* button : {m_start, m_pause, m_read, m_delete, m_up, m_down})
+        if (button)
+            button->SetFocusedFlag(0);
     m_detail->ClearChildren();
     if (m_pageKind == kPageQueue) {
         UIButton* first = m_downloadState == kRunning && !m_ids.empty() ? m_pause : m_start;
@@ -324,6 +330,8 @@ void downUIBoard::ShowAccountPage()
 {
     HideDownloadControls();
     m_pageKind = kPageNone;
+    // The status line belongs to the download pages.
+    UpdateStatus();
     if (!m_account) {
         m_account = new UIList(kAccountListId, 145, 150, 0, 0, UIList::kIconLeft);
         const TextStyle style{12, 0, 17, 17, 17, 0};

@@ -59,6 +59,8 @@ public:
     static constexpr uint32_t kMsgHandOver = 8525;
     static constexpr uint32_t kMsgMessageChosen = 8544;
     static constexpr uint32_t kMsgAccountAsked = 8547;
+    // Tip of a queued magazine the service cannot complete.
+    static constexpr int kTipIncomplete = 106;
 
     enum PageKind : int16_t { kPageOpened = 2, kPageBackground = 3, kPageQueue = 4, kPageCurrent = 5, kPageNone = 10 };
     enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,

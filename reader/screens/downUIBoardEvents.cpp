@@ -238,7 +238,10 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             return 1;
         }
         StopBusy();
-        if (lParam == request::kLogin && (wParam == 4 || wParam == 5))
+        if (lParam == request::kBackgroundDownload && wParam == notify::kErrorServiceIncomplete) {
+            SetStatusText(1, TipText(kTipIncomplete));
+            UpdateStatus();
+        } else if (lParam == request::kLogin && (wParam == 4 || wParam == 5))
             SetStatusText(1, TipText(79));
         else if (lParam == request::kLogin && wParam == 6)
             SetStatusText(1, TipText(81));

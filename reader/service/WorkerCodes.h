@@ -55,4 +55,7 @@ constexpr uint32_t kReadingStopped = 0x301D;
 constexpr uint32_t kAccountUpdated = 0x301E;
 constexpr uint32_t kMagazineRefused = 0x301F;
 constexpr uint32_t kRecommendSent = 0x3020;
+// The error of a background download (0x3001 with 0x4005) whose pass brought no page: the
+// service lacks pages of it, and it waits until the user starts it again.
+constexpr uint32_t kErrorServiceIncomplete = 300;
 }  // namespace notify

@@ -64,7 +64,8 @@ LayoutPoint UIStatus::DrawPart(KVScreenImage* surface, const Rect& area, const T
     LayoutPoint next;
     DrawWrappedText(&next, surface, area, &style, 0, text, &consumed, 0, 0, m_lineSpacing, position.x, position.y,
                     nullptr);
-    if (consumed)
+    // The gap parts items on one line; a text that ended its line leaves none.
+    if (consumed && next.x > 0)
         next.x += 8 * int32_t(style.size) / 5;
     return next;
 }
