@@ -174,7 +174,7 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press F2;waitmsg 0x3011 8000;wait 10;key press Up;key press Left;wait 100;" + queue +
-            ";state queue;frame queue;waitstate statusbox=无法下载完整 20000;waitstate ids=5002 20000;wait 10;"
+            ";state queue;frame queue;waitstate statusbox=无法下完 20000;waitstate ids=5002 20000;wait 10;"
             "state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
             queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
         40);
@@ -198,7 +198,7 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
 
     // The partial magazine stays queued, and its status line says why.
     const std::string partial = run.states.at("partial");
-    EXPECT_NE(Field(partial, "progress").find("无法下载完整"), std::string::npos) << partial;
+    EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
     const std::string paused = run.states.at("paused");
     ExpectFields(paused, {{"buttons", "7007,7011,7012,7009"}, {"lit", "7007"}});
     const std::string emptied = run.states.at("emptied");
