@@ -176,6 +176,9 @@ TEST_F(MagBoardTest, EmptyClassSaysThereIsNothingToShow)
             for (int x = 122; x < 207; ++x)
                 ink += frame.ColorAt(x, y) == plat::Color{17, 17, 17};
         EXPECT_GT(ink, 20);
+        if (const char* dir = std::getenv("MAGBOARD_FRAMES"))
+            plat::ImageCodec::WritePngFile(frame, std::string(dir) + "/newmagboard-empty-" +
+                                                      std::to_string(listKind) + ".png");
         UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
     }
 }
