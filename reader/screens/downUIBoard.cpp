@@ -94,6 +94,9 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
                         : m_pageKind == kPageBackground ? kRowBackground
                                                         : kRowMessages;
     m_menu->SetSelection(row, 0);
+    // The status line stands in the menu's narrow column: its size and progress take lines
+    // of their own.
+    m_status->SetItemPerLine(1);
     EventRouter::Instance().SetHandler(this);
     UpdateStatus();
     if (m_pageKind == kPageOpened || m_pageKind == kPageBackground)

@@ -78,6 +78,8 @@ void UIStatus::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
     const Rect area{originX + r.x, originY + r.y, r.w, r.h};
     LayoutPoint position;
     for (int16_t i = 0; i < m_count; ++i) {
+        if (m_itemPerLine && i > 0 && position.x > 0)
+            position = DrawPart(surface, area, m_labelStyle, u"\r\n", position);
         position = DrawPart(surface, area, m_labelStyle, m_labels[i], position);
         position = DrawPart(surface, area, m_valueStyle, m_values[i], position);
     }
