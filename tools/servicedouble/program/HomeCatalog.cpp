@@ -61,13 +61,14 @@ TitleEntry MakeTitle(const ServiceModel& model, const Extra& e)
     return t;
 }
 
-// The issue text of the n-th issue of a class, laid out as the online board cuts it (two
-// units of the year, one between, three of the month): monthly issues, one month apart,
-// short enough for the board's issue column.
+// The issue text of the n-th issue of a class: monthly issues, one month apart, laid out as
+// the boards cut it. The online board shows two units of the year, its own year character in
+// place of the third unit, then three units of the month ("26年10月", short enough for its
+// issue column); the download queue shows the text from the third unit on (" 10月").
 std::u16string IssueText(size_t n)
 {
     const uint32_t month = 12 - uint32_t(n % 12);
-    return u"26年" + std::u16string(1, char16_t(u'0' + month / 10)) + std::u16string(1, char16_t(u'0' + month % 10)) +
+    return u"26 " + std::u16string(1, char16_t(u'0' + month / 10)) + std::u16string(1, char16_t(u'0' + month % 10)) +
            u"月";
 }
 
