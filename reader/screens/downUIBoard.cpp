@@ -450,11 +450,29 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
     } else if (listPage && row >= kRowOpened && row <= kRowQueue && m_ids.empty()) {
         surface->DrawString(105, 105, UiText(121), &kDarkText);
     }
-    if (m_statusBoxShown && m_statusBoxText) {
-        const Rect box{87, 120, 90, 25};
-        surface->FillRoundRect(box, 4, 4, kBoxFill);
-        surface->DrawRoundRect(box, 4, 4, kBoxLine);
-        // A long notice is cut at the box's edge.
-        DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
-    }
+}
+
+// The notice box stands over the page's lists: it is painted after the board's controls.
+void downUIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    UIBoard::Draw(surface, originX, originY);
+    PaintStatusBox(surface);
+}
+
+void downUIBoard::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                            int32_t clipW, int32_t clipH)
+{
+    UIBoard::PaintRect(surface, originX, originY, clipX, clipY, clipW, clipH);
+    PaintStatusBox(surface);
+}
+
+void downUIBoard::PaintStatusBox(KVScreenImage* surface) const
+{
+    if (!surface || !m_statusBoxShown || !m_statusBoxText)
+        return;
+    const Rect box{87, 120, 90, 25};
+    surface->FillRoundRect(box, 4, 4, kBoxFill);
+    surface->DrawRoundRect(box, 4, 4, kBoxLine);
+    // A long notice is cut at the box's edge.
+    DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
 }

@@ -174,8 +174,8 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press F2;waitmsg 0x3011 8000;wait 10;key press Up;key press Left;wait 100;" + queue +
-            ";state queue;frame queue;waitstate statusbox=无法下完 20000;waitstate ids=5002 20000;wait 10;"
-            "state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
+            ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
+            "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
             queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
         40);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -196,7 +196,10 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
     EXPECT_EQ(CountColour(Frame("account"), 6, 224, 56, 76, ink), 0);
     EXPECT_EQ(Field(run.states.at("account"), "statusline"), ":|:") << run.states.at("account");
 
-    // The partial magazine stays queued, and its status line says why.
+    // The notice stands over the queue's list while it is up (the next change of the rows
+    // takes it away), and the partial magazine stays queued with its status line saying why.
+    if (Field(run.states.at("notice"), "statusbox") != "-")
+        EXPECT_GT(CountColour(Frame("notice"), 89, 122, 86, 21, plat::Color{239, 239, 239}), 86 * 21 / 2);
     const std::string partial = run.states.at("partial");
     EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
     const std::string paused = run.states.at("paused");
