@@ -419,14 +419,6 @@ int AppController::SavePageState(uint32_t magazineId, PageStateRecord* record, i
     return target->GetCount();
 }
 
-int AppController::DeletePageState(uint32_t magazineId)
-{
-    char16_t path[kMaxPath];
-    if (!PageStatePath(magazineId, path))
-        return 0;
-    return KVFile::DeleteFile(path);
-}
-
 int AppController::GetPageCount(const PageStateRecord* record)
 {
     const PageStateRecord* r = record ? record : m_pageCache.get();

@@ -72,7 +72,6 @@ public:
     int LoadPageState(uint32_t magazineId, PageStateRecord* holder, int force);
     int CreatePageState(uint32_t magazineId, PageStateRecord* holder);
     int SavePageState(uint32_t magazineId, PageStateRecord* record, int mode);
-    int DeletePageState(uint32_t magazineId);
     int GetPageCount(const PageStateRecord* record);
     PageStateEntry* GetPageEntry(uint32_t index, PageStateRecord* record);
     uint32_t GetPageKey(uint32_t index, PageStateRecord* record);

@@ -147,8 +147,6 @@ TEST_F(AppControllerTest, PageStateModes)
 
     EXPECT_EQ(app.GetPageEntry(3, nullptr), nullptr);
     EXPECT_EQ(app.GetPageWanted(99, nullptr), 0);
-    EXPECT_EQ(app.DeletePageState(9), 1);
-    EXPECT_EQ(app.DeletePageState(9), 0);
 }
 
 TEST_F(AppControllerTest, PageStateLoadCasesAndDamagedFiles)
