@@ -1,6 +1,7 @@
 #include "KVWebFetch.h"
 
 #include "CriticalSection.h"
+#include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
@@ -93,7 +94,7 @@ uint32_t KVWebFetch::BuildRssUrl(const char* text, int kind, char* out, uint32_t
 
 int KVWebFetch::Fail()
 {
-    Notify(kErrorNotification, 0, kWebContentRequest);
+    Notify(notify::kError, 0, request::kWebContentQuiet);
     return 0;
 }
 
@@ -150,7 +151,7 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
     // A reply that could not be kept is no content for the screens to show.
     if (!KVWebCache::SaveWebReply(text, g_link.transfer, replyLength, kind))
         return Fail();
-    Notify(kReadyNotification, uint32_t(kind), uint32_t(tag));
+    Notify(notify::kWebContentReady, uint32_t(kind), uint32_t(tag));
     return 1;
 }
 

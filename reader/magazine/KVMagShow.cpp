@@ -32,13 +32,13 @@ namespace {
 
 // Worker notifications the viewer acts on.
 enum : uint32_t {
-    kNoteError = 0x3001,
-    kNotePageArrived = 0x300A,
-    kNoteComplete = 0x300C,
-    kNoteWantedPage = 0x3012,
-    kNoteFlagResult = 0x301B,
-    kNoteReadingFailed = 0x301D,
-    kNoteConfirm = 0x301F,
+    kNoteError = notify::kError,
+    kNotePageArrived = notify::kReadingPage,
+    kNoteComplete = notify::kReadingComplete,
+    kNoteWantedPage = notify::kWaitedPageArrived,
+    kNoteFlagResult = notify::kFlagResult,
+    kNoteReadingFailed = notify::kReadingStopped,
+    kNoteConfirm = notify::kMagazineRefused,
     kNoteRedraw = 0x5601,
     kNoteMessageBox = kNotifyMessageAnswered,
     kAnswerOk = kNotifyMessageOk,
@@ -47,9 +47,6 @@ enum : uint32_t {
     kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
 };
 
-// Requests the viewer posts.
-constexpr uint32_t kRequestReading = 0x4004;
-constexpr uint32_t kRequestFlag = 0x4017;
 constexpr uint32_t kReadingPriority = 2;
 
 // Texts of the tip table: status lines, questions and the confirmation of a charge.
@@ -253,7 +250,7 @@ void KVMagShow::FindDownloadRecord()
 
 void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
 {
-    KVMagRequests::PostRequest(kRequestReading, a, b, kReadingPriority);
+    KVMagRequests::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
 }
 
 void KVMagShow::RedrawAll()
@@ -619,7 +616,7 @@ void KVMagShow::AnswerQuestion(int confirmed)
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
         const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
-        KVMagRequests::PostRequest(kRequestFlag, m_confirmValue, magazine, kReadingPriority);
+        KVMagRequests::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
     } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
         // The reading download stops; the pages already here stay readable.
         KVMagRequests::CancelReadingDownload();
@@ -671,7 +668,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     ReapDialogs();
     switch (code) {
     case kNoteError:
-        if (value2 == kRequestFlag) {
+        if (value2 == request::kMagazineFlag) {
             SetStatus(kTextFlagError);
             RedrawAll();
         }

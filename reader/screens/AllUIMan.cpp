@@ -20,14 +20,12 @@
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr uint32_t kNoCoverImage = 165;
-constexpr uint32_t kLoginRequest = 0x4001;
 constexpr int kTipFetching = 2;
 constexpr int kTipUpdating = 91;
 constexpr int kTipConnecting = 72;
@@ -652,7 +650,7 @@ void AllUIMan::OpenChosen(int fromItems)
         return;  // nothing chosen: nothing to open
     SaveViewState();
     EventRouter::Instance().SetHandler(m_owner);
-    PostUiMessage(kOpenMagazine, fromItems ? 1 : 0, 0);
+    PostUiMessage(screenmsg::kListChosen, fromItems ? 1 : 0, 0);
 }
 
 int AllUIMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
@@ -760,10 +758,10 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
             m_owner->StepBusyAnimation();
         return 1;
     case notify::kError:
-        if (lParam == kLoginRequest && (wParam == 4 || wParam == 5)) {
+        if (lParam == request::kLogin && (wParam == 4 || wParam == 5)) {
             StopBusyAnimation();
             SetStatusText(1, home::TipText(kTipBadLogin));
-        } else if (lParam == kLoginRequest && wParam == 6) {
+        } else if (lParam == request::kLogin && wParam == 6) {
             StopBusyAnimation();
             SetStatusText(1, home::TipText(kTipLoginRefused));
         } else {
