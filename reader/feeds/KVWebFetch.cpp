@@ -1,11 +1,11 @@
 #include "KVWebFetch.h"
 
 #include "CriticalSection.h"
-#include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "StringHelpers.h"
+#include "EventCodes.h"
 #include "platform/PlatformEndpoints.h"
 
 #include <atomic>
@@ -92,9 +92,10 @@ uint32_t KVWebFetch::BuildRssUrl(const char* text, int kind, char* out, uint32_t
     return used;
 }
 
-int KVWebFetch::Fail()
+int KVWebFetch::Fail(int kind)
 {
-    Notify(notify::kError, 0, request::kWebContentQuiet);
+    // The kind names the fetch that failed, as 0x301C's does the one that came.
+    Notify(notify::kError, notify::ErrorParam(0, uint32_t(kind)), request::kWebContentQuiet);
     return 0;
 }
 
@@ -142,15 +143,15 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
     char query[kMaxQuery + 1];
     const uint32_t queryLength = BuildRssUrl(text, kind, query, sizeof query);
     if (!queryLength)
-        return Fail();
+        return Fail(kind);
     if (!g_link.transfer)
         g_link.transfer = new (std::nothrow) uint8_t[KVCMNETComm::kMaxPacket];
     uint32_t replyLength = 0;
     if (!g_link.transfer || !Exchange(query, queryLength, g_link.transfer, &replyLength))
-        return Fail();
+        return Fail(kind);
     // A reply that could not be kept is no content for the screens to show.
     if (!KVWebCache::SaveWebReply(text, g_link.transfer, replyLength, kind))
-        return Fail();
+        return Fail(kind);
     Notify(notify::kWebContentReady, uint32_t(kind), uint32_t(tag));
     return 1;
 }

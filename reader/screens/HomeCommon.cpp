@@ -7,6 +7,7 @@
 #include "EventRouter.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "LayoutTable.h"
 #include "PriceRecord.h"
 #include "PlatformText.h"
@@ -46,6 +47,12 @@ const char16_t* UiText(int index)
 const char16_t* TipText(int index)
 {
     return AppController::Instance().GetTipText(index);
+}
+
+const char16_t* StorageTip(uint32_t error)
+{
+    const int tip = StorageErrorTip(error);
+    return tip ? TipText(tip) : nullptr;
 }
 
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)

@@ -24,6 +24,9 @@ const ImageCell* Skin(uint32_t index);
 void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
 const char16_t* UiText(int index);
 const char16_t* TipText(int index);
+// The tip that tells of the device's storage behind a worker error (no room left, or a
+// folder that cannot be written); NULL for a failure of the network or the service.
+const char16_t* StorageTip(uint32_t error);
 
 // "H:MM" into out (at least 6 units): no leading zero for the hour (9:05, 10:30, 0:00).
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);

@@ -549,7 +549,8 @@ int KVUserRegReduced::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t
         }
         return KVUserReg::HandleStateSysMsg(code, wParam, lParam);
     case kRegistered:
-        if (code == notify::kAccountUpdated || code == notify::kError) {
+        if (code == notify::kAccountUpdated ||
+            (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate)) {
             StopBusyAnimation();
             if (code == notify::kAccountUpdated) {
                 m_updateDone = 1;

@@ -262,7 +262,7 @@ int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
         EndChoice(ChoiceOutcomeTip(wParam));
         return 1;
     }
-    if (code == notify::kError && lParam == request::kOnlineBoard) {
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kOnlineBoard) {
         EndChoice(ChoiceOutcomeTip(kChoiceFailed));
         return 1;
     }
