@@ -232,6 +232,16 @@ void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t
         Append(out, capacity, field + from, n);
 }
 
+void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part)
+{
+    struct Span {
+        uint32_t from, count;
+    };
+    static constexpr Span kSpans[] = {{0, 4}, {2, 2}, {5, 2}, {9, 0}};
+    const Span span = kSpans[static_cast<int>(part)];
+    AppendUnits(out, capacity, field, units, span.from, span.count);
+}
+
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field)
 {
     LockedPtrList* prices = EventRouter::Instance().GetList(EventRouter::kListPrices);

@@ -185,7 +185,7 @@ TEST_F(WorkerE2E, DownloadCutByAFullStorageSaysSoAndResumesToTheSameBytes)
     ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
     ASSERT_TRUE(WaitNote(notify::kReadingStopped));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, kErrorStorageFull, request::kReadingDownload},
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageFull, request::kReadingDownload), request::kReadingDownload},
                                  {notify::kReadingStopped, kMagazineId, kTitleId}}),
               NotesOf({notify::kError, notify::kReadingStopped}));
     const std::vector<unsigned char> partial = MagazineBytes(kMagazineId);
@@ -211,7 +211,7 @@ TEST_F(WorkerE2E, ListThatCannotBeKeptInAReadOnlyFolderSaysSo)
     ASSERT_EQ(1, Worker().PostRequest(request::kMagList, 1, 1, 2));
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, kErrorStorageLocked, request::kMagList}}), NotesOf({notify::kError}));
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageLocked, request::kMagList), request::kMagList}}), NotesOf({notify::kError}));
 }
 
 TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)

@@ -177,7 +177,7 @@ TEST_F(UINetManTest, AFailedFetchIsReportedOnlyOverItsChannelAndNotOverAListFill
     WriteChannel(1, 2);
     Show(RssChannelBoard::kAwaitingList);
     m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 2), request::kWebContentQuiet, 0);
     ASSERT_NE(m_board->GetStatusText(), nullptr) << "channel 0 failed while shown";
     m_board->HandleSysMsg(notify::kWebContentReady, 2, 0, 0);
     EXPECT_EQ(m_board->GetStatusText(), nullptr) << "its items came after all";
@@ -186,7 +186,7 @@ TEST_F(UINetManTest, AFailedFetchIsReportedOnlyOverItsChannelAndNotOverAListFill
     Key(int32_t(kKeyDown));
     ASSERT_EQ(Texts().back(), "http://t/c1.xml");
     Key(int32_t(kKeyUp));
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 2), request::kWebContentQuiet, 0);
     EXPECT_EQ(m_board->GetStatusText(), nullptr);
     EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 3);
     EXPECT_TRUE(m_board->NeedsFetch(1)) << "asked for again when chosen again";

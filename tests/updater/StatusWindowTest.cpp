@@ -26,6 +26,7 @@ class RecordingHost : public UpdaterHost {
 public:
     std::vector<fs::path> started;
     std::vector<std::u16string> boxes;
+    std::vector<std::u16string> captions;
 
     WindowHandle FindWindowByTitle(const std::u16string&) override { return nullptr; }
     bool DestroyWindow(WindowHandle) override { return true; }
@@ -34,9 +35,10 @@ public:
         started.push_back(program);
         return true;
     }
-    int ShowMessageBox(WindowHandle, uint32_t, const std::u16string& text, const std::u16string&) override
+    int ShowMessageBox(WindowHandle, uint32_t, const std::u16string& text, const std::u16string& caption) override
     {
         boxes.push_back(text);
+        captions.push_back(caption);
         return kAnswerOk;
     }
 };
@@ -61,9 +63,10 @@ protected:
     {
         m_dir.Write("install/update.pkg", m_package);
         UpdateJob job(m_dir.Path());
-        StatusWindow window(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, UpdaterProfile{build});
+        StatusWindow window(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, ProfileOf(build));
         ASSERT_EQ(window.Create(), 1);
         EXPECT_TRUE(window.HasLogo());
+        m_placed = plat::GetWindowRect(window.Window());
         m_foreground = plat::GetForegroundWindow() == window.Window();
         if (beforeLoop)
             beforeLoop(window.Window());
@@ -80,6 +83,7 @@ protected:
     RecordingHost m_host;
     bool m_foreground = false;
     bool m_startedByWindow = false;
+    plat::Rect m_placed{};
 };
 
 void PostCommand(plat::Handle window, uint16_t command)
@@ -93,6 +97,19 @@ TEST_F(StatusWindowTest, FirstSmartphoneBuildStartsTheReaderOnCompletion)
     EXPECT_TRUE(Applied());
     EXPECT_TRUE(m_startedByWindow);
     EXPECT_EQ(m_host.started, std::vector<fs::path>{m_dir.Path() / "Quillora.exe"});
+}
+
+// A question of the worker (a program file that cannot be moved aside) is titled with the
+// updater's name, so the person knows which program asks.
+TEST_F(StatusWindowTest, TheWorkersQuestionsCarryTheUpdatersTitle)
+{
+    const std::u16string question = u"/p/Quillora.exe" + std::u16string(texts::kUpdateFailed);
+    Run(UpdaterBuild::kPocketPc, [&](plat::Handle window) {
+        StatusWindow::StatusWindowProc(window, kMsgShowMessage, 0, reinterpret_cast<plat::LParam>(&question));
+    });
+    ASSERT_FALSE(m_host.boxes.empty());
+    EXPECT_EQ(m_host.boxes.front(), question);
+    EXPECT_EQ(m_host.captions.front(), std::u16string(texts::kStatusTitle));
 }
 
 TEST_F(StatusWindowTest, OtherBuildsLeaveTheStartToTheEntry)
@@ -143,6 +160,19 @@ TEST_F(StatusWindowTest, SmartphoneBuildsHaveNoAboutCommandAndNoKeys)
             plat::PostInputMessage(w, plat::MsgKeyDown, plat::KeyF2, 0);
         });
         EXPECT_TRUE(m_host.boxes.empty());
+    }
+}
+
+// The window covers the screen of the folder its build serves: the reduced folder's updater
+// a 176 x 220 screen, the others 240 x 320.
+TEST_F(StatusWindowTest, EachBuildsWindowCoversTheScreenOfItsFolder)
+{
+    const std::pair<UpdaterBuild, plat::Rect> cases[] = {{UpdaterBuild::kSmartphone2, {0, 0, 176, 220}},
+                                                         {UpdaterBuild::kSmartphone1, {0, 0, 240, 320}},
+                                                         {UpdaterBuild::kPocketPc, {0, 0, 240, 320}}};
+    for (const auto& [build, rect] : cases) {
+        Run(build);
+        EXPECT_EQ(m_placed, rect) << static_cast<int>(build);
     }
 }
 

@@ -57,6 +57,9 @@ int StatusWindow::Create()
         return 0;
     s_current = this;
     plat::RegisterWindowClass(className, StatusWindowProc);
+    // The screen of the phones whose program folder this build serves: the window and its
+    // picture are made at that size.
+    plat::SetScreenSize(m_profile.screen.cx, m_profile.screen.cy);
     m_window = plat::CreateWindow(className, title, plat::StyleVisible);
     if (!m_window)
         return 0;
@@ -169,8 +172,9 @@ plat::Result StatusWindow::HandleMessage(plat::Handle window, uint32_t msg, plat
         OnDestroy();
         return 0;
     case kMsgShowMessage:
+        // The worker's questions carry the window's title, so a person sees which program asks.
         return m_host.ShowMessageBox(window, static_cast<uint32_t>(wparam),
-                                     *reinterpret_cast<const std::u16string*>(lparam), u"");
+                                     *reinterpret_cast<const std::u16string*>(lparam), texts::kStatusTitle);
     case kMsgBeginReplacing:
         m_dots = 0;
         SetPhase(1);
