@@ -252,7 +252,7 @@ void KVMagShow::FindDownloadRecord()
 
 void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
 {
-    KVMagRequests::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
+    ServiceHooks::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
 }
 
 void KVMagShow::RedrawAll()
@@ -618,7 +618,7 @@ void KVMagShow::AnswerQuestion(int confirmed)
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
         const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
-        KVMagRequests::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
+        ServiceHooks::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
     } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
         // The reading download stops; the pages already here stay readable.
         KVMagRequests::CancelReadingDownload();
