@@ -27,7 +27,6 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "ScreenTestSetUp.h"
-#include "ServiceHooks.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIList.h"
@@ -63,7 +62,6 @@ public:
         request_runs::Record();
         home::SetRequestHooks(&OnTheDevice, &OnTheDeviceToo);
         home::SetTextRequestHook(&TextOnTheDevice);
-        ServiceHooks::SetRequestPoster(&OnTheDevice);
     }
 
     ~ScreenWalk()
@@ -71,7 +69,6 @@ public:
         ResetHomeScreens();
         home::SetRequestHooks(nullptr, nullptr);
         home::SetTextRequestHook(nullptr);
-        ServiceHooks::SetRequestPoster(nullptr);
         KVCommTransaction::SetTransactionHook(nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         EndScreenTest();
