@@ -10,10 +10,6 @@
 
 namespace {
 
-const std::vector<RecordedFrame> kFrames = {
-#include "ScreenFrames.inc"
-};
-
 void InstallPocketPc()
 {
     InstallRssScreens();
@@ -35,7 +31,7 @@ const std::vector<std::pair<uint32_t, const char*>> kForms = {{1, "recommend"}, 
 TEST(ScreenFrames, EveryScreenOfThePocketPcAndSmartphoneReadersDrawsTheFrameItAlwaysDrew)
 {
     {
-        ScreenWalk walk(SCREEN_FRAMES_TABLE, kFrames);
+        ScreenWalk walk(SCREEN_FRAMES_TABLE);
         walk.Walk(WalkedBuild{"ppc-", 240, 320, 4, kForms, &InstallPocketPc});
         walk.Walk(WalkedBuild{"sp-", 240, 320, 4, kForms, &InstallSmartphone});
         walk.Finish();

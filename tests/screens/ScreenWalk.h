@@ -55,7 +55,7 @@ struct WalkedBuild {
 
 class ScreenWalk {
 public:
-    ScreenWalk(const std::string& tableFile, std::vector<RecordedFrame> table) : m_table(tableFile, std::move(table))
+    explicit ScreenWalk(const std::string& tableFile) : m_table(tableFile)
     {
         UseScreenProgramFolder(m_dir);
         UseScreenTextAndClock(30);

@@ -2,7 +2,8 @@
 // hash with a recorded table, so that a change that moves a single pixel shows at once which
 // frame moved. A frame that differs is named with its new row and, where QUILLORA_KEEP_FRAMES
 // names a folder, written there as NAME.png. With QUILLORA_RECORD_FRAMES set the drawn
-// frames are written over the table's file instead of being compared.
+// frames are written over the table's file instead of being compared; the next run compares
+// with what was written.
 #pragma once
 
 #include "platform/ImageCodec.h"
@@ -36,16 +37,26 @@ inline uint64_t FrameHash(const plat::Surface& surface)
 }
 
 struct RecordedFrame {
-    const char* name;
+    std::string name;
     uint64_t hash;
 };
 
 class FrameTable {
 public:
-    // tableFile: the source file the recorded rows are included from.
-    FrameTable(std::string tableFile, std::vector<RecordedFrame> table)
-        : m_tableFile(std::move(tableFile)), m_table(std::move(table)), m_recording(std::getenv("QUILLORA_RECORD_FRAMES"))
+    // tableFile: the recorded rows, one `{"name", 0x...ull},` a line, read at the start so
+    // that a table recorded anew counts without a rebuild.
+    explicit FrameTable(std::string tableFile)
+        : m_tableFile(std::move(tableFile)), m_recording(std::getenv("QUILLORA_RECORD_FRAMES"))
     {
+        std::ifstream in(m_tableFile);
+        EXPECT_TRUE(in.good()) << m_tableFile;
+        std::string line;
+        while (std::getline(in, line)) {
+            char name[128];
+            unsigned long long hash = 0;
+            if (std::sscanf(line.c_str(), "{\"%127[^\"]\", %llx", name, &hash) == 2)
+                m_table.push_back(RecordedFrame{name, uint64_t(hash)});
+        }
     }
 
     // The frame drawn now under name (unique within a table), compared with its row.

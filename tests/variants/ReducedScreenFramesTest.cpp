@@ -10,10 +10,6 @@
 
 namespace {
 
-const std::vector<RecordedFrame> kFrames = {
-#include "ReducedScreenFrames.inc"
-};
-
 // What the reduced reader's start installs over the shared screens.
 void InstallReduced()
 {
@@ -25,7 +21,7 @@ TEST(ReducedScreenFrames, EveryScreenOfTheReducedReaderDrawsTheFrameItAlwaysDrew
 {
     {
         ReducedBuildInstalled build;
-        ScreenWalk walk(REDUCED_SCREEN_FRAMES_TABLE, kFrames);
+        ScreenWalk walk(REDUCED_SCREEN_FRAMES_TABLE);
         walk.Walk(WalkedBuild{"176-", 176, 220, 3, {{0, "settings"}}, &InstallReduced});
         walk.Finish();
     }
