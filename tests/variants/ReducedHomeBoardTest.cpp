@@ -76,11 +76,7 @@ protected:
         home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         // The shared screens' defaults for whatever runs next in this process.
-        MainTop::InstallBuildTable(MainTop::kPocketPc);
-        KVMain::InstallBuildTable(KVMain::kPocketPc);
-        KVMainMenu::InstallBuildTable(KVMainMenu::kPocketPc);
-        KVMain::InstallMaker(nullptr);
-        KVCommTransaction::InstallBuildTable(KVCommTransaction::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
         plat::Clock::UseReal();
         plat::SetProgramFolder("");
     }
@@ -102,7 +98,7 @@ protected:
         AppController::Instance().SetScreenSize(176, 220);
         AppController::Instance().GetSettings().onlineState = 1;
         InstallScreens();
-        InstallReducedScreens();
+        InstallReaderBuild(kReducedBuild);
     }
 
     static LockedPtrList* List(int index) { return EventRouter::Instance().GetList(index); }
@@ -250,7 +246,6 @@ TEST_F(ReducedHomeBoardTest, CoversMoveOneAtATimeAndWrap)
 // pictures and prices, ends the busy animation; the bar's clock comes back.
 TEST_F(ReducedHomeBoardTest, ListTakenWithLocalDataEndsItsBusyAnimationOnTheSecondNotice)
 {
-    KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
     AddTitle(11, 300, 0);
     AddTitle(12, 300, 0);
     g_answer = KVCommTransaction::kTakenWithLocalData;

@@ -1,38 +1,14 @@
 #include "ReducedBuild.h"
 
-#include "ActivityRecord.h"
-#include "ActivityUpload.h"
-#include "AppController.h"
-#include "ConnectionChoice.h"
-#include "CustomizePerSon.h"
-#include "DownloadBoardMaker.h"
 #include "DrawHelpers.h"
-#include "HighLevel.h"
 #include "HighLevelReduced.h"
-#include "KVCMNETComm.h"
-#include "KVCommProtocol.h"
-#include "KVCommTransaction.h"
-#include "KVFile.h"
-#include "KVMagAddMark.h"
-#include "KVMagBuildTable.h"
-#include "KVMagDialog.h"
-#include "KVMagMarkMenu.h"
-#include "KVMagShow.h"
-#include "KVMain.h"
-#include "KVMainMenu.h"
 #include "KVMainReduced.h"
-#include "LayoutTable.h"
-#include "MainTop.h"
-#include "NewMagBoard.h"
+#include "KVUserRegReduced.h"
 #include "NewMagBoardReduced.h"
 #include "ReducedConnection.h"
 #include "ReducedLayout.h"
 #include "ReducedPainters.h"
-#include "ShellBuildTable.h"
 #include "SkinCellTable176.h"
-#include "SkinLoader.h"
-#include "UIDYMessageBox.h"
-#include "UIMessage.h"
 #include "downUIBoardReduced.h"
 
 namespace {
@@ -139,50 +115,92 @@ const UIDYMessageBox::Layout kChoice{
     choice::kShortText, choice::kMediumText, choice::kLongText, choice::kOfferText, 1,
 };
 
+// The worker: shorter waits; a kept direct link serves while it is writable, a gateway link
+// only within 10 seconds of its last whole reply.
+const KVCMNETComm::BuildTable kComm{
+    .sendWaitMs = 8000,
+    .receiveWaitMs = 30000,
+    .checkResponseMark = false,
+    .sendIdleMinutes = -1,
+    .receiveIdleMinutes = -1,
+    .receiveIdleSeconds = 10,
+};
+// No "ipconfig.ini": the servers are found by name.
+const KVCommProtocol::BuildTable kProtocol{.addressFile = false};
+// The worker's own requests: the magazine choice, the list of kind 5 and the suggestions;
+// no recommendation, a lean login and no update package looked for at start.
+const KVCommTransaction::BuildTable kWorker{
+    .listPhaseStep = 0,
+    .ownRequests = true,
+    .suggestions = true,
+    .recommend = false,
+    .leanLogin = true,
+    .updatePackageAtStart = false,
+};
+
+// The shell's first-run values, its message loop and its exit purge.
+const ShellBuildTable kShell{
+    .firstVersion = 257,
+    .firstClientWord = 258,
+    .openNeedsLogin = true,
+    .dropKeysBeforePen = true,
+    .purgeSaveFolders = false,
+    .rssPurgeDays = 1,
+};
+
+// The 176 x 220 screen's content area and bottom bar.
+const LayoutTable::BuildRects kLayout{
+    .content = {3, 36, 172, 172},
+    .bottomBar = {0, 195, 176, 14},
+    .bottomCap = {0, 195, 6, 14},
+    .bottomStrip = {0, 1, 4, 14},
+};
+
+// Pages in the small screen's 3:4 picture box, elements with their aspect kept.
+const KVMagBuildTable kMagazine{
+    .areaActionSlots = 4,
+    .keepAspect = true,
+    .pictureMarginX = 3,
+    .pictureMarginY = 16,
+    .pictureBox = true,
+    .backdropRows = 194,
+    .catalogValueMask = 0xFFFF,
+};
+
 }  // namespace
 
-void InstallReducedBuild()
-{
-    // Its own GPRS rule in place of the connection-type choice, no "IAPID.dat", servers
-    // found by name (no "ipconfig.ini"), shorter waits, and the worker's own requests.
-    SetConnectionStarter(&EnsureGprsConnection);
-    AppController::SetAccessPointFileUsed(0);
-    KVCMNETComm::InstallBuildTable(KVCMNETComm::kReduced);
-    KVCommProtocol::InstallBuildTable(KVCommProtocol::kReduced);
-    KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
-    // The shell's first-run values, its exit purge and its message loop; a file's close
-    // answers whether it closed anything.
-    ShellBuildTable::Install(ShellBuildTable::kReduced);
-    KVFile::SetCloseRule(KVFile::kCloseReportsFailure);
-    // The 176 x 220 screen: its layout rectangles, frame, bottom bar and control sheet.
-    LayoutTable::InstallBuildRects(LayoutTable::kReduced);
-    FramePainters painters;
-    painters.frame = &DrawScreenFrame176;
-    painters.bottomBar = &DrawBottomBar176;
-    InstallFramePainters(painters);
-    SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
-    // Pages in the small screen's 3:4 picture box, elements with their aspect kept.
-    KVMagBuildTable::Install(KVMagBuildTable::kReduced);
-    // Usage statistics: the viewer's visits are recorded and the worker uploads them.
-    ActivityRecord::SetRecording(1);
-    ActivityUpload::Install();
+const ReaderBuild kReducedBuild{
+    .profile = BuildProfile::Reduced,
+    .screenW = kScreenW,
+    .screenH = kScreenH,
+    // Its own GPRS rule in place of the connection-type choice, no "IAPID.dat".
+    .connectionStarter = &EnsureGprsConnection,
+    .accessPointFile = false,
+    .comm = &kComm,
+    .protocol = &kProtocol,
+    .worker = &kWorker,
+    .activityRecord = true,
+    .shell = &kShell,
+    .closeReportsFailure = true,
+    .layout = &kLayout,
+    .painters = {.frame = &DrawScreenFrame176, .bottomBar = &DrawBottomBar176},
+    .controlCells = skin::kReducedControlCells,
+    .controlCellCount = skin::kReducedControlCellCount,
+    .magazine = &kMagazine,
+    .viewer = &kViewer,
+    .markButtons = &kMarkButtons,
+    .addMark = &kAddMark,
+    .markMenu = &kMarkMenu,
+    .message = &kMessage,
+    .choice = &kChoice,
+    .top = &kTop,
+    .main = &kMain,
+    .menu = &kMenu,
+    .customize = &kCustomize,
+    .mainMaker = &MakeMain,
+    .magBoardMaker = &NewMagBoardReduced::Make,
+    .downloadBoardMaker = &downUIBoardReduced::Make,
     // One option board of the small screen, whichever menu item opens it.
-    HighLevel::InstallMaker(&HighLevelReduced::Make);
-    KVMagDialog::InstallButtonTable(kMarkButtons);
-    KVMagAddMark::InstallBuildTable(kAddMark);
-    KVMagMarkMenu::InstallBuildTable(kMarkMenu);
-    KVMagShow::InstallBuildTable(kViewer);
-    UIMessage::InstallLayout(kMessage);
-    UIDYMessageBox::InstallLayout(kChoice);
-}
-
-void InstallReducedScreens()
-{
-    MainTop::InstallBuildTable(kTop);
-    KVMain::InstallBuildTable(kMain);
-    KVMainMenu::InstallBuildTable(kMenu);
-    CustomizePerSon::InstallBuildTable(kCustomize);
-    KVMain::InstallMaker(&MakeMain);
-    NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
-    InstallDownloadBoardMaker(&downUIBoardReduced::Make);
-}
+    .optionsMaker = &HighLevelReduced::Make,
+    .userRegMaker = &KVUserRegReduced::Make,
+};
