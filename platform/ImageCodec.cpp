@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -19,7 +20,6 @@ namespace {
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
-    bool truncated = false;
 };
 
 void JpegFail(j_common_ptr cinfo)
@@ -29,14 +29,44 @@ void JpegFail(j_common_ptr cinfo)
 
 void JpegMessage(j_common_ptr cinfo, int level)
 {
-    // A picture cut short is damaged, not a grey-padded success.
+    // A picture cut short is damaged, not a grey-padded success; the rest of it is not
+    // worth decoding (a header alone can promise a huge picture of nothing).
     if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+        longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
 bool SideOk(uint32_t w, uint32_t h)
 {
     return w > 0 && h > 0 && w <= uint32_t(ImageCodec::kMaxSide) && h <= uint32_t(ImageCodec::kMaxSide);
+}
+
+bool WithinBudget(uint32_t w, uint32_t h)
+{
+    return int64_t(w) * int64_t(h) <= ImageCodec::kMaxPixels;
+}
+
+// The surface for the decoded pixels; false when the memory cannot be had.
+bool Allocate(Surface* out, int32_t width, int32_t height)
+{
+    try {
+        out->Resize(width, height);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out->Clear();
+        return false;
+    }
+}
+
+// The largest of the decoder's eighths that keeps the output within the pixel budget.
+bool ScaleToBudget(jpeg_decompress_struct* cinfo)
+{
+    jpeg_calc_output_dimensions(cinfo);
+    for (unsigned eighths = 7; eighths > 0 && !WithinBudget(cinfo->output_width, cinfo->output_height); --eighths) {
+        cinfo->scale_num = eighths;
+        cinfo->scale_denom = 8;
+        jpeg_calc_output_dimensions(cinfo);
+    }
+    return WithinBudget(cinfo->output_width, cinfo->output_height);
 }
 
 }  // namespace
@@ -45,7 +75,13 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, Surface* out)
 {
     out->Clear();
     int32_t width = 0, height = 0;
-    const bool ok = Read(data, size, out, &width, &height);
+    bool ok = false;
+    try {
+        ok = Read(data, size, out, &width, &height);
+    } catch (const std::bad_alloc&) {
+        // Out of memory is a picture not shown, never the end of the program.
+        ok = false;
+    }
     if (!ok)
         out->Clear();
     return ok;
@@ -78,8 +114,12 @@ bool ImageCodec::DecodeFile(const std::string& path, Surface* out)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), out);
+    try {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return Decode(bytes.data(), bytes.size(), out);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool ImageCodec::ReadPng(const uint8_t* data, size_t size, Surface* out, int32_t* width, int32_t* height)
@@ -89,28 +129,33 @@ bool ImageCodec::ReadPng(const uint8_t* data, size_t size, Surface* out, int32_t
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return false;
-    if (!SideOk(image.width, image.height) || !out) {
+    if (!SideOk(image.width, image.height) || !WithinBudget(image.width, image.height) || !out) {
         png_image_free(&image);
         *width = int32_t(image.width);
         *height = int32_t(image.height);
-        return SideOk(image.width, image.height);
+        return SideOk(image.width, image.height) && WithinBudget(image.width, image.height);
     }
-    image.format = PNG_FORMAT_RGB;
-    // The decode buffer is kept between pictures; skins and covers are decoded one after another.
-    thread_local std::vector<uint8_t> rgb;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    // Transparent parts land on black, the colour the skins treat as transparent.
-    png_color black{0, 0, 0};
-    if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr)) {
+    if (!Allocate(out, int32_t(image.width), int32_t(image.height))) {
         png_image_free(&image);
         return false;
     }
-    out->Resize(int32_t(image.width), int32_t(image.height));
+    // Decoded into the surface itself, no buffer beside it: each row's three-byte pixels
+    // land at the start of its row of words and are widened in place from the right end,
+    // so no pixel is overwritten before it is read.
+    image.format = PNG_FORMAT_RGB;
+    // Transparent parts land on black, the colour the skins treat as transparent.
+    png_color black{0, 0, 0};
+    if (!png_image_finish_read(&image, &black, out->Row(0), png_int_32(out->Width()) * 4, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
     for (int32_t y = 0; y < out->Height(); ++y) {
-        const uint8_t* src = rgb.data() + size_t(y) * size_t(image.width) * 3;
-        uint32_t* dst = out->Row(y);
-        for (int32_t x = 0; x < out->Width(); ++x, src += 3)
-            dst[x] = (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+        uint32_t* row = out->Row(y);
+        const uint8_t* rgb = reinterpret_cast<const uint8_t*>(row);
+        for (int32_t x = out->Width() - 1; x >= 0; --x) {
+            const uint8_t* p = rgb + size_t(x) * 3;
+            row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
     }
     *width = out->Width();
     *height = out->Height();
@@ -129,26 +174,28 @@ bool ImageCodec::ReadJpeg(const uint8_t* data, size_t size, Surface* out, int32_
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !SideOk(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    *width = int32_t(cinfo.image_width);
-    *height = int32_t(cinfo.image_height);
-    if (!out) {
-        jpeg_destroy_decompress(&cinfo);
-        return true;
-    }
     // Decoded straight into the surface: its pixels are 0x00RRGGBB words, which the decoder
     // writes as four bytes per pixel with a filler byte that is cleared afterwards.
     cinfo.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    if (!ScaleToBudget(&cinfo) || !out) {
+        const bool fits = WithinBudget(cinfo.output_width, cinfo.output_height);
+        *width = int32_t(cinfo.output_width);
+        *height = int32_t(cinfo.output_height);
+        jpeg_destroy_decompress(&cinfo);
+        return fits;
+    }
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 4) {
+    if (cinfo.output_components != 4 ||
+        !Allocate(out, int32_t(cinfo.output_width), int32_t(cinfo.output_height))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    out->Resize(int32_t(cinfo.output_width), int32_t(cinfo.output_height));
     // Plain pointers only: the decoder's error jump skips no destructor of ours.
     JSAMPROW rows[16];
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -166,7 +213,7 @@ bool ImageCodec::ReadJpeg(const uint8_t* data, size_t size, Surface* out, int32_
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    return !err.truncated;
+    return true;
 }
 
 bool ImageCodec::EncodePng(const Surface& surface, std::vector<uint8_t>* out)

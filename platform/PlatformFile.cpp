@@ -63,7 +63,31 @@ LocalTime FromTimestamp(const statx_timestamp& ts)
     return LocalTimeFromHost(ts.tv_sec, ts.tv_nsec);
 }
 
+thread_local StorageFault t_storageFault = StorageFault::None;
+
 }  // namespace
+
+StorageFault LastStorageFault()
+{
+    return t_storageFault;
+}
+
+void ClearStorageFault()
+{
+    t_storageFault = StorageFault::None;
+}
+
+void NoteStorageFault(int hostError)
+{
+    switch (hostError) {
+    case ENOSPC:
+    case EDQUOT: t_storageFault = StorageFault::Full; break;
+    case EROFS:
+    case EACCES:
+    case EPERM: t_storageFault = StorageFault::Locked; break;
+    default: break;
+    }
+}
 
 bool FileHandle::Open(const char16_t* path, int mode, int share)
 {
@@ -82,15 +106,19 @@ bool FileHandle::Open(const char16_t* path, int mode, int share)
         return false;
     if (!exists && !info.create)
         return false;
-    if ((info.access & kAccessWrite || !exists) && FileFaults::IsReadOnly(host))
+    if ((info.access & kAccessWrite || !exists) && FileFaults::IsReadOnly(host)) {
+        NoteStorageFault(EROFS);
         return false;
+    }
     // Check sharing before the open, which may already empty the file.
     if (exists && OpenFiles::Conflicts({st.st_dev, st.st_ino}, info.access, allowed))
         return false;
 
     int fd = open(host.c_str(), HostFlags(info), 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteStorageFault(errno);
         return false;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         OpenFiles::Conflicts({st.st_dev, st.st_ino}, info.access, allowed) ||
         (info.truncate && ftruncate(fd, 0) != 0)) {
@@ -99,6 +127,7 @@ bool FileHandle::Open(const char16_t* path, int mode, int share)
     }
     m_fd = fd;
     m_ticket = OpenFiles::Add({st.st_dev, st.st_ino}, info.access, allowed);
+    m_host = host;
     return true;
 }
 
@@ -110,6 +139,7 @@ bool FileHandle::Close()
     const bool closed = close(m_fd) == 0;
     m_fd = -1;
     m_ticket = 0;
+    m_host.clear();
     return closed;
 }
 
@@ -134,36 +164,50 @@ bool FileHandle::Read(void* buffer, uint32_t count, uint32_t* done)
 
 bool FileHandle::Write(const void* buffer, uint32_t count, uint32_t* done)
 {
-    *done = 0;
-    if (m_fd < 0)
-        return false;
-    const char* p = static_cast<const char*>(buffer);
-    while (*done < count) {
-        ssize_t n = write(m_fd, p + *done, count - *done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        *done += static_cast<uint32_t>(n);
-    }
-    return true;
+    return WriteFrom(buffer, count, done, nullptr);
 }
 
 bool FileHandle::WriteAt(uint64_t offset, const void* buffer, uint32_t count, uint32_t* done)
+{
+    return WriteFrom(buffer, count, done, &offset);
+}
+
+bool FileHandle::WriteFrom(const void* buffer, uint32_t count, uint32_t* done, const uint64_t* offset)
 {
     *done = 0;
     if (m_fd < 0)
         return false;
     const char* p = static_cast<const char*>(buffer);
-    while (*done < count) {
-        ssize_t n = pwrite(m_fd, p + *done, count - *done, static_cast<off_t>(offset + *done));
+    // A scripted full disk takes what room is left, then refuses the rest as the host does.
+    const uint32_t room = FileFaults::TakeWriteRoom(m_host, count);
+    while (*done < room) {
+        const uint32_t left = room - *done;
+        ssize_t n = offset ? pwrite(m_fd, p + *done, left, static_cast<off_t>(*offset + *done))
+                           : write(m_fd, p + *done, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that moves nothing without an error has met a full medium.
+            NoteStorageFault(n < 0 ? errno : ENOSPC);
             return false;
+        }
         *done += static_cast<uint32_t>(n);
     }
+    if (room < count) {
+        NoteStorageFault(ENOSPC);
+        return false;
+    }
     return true;
+}
+
+bool FileHandle::SetSize(uint64_t size)
+{
+    if (m_fd < 0)
+        return false;
+    if (ftruncate(m_fd, static_cast<off_t>(size)) == 0)
+        return true;
+    NoteStorageFault(errno);
+    return false;
 }
 
 bool FileHandle::Seek(int64_t offset, SeekFrom from, uint64_t* position)

@@ -6,6 +6,7 @@
 #include "PlatformClock.h"
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -32,6 +33,15 @@ enum class SeekFrom { Begin, Current, End };
 
 enum class FileTimeKind { Creation, LastAccess, LastWrite };
 
+// Why the storage refused the last change this thread asked of it: no room left, or a
+// place that cannot be written (read-only, no permission). Other failures (a missing file)
+// are not the storage's and leave it as it was.
+enum class StorageFault { None, Full, Locked };
+StorageFault LastStorageFault();
+void ClearStorageFault();
+// Notes the fault behind a host error number, if it is one of the storage's.
+void NoteStorageFault(int hostError);
+
 class FileHandle {
 public:
     FileHandle() = default;
@@ -54,6 +64,8 @@ public:
     // Writes at an offset without moving the position (one call where a seek and a write
     // would be two).
     bool WriteAt(uint64_t offset, const void* buffer, uint32_t count, uint32_t* done);
+    // Cuts the file (or lengthens it) to size bytes; the position stays.
+    bool SetSize(uint64_t size);
     // Moves the position; a position before the start fails and leaves it unchanged.
     bool Seek(int64_t offset, SeekFrom from, uint64_t* position);
     bool GetSize(uint64_t* size) const;
@@ -61,8 +73,12 @@ public:
     bool GetTime(FileTimeKind kind, LocalTime* out) const;
 
 private:
+    // Writes at the offset, or at the position when there is none.
+    bool WriteFrom(const void* buffer, uint32_t count, uint32_t* done, const uint64_t* offset);
+
     int m_fd = -1;
     uint64_t m_ticket = 0;
+    std::string m_host;  // for the scripted faults of tests
 };
 
 }  // namespace plat

@@ -1,6 +1,11 @@
 #include "PlatformFileFaults.h"
 
+#include "PlatformEnv.h"
+#include "PlatformPaths.h"
+
+#include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace plat {
@@ -13,23 +18,50 @@ struct FreeSpaceRule {
     uint64_t bytes;
 };
 
-struct Rules {
-    std::mutex mutex;
-    std::vector<FreeSpaceRule> freeSpace;
-    std::vector<std::string> readOnly;
+struct FullRule {
+    std::string folder;
+    uint64_t room;
 };
-
-Rules& State()
-{
-    static Rules rules;
-    return rules;
-}
 
 std::string Trimmed(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+struct Rules {
+    Rules() { FromEnvironment(); }
+
+    // A program started by a test: QUILLORA_STORAGE_FAULT is "readonly FOLDER" or
+    // "full ROOM FOLDER", the folder relative to the program folder ("." for itself).
+    void FromEnvironment()
+    {
+        std::string value;
+        if (!ReadEnvSetting("QUILLORA_STORAGE_FAULT", &value))
+            return;
+        std::istringstream words(value);
+        std::string kind, folder;
+        uint64_t room = 0;
+        if (!(words >> kind) || (kind == "full" && !(words >> room)) || !(words >> folder))
+            return;
+        const std::string host = Trimmed(ProgramFolderHost() + (folder == "." ? "" : "/" + folder));
+        if (kind == "readonly")
+            readOnly.push_back(host);
+        else if (kind == "full")
+            full.push_back({host, room});
+    }
+
+    std::mutex mutex;
+    std::vector<FreeSpaceRule> freeSpace;
+    std::vector<std::string> readOnly;
+    std::vector<FullRule> full;
+};
+
+Rules& State()
+{
+    static Rules rules;
+    return rules;
 }
 
 bool Covers(const std::string& folder, const std::string& path)
@@ -65,12 +97,20 @@ void FileFaults::ScriptReadOnly(const std::string& hostFolder)
     r.readOnly.push_back(Trimmed(hostFolder));
 }
 
+void FileFaults::ScriptFull(const std::string& hostFolder, uint64_t room)
+{
+    Rules& r = State();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.full.push_back({Trimmed(hostFolder), room});
+}
+
 void FileFaults::Reset()
 {
     Rules& r = State();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.freeSpace.clear();
     r.readOnly.clear();
+    r.full.clear();
 }
 
 bool FileFaults::FreeSpaceOverride(const std::string& hostPath, bool* failed, uint64_t* bytes)
@@ -97,6 +137,19 @@ bool FileFaults::IsReadOnly(const std::string& hostPath)
         if (Covers(folder, hostPath))
             return true;
     return false;
+}
+
+uint32_t FileFaults::TakeWriteRoom(const std::string& hostPath, uint32_t count)
+{
+    Rules& r = State();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (FullRule& rule : r.full)
+        if (!hostPath.empty() && Covers(rule.folder, hostPath)) {
+            const uint32_t n = rule.room < count ? static_cast<uint32_t>(rule.room) : count;
+            rule.room -= n;
+            return n;
+        }
+    return count;
 }
 
 }  // namespace plat

@@ -1,7 +1,7 @@
-// Scripted faults of the host's file system, for tests of the storage-card cases:
-// a folder that reports a chosen amount of free space (or fails to report it), and a
-// folder where every change fails as on a write-protected card. Folders are host
-// paths; a rule covers the folder and everything below it.
+// Scripted faults of the host's file system, for tests of the storage cases: a folder
+// that reports a chosen amount of free space (or fails to report it), a folder where
+// every change fails as on a write-protected card, and a folder whose medium fills up.
+// Folders are host paths; a rule covers the folder and everything below it.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,18 @@ public:
     static void ScriptFreeSpace(const std::string& hostFolder, uint64_t bytes);
     static void ScriptFreeSpaceFailure(const std::string& hostFolder);
     static void ScriptReadOnly(const std::string& hostFolder);
+    // Writes of files in the folder take `room` bytes more in all; a write that needs more
+    // is cut there and fails as on a full medium, until the rule is reset.
+    static void ScriptFull(const std::string& hostFolder, uint64_t room);
     static void Reset();
 
     // Used by the file calls. FreeSpaceOverride answers true when a rule covers the
     // path; then *failed says whether the query fails, else *bytes holds the amount.
     static bool FreeSpaceOverride(const std::string& hostPath, bool* failed, uint64_t* bytes);
     static bool IsReadOnly(const std::string& hostPath);
+    // How many of `count` bytes a write to the file may write (count without a rule); the
+    // room of the rule shrinks by that.
+    static uint32_t TakeWriteRoom(const std::string& hostPath, uint32_t count);
 };
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "PlatformFileSystem.h"
 
+#include "PlatformFile.h"
 #include "PlatformFileFaults.h"
 #include "PlatformOpenFiles.h"
 #include "PlatformPaths.h"
@@ -158,8 +159,10 @@ static bool RenamePaths(const char16_t* from, const char16_t* to, std::string* h
 {
     if (!MapPath(from, hostFrom) || !MapPath(to, hostTo))
         return false;
-    if (FileFaults::IsReadOnly(*hostFrom) || FileFaults::IsReadOnly(*hostTo))
+    if (FileFaults::IsReadOnly(*hostFrom) || FileFaults::IsReadOnly(*hostTo)) {
+        NoteStorageFault(EROFS);
         return false;
+    }
     return Exists(*hostFrom) && !OpenFiles::IsOpen(*hostFrom);
 }
 
@@ -176,7 +179,12 @@ bool MoveFile(const char16_t* from, const char16_t* to)
 bool ReplaceFile(const char16_t* from, const char16_t* to)
 {
     std::string hostFrom, hostTo;
-    return RenamePaths(from, to, &hostFrom, &hostTo) && rename(hostFrom.c_str(), hostTo.c_str()) == 0;
+    if (!RenamePaths(from, to, &hostFrom, &hostTo))
+        return false;
+    if (rename(hostFrom.c_str(), hostTo.c_str()) == 0)
+        return true;
+    NoteStorageFault(errno);
+    return false;
 }
 
 bool DeleteFile(const char16_t* path)
@@ -200,8 +208,10 @@ MakeFolderResult MakeFolder(const char16_t* path)
     struct stat st;
     if (stat(host.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode) ? MakeFolderResult::AlreadyExists : MakeFolderResult::Failed;
-    if (FileFaults::IsReadOnly(host) || mkdir(host.c_str(), 0755) != 0)
+    if (FileFaults::IsReadOnly(host) || mkdir(host.c_str(), 0755) != 0) {
+        NoteStorageFault(FileFaults::IsReadOnly(host) ? EROFS : errno);
         return MakeFolderResult::Failed;
+    }
     return MakeFolderResult::Created;
 }
 

@@ -54,7 +54,12 @@ public:
     Surface(int32_t width, int32_t height, Color fill = Color{});
 
     void Resize(int32_t width, int32_t height, Color fill = Color{});
-    void Clear() { Resize(0, 0); }
+    // Empty, and its pixel memory given back.
+    void Clear()
+    {
+        Resize(0, 0);
+        m_pixels.shrink_to_fit();
+    }
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }

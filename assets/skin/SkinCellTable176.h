@@ -31,8 +31,8 @@ inline constexpr SkinCell kReducedControlCells[] = {
     {165, Sheet::MainUI, 10, 35, 60, 80, Art::Placeholder, kNormal, 0},
     // The online board's cover frame: drawn last over the cover, open inside, and as wide
     // as the cover with its margins so the price column beside it stays clear.
-    {117, Sheet::MainUI, 70, 35, 74, 96, Art::ThumbFrame, kNormal, 0},
-    {118, Sheet::MainUI, 70, 35, 74, 96, Art::Mask, kNormal, 117},
+    {117, Sheet::MainUI, 70, 35, 66, 88, Art::ThumbFrame, kNormal, 0},
+    {118, Sheet::MainUI, 70, 35, 66, 88, Art::Mask, kNormal, 117},
     {111, Sheet::MainUI, 70, 131, 50, 45, Art::Badge, kNormal, kInfo},
     {113, Sheet::MainUI, 70, 131, 50, 45, Art::Mask, kNormal, 111},
     {112, Sheet::MainUI, 120, 131, 50, 45, Art::Badge, kNormal, kQuestion},
@@ -70,6 +70,10 @@ inline constexpr SkinCell kReducedControlCells[] = {
     {173, Sheet::MainUI, 0, 228, 79, 21, Art::Mask, kNormal, 170},
     {171, Sheet::MainUI, 79, 228, 79, 21, Art::PushButton, kNormal, 0},
     {172, Sheet::MainUI, 0, 249, 79, 21, Art::PushButton, kDisabled, 0},
+    // The account screen's wide button that opens the registration page, 101 x 21.
+    {174, Sheet::MainUI, 0, 336, 101, 21, Art::PushButton, kNormal, 0},
+    {175, Sheet::MainUI, 101, 336, 101, 21, Art::PushButton, kFocused, 0},
+    {176, Sheet::MainUI, 0, 336, 101, 21, Art::Mask, kNormal, 174},
 
     // Download-board buttons, 24 x 33 as the board's buttons: normal in the even slot,
     // focused in the odd.

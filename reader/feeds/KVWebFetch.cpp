@@ -5,6 +5,7 @@
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "StringHelpers.h"
+#include "WorkerCodes.h"
 #include "platform/PlatformEndpoints.h"
 
 #include <atomic>
@@ -91,9 +92,10 @@ uint32_t KVWebFetch::BuildRssUrl(const char* text, int kind, char* out, uint32_t
     return used;
 }
 
-int KVWebFetch::Fail()
+int KVWebFetch::Fail(int kind)
 {
-    Notify(kErrorNotification, 0, kWebContentRequest);
+    // The kind names the fetch that failed, as 0x301C's does the one that came.
+    Notify(kErrorNotification, notify::ErrorParam(0, uint32_t(kind)), kWebContentRequest);
     return 0;
 }
 
@@ -141,15 +143,15 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
     char query[kMaxQuery + 1];
     const uint32_t queryLength = BuildRssUrl(text, kind, query, sizeof query);
     if (!queryLength)
-        return Fail();
+        return Fail(kind);
     if (!g_link.transfer)
         g_link.transfer = new (std::nothrow) uint8_t[KVCMNETComm::kMaxPacket];
     uint32_t replyLength = 0;
     if (!g_link.transfer || !Exchange(query, queryLength, g_link.transfer, &replyLength))
-        return Fail();
+        return Fail(kind);
     // A reply that could not be kept is no content for the screens to show.
     if (!KVWebCache::SaveWebReply(text, g_link.transfer, replyLength, kind))
-        return Fail();
+        return Fail(kind);
     Notify(kReadyNotification, uint32_t(kind), uint32_t(tag));
     return 1;
 }

@@ -27,7 +27,7 @@ public:
     // the query is empty or does not fit out (capacity bytes with the terminator).
     static uint32_t BuildRssUrl(const char* text, int kind, char* out, uint32_t capacity);
     // The transaction of 0x4014 and 0x4018: 1 when the reply arrived and was saved, with
-    // 0x301C (kind, tag) posted; else 0 with 0x3001 (0, 0x4018) posted.
+    // 0x301C (kind, tag) posted; else 0 with 0x3001 (error 0 with the kind, 0x4018) posted.
     static int FetchWebContent(const char* text, int kind, int tag);
 
     // Tests: close the web connection and forget the parameter.
@@ -36,6 +36,6 @@ public:
 private:
     static int Exchange(const char* query, uint32_t queryLength, uint8_t* buffer, uint32_t* replyLength);
     static int ConnectWeb(KVCMWAPComm* web);
-    static int Fail();
+    static int Fail(int kind);
     static void Notify(uint32_t message, uint32_t wParam, uint32_t lParam);
 };

@@ -68,6 +68,25 @@ uint32_t KVFile::WriteAt(uint32_t offset, const void* buffer, uint32_t n)
     return done;
 }
 
+int KVFile::SetSize(uint32_t size)
+{
+    return m_file.SetSize(size) ? 1 : 0;
+}
+
+int KVFile::GetStorageFault()
+{
+    switch (plat::LastStorageFault()) {
+    case plat::StorageFault::Full: return kStorageFull;
+    case plat::StorageFault::Locked: return kStorageLocked;
+    default: return kStorageOk;
+    }
+}
+
+void KVFile::ClearStorageFault()
+{
+    plat::ClearStorageFault();
+}
+
 uint32_t KVFile::GetSize() const
 {
     uint64_t size = 0;

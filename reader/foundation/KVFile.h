@@ -41,6 +41,8 @@ public:
     // Writes at an offset from the start; the position stays where it was.
     uint32_t WriteAt(uint32_t offset, const void* buffer, uint32_t n);
     uint32_t GetSize() const;
+    // Cuts the file to size bytes (a write the storage cut short is taken back this way).
+    int SetSize(uint32_t size);
     int Seek(int32_t offset, int origin);
     uint32_t GetPosition();
     int Flush();
@@ -54,6 +56,12 @@ public:
     // Deletes what is old in a folder (every file when days is 0), then the folder;
     // 0 when the folder still holds young files.
     static int PurgeFolder(const char16_t* folder, uint32_t days);
+
+    // Why the storage refused this thread's last change since ClearStorageFault: no room
+    // left, or a folder that cannot be written. A missing file is no storage fault.
+    enum StorageFault { kStorageOk = 0, kStorageFull = 1, kStorageLocked = 2 };
+    static int GetStorageFault();
+    static void ClearStorageFault();
 
     static int MoveFile(const char16_t* from, const char16_t* to);
     static int DeleteFile(const char16_t* path);

@@ -105,8 +105,12 @@ int KVPath::TryCardBase()
         if (!Join(probe, kMaxPath, base, u"t.t"))
             return 0;
         KVFile test;
-        if (!test.Open(probe, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite))
+        if (!test.Open(probe, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite)) {
+            // A card that cannot be written is passed over for the program folder: no fault
+            // of what the caller asked for.
+            KVFile::ClearStorageFault();
             return 0;
+        }
         test.Close();
         KVFile::DeleteFile(probe);
         g_cardTestPassed = true;

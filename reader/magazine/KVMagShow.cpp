@@ -1,5 +1,7 @@
 #include "KVMagShow.h"
 
+#include "LastError.h"
+
 #include "ActivityRecord.h"
 #include "AppController.h"
 #include "MainWindow.h"
@@ -670,12 +672,15 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
 {
     ReapDialogs();
     switch (code) {
-    case kNoteError:
-        if (value2 == kRequestFlag) {
-            SetStatus(kTextFlagError);
+    case kNoteError: {
+        // A page the storage had no room for is told like the flag's failure.
+        const uint32_t tip = value2 == kRequestFlag ? kTextFlagError : uint32_t(StorageErrorTip(value1));
+        if (tip) {
+            SetStatus(tip);
             RedrawAll();
         }
         return 1;
+    }
     case kNotePageArrived:
         if (!m_mayBeIncomplete || value1 != m_magazineId)
             return 1;

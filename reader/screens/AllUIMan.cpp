@@ -743,6 +743,34 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
     return 1;
 }
 
+int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
+{
+    const uint32_t error = notify::ErrorNumber(wParam);
+    const uint32_t failed = notify::FailedRequest(wParam, lParam);
+    if (lParam == kLoginRequest && (error == 4 || error == 5)) {
+        StopBusyAnimation();
+        SetStatusText(1, home::TipText(kTipBadLogin));
+    } else if (lParam == kLoginRequest && error == 6) {
+        StopBusyAnimation();
+        SetStatusText(1, home::TipText(kTipLoginRefused));
+    } else if (failed == request::kCategories || failed == request::kMagList) {
+        // This board's list did not come (no link at all included): the busy animation
+        // must not run on for an answer that will not come.
+        m_queued[m_mode] = 0;
+        m_outstanding[m_mode - 1] = 0;
+        StopBusyAnimation();
+        const char16_t* storage = home::StorageTip(error);
+        SetStatusText(1, storage ? storage : home::TipText(kTipFailed));
+    } else if (lParam == kLoginRequest && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
+        // A login that failed for another request ends the wait for it shown since the start,
+        // as its success would.
+        StopBusyAnimation();
+    }
+    // Another request's failure (account data, pictures, a web fetch) leaves this board's
+    // wait as it is.
+    return 1;
+}
+
 int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
@@ -759,22 +787,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         if (m_busy && m_owner)
             m_owner->StepBusyAnimation();
         return 1;
-    case notify::kError:
-        if (lParam == kLoginRequest && (wParam == 4 || wParam == 5)) {
-            StopBusyAnimation();
-            SetStatusText(1, home::TipText(kTipBadLogin));
-        } else if (lParam == kLoginRequest && wParam == 6) {
-            StopBusyAnimation();
-            SetStatusText(1, home::TipText(kTipLoginRefused));
-        } else {
-            // Any other failure (the list, the categories, or no link at all): the busy
-            // animation must not run on for an answer that will not come.
-            m_queued[m_mode] = 0;
-            m_outstanding[m_mode - 1] = 0;
-            StopBusyAnimation();
-            SetStatusText(1, home::TipText(kTipFailed));
-        }
-        return 1;
+    case notify::kError: return HandleError(wParam, lParam);
     case notify::kPicturesReady:
         if (int(wParam) == m_mode && CategoryRow() == 0) {
             home::HasLocalData(notify::kListReady, wParam, 2);

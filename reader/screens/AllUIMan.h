@@ -118,6 +118,7 @@ protected:
     void ShowItemPage(int page);
     void OpenChosen(int fromItems);
     int HandleListReady(uint32_t kind, uint32_t phase);
+    int HandleError(uint32_t wParam, uint32_t lParam);
     int32_t CatalogCount() const;
     // The record still at index, when its title id is what was shown (or titleId is 0).
     int ReadCatalog(int32_t index, uint32_t titleId, CatalogRecord* out) const;

@@ -361,7 +361,7 @@ int HighLevel::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
     case kMsgFocusFirst: FocusOption(0); break;
     case kMsgFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kError:
-        if (lParam == request::kRecommend && m_variant == kRecommend)
+        if (notify::FailedRequest(wParam, lParam) == request::kRecommend && m_variant == kRecommend)
             EndSending(97, 1);
         break;
     case notify::kRecommendSent:

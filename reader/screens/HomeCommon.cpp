@@ -7,6 +7,7 @@
 #include "EventRouter.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "LayoutTable.h"
 #include "PriceRecord.h"
 #include "PlatformText.h"
@@ -46,6 +47,12 @@ const char16_t* UiText(int index)
 const char16_t* TipText(int index)
 {
     return AppController::Instance().GetTipText(index);
+}
+
+const char16_t* StorageTip(uint32_t error)
+{
+    const int tip = StorageErrorTip(error);
+    return tip ? TipText(tip) : nullptr;
 }
 
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)
@@ -223,6 +230,16 @@ void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t
     }
     if (n > 0)
         Append(out, capacity, field + from, n);
+}
+
+void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part)
+{
+    struct Span {
+        uint32_t from, count;
+    };
+    static constexpr Span kSpans[] = {{0, 4}, {2, 2}, {5, 2}, {9, 0}};
+    const Span span = kSpans[static_cast<int>(part)];
+    AppendUnits(out, capacity, field, units, span.from, span.count);
 }
 
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field)

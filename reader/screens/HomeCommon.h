@@ -24,6 +24,9 @@ const ImageCell* Skin(uint32_t index);
 void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
 const char16_t* UiText(int index);
 const char16_t* TipText(int index);
+// The tip that tells of the device's storage behind a worker error (no room left, or a
+// folder that cannot be written); NULL for a failure of the network or the service.
+const char16_t* StorageTip(uint32_t error);
 
 // "H:MM" into out (at least 6 units): no leading zero for the hour (9:05, 10:30, 0:00).
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
@@ -75,6 +78,11 @@ void AppendDecimal(char16_t* out, size_t capacity, uint32_t value);
 // its terminator), appended as Append does.
 void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, uint32_t from,
                  uint32_t count);
+// The issue field of a catalog record (its second text) is read one way on every board:
+// the year in units 0-3, the month in units 5-6 and the issue's own name from unit 9 on.
+enum class IssuePart { kYear, kShortYear, kMonth, kName };
+// Appends that part of the field (kShortYear: the year's last two digits) as Append does.
+void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part);
 // The price word of a title id in the shared price list (the record's field), 0 when the
 // list has no record of it.
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field);

@@ -419,9 +419,9 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
             SetState(m_state == kRegistering ? kRegistered : kQuickRegistered);
             return 1;
         }
-        if (code == notify::kError && lParam == request::kLogin) {
+        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
             StopBusyAnimation();
-            m_error = uint8_t(wParam);
+            m_error = uint8_t(notify::ErrorNumber(wParam));
             SetState(kRegisterFailed);
             return 1;
         }
@@ -437,7 +437,7 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
             InvalidateRect(0, 0, GetRect().w, GetRect().h);
             return 1;
         }
-        if (code == notify::kError) {
+        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
             StopBusyAnimation();
             PlaceLine(1, 16, 150, 214, 16);
             SetLineUi(1, 104);
@@ -462,9 +462,10 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
             ShowMain();
             return 1;
         }
-        if (code == notify::kError && lParam == request::kLogin) {
+        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
             StopBusyAnimation();
-            m_error = wParam == 6 ? kFailTimeout : (wParam == 4 || wParam == 5 ? kFailAddress : kFailNothing);
+            const uint32_t error = notify::ErrorNumber(wParam);
+            m_error = error == 6 ? kFailTimeout : (error == 4 || error == 5 ? kFailAddress : kFailNothing);
             SetState(kLoginFailed);
             return 1;
         }
@@ -490,9 +491,9 @@ int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam
             SetState(kUpdated);
             return 1;
         }
-        if (code == notify::kError && lParam == request::kAccountUpdate) {
+        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
             StopBusyAnimation();
-            m_error = uint8_t(wParam);
+            m_error = uint8_t(notify::ErrorNumber(wParam));
             SetState(m_state == kChangingPassword ? kPasswordFailed : kMobileFailed);
             return 1;
         }

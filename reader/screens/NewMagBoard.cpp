@@ -57,13 +57,6 @@ enum Tip {
     kTipShortOf = 101,
     kTipTopUp = 102,
 };
-size_t TextLength(const char16_t* text)
-{
-    size_t n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
-}
 
 NewMagBoard* MakePocketPcBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner,
                                int listKind, const NewMagBoard::HandOver& handOver)
@@ -322,12 +315,13 @@ void NewMagBoard::BuildListView()
         if (CopyCatalogRecord(uint32_t(i), &record)) {
             const char16_t* issue = record.second;
             if (m_listKind == 0) {
-                Append(row, std::size(row), issue, 2);
+                // Year and month of the issue, then its name: the field read as every board reads it.
+                const uint32_t units = CatalogRecord::kSecondUnits;
+                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kShortYear);
                 Append(row, std::size(row), UiText(114));
-                if (TextLength(issue) > 3)
-                    Append(row, std::size(row), issue + 3, 3);
-                if (TextLength(issue) > 7)
-                    Append(row, std::size(row), issue + 7);
+                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kMonth);
+                Append(row, std::size(row), UiText(115));
+                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kName);
             } else {
                 Append(row, std::size(row), issue);
             }
@@ -589,6 +583,8 @@ void NewMagBoard::StartBusyAnimation(const char16_t* text)
         m_flash->Stop();
         RemoveChild(m_flash, 0, 1);
     }
+    // The caption ends before the right soft key, however long the text.
+    m_flash->SetMaxWidth(m_geometry.softRightX - 2 - m_geometry.busy.x);
     m_flash->SetText(text ? text : UiText(int(UIFlash::kCaptionText)));
     AddChild(m_geometry.busy.x, m_geometry.busy.y, m_flash, 1, 0);
     m_flash->Start();

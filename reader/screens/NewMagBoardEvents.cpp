@@ -18,6 +18,9 @@
 #include "WorkerCodes.h"
 #include "WrappedText.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace magboard;
 
 namespace {
@@ -253,6 +256,19 @@ int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 
 void NewMagBoard::OnError(uint32_t requestCode, uint32_t error)
 {
+    // Only what this board asked for ends its wait; another request's failure leaves it.
+    static constexpr uint32_t kOwnRequests[] = {request::kListById,         request::kMagazineFlag,
+                                                request::kOpenOnline,       request::kReadingDownload,
+                                                request::kCover,            request::kPrice,
+                                                request::kOnlineBoard};
+    if (std::find(std::begin(kOwnRequests), std::end(kOwnRequests), requestCode) == std::end(kOwnRequests))
+        return;
+    StopBusyAnimation();
+    // Whatever was asked for, a storage that refused it is what the user can mend.
+    if (const char16_t* storage = home::StorageTip(error)) {
+        ShowMessage(storage);
+        return;
+    }
     switch (requestCode) {
     case request::kListById:
         if (error == kTimeoutError) {
@@ -280,8 +296,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             root->RedrawAll();
         return 1;
     case notify::kError:
-        StopBusyAnimation();
-        OnError(lParam, wParam);
+        OnError(notify::FailedRequest(wParam, lParam), notify::ErrorNumber(wParam));
         return 1;
     case notify::kCoverReady:
         StopBusyAnimation();

@@ -219,7 +219,8 @@ protected:
     int OnMessageNotify(uint32_t code, uint32_t a);
     void OnMessageScroll(uint32_t position);
     void ChooseMessage(int row);
-    void OnWebFetchFailed();
+    void OnWebFetchFailed(uint32_t kind);
+    void OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step);
     void OnItemSelected(int row);
     void OnScroll(uint32_t position);
     int HandleKeyUp(int32_t key);

@@ -229,19 +229,32 @@ void downUIBoard::HandOver(uint32_t code, uint32_t wParam, uint32_t lParam)
     PostUiMessage(code, wParam, lParam);
 }
 
+// The indicator shows the wait for the login and then for the account data this board asked
+// for: their failures end it; another request's failure leaves it running.
+void downUIBoard::OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step)
+{
+    if (failed == request::kLogin || failed == request::kAccountData)
+        StopBusy();
+    if (step == request::kLogin && (error == 4 || error == 5)) {
+        StopBusy();
+        SetStatusText(1, TipText(79));
+    } else if (step == request::kLogin && error == 6) {
+        StopBusy();
+        SetStatusText(1, TipText(81));
+    } else if (const char16_t* storage = home::StorageTip(error)) {
+        SetStatusText(1, storage);  // a download (or the message list) the storage refused
+    }
+}
+
 int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
     case notify::kError:
         if (lParam == request::kWebContentQuiet) {
-            OnWebFetchFailed();
+            OnWebFetchFailed(notify::FailedWebKind(wParam));
             return 1;
         }
-        StopBusy();
-        if (lParam == request::kLogin && (wParam == 4 || wParam == 5))
-            SetStatusText(1, TipText(79));
-        else if (lParam == request::kLogin && wParam == 6)
-            SetStatusText(1, TipText(81));
+        OnServiceFailed(notify::ErrorNumber(wParam), notify::FailedRequest(wParam, lParam), lParam);
         return 1;
     case notify::kLoggedIn:
         StartBusyAnimation(TipText(91));

@@ -177,9 +177,12 @@ void downUIBoard::ChooseMessage(int row)
     HandOver(kMsgMessageChosen, 0, 0);
 }
 
-// A failed fetch of the list: whatever the cache still holds is shown, with the tip.
-void downUIBoard::OnWebFetchFailed()
+// A failed fetch of the list: whatever the cache still holds is shown, with the tip. Another
+// screen's fetch (an article's picture) is none of this board's.
+void downUIBoard::OnWebFetchFailed(uint32_t kind)
 {
+    if (kind != kListQueryKind)
+        return;
     StopBusy();
     const int awaited = m_awaitingMessages;
     m_awaitingMessages = 0;

@@ -216,7 +216,7 @@ int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_owner->StepBusyAnimation();
         break;
     case notify::kError:
-        if (lParam == request::kWebContentQuiet && m_awaiting) {
+        if (notify::WebFetchFailed(wParam, lParam, 0) && m_awaiting) {
             // The group document did not come: the one on the device, if any, is shown.
             m_awaiting = 0;
             StopBusyAnimation();

@@ -441,16 +441,16 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
     case notify::kError:
         if (lParam != request::kWebContentQuiet)
             break;
-        StopBusyAnimation();
         // The document never came: nothing to page through, and the reader is told so
         // rather than left before an empty page.
-        if (!m_built) {
+        if (!m_built && (notify::WebFetchFailed(wParam, lParam, 3) || notify::WebFetchFailed(wParam, lParam, 12))) {
+            StopBusyAnimation();
             m_loading = 0;
             UpdateArrows();
             feedboard::SetPageStatus(this, &m_status, 1, home::TipText(kTipFailed));
         }
         // A picture that could not be fetched is left out; the next one is asked for.
-        if (m_pending >= 0)
+        if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)
             PictureArrived(0);
         break;
     case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;

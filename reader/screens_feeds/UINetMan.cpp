@@ -478,7 +478,8 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
 {
     switch (code) {
     case notify::kError:
-        if (lParam != request::kWebContentQuiet)
+        // Only the fetches of this board: the group's channel list or a channel's items.
+        if (!notify::WebFetchFailed(wParam, lParam, m_loading ? 1 : 2))
             break;
         m_busy.Stop();
         if (m_loading) {

@@ -25,7 +25,9 @@ public:
     // The web cache of (text, kind); kCache*.
     virtual int CheckWebCache(const char* text, int kind) = 0;
 
-    // The magazine file of the id: kScan*; an unusable file is deleted when deleteBad is set.
+    // The magazine file of the id: kScan*. With deleteBad set (the download's own scan) an
+    // unusable file is deleted, and the page records and the complete mark are made to agree
+    // with what the file holds.
     virtual int ScanMagFile(uint32_t magazineId, int deleteBad) = 0;
 
     // The download list.

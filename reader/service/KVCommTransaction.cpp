@@ -673,6 +673,8 @@ void KVCommTransaction::FinishRequest(const RequestRecord& record)
 
 int KVCommTransaction::RunTransaction(const RequestRecord& record)
 {
+    // What the storage refused before this request is no reason for its failure.
+    KVFile::ClearStorageFault();
     if (g_hook)
         return g_hook(record);
     return RunBuiltIn(record);

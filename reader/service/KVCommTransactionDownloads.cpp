@@ -229,7 +229,10 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
             break;
         }
         if (!FetchPage(magazineId, uint16_t(p))) {
-            if (GetLastErrorCode() == kRefusedStatus) {
+            // A page the storage had no room for is told to the user; the download stops.
+            if (StorageErrorOfLastFileChange())
+                ReportError(code);
+            else if (GetLastErrorCode() == kRefusedStatus) {
                 CloseOnServer();
                 if (reading)
                     Notify(notify::kMagazineRefused, Protocol().GetRefusedMagazine(), titleId);

@@ -91,7 +91,15 @@ int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
 
 void KVCommTransaction::ReportError(uint32_t requestCode)
 {
-    Notify(notify::kError, GetLastErrorCode(), requestCode);
+    // A request that failed because the storage refused what arrived says so, not the network.
+    if (const uint32_t storage = StorageErrorOfLastFileChange())
+        SetLastErrorCode(storage);
+    uint32_t running;
+    {
+        std::lock_guard<std::mutex> lock(m_state);
+        running = m_running.code;
+    }
+    Notify(notify::kError, notify::ErrorParam(GetLastErrorCode(), running), requestCode);
 }
 
 int KVCommTransaction::ConnectOrReport(int kind, uint32_t requestCode)

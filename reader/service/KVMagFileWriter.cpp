@@ -92,7 +92,10 @@ int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
     if (!m_file.IsOpen() || offset > 0x7FFFFFFF || uint64_t(offset) + n > 0xFFFFFFFFu)
         return 0;
     if (m_file.WriteAt(offset, data, n) != n) {
-        m_size = m_file.GetSize();  // a short write may have grown the file: ask it
+        // A write the storage cut (a full medium) leaves part of a record past the last good
+        // end: it is taken back, here or before the next append, so that the next record goes
+        // where this one should have and a resumed file comes out as a clean one.
+        TakeBackCutWrite();
         return 0;
     }
     if (offset + n > m_size)
@@ -100,9 +103,14 @@ int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
     return 1;
 }
 
+int KVMagFileWriter::TakeBackCutWrite()
+{
+    return m_file.GetSize() <= m_size || m_file.SetSize(m_size);
+}
+
 int KVMagFileWriter::Append(const uint8_t* data, uint32_t n, uint32_t* at)
 {
-    if (!m_file.IsOpen() || !CheckSizeForKind(3, n))
+    if (!m_file.IsOpen() || !CheckSizeForKind(3, n) || !TakeBackCutWrite())
         return 0;
     *at = m_size;
     return WriteAt(*at, data, n);

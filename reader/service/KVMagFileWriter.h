@@ -45,14 +45,17 @@ public:
 private:
     void ReadTableState();
     int WriteAt(uint32_t offset, const void* data, uint32_t n);
+    // Cuts the file back to the last good end (m_size) when a cut write left bytes past it.
+    int TakeBackCutWrite();
     int Append(const uint8_t* data, uint32_t n, uint32_t* at);
     int EnterRecord(uint32_t index, uint32_t at);
 
     KVFile m_file;
     uint16_t m_pageCount = 0;
     uint8_t m_flagged = 0;
-    // While a file is open its size and its table's record offsets and page ids are kept
-    // here as written, so that a page costs two positioned writes and no reads.
+    // While a file is open its size (the end of what was written whole) and its table's
+    // record offsets and page ids are kept here as written, so that a page costs two
+    // positioned writes and no reads.
     uint32_t m_size = 0;
     std::vector<uint32_t> m_offsets;
     std::vector<uint32_t> m_pageIds;

@@ -82,6 +82,55 @@ int IsAbsent(const uint8_t* entry)
     return GetU32(entry) >= KVMagFormat::kPageMissingAlt;
 }
 
+// A page the table marks present must be there: a whole page record past the table. A
+// damaged table points anywhere, and the pages it claims would never be asked for again.
+int HoldsPageRecord(KVFile& file, uint32_t fileSize, uint32_t tableEnd, const uint8_t* entry)
+{
+    const uint32_t offset = GetU32(entry);
+    uint8_t head[8];
+    if (offset < tableEnd || uint64_t(offset) + sizeof head > fileSize ||
+        !file.Seek(int32_t(offset), KVFile::kSeekBegin) || file.Read(head, sizeof head) != sizeof head)
+        return 0;
+    const uint32_t tag = GetU32(head);
+    return (tag == KVMagFormat::kTagPage || tag == KVMagFormat::kTagCatalog) &&
+           uint64_t(offset) + sizeof head + GetU32(head + 4) <= fileSize;
+}
+
+// 1 when every page the table marks present is there.
+int TableAgreesWithFile(KVFile& file, const std::vector<uint8_t>& table)
+{
+    const uint32_t fileSize = file.GetSize();
+    const uint32_t tableEnd = kTableOffset + uint32_t(table.size());
+    for (size_t at = 0; at < table.size(); at += kEntrySize)
+        if (!IsAbsent(table.data() + at) && !HoldsPageRecord(file, fileSize, tableEnd, table.data() + at))
+            return 0;
+    return 1;
+}
+
+// Without a usable file no page is on the device: the stored records say so too (their
+// wanted flags stay), or the download would skip every page they still mark received.
+void ForgetReceivedPages(uint32_t magazineId)
+{
+    PageStateRecord records;
+    if (AppController::Instance().LoadPageState(magazineId, &records, 1) <= 0)
+        return;
+    bool changed = false;
+    for (PageStateEntry& page : records.entries) {
+        changed = changed || page.received;
+        page.received = 0;
+    }
+    if (changed)
+        KVServiceFiles::SavePageRecords(magazineId, &records);
+}
+
+// A magazine whose file lacks pages is no longer complete in the download list.
+void ForgetComplete(uint32_t magazineId)
+{
+    LoadListRecord listed;
+    if (KVDownloadList::CopyRecord(magazineId, &listed) && listed.complete)
+        KVDownloadList::SetDownloadComplete(magazineId, 0);
+}
+
 }  // namespace
 
 KVServiceFiles& KVServiceFiles::Instance()
@@ -211,21 +260,19 @@ int KVServiceFiles::ScanMagFile(uint32_t magazineId, int deleteBad)
 {
     char16_t path[kMaxPath] = {};
     int onCard = 0;
-    if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard))
-        return kScanNoFile;
     uint8_t head[kTableOffset];
     std::vector<uint8_t> table;
     {
         KVFile file;
-        if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
-            return kScanNoFile;
+        if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard) ||
+            !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+            return NoUsableFile(magazineId, nullptr, deleteBad);
+        // A file whose table claims pages it does not hold is fetched again whole.
         const bool usable = file.GetSize() >= kMinUsableSize && ReadTable(file, head, &table) &&
-                            GetU32(head + kMagazineIdAt) == magazineId;
+                            GetU32(head + kMagazineIdAt) == magazineId && TableAgreesWithFile(file, table);
         if (!usable) {
             file.Close();
-            if (deleteBad)
-                KVFile::DeleteFile(path);
-            return kScanNoFile;
+            return NoUsableFile(magazineId, path, deleteBad);
         }
     }
     const uint32_t count = PageCountOf(head);
@@ -249,5 +296,18 @@ int KVServiceFiles::ScanMagFile(uint32_t magazineId, int deleteBad)
     if (onCard && LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram &&
         KVReplyFiles::MagFilePath(magazineId, KVPath::kBaseProgram, target))
         KVFile::MoveFile(path, target);
+    if (!complete && deleteBad)
+        ForgetComplete(magazineId);
     return complete ? kScanComplete : flaggedPresent ? kScanFlaggedPresent : kScanPartial;
+}
+
+int KVServiceFiles::NoUsableFile(uint32_t magazineId, const char16_t* path, int deleteBad)
+{
+    if (!deleteBad)
+        return kScanNoFile;
+    if (path)
+        KVFile::DeleteFile(path);
+    ForgetReceivedPages(magazineId);
+    ForgetComplete(magazineId);
+    return kScanNoFile;
 }

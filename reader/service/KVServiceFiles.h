@@ -45,4 +45,8 @@ public:
 
 private:
     KVServiceFiles() = default;
+    // The scan's answer for a magazine without a usable file. The scan that may delete is
+    // the download's own, with no download writing meanwhile: it deletes the file (when
+    // there is one) and the records lose every received page and the complete mark.
+    static int NoUsableFile(uint32_t magazineId, const char16_t* path, int deleteBad);
 };

@@ -55,4 +55,22 @@ constexpr uint32_t kReadingStopped = 0x301D;
 constexpr uint32_t kAccountUpdated = 0x301E;
 constexpr uint32_t kMagazineRefused = 0x301F;
 constexpr uint32_t kRecommendSent = 0x3020;
+
+// The error notice: lParam is the step that failed (a login run on behalf of another request
+// names the login, every web fetch names 0x4018); the low half of wParam is the last-error
+// number, its high half what the failure ended: the request the worker was running, or for a
+// web fetch the fetch's kind. Each screen acts only on the failures of what it asked for.
+constexpr uint32_t ErrorParam(uint32_t error, uint32_t ended) { return (ended << 16) | (error & 0xFFFF); }
+constexpr uint32_t ErrorNumber(uint32_t wParam) { return wParam & 0xFFFF; }
+constexpr uint32_t FailedWebKind(uint32_t wParam) { return wParam >> 16; }
+// The request the failure ended; a notice that does not name one ended its own step.
+constexpr uint32_t FailedRequest(uint32_t wParam, uint32_t lParam)
+{
+    return lParam == request::kWebContentQuiet || (wParam >> 16) == 0 ? lParam : wParam >> 16;
+}
+// Whether the failure ended the web fetch of that kind.
+constexpr bool WebFetchFailed(uint32_t wParam, uint32_t lParam, uint32_t kind)
+{
+    return lParam == request::kWebContentQuiet && FailedWebKind(wParam) == kind;
+}
 }  // namespace notify

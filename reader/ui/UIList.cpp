@@ -226,7 +226,9 @@ void UIList::InvalidateListArea()
 {
     const Rect r = GetRect();
     if (m_layout == kIconAbove) {
-        const int32_t dx = int32_t(m_marginX), dy = int32_t(m_marginY);
+        // The focus outline stands two margins out from the icon: the whole of it is painted
+        // when the focus comes and painted away when it goes.
+        const int32_t dx = 2 * int32_t(m_marginX), dy = 2 * int32_t(m_marginY);
         InvalidateArea(-dx, -dy, r.w + 2 * dx, r.h + 2 * dy);
     } else {
         InvalidateArea(0, 0, r.w, r.h);

@@ -435,3 +435,22 @@ TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotCompleteDoesNotHoldUpTheQue
 }
 
 }  // namespace
+
+// The quit question asked and cancelled while a magazine downloads: the download board has
+// the worker's notices again, so the finished magazine leaves the queue instead of its row
+// standing still.
+TEST_F(DownloadBoardRunTest, QuitQuestionCancelledDuringADownloadLeavesTheBoardFollowingIt)
+{
+    Prepare(Device{{kSpringTitle}, 1});
+    StartDouble({"--page-delay", "400"});
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + MenuRow(4) +
+                                    ";waitmsg 0x3009 8000;key press F2;wait 50;state asked;frame quit-asked;"
+                                    "key press F2;wait 50;state cancelled;waitmsg 0x300B 10000;wait 10;state done;"
+                                    "frame quit-cancelled;quit",
+                                &run);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("asked"), "dialog"), "1") << all;
+    EXPECT_EQ(Field(run.states.at("cancelled"), "dialog"), "0") << all;
+    EXPECT_EQ(Field(run.states.at("done"), "ids"), "-") << "a complete magazine leaves the queue\n" << all;
+}

@@ -45,9 +45,21 @@ inline int Count(const std::string& text, const std::string& what)
 
 // Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
 inline const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
+// The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The
+// downloads tab asks for the system messages first: that answer comes before.
+inline const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C 8000;wait 10";
+// Into the groups, across to the entries and open the first: the channel manager, its
+// channel list and then its first channel's items.
+inline const std::string kOpenChina =
+    "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
+// From the first channel's items into its long article, once the article, its two pictures
+// and the failure of its missing one have come.
+inline const std::string kOpenLongArticle = "key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;"
+                                            "waitmsg 0x3001 8000;waitmsg 0x301C 8000;wait 10";
 
 struct ReaderRun {
     int status = -1;
+    long peakKb = 0;  // the most memory the reader held
     std::map<std::string, std::string> states;  // label -> state line
     std::string errors;
 };
@@ -131,6 +143,7 @@ protected:
         {
             ReaderProcess reader(settings, arguments, program, out.string());
             run.status = reader.Wait(seconds);
+            run.peakKb = reader.PeakKb();
         }
         run.errors = ReadAll(out.string() + ".err");
         std::istringstream lines(ReadAll(out));

@@ -24,6 +24,18 @@ using namespace e2e;
 
 class HomeScreenTest : public HomeRunFixture {};
 
+// Tab 1's first cover is the double's list picture, striped in a red (not the no-picture skin).
+bool FirstCoverDrawn(const plat::Surface& frame)
+{
+    int red = 0;
+    for (int x = 90; x < 126; ++x)
+        for (int y = 80; y < 120; ++y) {
+            const plat::Color c = frame.ColorAt(x, y);
+            red += c.r > 150 && c.g < 130 && c.b < 110;
+        }
+    return red > 36 * 40 / 8;
+}
+
 TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
@@ -75,14 +87,7 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
 
     // The first cover is the magazine's list picture (the double's first is striped in a
     // red), not the no-picture skin.
-    const plat::Surface frame = Frame("tab1");
-    int red = 0;
-    for (int x = 90; x < 126; ++x)
-        for (int y = 80; y < 120; ++y) {
-            const plat::Color c = frame.ColorAt(x, y);
-            red += c.r > 150 && c.g < 130 && c.b < 110;
-        }
-    EXPECT_GT(red, 36 * 40 / 8);
+    EXPECT_TRUE(FirstCoverDrawn(Frame("tab1")));
 
     EXPECT_EQ(Field(run.states.at("row1"), "row"), "1");
     EXPECT_EQ(Field(run.states.at("row1"), "first"), "0");
@@ -244,6 +249,25 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2") << "the screen keeps working";
 }
 
+// The account data the downloads tab asked for fails while tab 1 waits for its categories:
+// tab 1 still asks for its list and shows it, without the failure's tip.
+TEST_F(HomeScreenTest, AnotherRequestsFailureLeavesTab1Waiting)
+{
+    StartDouble({"--fail", "0x8121", "--delay", "0x8121=1000"});
+    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;wait 10;state failed;" + kTab1Ready +
+                                        ";wait 10;state tab1;frame other-failure;quit",
+                                    40);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Right after the failure: no tip, and the busy animation runs on for the categories.
+    ExpectFields(run.states.at("failed"), {{"status", "-"}, {"busy", "1"}});
+    const std::string tab1 = run.states.at("tab1");
+    ExpectFields(tab1, {{"tab", "1"}, {"categories", "13"}, {"pictures", "样例杂志|春季特刊"}, {"status", "-"}, {"busy", "2"}});
+    EXPECT_TRUE(FirstCoverDrawn(Frame("other-failure")));
+    const std::string log = RequestLog();
+    EXPECT_NE(log.find("0x8121 account data"), std::string::npos) << log;
+    EXPECT_NE(log.find("0x8101 magazine list"), std::string::npos) << log;
+}
+
 TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
     // The failures of the login and of the list may come in any number and order: the wait
@@ -306,13 +330,6 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     EXPECT_EQ(Count(log, "0x8129 magazine flag"), 1) << "only the accepted question asks\n" << log;
 }
 
-// The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The
-// downloads tab asks for the system messages first: that answer comes before.
-const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C 8000;wait 10";
-// Into the groups, across to the entries and open the first: the channel manager, its
-// channel list and then its first channel's items.
-const std::string kOpenChina = "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
-
 TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 {
     StartDouble();
@@ -320,8 +337,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
         kRssReady + ";state tab4;frame rss-tab4;" + kOpenChina + ";state channels;frame rss-channels;" +
             // The long article of the first item: its text, then its pictures one by one
             // (one has no address, one is missing on the server).
-            "key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;waitmsg 0x3001 8000;"
-            "waitmsg 0x301C 8000;wait 10;state article;frame rss-article;key press Down;wait 10;state page2;"
+            kOpenLongArticle + ";state article;frame rss-article;key press Down;wait 10;state page2;"
             "frame rss-article-page2;key press Down;key press Down;key press Down;wait 10;state pictures;"
             "frame rss-article-pictures;key press F2;wait 10;state back1;"
             // An item on the second page of the channel, and back: the channel and that page.
@@ -478,6 +494,21 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_NE(log.find("web 200 MSGCONTENT?ID=5002\n"), std::string::npos) << log;
 }
 
+// A system message read past the minute: the viewer's clock shows the new time.
+TEST_F(HomeScreenTest, TheClockRunsOnOverASystemMessage)
+{
+    StartDouble();
+    const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Enter;" +
+                                    kMessagesShown + ";frame message-now;wait 61000;frame message-later;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const plat::Surface now = Frame("message-now"), later = Frame("message-later");
+    int changed = 0;
+    for (int x = 100; x < 150; ++x)
+        for (int y = 300; y < 318; ++y)
+            changed += !(now.ColorAt(x, y) == later.ColorAt(x, y));
+    EXPECT_GT(changed, 10) << "the clock stood still";
+}
+
 // The status box of a full-screen board (a failed fetch): its light grey fill.
 int StatusBoxPixels(const plat::Surface& frame)
 {
@@ -588,7 +619,7 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     EXPECT_EQ(Field(run.states.at("left"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("left"), "children"), "198,5899");
     // The issues of the class, each cut from the issue text as year, month and issue.
-    EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年05月12期|").size()), "26年05月12期|");
+    EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年05月第12期|").size()), "26年05月第12期|");
     EXPECT_FALSE(fs::exists(mag / "5001.dat")) << "nothing was confirmed";
     EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11111");
     // The customisation board's frame: its title and the checked article rows, in colour.

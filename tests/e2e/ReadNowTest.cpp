@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -93,6 +96,69 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
     EXPECT_EQ(record.bookmarkCount, 1);
     EXPECT_EQ(record.bookmarkPages[0], 4);
     EXPECT_FALSE(record.complete);
+}
+
+// The magazine file of an issue in the program folder's "mag" folder ("" when none).
+fs::path MagazineFile(const fs::path& program)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(program))
+        if (entry.path().extension() == ".hmag")
+            return entry.path();
+    return {};
+}
+
+// A complete issue whose file was damaged afterwards (its page table overwritten, or the file
+// emptied) is read again: read now fetches its pages anew, the viewer opens on its first page
+// and the file comes out as the clean download made it.
+TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
+{
+    StartDouble();
+    // Into tab 1's covers, onto the second, read now, until the issue is complete.
+    const std::string readNow = "key press Right;" + kTab1Ready +
+                                ";key press Down;key press Right;key press Down;key press Enter;"
+                                "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;key press F1;"
+                                "waitmsg 0x300C 15000;wait 300;";
+    const ReaderRun clean = RunReader(readNow + "state read;frame read;quit", 40);
+    ASSERT_EQ(clean.status, 0) << clean.errors;
+    ExpectFields(clean.states.at("read"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});
+    const plat::Surface coverFrame = Frame("read");
+    const fs::path file = MagazineFile(m_prog);
+    ASSERT_FALSE(file.empty());
+    const std::string cleanBytes = ReadAll(file);
+    LoadListRecord record;
+    ASSERT_TRUE(DownloadRecord(5001, &record));
+    ASSERT_TRUE(record.complete);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damages[] = {
+        {"page table overwritten", cleanBytes.substr(0, 56) + std::string(cleanBytes.size() > 200 ? 144 : 0, '\xAB') +
+                                       cleanBytes.substr(std::min<size_t>(cleanBytes.size(), 200))},
+        {"emptied", ""},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
+        // The home screen's saved rows go, so that the same keys lead to the same issue.
+        for (const auto& entry : fs::recursive_directory_iterator(m_prog))
+            if (entry.path().filename() == "mainini.dat")
+                fs::remove(entry.path());
+        const ReaderRun run = RunReader(readNow + "state again;frame again;quit", 40);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("again"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});
+        // The cover as the clean download showed it (the clock strip at the top aside).
+        const plat::Surface again = Frame("again");
+        ASSERT_EQ(again.Width(), coverFrame.Width());
+        int differing = 0;
+        for (int y = 40; y < again.Height(); ++y)
+            for (int x = 0; x < again.Width(); ++x)
+                differing += again.PixelAt(x, y) != coverFrame.PixelAt(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(ReadAll(file) == cleanBytes) << ReadAll(file).size() << " bytes against " << cleanBytes.size();
+        ASSERT_TRUE(DownloadRecord(5001, &record));
+        EXPECT_TRUE(record.complete);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +84,10 @@ public:
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < until) {
             int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            rusage usage{};
+            if (wait4(m_pid, &status, WNOHANG, &usage) == m_pid) {
                 m_done = true;
+                m_peakKb = usage.ru_maxrss;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -92,9 +95,13 @@ public:
         return -1;
     }
 
+    // The most memory the process held (resident, in KB), once it has ended.
+    long PeakKb() const { return m_peakKb; }
+
 private:
     pid_t m_pid = -1;
     bool m_done = false;
+    long m_peakKb = 0;
 };
 
 // A program folder with the built "icon" folder, a folder for frames and a private

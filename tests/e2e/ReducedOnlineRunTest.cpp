@@ -237,13 +237,11 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
     }
     // The suggestions: the double's one book-list record, and its validity from the first
     // date to the second on the status line.
-    const std::string dates = "2007" + Text(114, false) + "5" + Text(115, false) + "1" + Text(116, false) + "-2007" +
-                              Text(114, false) + "6" + Text(115, false) + "1" + Text(116, false);
-    ExpectFields(run.states.at("p6"), {{"listed", "样例杂志"}, {"statusline", Text(60) + ":" + dates + "|:"}});
+    ExpectFields(run.states.at("p6"), {{"listed", "样例杂志"}, {"statusline", Text(60) + ":__07.5.1__07.6.1|:"}});
     EXPECT_EQ(Field(run.states.at("p4"), "listed"), "-");
     EXPECT_EQ(Field(run.states.at("back"), "statusline"), ":|:") << "the magazine's empty buffers again";
-    // The label and both dates take five lines, all inside the status line above the bar.
-    EXPECT_EQ(StatusTextLines(Frame("suggestions")), 5);
+    // The label and each date take a line: three lines, well above the bar.
+    EXPECT_EQ(StatusTextLines(Frame("suggestions")), 3);
     EXPECT_EQ(Count(RequestLog(), "0x8117 book list"), 1);
 }
 

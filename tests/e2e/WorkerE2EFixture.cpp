@@ -133,6 +133,20 @@ void WorkerE2E::AdvanceMinutes(uint32_t minutes)
     plat::Clock::Advance(minutes * 60000u);
 }
 
+void WorkerE2E::ServeAndList(const workerbench::MagazineShape& shape)
+{
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+}
+
+void WorkerE2E::ReadToTheEnd(int answer)
+{
+    ASSERT_EQ(answer, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
+    ASSERT_TRUE(WaitIdle());
+}
+
 std::vector<unsigned char> WorkerE2E::MagazineBytes(uint32_t id)
 {
     char16_t name[kMaxPath];

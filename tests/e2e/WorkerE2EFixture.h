@@ -39,6 +39,10 @@ protected:
     void LogIn();
     // Fetches list (1, 1) and loads it as the list screen does after 0x3011.
     void FetchList();
+    // Serves the magazine, logs in and fetches the list that carries it.
+    void ServeAndList(const workerbench::MagazineShape& shape);
+    // Posts the magazine's reading download (expecting `answer`) and waits for it to complete.
+    void ReadToTheEnd(int answer = 1);
     bool WaitIdle() { return Worker().WaitUntilIdle(20000) == 1; }
     bool WaitNote(uint32_t code) { return NoteRecorder::Get().WaitFor(code, 20000); }
     void AdvanceMinutes(uint32_t minutes);

@@ -7,10 +7,13 @@
 #include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVPath.h"
+#include "LastError.h"
 #include "KVMagRequests.h"
 #include "MagazinePageRequests.h"
 
 #include "servicedouble/DefaultScript.h"
+
+#include "platform/PlatformFileFaults.h"
 
 #include <algorithm>
 #include <numeric>
@@ -116,13 +119,8 @@ TEST_F(WorkerE2E, ListsCoversAndPricesComeFromTheDeviceWhileFresh)
 TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
 {
     workerbench::MagazineShape shape;
-    ServeMagazine(shape);
-    LogIn();
-    FetchList();
-
-    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
-    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
-    ASSERT_TRUE(WaitIdle());
+    ServeAndList(shape);
+    ReadToTheEnd();
     ExpectPageNotes(NotesOf({notify::kReadingStarted, notify::kReadingPage, notify::kReadingComplete,
                              notify::kReadingStopped, notify::kError}),
                     {notify::kReadingStarted, kMagazineId, shape.pageCount}, notify::kReadingPage,
@@ -153,9 +151,7 @@ TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
     EXPECT_EQ(KVClientFiles::kScanFlaggedPresent, Files().ScanMagFile(kMagazineId, 0));  // pages 1-3 carry flag 1
 
     service.Log().Clear();
-    EXPECT_EQ(2, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
-    ASSERT_TRUE(WaitNote(notify::kReadingComplete));
-    ASSERT_TRUE(WaitIdle());
+    ReadToTheEnd(2);
     EXPECT_EQ(Range(6, shape.pageCount), PagesRequested());
     EXPECT_TRUE(clean == MagazineBytes(kMagazineId));
 
@@ -165,6 +161,57 @@ TEST_F(WorkerE2E, DownloadCutInTheMiddleOfAPageResumesToTheSameBytes)
     ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_EQ(1, listed.complete);
     EXPECT_EQ(1, listed.viewMark);
+}
+
+// The storage fills while page 6 is written: the part of the page that got in is taken back,
+// the user is told that the storage is full (not that the network failed), and once there is
+// room again the download resumes to the bytes of a clean one.
+TEST_F(WorkerE2E, DownloadCutByAFullStorageSaysSoAndResumesToTheSameBytes)
+{
+    workerbench::MagazineShape shape;
+    ServeAndList(shape);
+    ReadToTheEnd();
+    const std::vector<unsigned char> clean = MagazineBytes(kMagazineId);
+    const uint32_t page6 = TableOffset(clean, 6);
+    ASSERT_GT(page6, 0u);
+    Worker().DeleteMagazine(kMagazineId);
+    NoteRecorder::Get().Clear();
+
+    struct RoomBack {
+        ~RoomBack() { plat::FileFaults::Reset(); }
+    } roomBack;
+    // Room for the file up to the middle of page 6 (less the table entries written on the way).
+    plat::FileFaults::ScriptFull(dir.Str() + "/save/mag", page6 + shape.pageSize / 2);
+    ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId, kTitleId, 2));
+    ASSERT_TRUE(WaitNote(notify::kReadingStopped));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageFull, request::kReadingDownload), request::kReadingDownload},
+                                 {notify::kReadingStopped, kMagazineId, kTitleId}}),
+              NotesOf({notify::kError, notify::kReadingStopped}));
+    const std::vector<unsigned char> partial = MagazineBytes(kMagazineId);
+    EXPECT_EQ(0xFFFFFFFFu, TableOffset(partial, 6));
+    EXPECT_EQ(partial.size(), page6) << "the file ends where the last whole page ends";
+
+    plat::FileFaults::Reset();
+    ReadToTheEnd(2);
+    EXPECT_EQ(clean.size(), MagazineBytes(kMagazineId).size());
+    EXPECT_TRUE(clean == MagazineBytes(kMagazineId));
+}
+
+// A program folder that cannot be written: the list that arrived cannot be kept, and the
+// failure names the storage, not the network.
+TEST_F(WorkerE2E, ListThatCannotBeKeptInAReadOnlyFolderSaysSo)
+{
+    LogIn();
+    struct Writable {
+        ~Writable() { plat::FileFaults::Reset(); }
+    } writable;
+    plat::FileFaults::ScriptReadOnly(dir.Str() + "/save");
+    NoteRecorder::Get().Clear();
+    ASSERT_EQ(1, Worker().PostRequest(request::kMagList, 1, 1, 2));
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(kErrorStorageLocked, request::kMagList), request::kMagList}}), NotesOf({notify::kError}));
 }
 
 TEST_F(WorkerE2E, ReadingDownloadJumpsToThePageTheViewerShows)
@@ -290,6 +337,22 @@ TEST_F(WorkerE2E, RefusedMagazineEndsTheReadingDownloadWith301FThen301D)
     EXPECT_EQ(1u, service.Log().WithCode(0x8213).size());  // closed on the server
 }
 
+// A login the worker runs for another request names that request as the one it ended, so
+// that only the screen that asked for it takes the failure as its own.
+TEST_F(WorkerE2E, FailedLoginNamesTheRequestItRanFor)
+{
+    Worker();
+    service.Plan().ForNextRequests(Misbehaviour{Fault::Close}, 1, 0x8003);
+    ASSERT_EQ(1, Worker().PostRequest(request::kAccountData, 0, 0, 2));
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    const auto errors = NotesOf({notify::kError});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].l, request::kLogin);
+    EXPECT_EQ(notify::FailedRequest(errors[0].w, errors[0].l), request::kAccountData);
+    EXPECT_EQ(notify::ErrorNumber(errors[0].w), GetLastErrorCode());
+}
+
 TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
 {
     Worker();
@@ -297,7 +360,9 @@ TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
     KVCommProtocol::Instance().RequestLogin(1, SampleData::kUserId, SampleData::kPassword, nullptr);
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ((std::vector<Note>{{notify::kError, 5, request::kLogin}}), NotesOf({notify::kError}));
+    // The failure names the login it ended beside the error number.
+    EXPECT_EQ((std::vector<Note>{{notify::kError, notify::ErrorParam(5, request::kLogin), request::kLogin}}),
+              NotesOf({notify::kError}));
     EXPECT_EQ(Settings::kOnlineOffline, GetSettings().onlineState);
     EXPECT_EQ(0, Worker().PostRequest(request::kLogin, 1, 0, 1));
     EXPECT_EQ(0, Worker().PostRequest(request::kAccountData, 0, 0, 2));

@@ -135,8 +135,10 @@ void WebFetchTest::FetchFails(const char* text, int kind)
     ASSERT_EQ(KVWebFetch::FetchWebContent(text, kind, 7), 0) << text;
     const auto notes = Notifications();
     ASSERT_EQ(notes.size(), before + 1);
-    // Whichever of the two web requests was posted, the failure names 0x4018.
-    EXPECT_EQ(notes.back(), (Notification{KVWebFetch::kErrorNotification, 0, KVWebFetch::kWebContentRequest}));
+    // Whichever of the two web requests was posted, the failure names 0x4018, with error 0
+    // and the fetch's kind, so that only the screen that asked for it takes it.
+    EXPECT_EQ(notes.back(), (Notification{KVWebFetch::kErrorNotification, uint32_t(kind) << 16,
+                                          KVWebFetch::kWebContentRequest}));
 }
 
 std::string WebFetchTest::GatewayHost()

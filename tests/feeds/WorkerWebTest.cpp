@@ -179,8 +179,9 @@ TEST_P(WorkerWebE2E, FailedFetchIsReportedAsAWebContentErrorAndKeepsNoFile)
         ASSERT_EQ(KVCommTransaction::kTaken, Post(code, kMissingArticle, 3, 1));
         service.Web().HangUpOnNext();
         ASSERT_EQ(KVCommTransaction::kTaken, Post(code, WebSample::kNoticeLink, 13, 2));
-        const Note failed{notify::kError, 0, request::kWebContentQuiet};
-        EXPECT_EQ(WebNotes(), (std::vector<Note>{failed, failed}));
+        // Each names its kind beside error 0.
+        EXPECT_EQ(WebNotes(), (std::vector<Note>{{notify::kError, notify::ErrorParam(0, 3), request::kWebContentQuiet},
+                                                 {notify::kError, notify::ErrorParam(0, 13), request::kWebContentQuiet}}));
         EXPECT_FALSE(dir.Exists("rss/rss.quillora.net/articles/none.xml"));
         EXPECT_FALSE(dir.Exists("system/sysmsg/rss.quillora.net/sysmsg/notice.xml"));
     }

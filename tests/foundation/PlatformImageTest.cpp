@@ -1,11 +1,17 @@
 #include "platform/ImageCodec.h"
 
+#include "HostilePictures.h"
+#include "SamplePictures.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
-#include <jpeglib.h>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <string>
 
 using namespace plat;
 
@@ -21,33 +27,37 @@ Surface Sample()
     return s;
 }
 
-// A flat grey JPEG made by the host library, as a camera would; in one channel when gray.
-std::vector<uint8_t> MakeJpeg(int width, int height, uint8_t grey, bool gray = false)
+// The most memory the process held while work ran, above what it held before, in KB. The
+// kernel's peak is reset first where it can be, so an earlier peak hides nothing.
+long PeakGrowthKb(const std::function<void()>& work)
 {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = JDIMENSION(width);
-    c.image_height = JDIMENSION(height);
-    c.input_components = gray ? 1 : 3;
-    c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(width) * size_t(c.input_components), grey);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&c);
-    free(buffer);
-    return out;
+    const auto field = [](const char* name) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(name, 0) == 0)
+                return std::stol(line.substr(std::string(name).size()));
+        return 0L;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = field("VmRSS:");
+    work();
+    return field("VmHWM:") - before;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// What the heap holds now, in bytes (what is freed is not counted, even where the address
+// sanitizer still keeps it aside).
+long LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+#endif
 }
 
 }  // namespace
@@ -68,7 +78,7 @@ TEST(PlatformImage, PngRoundTripKeepsEveryPixel)
 
 TEST(PlatformImage, JpegDecodesToItsSizeAndColour)
 {
-    auto jpeg = MakeJpeg(16, 8, 128);
+    auto jpeg = FlatJpeg(16, 8, 128);
     Surface decoded;
     ASSERT_TRUE(ImageCodec::Decode(jpeg.data(), jpeg.size(), &decoded));
     EXPECT_EQ(decoded.Width(), 16);
@@ -83,7 +93,7 @@ TEST(PlatformImage, JpegDecodesToItsSizeAndColour)
 TEST(PlatformImage, JpegPixelsAreWholeSurfaceWordsInColourAndGray)
 {
     for (bool gray : {false, true}) {
-        auto jpeg = MakeJpeg(37, 21, 200, gray);
+        auto jpeg = FlatJpeg(37, 21, 200, gray);
         Surface decoded;
         ASSERT_TRUE(ImageCodec::Decode(jpeg.data(), jpeg.size(), &decoded)) << gray;
         ASSERT_EQ(decoded.Width(), 37);
@@ -102,7 +112,7 @@ TEST(PlatformImage, SizeIsReadFromTheHeaderAlone)
 {
     std::vector<uint8_t> png;
     ASSERT_TRUE(ImageCodec::EncodePng(Sample(), &png));
-    auto jpeg = MakeJpeg(64, 48, 10);
+    auto jpeg = FlatJpeg(64, 48, 10);
     // The header is whole, the pixels are not: the size reads, the decode fails.
     const std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 8);
     Surface none;
@@ -131,7 +141,7 @@ TEST(PlatformImage, DamagedOrUnknownDataLeavesTheImageEmpty)
 {
     std::vector<uint8_t> png;
     ASSERT_TRUE(ImageCodec::EncodePng(Sample(), &png));
-    auto jpeg = MakeJpeg(64, 64, 10);
+    auto jpeg = FlatJpeg(64, 64, 10);
     std::vector<std::vector<uint8_t>> bad = {
         {},
         {'G', 'I', 'F', '8', '9', 'a'},
@@ -159,4 +169,76 @@ TEST(PlatformImage, FilesAreReadAndWritten)
     EXPECT_EQ(s.Width(), 3);
     EXPECT_FALSE(ImageCodec::DecodeFile(dir.Str() + "/missing.png", &s));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+// A picture whose header promises more pixels than the budget: a JPEG is decoded at the
+// largest of its eighths that fits, a PNG is refused; a header with nothing behind it is
+// damaged. None of them takes more than a few MB or more than a moment, and the size read
+// from the header is the size the decode gives.
+TEST(PlatformImage, PicturesPastThePixelBudgetAreScaledOrRefusedQuickly)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        bool sized;
+        int32_t width, height;
+        bool decodes;
+    } cases[] = {
+        {"9000 x 9000 PNG", hostile::HugePng(9000, 9000), false, 0, 0, false},
+        {"PNG one row past the budget", hostile::HugePng(2048, 1025), false, 0, 0, false},
+        {"PNG at the budget", hostile::HugePng(2048, 1024), true, 2048, 1024, true},
+        {"10000 x 10000 JPEG header", hostile::JpegHeaderOnly(10000, 10000, false), true, 1250, 1250, false},
+        {"10000 x 10000 progressive JPEG header", hostile::JpegHeaderOnly(10000, 10000, true), true, 1250, 1250,
+         false},
+        {"2400 x 1800 JPEG, decoded at five eighths", FlatJpeg(2400, 1800, 90), true, 1500, 1125, true},
+        {"2400 x 1800 progressive JPEG", FlatJpeg(2400, 1800, 90, false, true), true, 1500, 1125, true},
+        {"JPEG at the budget", FlatJpeg(2048, 1024, 90), true, 2048, 1024, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.data.empty()) << c.what;
+        int32_t w = -1, h = -1;
+        EXPECT_EQ(ImageCodec::ReadSize(c.data.data(), c.data.size(), &w, &h), c.sized) << c.what;
+        EXPECT_EQ(w, c.width) << c.what;
+        EXPECT_EQ(h, c.height) << c.what;
+
+        Surface decoded;
+        bool ok = false;
+        const auto start = std::chrono::steady_clock::now();
+        const long growthKb =
+            PeakGrowthKb([&] { ok = ImageCodec::Decode(c.data.data(), c.data.size(), &decoded); });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(ok, c.decodes) << c.what;
+        EXPECT_EQ(decoded.Width(), c.decodes ? c.width : 0) << c.what;
+        EXPECT_EQ(decoded.Height(), c.decodes ? c.height : 0) << c.what;
+        if (c.decodes) {
+            const Color px = decoded.ColorAt(c.width - 1, c.height - 1);
+            EXPECT_NEAR(px.g, c.data[1] == 'P' ? 0 : 90, 3) << c.what;
+        }
+        // The surface of a picture at the budget is 8 MB; the rest is the decoders' own.
+        EXPECT_LT(growthKb, 32 * 1024) << c.what;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << c.what;
+    }
+}
+
+// Decoding keeps no buffer of its own once the picture is gone, and a surface that a failed
+// decode left empty holds no pixel memory: a big picture leaves nothing behind.
+TEST(PlatformImage, DecodingKeepsNoMemoryBehind)
+{
+    const std::vector<uint8_t> damaged = hostile::JpegHeaderOnly(64, 64, false);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"PNG at the budget", hostile::HugePng(2048, 1024)},
+        {"JPEG at the budget", FlatJpeg(2048, 1024, 90)},
+        {"2400 x 1800 JPEG", FlatJpeg(2400, 1800, 90)},
+    };
+    for (const auto& c : cases) {
+        const long before = LiveHeapBytes();
+        Surface surface;
+        ASSERT_TRUE(ImageCodec::Decode(c.data.data(), c.data.size(), &surface)) << c.what;
+        EXPECT_FALSE(ImageCodec::Decode(damaged.data(), damaged.size(), &surface)) << c.what;
+        EXPECT_TRUE(surface.IsEmpty()) << c.what;
+        EXPECT_LT(LiveHeapBytes() - before, 64 * 1024) << c.what;
+    }
 }

@@ -3,6 +3,8 @@
 // and a magazine that does not open.
 #include "ViewerFixture.h"
 
+#include "LastError.h"
+
 namespace {
 
 TEST_F(ViewerTest, OpensAtTheStartPageOnTheRootBoardAndDrawsIt)
@@ -206,6 +208,11 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
     Note(0x3001, 241, 0x4004);  // errors of other requests say nothing
     Note(0x3001, 241, 0x4017);
     EXPECT_EQ(v->GetStatusText(), 48u);
+    // A page the storage refused is told, whichever download fetched it.
+    Note(0x3001, kErrorStorageFull, 0x4004);
+    EXPECT_EQ(v->GetStatusText(), 106u);
+    Note(0x3001, kErrorStorageLocked, 0x4005);
+    EXPECT_EQ(v->GetStatusText(), 107u);
 
     // A declined confirmation closes the viewer.
     Note(0x301F, 0x0100, 7);

@@ -355,10 +355,14 @@ TEST_F(CustomizeBoardTest, CancelledOrAbandonedChoiceWritesNothing)
     Key(board.get(), kKeyUp);
     Key(board.get(), kKeyUp);
     Key(board.get(), kKeyRight);  // edition 2
+    // The confirmation leaves the routed messages where they were, while up and after.
+    SysMSGInterface* const handler = EventRouter::Instance().GetHandler();
     Key(board.get(), kKeySoftLeft);
     ASSERT_EQ(board->IsConfirmationOpen(), 1);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), handler);
     Key(board.get(), kKeySoftRight);
     EXPECT_EQ(board->IsConfirmationOpen(), 0);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), handler);
     EXPECT_TRUE(Shown(board.get())) << "still on the screen";
     Key(board.get(), kKeySoftRight);
     DrainQueue();

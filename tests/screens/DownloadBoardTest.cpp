@@ -13,6 +13,7 @@
 #include "KVEditor.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "PlatformText.h"
 #include "QueueDrain.h"
 #include "SamplePictures.h"
@@ -617,6 +618,67 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     Frame("background");
 }
 
+// A download (or the message list) the storage refused: the status box names the storage;
+// other failures of those requests leave the board as it was.
+TEST_F(DownloadBoardTest, RequestRefusedByTheStorageShowsItInTheStatusBox)
+{
+    const struct {
+        uint32_t request;
+        uint32_t error;
+        int tip;  // 0: no status box
+    } cases[] = {
+        {request::kBackgroundDownload, kErrorStorageFull, 106},
+        {request::kReadingDownload, kErrorStorageFull, 106},
+        {request::kWebContent, kErrorStorageLocked, 107},
+        {request::kBackgroundDownload, 241, 0},
+    };
+    Add(601, 2, 2);
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.request << std::dec << " error " << c.error);
+        ShowRow(downUIBoard::kRowBackground);  // hides a status box shown before
+        m_board->HandleSysMsg(notify::kError, c.error, c.request, 0);
+        if (c.tip)
+            EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), std::u16string(AppController::Instance().GetTipText(c.tip)));
+        else
+            EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    }
+    m_board->HandleSysMsg(notify::kError, kErrorStorageFull, request::kBackgroundDownload, 0);
+    Frame("storage-full");
+}
+
+// The busy indicator waits for the login and the account data this board asked for: their
+// failures stop it (a refused login with its tip), another request's failure leaves it.
+TEST_F(DownloadBoardTest, OnlyItsOwnFailuresStopTheBusyIndicator)
+{
+    const struct {
+        const char* what;
+        uint32_t wParam, lParam;
+        bool stops;
+        int tip;  // 0: no status box
+    } cases[] = {
+        {"the account data", notify::ErrorParam(3, request::kAccountData), request::kAccountData, true, 0},
+        {"a login run for the account data", notify::ErrorParam(241, request::kAccountData), request::kLogin, true, 0},
+        {"the start's login", notify::ErrorParam(241, request::kLogin), request::kLogin, true, 0},
+        {"a login refused for the list", notify::ErrorParam(4, request::kMagList), request::kLogin, true, 79},
+        {"a login refused, naming only itself", 6, request::kLogin, true, 81},
+        {"tab 1's list", notify::ErrorParam(3, request::kMagList), request::kMagList, false, 0},
+        {"a background download", notify::ErrorParam(241, request::kBackgroundDownload), request::kLogin, false, 0},
+        {"an article's picture", notify::ErrorParam(0, 4), request::kWebContentQuiet, false, 0},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_board->SetStatusText(0, nullptr);
+        m_board->StartBusyAnimation(u"x");
+        m_board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
+        EXPECT_EQ(m_board->IsBusy(), c.stops ? 0 : 1);
+        EXPECT_EQ(m_board->IsStatusBoxShown(), c.tip != 0);
+        if (c.tip)
+            EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), AppController::Instance().GetTipText(c.tip));
+    }
+}
+
 // ---- system messages ------------------------------------------------------------------
 
 // The message page with the full builds' hooks installed, over a message list the test writes
@@ -787,7 +849,12 @@ TEST_F(SystemMessagePageTest, FailedFetchShowsTheTipOverWhatTheCacheHolds)
 {
     WriteList(2);
     Open();
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    // An article's picture that did not come is not this board's; its message list is.
+    m_board->StartBusyAnimation(u"x");
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
+    EXPECT_EQ(m_board->IsBusy(), 1);
+    EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 11), request::kWebContentQuiet, 0);
     EXPECT_EQ(m_board->IsBusy(), 0);
     EXPECT_EQ(Status(m_board), AppController::Instance().GetTipText(88));
     ASSERT_NE(m_board->GetMessageList(), nullptr);

@@ -30,6 +30,7 @@
 #include "UIList.h"
 #include "UIDYMessageBox.h"
 #include "UIMessage.h"
+#include "UIStatic.h"
 #include "NewMagBoard.h"
 #include "UINotifyCodes.h"
 #include "WorkerCodes.h"
@@ -302,6 +303,44 @@ TEST_F(HomeScreenTest, QueuedListsShowTheBusyAnimationUntilTheyArrive)
     EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
 }
 
+// The error notice while the categories are queued: only a failure that ended this board's
+// request (its own, or a login run for it) stops the wait and shows the tip; another
+// request's failure leaves the board waiting, so the categories' notice still asks for the list.
+TEST_F(HomeScreenTest, OnlyItsOwnFailureEndsTheListBoardsWait)
+{
+    const struct {
+        const char* what;
+        uint32_t wParam, lParam;
+        bool ends;
+    } cases[] = {
+        {"account data asked by the downloads tab", notify::ErrorParam(3, request::kAccountData), request::kAccountData, false},
+        {"an article's missing picture", notify::ErrorParam(0, 4), request::kWebContentQuiet, false},
+        {"a login run for the account data", notify::ErrorParam(241, request::kAccountData), request::kLogin, false},
+        {"the start's own login", notify::ErrorParam(241, request::kLogin), request::kLogin, false},
+        {"a background download", notify::ErrorParam(241, request::kBackgroundDownload), request::kBackgroundDownload, false},
+        {"the categories", notify::ErrorParam(3, kCategoriesRequest), kCategoriesRequest, true},
+        {"a login run for the categories", notify::ErrorParam(241, kCategoriesRequest), request::kLogin, true},
+        {"the list, naming only itself", 3, kListRequest, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        g_requests.clear();
+        g_answer = 1;
+        KVMain* main = OpenHome(1);
+        AllUIMan* board = main->GetListBoard();
+        ASSERT_EQ(main->GetMainMenu()->GetBusyState(), KVMainMenu::kBusyRunning);
+        board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
+        EXPECT_EQ(main->GetMainMenu()->GetBusyState(), c.ends ? KVMainMenu::kBusyStopped : KVMainMenu::kBusyRunning);
+        EXPECT_EQ(bool(board->IsStatusShown()), c.ends);
+        if (c.ends)
+            EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
+        AddCategory(u"one", 3);
+        board->HandleSysMsg(notify::kListReady, 1, 4, 0);
+        EXPECT_EQ(g_requests.back() == kListRequest, !c.ends) << "the list is asked for while the board waits";
+    }
+}
+
 TEST_F(HomeScreenTest, LoginWithNothingAwaitedEndsTheBusyAnimation)
 {
     AddTitle({61, u"m", 10, 0});
@@ -553,3 +592,67 @@ TEST_F(HomeScreenTest, EveryBoxButtonCarriesItsWholeCaption)
         ASSERT_EQ(main->GetDynamicBox(), nullptr) << box.what;
     }
 }
+
+namespace {
+
+// The menu's first item takes the program offline and online again: the board of the active
+// tab says so in its status box, and a click on a corner takes the box down.
+TEST_F(HomeScreenTest, OnlineAndOfflineNoticesShowOnTheActiveTabsBoard)
+{
+    for (int mode : {0, 1, 3}) {
+        SCOPED_TRACE(mode);
+        Reset();
+        KVMain* main = OpenHome(mode);
+        DrainQueue();
+        const std::string offline = home::Utf8(home::TipText(90)), online = home::Utf8(home::TipText(89));
+        main->HandleUserMsg(kNotifyMenuChosen, KVMainMenu::kBoardId, 0, 0);
+        EXPECT_NE(main->DescribeState().find(offline), std::string::npos) << main->DescribeState();
+        main->HandleUserMsg(kNotifyMenuChosen, KVMainMenu::kBoardId, 0, 0);
+        EXPECT_NE(main->DescribeState().find(online), std::string::npos) << main->DescribeState();
+        main->HandleUserMsg(kNotifyButtonClicked, KVMain::kRightCornerId, 0, 0);
+        EXPECT_EQ(main->DescribeState().find(online), std::string::npos) << "the box stayed up";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bar clock hidden for a busy indicator is painted away at once: no digit stays where the
+// indicator's caption does not reach.
+TEST_F(HomeScreenTest, AHiddenBarClockLeavesNoDigitBehind)
+{
+    // A full-screen page whose bar is painted where it is asked to be, as the boards' are.
+    struct Bar : ShowInterface {
+        void Show(KVScreenImage* surface, int32_t, int32_t) override { ShowRect(surface, 0, 0, 0, 0, 240, 320); }
+        void ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h) override
+        {
+            surface->FillRect(Rect{x, y, w, h}, MakeColour(40, 80, 160));
+        }
+    } bar;
+    UIBoard page(77, 240, 320, 0, 0);
+    UIStatic background(&bar, 78, 240, 320);
+    page.AddChild(0, 0, &background, 0, 0);
+    UIBoard::GetRoot()->AddChild(0, 0, &page, 0, 0);
+    auto* timer = new BottomTimer();
+    page.AddChild(5, 299, timer, 0, 0);
+    timer->SetTime(12, 59);
+    UIBoard::GetRoot()->RedrawAll();
+    auto whitePixels = [] {
+        int n = 0;
+        const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
+        for (int32_t y = 299; y < 320; ++y)
+            for (int32_t x = 95; x < 160; ++x)
+                n += s->ColorAt(x, y) == plat::Color{255, 255, 255};
+        return n;
+    };
+    ASSERT_GT(whitePixels(), 20) << "the clock is shown";
+    timer->HideClock();
+    EXPECT_EQ(whitePixels(), 0);
+    page.RemoveChild(timer, 0, 0);
+    delete timer;
+    page.RemoveChild(&background, 0, 0);
+    UIBoard::GetRoot()->RemoveChild(&page, 0, 0);
+}
+
+}  // namespace

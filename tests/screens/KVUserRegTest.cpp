@@ -441,6 +441,8 @@ TEST_F(KVUserRegTest, ErrorBoxIsModalAndAnyKeyDismissesIt)
         EXPECT_EQ(reg->GetMessageBox()->GetOkButton() != nullptr, true);
         EXPECT_EQ(reg->GetMessageBox()->GetCancelButton(), nullptr);
         EXPECT_EQ(CountColour(Screen(), boxArea, boxFill), boxArea.w * boxArea.h);
+        // The page under its box keeps the worker's notices, and has them after it.
+        EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(reg));
 
         RootKey(c.key);
         EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLoginFailed);  // the answer is posted
@@ -451,6 +453,7 @@ TEST_F(KVUserRegTest, ErrorBoxIsModalAndAnyKeyDismissesIt)
         EXPECT_EQ(reg->GetFocusedBox(), c.focused);
         EXPECT_EQ(reg->GetKeyMask(), 31);
         EXPECT_EQ(CountColour(Screen(), boxArea, boxFill), 0);
+        EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(reg));
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
     }
@@ -471,9 +474,11 @@ TEST_F(KVUserRegTest, FailedAccountRequestsShowTheBoxAndOkReturnsToTheirPage)
         ASSERT_GE(reg->GetModalIndex(), 0);
         EXPECT_EQ(reg->GetMessageText(), 135);
         EXPECT_EQ(reg->FindChild(KVUserReg::kInputButtonId), nullptr);
+        EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(reg));
         RootKey(kKeyEnter);
         EXPECT_EQ(RouteAnswers(), 1);
         EXPECT_EQ(reg->GetScreenState(), c.page);
+        EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(reg));
         EXPECT_LT(reg->GetModalIndex(), 0);
         EXPECT_EQ(reg->GetFocusedBox(), 0);
         Reset();
@@ -690,7 +695,10 @@ TEST_F(KVUserRegTest, RegisteredPageReportsTheAccountUpdate)
     EXPECT_EQ(reg->GetLineText(1), Ui(103));
     EXPECT_EQ(std::u16string(reg->GetUserName()), u"读者");
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
-    reg->HandleSysMsg(notify::kError, 3, request::kMagList, 0);
+    // Another request's failure is not the update's; a login that failed for the update is.
+    reg->HandleSysMsg(notify::kError, notify::ErrorParam(3, request::kMagList), request::kMagList, 0);
+    EXPECT_EQ(reg->GetLineText(1), Ui(103));
+    reg->HandleSysMsg(notify::kError, notify::ErrorParam(241, request::kAccountUpdate), request::kLogin, 0);
     EXPECT_EQ(reg->GetLineText(1), Ui(104));
 }
 

@@ -10,6 +10,7 @@
 #include "KVEditor.h"
 #include "LockedPtrList.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "MagBoardCommon.h"
 #include "NewMagBoard.h"
 #include "PriceRecord.h"
@@ -171,6 +172,62 @@ TEST_F(MagBoardTest, ReadNowPostsTheReadingDownload)
     board->HandleSysMsg(notify::kError, 0, request::kReadingDownload, 0);
     EXPECT_FALSE(board->IsBusy());
     EXPECT_TRUE(board->IsMessageShown());
+}
+
+// Whatever the board asked for, a storage that refused it is named in place of the request's
+// own failure (which would blame the network or the magazine).
+TEST_F(MagBoardTest, RequestRefusedByTheStorageSaysSo)
+{
+    const struct {
+        uint32_t request;
+        uint32_t error;
+        int tip;
+    } cases[] = {
+        {request::kReadingDownload, kErrorStorageFull, 106}, {request::kOpenOnline, kErrorStorageFull, 106},
+        {request::kListById, kErrorStorageLocked, 107},      {request::kReadingDownload, kErrorStorageLocked, 107},
+        {request::kReadingDownload, 241, 44},                {request::kListById, 240, 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.request << std::dec << " error " << c.error);
+        auto board = OpenBoard(0, 3);
+        board->HandleSysMsg(notify::kError, c.error, c.request, 0);
+        ASSERT_TRUE(board->IsMessageShown());
+        EXPECT_EQ(std::u16string(board->GetMessage()), std::u16string(home::TipText(c.tip)));
+        UIBoard::GetRoot()->ClearChildren();
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
+}
+
+// The board's wait ends with the failure of what it asked for (a login run for it included);
+// another request's failure leaves it waiting.
+TEST_F(MagBoardTest, OnlyItsOwnFailureEndsTheWait)
+{
+    const struct {
+        const char* what;
+        uint32_t wParam, lParam;
+        bool ends;
+    } cases[] = {
+        {"the account data", notify::ErrorParam(3, request::kAccountData), request::kAccountData, false},
+        {"a background download", notify::ErrorParam(241, request::kBackgroundDownload), request::kLogin, false},
+        {"an article's picture", notify::ErrorParam(0, 4), request::kWebContentQuiet, false},
+        // The board's own (the message then stays from the first).
+        {"a login run for the reading download", notify::ErrorParam(241, request::kReadingDownload), request::kLogin, true},
+        {"the reading download", 0, request::kReadingDownload, true},
+    };
+    auto board = OpenBoard(0, 3);
+    g_answer = 1;
+    board->GetTree()->SetCurrentIndex(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kReadNode, 0);
+        ASSERT_TRUE(board->IsBusy());
+        board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
+        EXPECT_EQ(board->IsBusy(), !c.ends);
+        EXPECT_EQ(board->IsMessageShown(), c.ends);
+    }
 }
 
 // A charged magazine asks first: the confirmation text carries the price, and the manager

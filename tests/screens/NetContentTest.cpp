@@ -174,7 +174,7 @@ TEST_F(NetContentTest, PictureChainSkipsMissingAddressesGoesOnAfterAFailureAndIg
     EXPECT_EQ(m_board->GetPendingImage(), 1);
 
     // The first fetch fails: the chain goes on with the next picture.
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
     EXPECT_FALSE(m_board->IsImageLoaded(1));
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Requests()[1].text, "http://rss.test/p/b.png");
@@ -189,7 +189,7 @@ TEST_F(NetContentTest, PictureChainSkipsMissingAddressesGoesOnAfterAFailureAndIg
     const size_t asked = Requests().size();
     // A picture notification with nothing awaited changes nothing.
     m_board->HandleSysMsg(notify::kWebContentReady, 4, 0, 0);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
     EXPECT_EQ(Requests().size(), asked);
     EXPECT_TRUE(m_board->IsImageLoaded(3));
     EXPECT_EQ(std::u16string(m_board->GetImageCaption(2)), u"Front");
@@ -225,7 +225,10 @@ TEST_F(NetContentTest, DocumentArrivesLaterAndAFailedFetchLeavesAUsableEmptyBoar
     EXPECT_FALSE(m_board->GetUpArrow()->IsEnabled());
 
     Open(Rss("never.xml"), 1);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    // A picture's failure is not the document's: the board waits on.
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
+    EXPECT_TRUE(m_board->IsBusy());
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 3), request::kWebContentQuiet, 0);
     EXPECT_FALSE(m_board->IsBusy());
     EXPECT_EQ(m_board->GetPageCount(), 0);
     EXPECT_FALSE(m_board->GetDownArrow()->IsEnabled());

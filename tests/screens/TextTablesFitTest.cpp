@@ -164,14 +164,16 @@ std::vector<Shown> Places()
         {Table::Tip, {26, 27, 43}, kFull, CoverPlaceholder()},
         {Table::Tip, {28, 29, 30, 31, 42, 44, 45, 48, 53, 54, 79, 81, 88, 89, 90, 99}, kBoth, HomeStatus()},
         {Table::Tip, {29, 48}, kFull, ViewerStatus()},
+        {Table::Tip, {106, 107}, kBoth, HomeStatus()},  // storage refusals: the status boxes,
+        {Table::Tip, {106, 107}, kFull, ViewerStatus()},  // the viewer's status line
+        {Table::Tip, {106, 107}, kFull, MessageBoxText()},  // and the online board's box
         {Table::Tip, {29, 48}, kReduced, reducedStatus},
         {Table::Tip, {38, 39, 40, 41, 76}, kReduced, reducedRow},
         {Table::Tip, {73, 74, 75}, kReduced, {"help topic row (176)", 26, 16, 12}},
         {Table::Tip, {47, 58, 60, 61, 62}, kBoth, detailLine},
         {Table::Tip, {49}, kFull, OfferBoxText()},
         {Table::Tip, {63, 64, 65, 66, 67, 73, 74, 75}, kFull, MenuRow()},
-        // The menu row is mended on the branch that reworks the main menu.
-        {Table::Tip, {82}, kFull, MenuRow(), "home"},
+        {Table::Tip, {82}, kFull, MenuRow()},
         {Table::Tip, {77}, kFull, MessageBoxText()},
         {Table::Tip, {77}, kReduced, ReducedMessageBoxText()},
         {Table::Tip, {84, 85, 86, 87}, kFull, formTitle},

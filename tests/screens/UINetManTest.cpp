@@ -1,6 +1,9 @@
 // The channel manager over group and channel files in the program folder's cache, with the
 // request queue replaced: its two start modes, the cap on channels, notifications for
-// channels it does not have, and fetching each channel once.
+// channels it does not have, and fetching each channel once; and the RSS tab's wait for
+// its group document.
+#include "AllUIManRss.h"
+#include "AppController.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FeedBoardFixture.h"
@@ -175,7 +178,7 @@ TEST_F(UINetManTest, AFailedFetchIsReportedOnlyOverItsChannelAndNotOverAListFill
     WriteChannel(1, 2);
     Show(RssChannelBoard::kAwaitingList);
     m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 2), request::kWebContentQuiet, 0);
     ASSERT_NE(m_board->GetStatusText(), nullptr) << "channel 0 failed while shown";
     m_board->HandleSysMsg(notify::kWebContentReady, 2, 0, 0);
     EXPECT_EQ(m_board->GetStatusText(), nullptr) << "its items came after all";
@@ -184,7 +187,7 @@ TEST_F(UINetManTest, AFailedFetchIsReportedOnlyOverItsChannelAndNotOverAListFill
     Key(int32_t(kKeyDown));
     ASSERT_EQ(Texts().back(), "http://t/c1.xml");
     Key(int32_t(kKeyUp));
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 2), request::kWebContentQuiet, 0);
     EXPECT_EQ(m_board->GetStatusText(), nullptr);
     EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 3);
     EXPECT_TRUE(m_board->NeedsFetch(1)) << "asked for again when chosen again";
@@ -226,7 +229,11 @@ TEST_F(UINetManTest, ListNotTakenUsesTheFileAtOnceAndAFailedListFallsBackToIt)
 
     Answer() = 1;
     Open(RssChannelBoard::kAwaitingList);
-    m_board->HandleSysMsg(notify::kError, 0, request::kWebContentQuiet, 0);
+    // An article's picture that did not come is not the list the board waits for.
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
+    EXPECT_TRUE(m_board->IsLoading());
+    EXPECT_TRUE(m_board->IsBusy());
+    m_board->HandleSysMsg(notify::kError, notify::ErrorParam(0, 1), request::kWebContentQuiet, 0);
     EXPECT_FALSE(m_board->IsLoading());
     EXPECT_FALSE(m_board->IsBusy());
     EXPECT_EQ(m_board->GetChannelList()->GetItemCount(), 2);
@@ -262,6 +269,29 @@ TEST_F(UINetManTest, ChannelFetchedOnceIsNotAskedForAgain)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"http://t/c0.xml", "http://t/c1.xml"}));
     EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 2);
     EXPECT_FALSE(m_board->IsBusy());
+}
+
+}  // namespace
+
+namespace {
+
+// The RSS tab waits for its group document only: another screen's fetch that fails (an
+// article's picture) leaves it waiting; its own failure shows the device's copy and the tip.
+using AllUIManRssTest = FeedBoardFixture;
+
+TEST_F(AllUIManRssTest, OnlyItsOwnFetchFailingEndsTheWait)
+{
+    Answer() = 1;
+    AllUIManRss board(nullptr);
+    board.RequestChannelList();
+    ASSERT_TRUE(board.IsAwaiting());
+    board.HandleSysMsg(notify::kError, notify::ErrorParam(0, 4), request::kWebContentQuiet, 0);
+    EXPECT_TRUE(board.IsAwaiting());
+    EXPECT_EQ(board.GetStatusText(), nullptr);
+    board.HandleSysMsg(notify::kError, notify::ErrorParam(0, 0), request::kWebContentQuiet, 0);
+    EXPECT_FALSE(board.IsAwaiting());
+    ASSERT_NE(board.GetStatusText(), nullptr);
+    EXPECT_EQ(std::u16string(board.GetStatusText()), AppController::Instance().GetTipText(88));
 }
 
 }  // namespace

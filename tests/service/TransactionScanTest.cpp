@@ -3,7 +3,9 @@
 #include "AppController.h"
 #include "ClientLists.h"
 #include "DataFolders.h"
+#include "KVDownloadList.h"
 #include "KVPath.h"
+#include "LoadListRecord.h"
 #include "KVServiceFiles.h"
 #include "PageStateRecord.h"
 #include "TempDir.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -19,6 +22,7 @@ namespace {
 constexpr uint32_t kId = 4711;
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
 constexpr uint32_t kAbsentAlt = 0xFFFFFFFE;  // the other mark older writers left for a missing page
+constexpr uint32_t kPageTag = 0x45474150;   // "PAGE"
 
 void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 {
@@ -33,6 +37,9 @@ std::vector<unsigned char> MagFile(uint32_t id, uint32_t pages, const std::vecto
 {
     const size_t tableEnd = 56 + size_t(pages) * 9;
     std::vector<unsigned char> b(std::max(tableEnd + 16, minSize), 0);
+    // Present pages point at one page record after the table: "PAGE" and 8 bytes.
+    Put32(b, tableEnd, kPageTag);
+    Put32(b, tableEnd + 4, 8);
     Put32(b, 0, 0x4741564B);
     Put32(b, 4, id);
     b[20] = uint8_t(pages);
@@ -101,6 +108,90 @@ TEST_F(TransactionScanTest, UnusableFilesAreDeletedOnlyWhenTheScanMay)
         EXPECT_EQ(Placed(), !c.deletable) << c.name;
     }
     EXPECT_EQ(KVClientFiles::kScanNoFile, Scan());
+}
+
+// A table that claims a page the file does not hold (the table overwritten, the file cut)
+// makes the file unusable: it is fetched again whole rather than never asking for the page.
+TEST_F(TransactionScanTest, TableClaimingPagesTheFileDoesNotHoldIsUnusable)
+{
+    const size_t tableEnd = 56 + 3 * 9;
+    const struct {
+        const char* name;
+        uint32_t offset;    // of page 2's entry
+        uint32_t length;    // of the record at the table's end
+    } cases[] = {
+        {"past the end of the file", 100000, 8},
+        {"into the table", 60, 8},
+        {"at no record", uint32_t(tableEnd) + 40, 8},
+        {"a record longer than the file", uint32_t(tableEnd), 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = MagFile(kId, 3, {});
+        Put32(bytes, 56 + 9, c.offset);
+        Put32(bytes, tableEnd + 4, c.length);
+        Place(bytes);
+        EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(0));
+        EXPECT_TRUE(Placed());
+        EXPECT_EQ(KVClientFiles::kScanNoFile, Scan(1));
+        EXPECT_FALSE(Placed());
+    }
+    // A catalog record counts like a content page.
+    std::vector<unsigned char> bytes = MagFile(kId, 3, {});
+    Put32(bytes, tableEnd, 0x544E4F43);  // "CONT"
+    Place(bytes);
+    EXPECT_EQ(KVClientFiles::kScanComplete, Scan());
+}
+
+// The page records and the download list follow the file: a magazine marked complete whose
+// file went (or was damaged) has no page received and is no longer complete, and the
+// customised wanted flags stay.
+TEST_F(TransactionScanTest, RecordsOfAMagazineWithoutItsPagesForgetThem)
+{
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;  // empty: no file at all
+        int expected;
+        std::vector<uint8_t> received;
+    } cases[] = {
+        {"file gone", {}, KVClientFiles::kScanNoFile, {0, 0, 0, 0}},
+        {"file emptied", {0}, KVClientFiles::kScanNoFile, {0, 0, 0, 0}},
+        {"table damaged", [] { auto b = MagFile(kId, 4, {}); Put32(b, 56, 0xABABABAB); return b; }(),
+         KVClientFiles::kScanNoFile, {0, 0, 0, 0}},
+        {"pages 3 and 4 missing", MagFile(kId, 4, {3, 4}), KVClientFiles::kScanFlaggedPresent, {1, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(MagFile(kId, 4, {}));
+        ASSERT_EQ(KVClientFiles::kScanComplete, Scan());
+        PageStateRecord records;
+        ASSERT_EQ(4, AppController::Instance().LoadPageState(kId, &records, 1));
+        records.entries[1].wanted = 0;
+        ASSERT_EQ(4, AppController::Instance().SavePageState(kId, &records, 0));
+        auto* listed = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
+        listed->magazineId = kId;
+        listed->complete = 1;
+        ClientLists::Downloads().Append(listed);
+
+        if (c.bytes.empty())
+            std::filesystem::remove(m_dir.Path() / "prog/save/mag/untitle.hmag");
+        else
+            Place(c.bytes);
+        // The check before posting changes nothing; the download's own scan does.
+        EXPECT_EQ(c.expected, Scan(0));
+        LoadListRecord copy;
+        ASSERT_TRUE(KVDownloadList::CopyRecord(kId, &copy));
+        EXPECT_EQ(copy.complete, 1);
+        EXPECT_EQ(c.expected, Scan(1));
+        ASSERT_EQ(4, AppController::Instance().LoadPageState(kId, &records, 1));
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(records.entries[i].received, c.received[i]) << "page " << i + 1;
+        EXPECT_EQ(records.entries[1].wanted, 0) << "the customised flag stays";
+        ASSERT_TRUE(KVDownloadList::CopyRecord(kId, &copy));
+        EXPECT_EQ(copy.complete, 0);
+        while (ClientLists::Downloads().GetCount())
+            std::free(ClientLists::Downloads().Detach(0));
+    }
 }
 
 TEST_F(TransactionScanTest, PagesPresentDecideWhatIsLeft)

@@ -1,4 +1,5 @@
 #include "ControlFixture.h"
+#include "UiFixture.h"
 
 #include "UICheckBox.h"
 #include "UIList.h"
@@ -264,6 +265,30 @@ TEST_F(ListTest, ThumbnailSelectionIsOutlinedAroundTheIconWhenFocused)
     const uint32_t blue = MakeColour(0, 0, 255);
     EXPECT_EQ(ColumnsOf(blue, Rect{100, 140, 100, 50}).first, 140 - 16);
     EXPECT_EQ(ColumnsOf(blue, Rect{100, 140, 100, 50}).last, 140 + 20 + 15);
+}
+
+// A picture list as wide as its pictures: the focus outline stands out of the list, and a
+// change of focus paints all of it, so it appears whole and leaves nothing behind.
+TEST_F(ListTest, ThumbnailFocusRepaintCoversTheWholeOutline)
+{
+    ProbeControl paper(7, 240, 320, kPaper);
+    paper.SetEnabled(0);
+    m_screen.ClearChildren();
+    m_screen.AddChild(0, 0, &paper, 0, 0);
+    UIList thumbs(31, 20, 100, 20, 20, UIList::kIconAbove);
+    thumbs.SetHighlightMargins(4, 3);
+    Fill(thumbs, 1);
+    m_screen.AddChild(100, 150, &thumbs, 0, 0);
+    m_screen.Draw(Surface(), 0, 0);
+    const uint32_t blue = MakeColour(0, 0, 255);
+    const Rect around{80, 130, 60, 80};
+    thumbs.SetFocus(1);
+    // Icon at (100, 154); the outline two margins out on every side.
+    EXPECT_EQ(ColumnsOf(blue, around).first, 100 - 8);
+    EXPECT_EQ(ColumnsOf(blue, around).last, 100 + 20 + 7);
+    thumbs.SetFocus(0);
+    EXPECT_EQ(ColumnsOf(blue, around).first, -1) << "a part of the outline stayed";
+    m_screen.ClearChildren();
 }
 
 // ---- check list -----------------------------------------------------------------------

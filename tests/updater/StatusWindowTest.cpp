@@ -61,9 +61,10 @@ protected:
     {
         m_dir.Write("install/update.pkg", m_package);
         UpdateJob job(m_dir.Path());
-        StatusWindow window(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, UpdaterProfile{build});
+        StatusWindow window(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, ProfileOf(build));
         ASSERT_EQ(window.Create(), 1);
         EXPECT_TRUE(window.HasLogo());
+        m_placed = plat::GetWindowRect(window.Window());
         m_foreground = plat::GetForegroundWindow() == window.Window();
         if (beforeLoop)
             beforeLoop(window.Window());
@@ -80,6 +81,7 @@ protected:
     RecordingHost m_host;
     bool m_foreground = false;
     bool m_startedByWindow = false;
+    plat::Rect m_placed{};
 };
 
 void PostCommand(plat::Handle window, uint16_t command)
@@ -143,6 +145,19 @@ TEST_F(StatusWindowTest, SmartphoneBuildsHaveNoAboutCommandAndNoKeys)
             plat::PostInputMessage(w, plat::MsgKeyDown, plat::KeyF2, 0);
         });
         EXPECT_TRUE(m_host.boxes.empty());
+    }
+}
+
+// The window covers the screen of the folder its build serves: the reduced folder's updater
+// a 176 x 220 screen, the others 240 x 320.
+TEST_F(StatusWindowTest, EachBuildsWindowCoversTheScreenOfItsFolder)
+{
+    const std::pair<UpdaterBuild, plat::Rect> cases[] = {{UpdaterBuild::kSmartphone2, {0, 0, 176, 220}},
+                                                         {UpdaterBuild::kSmartphone1, {0, 0, 240, 320}},
+                                                         {UpdaterBuild::kPocketPc, {0, 0, 240, 320}}};
+    for (const auto& [build, rect] : cases) {
+        Run(build);
+        EXPECT_EQ(m_placed, rect) << static_cast<int>(build);
     }
 }
 

@@ -9,12 +9,16 @@
 #include "UIButton.h"
 #include "platform/Surface.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 struct CaptionRows {
     std::u16string caption;
     int32_t top = -1, bottom = -1;  // screen rows, inclusive; -1 when nothing was drawn
+    int32_t left = -1, right = -1;  // screen columns, inclusive
+    Rect button;                    // the button on the screen
+    int32_t faceColumns = 0;        // columns of its middle row its face (without caption) paints
 };
 
 inline void CollectCaptionRows(UIBase* control, int32_t originX, int32_t originY, std::vector<CaptionRows>* out)
@@ -28,7 +32,10 @@ inline void CollectCaptionRows(UIBase* control, int32_t originX, int32_t originY
     auto* button = dynamic_cast<UIButton*>(control);
     if (!button || !button->GetCaption() || !button->GetCaption()[0])
         return;
-    CaptionRows rows{button->GetCaption()};
+    CaptionRows rows;
+    rows.caption = button->GetCaption();
+    const Rect r = button->GetRect();
+    rows.button = Rect{originX + r.x, originY + r.y, r.w, r.h};
     KVScreenImage with(176, 220), without(176, 220);
     button->Draw(&with, originX, originY);
     button->SetCaption(nullptr);
@@ -39,8 +46,12 @@ inline void CollectCaptionRows(UIBase* control, int32_t originX, int32_t originY
             if (with.GetSurface()->ColorAt(x, y) != without.GetSurface()->ColorAt(x, y)) {
                 rows.top = rows.top < 0 ? y : rows.top;
                 rows.bottom = y;
-                break;
+                rows.left = rows.left < 0 ? x : std::min(rows.left, x);
+                rows.right = std::max(rows.right, x);
             }
+    const int32_t middle = rows.button.y + rows.button.h / 2;
+    for (int32_t x = rows.button.x; x < rows.button.x + rows.button.w && middle < 220; ++x)
+        rows.faceColumns += without.GetSurface()->ColorAt(x, middle) != plat::Color{0, 0, 0};
     out->push_back(rows);
 }
 

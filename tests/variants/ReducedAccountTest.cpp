@@ -29,6 +29,7 @@
 #include "platform/TextRenderer.h"
 
 #include "CaptionRows.h"
+#include "ReducedBuildFixture.h"
 #include "KVMainMenu.h"
 #include "ReducedLayout.h"
 #include "platform/PlatformText.h"
@@ -64,6 +65,9 @@ std::string Narrow(const char16_t* text)
 
 class ReducedAccountTest : public ::testing::Test {
 protected:
+    // The reduced reader's start: its control cells among the rest.
+    ReducedBuildInstalled m_reduced;
+
     void SetUp() override
     {
         namespace fs = std::filesystem;
@@ -218,6 +222,18 @@ TEST_F(ReducedAccountTest, ButtonCaptionsStandClearOfTheFrameLine)
     Reset();
     ASSERT_NE(Open(0, 0), nullptr);
     check("login page", 3);
+    // The wide registration button has a face of its own width and its caption in the
+    // middle of it, clear of both ends.
+    bool wide = false;
+    for (const CaptionRows& c : ScreenCaptionRows()) {
+        if (c.button.w != reduced::account::kRegisterButton.w)
+            continue;
+        wide = true;
+        EXPECT_EQ(c.faceColumns, c.button.w) << "the face covers the whole button";
+        EXPECT_GE(c.left, c.button.x + 20);
+        EXPECT_LE(c.right, c.button.x + c.button.w - 20);
+    }
+    EXPECT_TRUE(wide);
     Reset();
     auto* menu = new KVMainMenu(nullptr);
     UIBoard::GetRoot()->AddChild(0, reduced::kBarY, menu, 0, 0);
@@ -252,9 +268,9 @@ TEST_F(ReducedAccountTest, ARepaintedButtonKeepsTheBackdropAroundIt)
     ASSERT_NE(reg, nullptr);
     UIBoard::GetRoot()->RedrawAll();
     const plat::Surface& screen = *KVScreenImage::GetBackBuffer()->GetSurface();
-    // Right of the button's face, inside its rectangle.
+    // Just right of the button, whose face covers its whole rectangle.
     const Rect button = reg->GetRegisterButton()->GetRect();
-    const int32_t x = button.x + button.w - 10;
+    const int32_t x = button.x + button.w + 1;
     std::vector<uint32_t> whole;
     for (int32_t y = button.y; y < button.y + button.h; ++y)
         whole.push_back(screen.PixelAt(x, y));

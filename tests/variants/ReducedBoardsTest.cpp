@@ -36,11 +36,13 @@
 #include "UIStatus.h"
 #include "UITree.h"
 #include "WorkerCodes.h"
+#include "ReducedLayout.h"
 #include "downUIBoardReduced.h"
 #include "platform/ImageCodec.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -354,6 +356,14 @@ TEST_F(ReducedBoardsTest, ReadNowWaitsUnlessTheRequestIsRefused)
         ASSERT_EQ(Sent(request::kReadingDownload), 1);
         EXPECT_EQ(g_requests.back().a, 6000u);
         EXPECT_TRUE(board->IsBusy()) << answer;
+        {
+            // The picture and the caption (drawn 5 rows below the indicator's top, 12 high)
+            // stand on the soft keys' rows, whole, and end before the right soft key.
+            const Rect busy = board->GetBusyIndicator()->GetRect();
+            EXPECT_GE(busy.y + 5, reduced::kSoftKeyY);
+            EXPECT_LE(busy.y + 5 + 12, 220);
+            EXPECT_LE(busy.x + busy.w, reduced::kMagSoftRightX);
+        }
         board->HandleEvent(kEventKeyUp, int32_t(kKeyUp), 0, 0);
         board->HandleUserMsg(kNotifyFocusGained, NewMagBoard::kTreeId, 0, 0);
         EXPECT_FALSE(board->IsBusy());
@@ -364,24 +374,43 @@ TEST_F(ReducedBoardsTest, ReadNowWaitsUnlessTheRequestIsRefused)
 }
 
 // The texts beside the cover: the price in its words, the free word, the smaller edition's
-// size; the price question holds only the cut parts of its tips and fits its buffer.
+// size, the issue's date and name read from its field as the home screen reads it (year in
+// units 0-3, month in 5-6, name from 9); the column stands whole inside the frame, "1023K"
+// and the issue's name included. The price question holds only the cut parts of its tips
+// and fits its buffer.
 TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
 {
-    AddCatalog(6000, u"Spring", u"24-05A-extra", 1500, 900);
-    AddCatalog(6010, u"Summer", u"24-06B-more", 0, 2048);
+    AddCatalog(6000, u"Spring", u"2024.06. 第13期", 1500, 1023);
+    AddCatalog(6010, u"Summer", u"2024.07. 第14期", 0, 2048);
     AddPrice(6000, 0x0305);
     NewMagBoardReduced* board = OpenOnline(2);
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"3.5");
-    EXPECT_EQ(std::u16string(board->GetSizeText()), u"900K");
-    EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.05A");
-    EXPECT_EQ(std::u16string(board->GetIssueTail()), u"extra");
+    EXPECT_EQ(std::u16string(board->GetSizeText()), u"1023K");
+    EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.06");
+    EXPECT_EQ(std::u16string(board->GetIssueTail()), u"第13期");
+    {
+        // Red ink of the column (price, size, name at y 54, 67, 80) ends before the frame's
+        // right strips: nothing of it is cut at the screen's edge.
+        const plat::Surface& column = Frame("reduced-online-column");
+        int ink = 0, right = 0;
+        for (int32_t y = 50; y < 96; ++y)
+            for (int32_t x = 126; x < 176; ++x)
+                if (column.ColorAt(x, y) == plat::Color{255, 0, 0}) {
+                    ++ink;
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(ink, 60);
+        EXPECT_LT(right, 172) << "the column runs into the frame";
+    }
     Act(board, 2);
     EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
     const std::u16string text = board->GetPriceConfirmText();
     EXPECT_LE(text.size(), size_t(NewMagBoard::kConfirmUnits));
     EXPECT_EQ(text.substr(0, std::min<size_t>(9, Tip(47).size())), Tip(47).substr(0, 9));
     EXPECT_NE(text.find(u"3.5" + Tip(56)), std::u16string::npos);
-    EXPECT_NE(text.find(Ui(52)), std::u16string::npos);
+    EXPECT_NE(text.find(u",\r\n" + Ui(52)), std::u16string::npos);
+    // The balance starts its own line, so the box's wrap never cuts its amount.
+    EXPECT_NE(text.find(u",\r\n" + Tip(58).substr(0, 8)), std::u16string::npos);
     // Two records in the strip: two frames drawn, none at the third place.
     const plat::Surface& s = Frame("reduced-online-strip");
     EXPECT_EQ(board->GetStrip()->GetItemCount(), 2);
@@ -474,7 +503,8 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
     }
     // The progress of a magazine, no size.
     MenuRow(board, 1);
-    EXPECT_EQ(std::u16string(board->GetStatusProgress()), Ui(15) + u":2/20" + Ui(16));
+    // The pages start a line of their own: "2/20" is never cut by the 50-pixel line's wrap.
+    EXPECT_EQ(std::u16string(board->GetStatusProgress()), Ui(15) + u":\r\n2/20" + Ui(16));
     EXPECT_EQ(std::u16string(board->GetStatusSize()), u"");
     // Nine in the queue: no scroll bar.
     {
@@ -511,15 +541,20 @@ TEST_F(ReducedBoardsTest, SuggestionsPageListsBookRecordsWithTheirDates)
     ASSERT_EQ(board->GetSuggestionCount(), 2);
     EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(0)), u"Morning tea");
     EXPECT_EQ(std::u16string(board->GetItemList()->GetItemText(1)).size(), size_t(BookListRecord::kTitleUnits));
-    const std::u16string dates = u"2024" + Ui(114) + u"5" + Ui(115) + u"1" + Ui(116) + u"-2024" + Ui(114) + u"6" +
-                                 Ui(115) + u"30" + Ui(116);
+    // The label and each date on a line of its own, each date short enough for the line.
     EXPECT_EQ(std::u16string(board->GetStatusName()), Tip(60));
-    EXPECT_EQ(std::u16string(board->GetStatusDates()), dates);
+    EXPECT_EQ(std::u16string(board->GetStatusDates()), u"\r\n24.5.1\r\n24.6.30");
     EXPECT_EQ(std::u16string(board->GetStatusLine()->GetLabel(0)), Tip(60));
-    Frame("reduced-downloads-suggestions");
+    {
+        // Three lines from the status line's top (y 146): nothing in its last 20 rows, above
+        // the frame's line.
+        const plat::Surface& s = Frame("reduced-downloads-suggestions");
+        EXPECT_TRUE(Ink(s, Rect{6, 146, 50, 12}));
+        EXPECT_FALSE(Ink(s, Rect{6, 186, 48, 20}));
+    }
     board->GetItemList()->SetSelection(1, 0);
     board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
-    EXPECT_EQ(std::u16string(board->GetStatusDates()).substr(0, 4), u"2023");
+    EXPECT_EQ(std::u16string(board->GetStatusDates()).substr(0, 4), u"\r\n23");
     // The list again while the page lists items: nothing changes.
     AddSuggestion(3, u"Late", {2024, 1, 1}, {2024, 1, 2});
     board->HandleSysMsg(notify::kListReady, 0, 5, 0);

@@ -148,7 +148,7 @@ TEST_F(ReducedBookmarkDialogsTest, TheDeleteListsSecondButtonClosesWithoutTouchi
     {
         KVMagDelMark del(kMagazine);
         del.SetListener(&m_owner);
-        EXPECT_EQ(del.GetCancelRect(), (Rect{138, 207, 36, 13}));
+        EXPECT_EQ(del.GetCancelRect(), reduced::kMarkCancel);
         del.GetList()->SetItemChecked(0, 1);
         Tap(&del, del.GetCancelRect());
         ASSERT_EQ(m_owner.notes.size(), 1u);

@@ -9,14 +9,14 @@ using servicedouble::Bytes;
 
 namespace {
 
-// A page record: a tag, its length, the page id at bytes 8-11, then a background block
+// A page record: a tag, its length after the length field, the page id at bytes 8-11, then a background block
 // ("BLAC" at 17, its length at 21) whose picture runs from byte 29 to the end, so that
 // page 1 serves as a cover record.
 Bytes PageRecord(uint32_t pageId, uint32_t index, uint32_t size)
 {
     Bytes record(size < 40 ? 40 : size, 0);
     ByteWriter head;
-    head.Tag("PAGE").U32(uint32_t(record.size())).U32(pageId);
+    head.Tag("PAGE").U32(uint32_t(record.size() - 8)).U32(pageId);
     const Bytes h = head.Take();
     std::copy(h.begin(), h.end(), record.begin());
     for (size_t i = 12; i < record.size(); ++i)

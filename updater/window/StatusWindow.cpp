@@ -57,6 +57,9 @@ int StatusWindow::Create()
         return 0;
     s_current = this;
     plat::RegisterWindowClass(className, StatusWindowProc);
+    // The screen of the phones whose program folder this build serves: the window and its
+    // picture are made at that size.
+    plat::SetScreenSize(m_profile.screen.cx, m_profile.screen.cy);
     m_window = plat::CreateWindow(className, title, plat::StyleVisible);
     if (!m_window)
         return 0;

@@ -8,14 +8,12 @@
 #include "StatusWindow.h"
 #include "UpdateInfo.h"
 #include "UpdateJob.h"
-#include "platform/Backend.h"
 #include "platform/PlatformPaths.h"
 
 namespace renovix {
 
 int WinMain(const UpdaterProfile& profile)
 {
-    plat::SetScreenSize(profile.screen.cx, profile.screen.cy);
     const std::filesystem::path folder = plat::ProgramFolderHost();
     const std::unique_ptr<UpdateFileSystem> hooks = FaultHookFileSystem::FromEnvironment(folder);
     UpdateJob job(folder);

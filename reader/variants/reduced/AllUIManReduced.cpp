@@ -230,11 +230,11 @@ void AllUIManReduced::BuildDetailTexts()
         return;
     }
     const uint32_t units = CatalogRecord::kSecondUnits;
-    home::AppendUnits(m_lines[0], kDetailUnits, r.second, units, 9, 0);
+    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kName);
     Append(m_lines[0], kDetailUnits, u"(");
-    home::AppendUnits(m_lines[0], kDetailUnits, r.second, units, 0, 4);
+    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kYear);
     Append(m_lines[0], kDetailUnits, u".");
-    home::AppendUnits(m_lines[0], kDetailUnits, r.second, units, 5, 2);
+    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kMonth);
     Append(m_lines[0], kDetailUnits, u")");
 
     Append(m_lines[1], kDetailUnits, home::UiText(kPriceText));

@@ -39,6 +39,8 @@ constexpr int kPageColour = 1;
 // Skin images: the page frame, the bottom bar's caps and middle, the button faces.
 constexpr uint32_t kFrameImage = 217;
 constexpr uint32_t kButtonImage = 242, kButtonFocusImage = 243, kButtonMask = 244;
+// The registration button's own faces, as wide as the button.
+constexpr uint32_t kWideImage = 174, kWideFocusImage = 175, kWideMask = 176;
 
 constexpr TextStyle kTitle{14, 1, 255, 64, 0, 0};
 constexpr TextStyle kLabel{12, 0, 50, 96, 136, 0};
@@ -82,10 +84,9 @@ KVUserRegReduced::KVUserRegReduced(int mode, int flag) : KVUserReg(mode, flag, 0
     m_submit->SetSize(L::kOk.w, L::kOk.h);
     m_back->SetSize(L::kBack.w, L::kBack.h);
     m_register = std::make_unique<UIButton>(kNewAccountClick, L::kRegisterButton.w, L::kRegisterButton.h, 0,
-                                            Skin(kButtonImage), Skin(kButtonFocusImage));
-    m_register->SetStateMasks(Skin(kButtonMask), nullptr, nullptr, nullptr);
-    m_register->SetCaptionOffsetX(6);
-    m_register->SetCaption(Ui(30));
+                                            Skin(kWideImage), Skin(kWideFocusImage));
+    m_register->SetStateMasks(Skin(kWideMask), nullptr, nullptr, nullptr);
+    UIMessage::SetCentredCaption(m_register.get(), Ui(30), L::kRegisterButton.w);
     m_lines[0]->SetValueStyle(&kTitle);
     m_lines[1]->SetValueStyle(&kLabel);
     for (int i = 2; i < kLines; ++i)
@@ -551,7 +552,8 @@ int KVUserRegReduced::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t
         }
         return KVUserReg::HandleStateSysMsg(code, wParam, lParam);
     case kRegistered:
-        if (code == notify::kAccountUpdated || code == notify::kError) {
+        if (code == notify::kAccountUpdated ||
+            (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate)) {
             StopBusyAnimation();
             if (code == notify::kAccountUpdated) {
                 m_updateDone = 1;

@@ -3,6 +3,7 @@
 #include "AccountStatus.h"
 #include "DataFolders.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "KVCommProtocol.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
@@ -45,9 +46,12 @@ constexpr size_t kBalanceCut = 8;
 
 constexpr Rect kBar{0, 207, 176, 14};
 constexpr Rect kTitleRect{58, 102, 71, 20};
-constexpr Rect kPriceRepaint{145, 44, 30, 70};
+// The cover is shown at the pictures' own 60 x 80 so that the column of price, size and
+// issue name beside it holds "1023K" and a name like "第12期" whole on the 176-pixel screen.
+constexpr int32_t kColumnX = 130;
+constexpr Rect kPriceRepaint{kColumnX, 44, 46, 70};
 constexpr Rect kMessageText{57, 78, 108, 38};
-constexpr Rect kPlaceholderText{75, 35, 60, 70};
+constexpr Rect kPlaceholderText{68, 35, 52, 70};
 constexpr LayoutPoint kFrames[3] = {{14, 21}, {14, 76}, {14, 132}};
 
 uint32_t Length(const char16_t* text)
@@ -82,7 +86,7 @@ const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
     3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY}, kMagStripMargin, kMagStripMargin,
     47, {6, 4}, 47, {6, 197}, 1,
     80, 94, 4, 12, 4, {68, 112},
-    {71, 9, 68, 88}, {71, 9, 70, 90}, {58, 102, 118, 20}, {55, 75, 114, 38},
+    {64, 9, 60, 80}, {64, 9, 60, 80}, {58, 102, 118, 20}, {55, 75, 114, 38},
     kMagBoxTop, 1,
 };
 
@@ -122,17 +126,16 @@ void NewMagBoardReduced::UpdatePriceText()
             Append(m_priceText, std::size(m_priceText), UiText(kUiFree));
         else
             AppendAmount(m_priceText, std::size(m_priceText), word);
-        // The issue text: two characters of the year, ".", three of the issue; the rest after.
-        const char16_t* issue = m_record.second;
-        const uint32_t length = Length(issue);
+        // The issue's date, short year "." month, and its name: the field read as the home
+        // screen reads it.
+        const uint32_t units = CatalogRecord::kSecondUnits;
         if (m_stripMode) {
-            Append(m_issueText, std::size(m_issueText), issue, 2);
+            home::AppendIssuePart(m_issueText, std::size(m_issueText), m_record.second, units,
+                                  home::IssuePart::kShortYear);
             Append(m_issueText, std::size(m_issueText), u".");
-            if (length > 3)
-                Append(m_issueText, std::size(m_issueText), issue + 3, 3);
+            home::AppendIssuePart(m_issueText, std::size(m_issueText), m_record.second, units, home::IssuePart::kMonth);
         }
-        if (length > 7)
-            Append(m_issueTail, std::size(m_issueTail), issue + 7);
+        home::AppendIssuePart(m_issueTail, std::size(m_issueTail), m_record.second, units, home::IssuePart::kName);
         // The smaller edition, or the larger when the smaller one has no size.
         const uint32_t kept = std::min<uint32_t>(m_record.issueCount, CatalogRecord::kKeptIssues);
         const uint32_t a = kept > 0 ? m_record.issues[0].value : 0;
@@ -154,13 +157,14 @@ void NewMagBoardReduced::BuildConfirmText(uint32_t priceWord)
     Append(out, cap, TipText(kTipPrice), kPriceCut);
     AppendAmount(out, cap, priceWord);
     Append(out, cap, TipText(kTipCurrency));
-    Append(out, cap, u",");
+    // Each amount starts a line: at the end of a line of the box the wrap would cut it.
+    Append(out, cap, u",\r\n");
     Append(out, cap, TipText(kTipBalance), kBalanceCut);
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
     AppendAmount(out, cap, account.first);
     Append(out, cap, TipText(kTipCurrency));
-    Append(out, cap, u",");
+    Append(out, cap, u",\r\n");
     Append(out, cap, UiText(kUiMonthly));
     AppendAmount(out, cap, account.second);
     Append(out, cap, TipText(kTipCurrency));
@@ -263,7 +267,7 @@ int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
         EndChoice(ChoiceOutcomeTip(wParam));
         return 1;
     }
-    if (code == notify::kError && lParam == request::kOnlineBoard) {
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kOnlineBoard) {
         EndChoice(ChoiceOutcomeTip(kChoiceFailed));
         return 1;
     }
@@ -302,10 +306,10 @@ void NewMagBoardReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32
         Wrapped(surface, kTitleRect, x, y, red, m_title, 5);
         if (m_stripMode)
             surface->DrawString(x + 129, y + 102, m_issueText, &red);
-        surface->DrawString(x + 145, y + 54, m_priceText, &red);
-        surface->DrawString(x + 145, y + 67, m_sizeText, &red);
+        surface->DrawString(x + kColumnX, y + 54, m_priceText, &red);
+        surface->DrawString(x + kColumnX, y + 67, m_sizeText, &red);
         if (m_stripMode || m_listKind != 1)
-            surface->DrawString(x + 145, y + 80, m_issueTail, &red);
+            surface->DrawString(x + kColumnX, y + 80, m_issueTail, &red);
     }
     surface->DrawLine(x + 54, y + 4, x + 54, y + 206, Rgb(173, 197, 211));
     surface->DrawLine(x + 55, y + 4, x + 55, y + 206, Rgb(197, 219, 242));
@@ -319,7 +323,7 @@ void NewMagBoardReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32
         Wrapped(surface, kPlaceholderText, x, y, dark, m_placeholderText, 0);
     }
     if (const ImageCell* deco = Skin(117))
-        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + 68, y + 5, deco->width, deco->height}, &clip);
+        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + cover.x - 3, y + 5, deco->width, deco->height}, &clip);
     if (m_messageShown && m_message && m_message[0]) {
         const Rect& area = m_geometry.messageArea;
         const Rect box{x + area.x, y + area.y, area.w, area.h};

@@ -94,7 +94,8 @@ inline constexpr int32_t kMagSoftLabelY = kSoftKeyY;
 inline constexpr int32_t kMagClockX = 73;
 inline constexpr int32_t kMagClockY = 207;
 inline constexpr int32_t kMagBusyX = 40;
-inline constexpr int32_t kMagBusyY = 207;
+// The busy picture and caption stand 5 rows below the indicator's top: on the soft keys' rows.
+inline constexpr int32_t kMagBusyY = kSoftKeyY - 5;
 // Each picture stands inside its 39 x 48 frame (a 2-pixel border; the picture is drawn 4
 // pixels below its cell's top), and the selection's outline hugs the frame.
 inline constexpr int32_t kMagStripX = 17;

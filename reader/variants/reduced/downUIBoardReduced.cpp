@@ -44,14 +44,17 @@ bool Inside(const Rect& r, int32_t x, int32_t y)
 }
 
 // "<year>Y<month>M<day>D" with the UI table's three words.
+// yy.m.d: with the year, month and day words, or a four-digit year, a date is wider than
+// the 50-pixel status line and the wrap cuts it in the middle.
 void AppendDate(char16_t* out, uint32_t capacity, const DateStamp& date)
 {
-    home::AppendDecimal(out, capacity, date.year);
-    AppendCut(out, UiText(114), capacity);
+    if (date.year % 100 < 10)
+        AppendCut(out, u"0", capacity);
+    home::AppendDecimal(out, capacity, date.year % 100);
+    AppendCut(out, u".", capacity);
     home::AppendDecimal(out, capacity, date.month);
-    AppendCut(out, UiText(115), capacity);
+    AppendCut(out, u".", capacity);
     home::AppendDecimal(out, capacity, date.day);
-    AppendCut(out, UiText(116), capacity);
 }
 
 // Copies a book-list item of the shared catalog list; catalog records are left alone.
@@ -80,7 +83,7 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     90, 108, 12, 50, 40,
     {50, 115, 100, 60},
     1,
-    0, u":",
+    0, u":\r\n",
 };
 
 downUIBoardReduced::downUIBoardReduced(DownloadBoardHost* owner, int type) : downUIBoard(owner, kLayout)
@@ -215,8 +218,11 @@ void downUIBoardReduced::UpdateStatus()
         if (m_selected >= 0 && m_selected < int(m_suggestions.size())) {
             const BookListRecord& record = m_suggestions[size_t(m_selected)];
             CopyCut(m_statusName, TipText(kTipValidity), kLineUnits);
+            // The label, then the first and the last day each on a line of its own: three
+            // lines above the bar (a joining "-" does not fit beside a date).
+            AppendCut(m_statusDates, u"\r\n", kDateUnits);
             AppendDate(m_statusDates, kDateUnits, record.first);
-            AppendCut(m_statusDates, u"-", kDateUnits);
+            AppendCut(m_statusDates, u"\r\n", kDateUnits);
             AppendDate(m_statusDates, kDateUnits, record.second);
         }
         m_status->Invalidate();

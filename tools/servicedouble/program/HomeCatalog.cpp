@@ -99,12 +99,9 @@ void FillHomeCatalog(ServiceModel& model)
     }
 
     // The online board of a listed magazine asks for the issues of its class by the entry
-    // value: every class offers the whole first list, free and charged issues alike.
-    // Their issue texts are laid out as the board cuts them: two units of the year, one
-    // between, three of the month, one between, then the issue.
-    std::vector<TitleEntry> issues = model.listsByKind[1];
-    for (TitleEntry& t : issues)
-        t.text2 = u"26.05月 12期";
+    // value: every class offers the whole first list, free and charged issues alike, with
+    // the issue texts of the lists.
+    const std::vector<TitleEntry> issues = model.listsByKind[1];
     for (const TitleEntry& t : model.listsByKind[1])
         model.listsById[t.value] = issues;
 

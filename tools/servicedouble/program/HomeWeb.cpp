@@ -8,6 +8,9 @@ namespace servicedouble {
 namespace {
 
 const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+// The two pictures of the long article that the server has.
+const char kFrontPicture[] = "http://rss.quillora.net/pics/1003a.jpg";
+const char kStreetPicture[] = "http://rss.quillora.net/pics/1003b.jpg";
 
 std::string Groups()
 {
@@ -50,10 +53,10 @@ std::string LongArticle()
         text += "第" + std::to_string(i) + "段：春天来了，城里的咖啡馆纷纷开业，读者在窗边翻阅新一期杂志。\r\n";
     return std::string(kHead) + "<web><title>长文配图</title><time>2026-05-02 09:00</time>\n<content>" + text +
            "</content>\n"
-           " <img><title>门面</title><link>http://rss.quillora.net/pics/1003a.jpg</link></img>\n"
+           " <img><title>门面</title><link>" + kFrontPicture + "</link></img>\n"
            " <img><title>无址</title></img>\n"
            " <img><title>缺图</title><link>http://rss.quillora.net/pics/missing.jpg</link></img>\n"
-           " <img><title>街景</title><link>http://rss.quillora.net/pics/1003b.jpg</link></img>\n"
+           " <img><title>街景</title><link>" + kStreetPicture + "</link></img>\n"
            "</web>\n";
 }
 
@@ -67,8 +70,14 @@ void FillHomeWeb(WebServer& web, const std::string& rssHost)
     web.SetPage(WebSample::kChannelListQuery, ChannelList());
     web.SetPage(WebSample::kChannelQuery, Channel());
     web.SetPage("http://rss.quillora.net/articles/1003.xml", LongArticle());
-    web.SetPage("http://rss.quillora.net/pics/1003a.jpg", mag::MakeJpeg(120, 90, mag::Color{200, 80, 60, 255}));
-    web.SetPage("http://rss.quillora.net/pics/1003b.jpg", mag::MakeJpeg(100, 200, mag::Color{60, 140, 200, 255}));
+    web.SetPage(kFrontPicture, mag::MakeJpeg(120, 90, mag::Color{200, 80, 60, 255}));
+    web.SetPage(kStreetPicture, mag::MakeJpeg(100, 200, mag::Color{60, 140, 200, 255}));
+}
+
+void ServeArticlePictures(WebServer& web, const std::vector<uint8_t>& picture)
+{
+    web.SetPage(kFrontPicture, picture);
+    web.SetPage(kStreetPicture, picture);
 }
 
 } // namespace servicedouble

@@ -6,10 +6,13 @@
 #include "servicedouble/WebServer.h"
 
 #include <string>
+#include <vector>
 
 namespace servicedouble {
 
 // rssHost: the host name the reader asks its channel groups with (its groups query).
 void FillHomeWeb(WebServer& web, const std::string& rssHost);
+// The long article's pictures are these bytes instead.
+void ServeArticlePictures(WebServer& web, const std::vector<uint8_t>& picture);
 
 } // namespace servicedouble

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ void PrintUsage()
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
+              "                     [--picture FILE]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -43,7 +46,8 @@ void PrintUsage()
               "--choice-status answers the magazine choice (0x810B) for magazine ID, or for every\n"
               "other magazine without ID=, with that status byte (default 0). Each --suggest adds one\n"
               "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
-              "issues (at most three). Runs until interrupted.");
+              "issues (at most three). --picture serves FILE as every list picture and as the long\n"
+              "article's pictures. Runs until interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -87,6 +91,7 @@ struct Extras {
     std::vector<std::pair<uint32_t, uint8_t>> choiceStatus;
     int defaultChoiceStatus = -1;
     std::vector<std::vector<uint32_t>> suggestions;
+    std::string picturePath;
 };
 
 // "ID,ID,..." with one to three magazine ids of 1 or more.
@@ -137,7 +142,8 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
     const std::pair<const char*, std::string*> textOptions[] = {{"--gateway-host", &names.gatewayHost},
                                                                 {"--login-host", &names.loginHostName},
                                                                 {"--rss-host", &names.rssHostName},
-                                                                {"--log", &extras.logPath}};
+                                                                {"--log", &extras.logPath},
+                                                                {"--picture", &extras.picturePath}};
     for (const auto& [name, text] : textOptions)
         if (flag == name) {
             *text = value;
@@ -228,6 +234,16 @@ bool OfferMagazines(ServiceDouble& service, const std::vector<MagazineArgument>&
     return true;
 }
 
+// The whole file; false (and a line on the error output) when it cannot be read or is empty.
+bool ReadPicture(const std::string& path, Bytes& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out.empty())
+        std::fprintf(stderr, "servicedouble: %s: no picture to serve\n", path.c_str());
+    return !out.empty();
+}
+
 // The entries of an activity upload walked as {u32 magazine id, 22 bytes, u32 length n, n
 // bytes}; an entry that runs past the end is not counted.
 size_t CountActivityEntries(const std::vector<uint8_t>& bytes)
@@ -303,6 +319,9 @@ int main(int argc, char** argv)
     ServiceDouble service;
     if (!OfferMagazines(service, magazines))
         return 1;
+    Bytes picture;
+    if (!extras.picturePath.empty() && !ReadPicture(extras.picturePath, picture))
+        return 1;
     service.WithModel([&](ServiceModel& m) {
         FillHomeCatalog(m);
         for (const auto& [id, status] : extras.choiceStatus)
@@ -311,9 +330,14 @@ int main(int argc, char** argv)
             m.defaultChoiceStatus = uint8_t(extras.defaultChoiceStatus);
         for (const std::vector<uint32_t>& ids : extras.suggestions)
             m.suggestions.push_back(SuggestedTitle(m, ids));
+        if (!picture.empty())
+            for (auto& [titleId, bytes] : m.pictures)
+                bytes = picture;
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);
+    if (!picture.empty())
+        ServeArticlePictures(service.Web(), picture);
     for (const auto& [query, status] : extras.webStatus)
         service.Web().SetPage(query, service.Web().PageBody(query), status);
     if (extras.webHangUps)

@@ -1,0 +1,93 @@
+// The built Pocket PC reader against the service double program on a device whose storage
+// refuses what arrives: read now on a full storage tells the user so and opens nothing, the
+// same read now with room again opens the viewer, a storage that fills after the first page
+// is told in the viewer (the cut page taken back), and a program folder that cannot be written
+// names the storage, not the network, when the home list cannot be kept.
+#include "HomeRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace e2e;
+
+// The tips of the two storage faults, as the reader's tip table holds them.
+const std::string kStorageFullTip = "存储空间已满";
+const std::string kStorageLockedTip = "存储不可写入";
+
+// From the home screen to the partial issue (5002) on the online board, then read now.
+const std::string kToReadNow = "key press Right;" + kTab1Ready +
+                               ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
+                               "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;key press F1;";
+
+class StorageFaultRunTest : public HomeRunFixture {};
+
+TEST_F(StorageFaultRunTest, ReadNowOnAFullStorageSaysSoThenOpensOnceThereIsRoom)
+{
+    StartDouble();
+    m_extraSettings = {"QUILLORA_STORAGE_FAULT=full 0 save/mag"};
+    const ReaderRun full = RunReader(kToReadNow + "waitmsg 0x3001 8000;wait 300;state full;frame full;quit");
+    ASSERT_EQ(full.status, 0) << full.errors;
+    ExpectFields(full.states.at("full"), {{"screen", "main"}, {"magbusy", "0"}, {"message", kStorageFullTip}});
+
+    // Room again. The lists and covers the first run kept go too, so that the same keys
+    // (which wait for their arrival) lead to the board again.
+    m_extraSettings.clear();
+    for (const auto& file : fs::directory_iterator(m_prog / "save" / "mag"))
+        EXPECT_EQ(file.file_size(), 0u) << file.path().filename() << ": nothing cut is left in it";
+    fs::remove_all(m_prog / "save");
+    const ReaderRun room = RunReader(kToReadNow + "waitmsg 0x300A 8000;wait 300;state opened;frame opened;quit");
+    ASSERT_EQ(room.status, 0) << room.errors;
+    ExpectFields(room.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5002"}});
+}
+
+// The offset the magazine file's table holds for a page, 0 when the file has no such entry.
+uint32_t PageOffset(const std::string& file, uint32_t page)
+{
+    const size_t at = 56 + size_t(page - 1) * 9;
+    if (file.size() < at + 4)
+        return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | uint8_t(file[at + size_t(i)]);
+    return v;
+}
+
+// The storage fills after the first page: the viewer is open on it and says so.
+TEST_F(StorageFaultRunTest, StorageFullWhileTheViewerShowsTheFirstPageSaysSoInTheViewer)
+{
+    StartDouble();
+    // A clean read first, for where the second page begins in the file; then a fresh device.
+    const ReaderRun clean = RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x300A 8000;wait 500;quit");
+    ASSERT_EQ(clean.status, 0) << clean.errors;
+    std::string file;
+    for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
+        file = ReadAll(entry.path());
+    const uint32_t page2 = PageOffset(file, 2);
+    ASSERT_GT(page2, 0u);
+    ASSERT_LT(page2, file.size());
+    fs::remove_all(m_prog / "save");
+    fs::remove_all(m_prog / "10001");
+
+    m_extraSettings = {"QUILLORA_STORAGE_FAULT=full " + std::to_string(page2 + 100) + " save/mag"};
+    const ReaderRun full =
+        RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x3001 8000;wait 300;state viewer;frame viewer;quit");
+    ASSERT_EQ(full.status, 0) << full.errors;
+    ExpectFields(full.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}});
+    for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
+        EXPECT_EQ(entry.file_size(), page2) << "the cut second page is taken back";
+}
+
+TEST_F(StorageFaultRunTest, ReadOnlyProgramFolderNamesTheStorageWhenTheHomeListCannotBeKept)
+{
+    StartDouble();
+    m_extraSettings = {"QUILLORA_STORAGE_FAULT=readonly ."};
+    const ReaderRun run = RunReader("key press Right;waitstate status=" + kStorageLockedTip +
+                                    " 8000;wait 300;state list;frame list;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("list"), "status"), kStorageLockedTip) << run.states.at("list");
+}
+
+}  // namespace
