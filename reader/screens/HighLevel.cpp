@@ -108,8 +108,7 @@ UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text, const TextStyle* 
 
 }  // namespace
 
-const HighLevel::BuildTable HighLevel::kPocketPc{1, 0};
-const HighLevel::BuildTable HighLevel::kSmartphone{0, 1};
+const HighLevel::BuildTable HighLevel::kPocketPc{.inputMethods = true, .clockStrip = false};
 
 void HighLevel::InstallBuildTable(const BuildTable& table)
 {

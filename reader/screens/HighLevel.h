@@ -52,11 +52,10 @@ public:
 
     // What a reader build changes on these pages; each build's start installs its own.
     struct BuildTable {
-        uint8_t inputMethods;  // the form offers the platform's input methods
-        uint8_t clockStrip;    // every page shows the clock in its bottom bar
+        bool inputMethods;  // the form offers the platform's input methods
+        bool clockStrip;    // every page shows the clock in its bottom bar
     };
     static const BuildTable kPocketPc;
-    static const BuildTable kSmartphone;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 

@@ -88,7 +88,8 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour)
 {
     Rect area;
-    IntersectRect(&area, Rect{originX, originY, 240, 320}, clip);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    IntersectRect(&area, Rect{originX, originY, screen.w, screen.h}, clip);
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, colour);
 }
@@ -123,7 +124,8 @@ void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32
 Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
               int32_t clipH)
 {
-    const Rect clip = *firstPaint ? Rect{originX, originY, 240, 320}
+    const Rect screen = AppController::Instance().GetScreenRect();
+    const Rect clip = *firstPaint ? Rect{originX, originY, screen.w, screen.h}
                                   : Rect{originX + clipX, originY + clipY, clipW, clipH};
     *firstPaint = 0;
     return clip;

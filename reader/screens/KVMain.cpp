@@ -79,19 +79,19 @@ void SetBoardStatus(UIBoard* board, const char16_t* text)
 // turns the link on and off, the next three open the form pages (recommendation, help,
 // settings), the last two the account screen.
 const KVMain::BuildTable KVMain::kPocketPc{
-    4,
-    kContentX,
-    kContentY,
-    1,
-    17,
-    0,
-    {0, 0, 17, 44},
-    {222, 0, 18, 44},
-    240,
-    299,
-    nullptr,
-    0,
-    {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+    .lastAppMode = 4,
+    .contentX = kContentX,
+    .contentY = kContentY,
+    .topFromLayout = true,
+    .topX = 17,
+    .topY = 0,
+    .leftCorner = {0, 0, 17, 44},
+    .rightCorner = {222, 0, 18, 44},
+    .backgroundW = 240,
+    .backgroundH = 299,
+    .served = nullptr,
+    .servedCount = 0,
+    .menu = {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
 };
 
 void KVMain::InstallBuildTable(const BuildTable& table)
@@ -336,7 +336,8 @@ void KVMain::ShowListTab(int mode)
     m_listBoard->LoadViewState();
     m_listBoard->RequestCategories();
     root->AddChild(ContentX(), ContentY(), m_listBoard, 0, 1);
-    root->InvalidateRect(0, ContentY(), 240, 320 - ContentY());
+    const Rect screen = AppController::Instance().GetScreenRect();
+    root->InvalidateRect(0, ContentY(), screen.w, screen.h - ContentY());
 }
 
 void KVMain::ShowTab0(int focus)
@@ -801,7 +802,8 @@ void KVMain::PaintContentFrame(KVScreenImage* surface)
 
 void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    ShowRect(surface, originX, originY, 0, 0, screen.w, screen.h);
 }
 
 void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
