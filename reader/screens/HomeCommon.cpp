@@ -95,9 +95,7 @@ void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Re
 
 void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
 {
-    LayoutColour page;
-    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
-    FillPage(surface, originX, originY, clip, MakeColour(page.r, page.g, page.b));
+    FillPage(surface, originX, originY, clip, LayoutColourRef(1));
     surface->DrawSpriteStretched(Skin(217), Rect{originX + 5, originY, 235, 295}, &clip);
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
 }

@@ -523,10 +523,8 @@ void KVUserReg::ShowRect(KVScreenImage* surface, int32_t originX, int32_t origin
     Rect page, area;
     layout.GetRect(&page, kPageRect);
     IntersectRect(&area, Rect{originX + page.x, originY + page.y, page.w, page.h}, clip);
-    LayoutColour fill;
-    layout.GetColour(&fill, kPageColour);
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
+        surface->FillRect(area, LayoutColourRef(kPageColour));
     DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
     PaintLabels(surface, originX, originY);
     m_repaint = 0;

@@ -348,9 +348,7 @@ void HighLevelReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
     m_firstPaint = 0;
     if (clip.w <= 0 || clip.h <= 0)
         return;
-    LayoutColour backdrop;
-    AppController::Instance().GetLayoutTable().GetColour(&backdrop, 1);
-    surface->FillRect(clip, MakeColour(backdrop.r, backdrop.g, backdrop.b));
+    surface->FillRect(clip, LayoutColourRef(1));
     // The backdrop picture over the page above the bar, as on the full-screen pages of the
     // other builds, then the frame around it.
     surface->DrawSpriteStretched(home::Skin(217), Rect{originX, originY, kPageW, 208}, &clip);

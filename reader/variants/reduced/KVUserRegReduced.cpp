@@ -674,13 +674,10 @@ void KVUserRegReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t
     if (!surface)
         return;
     const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
-    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
-    LayoutColour fill;
-    layout.GetColour(&fill, kPageColour);
     Rect area;
     IntersectRect(&area, Rect{originX, originY, L::kPictureW, L::kPictureH}, clip);
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
+        surface->FillRect(area, LayoutColourRef(kPageColour));
     const FrameDecoration frame{Skin(kFrameImage), L::kFrameArea};
     DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &clip);
     home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
