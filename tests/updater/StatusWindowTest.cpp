@@ -26,6 +26,7 @@ class RecordingHost : public UpdaterHost {
 public:
     std::vector<fs::path> started;
     std::vector<std::u16string> boxes;
+    std::vector<std::u16string> captions;
 
     WindowHandle FindWindowByTitle(const std::u16string&) override { return nullptr; }
     bool DestroyWindow(WindowHandle) override { return true; }
@@ -34,9 +35,10 @@ public:
         started.push_back(program);
         return true;
     }
-    int ShowMessageBox(WindowHandle, uint32_t, const std::u16string& text, const std::u16string&) override
+    int ShowMessageBox(WindowHandle, uint32_t, const std::u16string& text, const std::u16string& caption) override
     {
         boxes.push_back(text);
+        captions.push_back(caption);
         return kAnswerOk;
     }
 };
@@ -95,6 +97,19 @@ TEST_F(StatusWindowTest, FirstSmartphoneBuildStartsTheReaderOnCompletion)
     EXPECT_TRUE(Applied());
     EXPECT_TRUE(m_startedByWindow);
     EXPECT_EQ(m_host.started, std::vector<fs::path>{m_dir.Path() / "Quillora.exe"});
+}
+
+// A question of the worker (a program file that cannot be moved aside) is titled with the
+// updater's name, so the person knows which program asks.
+TEST_F(StatusWindowTest, TheWorkersQuestionsCarryTheUpdatersTitle)
+{
+    const std::u16string question = u"/p/Quillora.exe" + std::u16string(texts::kUpdateFailed);
+    Run(UpdaterBuild::kPocketPc, [&](plat::Handle window) {
+        StatusWindow::StatusWindowProc(window, kMsgShowMessage, 0, reinterpret_cast<plat::LParam>(&question));
+    });
+    ASSERT_FALSE(m_host.boxes.empty());
+    EXPECT_EQ(m_host.boxes.front(), question);
+    EXPECT_EQ(m_host.captions.front(), std::u16string(texts::kStatusTitle));
 }
 
 TEST_F(StatusWindowTest, OtherBuildsLeaveTheStartToTheEntry)

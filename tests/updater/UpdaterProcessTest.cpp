@@ -102,7 +102,7 @@ protected:
 
     static std::string BusyBox(const fs::path& file, int answer)
     {
-        return "[] " + file.string() + "更新失败！ (style 34): answer " + std::to_string(answer);
+        return "[Renovix] " + file.string() + "更新失败！ (style 34): answer " + std::to_string(answer);
     }
 };
 
@@ -199,7 +199,7 @@ TEST_P(BadPackageTest, ChangesNothing)
 
     const ChildResult run = RunUpdater(RENOVIX_POCKETPC);
 
-    EXPECT_EQ(MessageBoxes(run), std::vector<std::string>{std::string("[] ") + kUnpackFailed + " (style 16): answer 1"});
+    EXPECT_EQ(MessageBoxes(run), std::vector<std::string>{std::string("[Renovix] ") + kUnpackFailed + " (style 16): answer 1"});
     EXPECT_EQ(Snapshot(), before);
     EXPECT_FALSE(Has("install/update.pkg"));
     EXPECT_FALSE(Has("install/update.pkg~"));

@@ -172,8 +172,9 @@ plat::Result StatusWindow::HandleMessage(plat::Handle window, uint32_t msg, plat
         OnDestroy();
         return 0;
     case kMsgShowMessage:
+        // The worker's questions carry the window's title, so a person sees which program asks.
         return m_host.ShowMessageBox(window, static_cast<uint32_t>(wparam),
-                                     *reinterpret_cast<const std::u16string*>(lparam), u"");
+                                     *reinterpret_cast<const std::u16string*>(lparam), texts::kStatusTitle);
     case kMsgBeginReplacing:
         m_dots = 0;
         SetPhase(1);
