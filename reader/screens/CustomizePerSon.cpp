@@ -768,7 +768,7 @@ void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t orig
 
 PageLook CustomizePerSon::Look() const
 {
-    return PageLook{.page = home::kFullPage,
+    return PageLook{.page = AppController::Instance().GetScreenRect(),
                     .backdrop = Rgb(255, 255, 255),
                     .picture = Skin(kFrameImage),
                     .pictureArea = Places().frame};

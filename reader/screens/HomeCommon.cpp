@@ -88,14 +88,15 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour)
 {
     Rect area;
-    IntersectRect(&area, Rect{originX + kFullPage.x, originY + kFullPage.y, kFullPage.w, kFullPage.h}, clip);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    IntersectRect(&area, Rect{originX, originY, screen.w, screen.h}, clip);
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, colour);
 }
 
 PageLook FullPageLook()
 {
-    return PageLook{.page = kFullPage,
+    return PageLook{.page = AppController::Instance().GetScreenRect(),
                     .wholeFirstPaint = true,
                     .backdrop = LayoutColourRef(1),
                     .picture = Skin(217),

@@ -34,8 +34,6 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y, uint8_t size = 14);
 
-// The whole 240 x 320 page, from the origin.
-constexpr Rect kFullPage{0, 0, 240, 320};
 // Fills the 240 x 320 page at the origin with colour, cut to clip.
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour);
 // The full-screen boards' look over 240 x 320: the whole page on the first paint, the page

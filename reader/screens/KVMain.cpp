@@ -342,7 +342,8 @@ void KVMain::ShowListTab(int mode)
     m_listBoard->LoadViewState();
     m_listBoard->RequestCategories();
     root->AddChild(ContentX(), ContentY(), m_listBoard, 0, 1);
-    root->InvalidateRect(0, ContentY(), 240, 320 - ContentY());
+    const Rect screen = AppController::Instance().GetScreenRect();
+    root->InvalidateRect(0, ContentY(), screen.w, screen.h - ContentY());
 }
 
 void KVMain::ShowTab0(int focus)
@@ -805,7 +806,8 @@ void KVMain::PaintContentFrame(KVScreenImage* surface)
 
 void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    ShowRect(surface, originX, originY, 0, 0, screen.w, screen.h);
 }
 
 void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
