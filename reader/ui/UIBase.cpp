@@ -121,6 +121,11 @@ LayoutPoint UIBase::ParentOrigin(const Painter& painter) const
     return LayoutPoint{painter.Origin().x - m_rect.x, painter.Origin().y - m_rect.y};
 }
 
+Painter UIBase::WholePainter(KVScreenImage* surface, int32_t originX, int32_t originY) const
+{
+    return Painter(surface, LayoutPoint{originX + m_rect.x, originY + m_rect.y}, Rect{0, 0, m_rect.w, m_rect.h});
+}
+
 void UIBase::PaintByDraw(const Painter& painter)
 {
     const LayoutPoint parent = ParentOrigin(painter);

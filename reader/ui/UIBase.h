@@ -82,6 +82,8 @@ protected:
     void PaintByDraw(const Painter& painter);
     // The parent's absolute position, from a painter moved to this control.
     LayoutPoint ParentOrigin(const Painter& painter) const;
+    // The painter of the whole control, from its parent's absolute position.
+    Painter WholePainter(KVScreenImage* surface, int32_t originX, int32_t originY) const;
     // Non-virtual setter for controls built disabled (they are never focused or hit).
     void InitEnabled(int enabled) { m_enabled = enabled; }
 
