@@ -116,7 +116,14 @@ const KVMagShow::BuildTable* g_build = &KVMagShow::kPocketPc;
 
 }  // namespace
 
-const KVMagShow::BuildTable KVMagShow::kPocketPc{0, 0, 0, {}, kStatusTextX, kStatusTextY};
+const KVMagShow::BuildTable KVMagShow::kPocketPc{
+    .stayOnDeclinedCharge = false,
+    .flagNamesMagazine = false,
+    .markMenuFromTop = false,
+    .statusBox = {},
+    .statusTextX = kStatusTextX,
+    .statusTextY = kStatusTextY,
+};
 
 void KVMagShow::InstallBuildTable(const BuildTable& table)
 {

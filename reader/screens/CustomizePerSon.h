@@ -50,7 +50,7 @@ public:
     // The places are the board's own coordinates; lists and their rows are sized so that
     // the rows of a full page stay inside the screen and above the bottom bar.
     struct BuildTable {
-        uint8_t routedBack;  // the back message reaching the board as a routed message is its own
+        bool routedBack;     // the back message reaching the board as a routed message is its own
         int32_t width, height;
         Rect frame;     // the page picture behind the screen frame
         Rect topArea;   // title, magazine and edition bar; repainted when the bar's focus changes

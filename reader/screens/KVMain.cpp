@@ -79,19 +79,19 @@ void SetBoardStatus(UIBoard* board, const char16_t* text)
 // turns the link on and off, the next three open the form pages (recommendation, help,
 // settings), the last two the account screen.
 const KVMain::BuildTable KVMain::kPocketPc{
-    4,
-    kContentX,
-    kContentY,
-    1,
-    17,
-    0,
-    {0, 0, 17, 44},
-    {222, 0, 18, 44},
-    240,
-    299,
-    nullptr,
-    0,
-    {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+    .lastAppMode = 4,
+    .contentX = kContentX,
+    .contentY = kContentY,
+    .topFromLayout = true,
+    .topX = 17,
+    .topY = 0,
+    .leftCorner = {0, 0, 17, 44},
+    .rightCorner = {222, 0, 18, 44},
+    .backgroundW = 240,
+    .backgroundH = 299,
+    .served = nullptr,
+    .servedCount = 0,
+    .menu = {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
 };
 
 void KVMain::InstallBuildTable(const BuildTable& table)

@@ -71,6 +71,13 @@ const ImageCell* Skin(uint32_t index)
     return skin ? skin->GetImage(index) : nullptr;
 }
 
+// The screen; the 240 x 320 one while the controller knows no size yet.
+Rect ScreenArea()
+{
+    const Rect screen = AppController::Instance().GetScreenRect();
+    return Rect{0, 0, screen.w ? screen.w : kScreenW, screen.h ? screen.h : kScreenH};
+}
+
 }  // namespace
 
 const char16_t* KVUserReg::UiText(int index)
@@ -106,9 +113,8 @@ KVUserReg::KVUserReg(int mode, int flag, int inputMethods, int start)
 
 void KVUserReg::Start(uint16_t first)
 {
-    uint16_t w = 0, h = 0;
-    AppController::Instance().GetScreenSize(&w, &h);
-    SetSize(w ? w : kScreenW, h ? h : kScreenH);
+    const Rect screen = ScreenArea();
+    SetSize(screen.w, screen.h);
     EventRouter::Instance().SetHandler(this);
     UIBoard* root = UIBoard::GetRoot();
     root->SetListener(this);
@@ -133,7 +139,8 @@ KVUserReg::~KVUserReg()
 
 void KVUserReg::CreateControls(int inputMethods)
 {
-    m_background = new UIStatic(this, kBackgroundId, kScreenW, kScreenH);
+    const Rect screen = ScreenArea();
+    m_background = new UIStatic(this, kBackgroundId, screen.w, screen.h);
     if (inputMethods) {
         m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage));
         m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
@@ -250,7 +257,7 @@ void KVUserReg::SetState(uint16_t state)
         return;
     BuildPage();
     m_repaint = 1;
-    InvalidateRect(0, 0, kScreenW, kScreenH);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 
 void KVUserReg::BuildPage()
@@ -505,12 +512,12 @@ void KVUserReg::EndErrorBox()
     m_message->SetFocus(0);
     EndModal();
     RemoveChild(m_message, 0, 0);
-    InvalidateRect(0, 0, kScreenW, kScreenH);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 
 void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, kScreenW, kScreenH);
+    ShowRect(surface, originX, originY, 0, 0, GetRect().w, GetRect().h);
 }
 
 // The page is cleared first: the frame draws only its edges, and whatever was on the
