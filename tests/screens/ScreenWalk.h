@@ -22,6 +22,7 @@
 #include "PictureMagazine.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
+#include "ReaderBuild.h"
 #include "ReaderShell.h"
 #include "RequestRuns.h"
 #include "ScreenFactory.h"
@@ -45,12 +46,12 @@
 // One reader build as the walk sees it.
 struct WalkedBuild {
     const char* prefix;  // of its frames' names
-    uint16_t width, height;
+    const ReaderBuild* reader;  // its description, installed as its start installs it
     int lastTab;  // 4 with the RSS tab
     // The main menu's items that open an option page, with the page's name.
     std::vector<std::pair<uint32_t, const char*>> forms;
-    // What the build's start installs over the shared screens; Pocket PC: nothing.
-    void (*install)();
+    // What else its start installs over the shared screens (the RSS screens), or NULL.
+    void (*extra)();
 };
 
 class ScreenWalk {
@@ -71,6 +72,7 @@ public:
         home::SetTextRequestHook(nullptr);
         KVCommTransaction::SetTransactionHook(nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
+        InstallReaderBuild(ReaderBuild{});
         EndScreenTest();
     }
 
@@ -139,15 +141,20 @@ private:
     static void Reset(const WalkedBuild& build)
     {
         ResetHomeScreens();
+        InstallReaderBuild(*build.reader);
         ReaderShell::Instance();
-        AppController::Instance().SetScreenSize(build.width, build.height);
-        AppController::Instance().GetSettings().screenClass = build.width == 240 ? 5 : 1;
+        const bool small = build.reader->screenW > 0 && build.reader->screenW < 240;
+        AppController::Instance().SetScreenSize(small ? uint16_t(build.reader->screenW) : 240,
+                                                small ? uint16_t(build.reader->screenH) : 320);
+        AppController::Instance().GetSettings().screenClass = small ? 1 : 5;
         AppController::Instance().GetSettings().onlineState = Settings::kOnlineLoggedIn;
         DataFolders::Instance().SetUserId(10001);
         DataFolders::Instance().SetUserName(u"reader");
         InstallScreens();
-        if (build.install)
-            build.install();
+        if (build.reader->userRegMaker)
+            ScreenFactory::SetUserRegMaker(build.reader->userRegMaker);
+        if (build.extra)
+            build.extra();
         FillLists();
     }
 
