@@ -16,24 +16,17 @@
 #include "MainWindow.h"
 #include "PriceRecord.h"
 #include "TextCut.h"
+#include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr uint32_t kNoCoverImage = 165;
-constexpr uint32_t kLoginRequest = 0x4001;
-constexpr int kTipFetching = 2;
-constexpr int kTipUpdating = 91;
-constexpr int kTipConnecting = 72;
-constexpr int kTipFailed = 88;
-constexpr int kTipBadLogin = 79;
-constexpr int kTipLoginRefused = 81;
 constexpr int32_t kItemHeight = 22;
 
 LockedPtrList* SharedList(int index)
@@ -253,17 +246,17 @@ void AllUIMan::RequestCategories()
         m_categoryList->SetSelection(0, 0);
         HidePictureView();
         ShowControl(m_itemList, 0);
-        StartBusyAnimation(home::TipText(kTipFetching));
+        StartBusyAnimation(home::TipText(tip::kFetching));
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
     } else {
         FillCategoryList(1);
         if (answer == KVCommTransaction::kRefused)
             StopBusyAnimation();
         else
-            StartBusyAnimation(home::TipText(kTipUpdating));
+            StartBusyAnimation(home::TipText(tip::kUpdating));
     }
     if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
-        StartBusyAnimation(home::TipText(kTipConnecting));
+        StartBusyAnimation(home::TipText(tip::kConnecting));
 }
 
 void AllUIMan::FillCategoryList(int redraw)
@@ -315,7 +308,7 @@ void AllUIMan::RequestMagazineList()
     if (answer == KVCommTransaction::kTaken) {
         ShowControl(m_itemList, 0);
         HidePictureView();
-        StartBusyAnimation(home::TipText(kTipFetching));
+        StartBusyAnimation(home::TipText(tip::kFetching));
         return;
     }
     // Taken with the device's list shown meanwhile: where the worker repeats the list's
@@ -326,7 +319,7 @@ void AllUIMan::RequestMagazineList()
     if (answer == KVCommTransaction::kRefused)
         StopBusyAnimation();
     else
-        StartBusyAnimation(home::TipText(kTipUpdating));
+        StartBusyAnimation(home::TipText(tip::kUpdating));
 }
 
 void AllUIMan::RequestPictureList()
@@ -653,7 +646,7 @@ void AllUIMan::OpenChosen(int fromItems)
         return;  // nothing chosen: nothing to open
     SaveViewState();
     EventRouter::Instance().SetHandler(m_owner);
-    PostUiMessage(kOpenMagazine, fromItems ? 1 : 0, 0);
+    PostUiMessage(screenmsg::kListChosen, fromItems ? 1 : 0, 0);
 }
 
 int AllUIMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
@@ -748,12 +741,12 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
 {
     const uint32_t error = notify::ErrorNumber(wParam);
     const uint32_t failed = notify::FailedRequest(wParam, lParam);
-    if (lParam == kLoginRequest && (error == 4 || error == 5)) {
+    if (lParam == request::kLogin && (error == 4 || error == 5)) {
         StopBusyAnimation();
-        SetStatusText(1, home::TipText(kTipBadLogin));
-    } else if (lParam == kLoginRequest && error == 6) {
+        SetStatusText(1, home::TipText(tip::kBadLogin));
+    } else if (lParam == request::kLogin && error == 6) {
         StopBusyAnimation();
-        SetStatusText(1, home::TipText(kTipLoginRefused));
+        SetStatusText(1, home::TipText(tip::kLoginRefused));
     } else if (failed == request::kCategories || failed == request::kMagList) {
         // This board's list did not come (no link at all included): the busy animation
         // must not run on for an answer that will not come.
@@ -761,8 +754,8 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
         m_outstanding[m_mode - 1] = 0;
         StopBusyAnimation();
         const char16_t* storage = home::StorageTip(error);
-        SetStatusText(1, storage ? storage : home::TipText(kTipFailed));
-    } else if (lParam == kLoginRequest && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
+        SetStatusText(1, storage ? storage : home::TipText(tip::kFetchFailed));
+    } else if (lParam == request::kLogin && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
         // A login that failed for another request ends the wait for it shown since the start,
         // as its success would.
         StopBusyAnimation();
@@ -779,7 +772,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         // Logged in: the lists still awaited come next; with none awaited the animation
         // ends here instead of running on for an answer that will not come.
         if (m_queued[m_mode] || m_outstanding[m_mode - 1])
-            StartBusyAnimation(home::TipText(kTipUpdating));
+            StartBusyAnimation(home::TipText(tip::kUpdating));
         else
             StopBusyAnimation();
         return 1;

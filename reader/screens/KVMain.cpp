@@ -10,6 +10,7 @@
 #include "HighLevel.h"
 #include "HomeStandIns.h"
 #include "NewMagBoard.h"
+#include "TextIds.h"
 #include "UIDYMessageBox.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
@@ -21,7 +22,6 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 #include "downUIBoard.h"
 
 #include <algorithm>
@@ -39,13 +39,7 @@ constexpr uint32_t kFrameImage = 217;
 const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
-constexpr uint32_t kEdgeRight = 8531;
-constexpr uint32_t kEdgeLeft = 8532;
-constexpr uint32_t kExitTip = 77;
 constexpr uint8_t kExitStyle = 39;
-constexpr uint32_t kWakeRequest = 0x4010;
-constexpr int kOnlineTip = 89;
-constexpr int kOfflineTip = 90;
 
 void SetAppMode(int mode)
 {
@@ -321,7 +315,7 @@ void KVMain::ShowListTab(int mode)
 {
     const int current = AppMode();
     if (current == 4 && mode != 4) {
-        home::PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(request::kWakeUp, 0, 0, 4);
         if (m_rssTab)
             m_rssTab->SaveViewState();
     }
@@ -350,7 +344,7 @@ void KVMain::ShowTab0(int focus)
 {
     const int current = AppMode();
     if (current == 4) {
-        home::PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(request::kWakeUp, 0, 0, 4);
         if (m_rssTab)
             m_rssTab->SaveViewState();
     }
@@ -477,12 +471,12 @@ void KVMain::StopBusyAnimation()
 
 void KVMain::ShowOnlineNotice()
 {
-    ShowNotice(kOnlineTip);
+    ShowNotice(tip::kOnline);
 }
 
 void KVMain::ShowOfflineNotice()
 {
-    ShowNotice(kOfflineTip);
+    ShowNotice(tip::kOffline);
 }
 
 // The notice goes to the status line of the board the active tab shows.
@@ -626,10 +620,10 @@ void KVMain::OnTabKey(uint32_t key)
     const int tab = m_top->GetFocusIndex();
     if (key == kKeyRight && tab == MainTop::TabCount() - 1) {
         EventRouter::Instance().SetHandler(this);
-        PostUiMessage(kEdgeRight, 0, 0);
+        PostUiMessage(screenmsg::kEdgeRight, 0, 0);
     } else if (key == kKeyLeft && tab == 0) {
         EventRouter::Instance().SetHandler(this);
-        PostUiMessage(kEdgeLeft, 0, 0);
+        PostUiMessage(screenmsg::kEdgeLeft, 0, 0);
     } else {
         ShowTabOfTop();
     }
@@ -654,7 +648,7 @@ int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
     if (!m_top)
         return 1;
     m_edgeTab = 0;
-    if (code == kEdgeRight) {
+    if (code == screenmsg::kEdgeRight) {
         m_top->SetActiveTab(0);
         ShowTab0(0);
     } else {
@@ -708,7 +702,7 @@ int KVMain::OnExitAsked(uint32_t, uint32_t, uint32_t)
         return 1;
     UIBoard* root = UIBoard::GetRoot();
     m_boxHandler = ContentHandler();
-    m_exitBox = new UIMessage(home::TipText(kExitTip), kExitStyle, kExitBoxOwnerId);
+    m_exitBox = new UIMessage(home::TipText(tip::kQuitAsked), kExitStyle, kExitBoxOwnerId);
     m_exitBox->MoveChild(5, 100, UIMessage::kOkId);
     m_exitBox->MoveChild(185, 100, UIMessage::kCancelId);
     m_dialogOpen = 1;

@@ -2,23 +2,24 @@
 // its rows here.
 #include "KVMain.h"
 
+#include "EventCodes.h"
 #include "NewMagBoard.h"
 
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
-    {8520, 8520, &KVMain::OnListChosen},
-    {8521, 8521, &KVMain::OnOnlineBoardBack},
-    {8525, 8525, &KVMain::OnBoardLeft},
-    {8528, 8528, &KVMain::OnCustomizeShown},
-    {8523, 8524, &KVMain::OnChannelManager},
-    {8526, 8527, &KVMain::OnArticle},
-    {8531, 8532, &KVMain::OnEdgeTab},
-    {8533, 8533, &KVMain::OnFormBack},
-    {8539, 8541, &KVMain::OnBoxAsked},
-    {8542, 8543, &KVMain::OnBoxAnswered},
-    {8544, 8544, &KVMain::OnMessageChosen},
-    {8546, 8546, &KVMain::OnExitAsked},
-    {8547, 8547, &KVMain::OnAccountAsked},
-    {0x300A, 0x300A, &KVMain::OnReadingPage},
+    {screenmsg::kListChosen, screenmsg::kListChosen, &KVMain::OnListChosen},
+    {screenmsg::kOnlineBoardBack, screenmsg::kOnlineBoardBack, &KVMain::OnOnlineBoardBack},
+    {screenmsg::kBoardLeft, screenmsg::kBoardLeft, &KVMain::OnBoardLeft},
+    {screenmsg::kCustomizeShown, screenmsg::kCustomizeShown, &KVMain::OnCustomizeShown},
+    {screenmsg::kOpenChannels, screenmsg::kChannelsBack, &KVMain::OnChannelManager},
+    {screenmsg::kArticleOpen, screenmsg::kViewerBack, &KVMain::OnArticle},
+    {screenmsg::kEdgeRight, screenmsg::kEdgeLeft, &KVMain::OnEdgeTab},
+    {screenmsg::kFormBack, screenmsg::kFormBack, &KVMain::OnFormBack},
+    {screenmsg::kOffersAsked, screenmsg::kPriceAsked, &KVMain::OnBoxAsked},
+    {screenmsg::kBoxFirst, screenmsg::kBoxSecond, &KVMain::OnBoxAnswered},
+    {screenmsg::kMessageChosen, screenmsg::kMessageChosen, &KVMain::OnMessageChosen},
+    {screenmsg::kQuitAsked, screenmsg::kQuitAsked, &KVMain::OnExitAsked},
+    {screenmsg::kAccountAsked, screenmsg::kAccountAsked, &KVMain::OnAccountAsked},
+    {notify::kReadingPage, notify::kReadingPage, &KVMain::OnReadingPage},
 };
 
 const KVMain::SwitchRow* KVMain::FindSwitchRow(uint32_t code)
@@ -40,7 +41,7 @@ int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32
     // A screen the build does not have: its messages change nothing.
     if (const SwitchRow* row = FindSwitchRow(code))
         return IsServed(code) ? (this->*row->handler)(code, wParam, lParam) : 1;
-    if (code == 0x5502)
+    if (code == kMsgUiTimerExpired)
         StepBusyAnimation();
     return 1;
 }

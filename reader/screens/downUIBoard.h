@@ -55,10 +55,6 @@ public:
     static constexpr uint32_t kLinkBufferSize = 256;
     static constexpr uint32_t kLineUnits = 20;
     static constexpr int kAccountLines = 7;
-    // Switch messages the board posts for the screen manager.
-    static constexpr uint32_t kMsgHandOver = 8525;
-    static constexpr uint32_t kMsgMessageChosen = 8544;
-    static constexpr uint32_t kMsgAccountAsked = 8547;
     // Tip of a queued magazine the service cannot complete.
     static constexpr int kTipIncomplete = 108;
 

@@ -22,7 +22,7 @@
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <algorithm>
 #include <mutex>
@@ -387,7 +387,7 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
     // The viewer replaces the main screens; this board is deleted later, from the queue.
     AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
-    KVCommTransaction::Instance().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
+    home::PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
 }
 
 void downUIBoard::DeleteSelected()

@@ -15,18 +15,16 @@
 #include "KVWebCache.h"
 #include "MainWindow.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "ViewState.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kTipFetching = 2;
-constexpr int kTipFailed = 88;
 constexpr int32_t kItemHeight = 22;
 
 }  // namespace
@@ -106,7 +104,7 @@ void AllUIManRss::RequestChannelList()
         LoadChannelDocument();
         return;
     }
-    StartBusyAnimation(home::TipText(kTipFetching));
+    StartBusyAnimation(home::TipText(tip::kFetching));
     feedboard::ShowControl(m_items, 0);
     feedboard::ShowControl(m_groups, 0);
     Invalidate();
@@ -171,13 +169,13 @@ void AllUIManRss::OpenItem(int row)
         return;
     // The id names the group's file and goes out in the query: whole or not at all.
     if (!feedtext::LinkToAscii(m_document->GetItemLink(uint32_t(m_group), uint32_t(row)), m_link, kLinkBytes)) {
-        SetStatusText(1, home::TipText(kTipFailed));
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
         return;
     }
     feedtext::CopyTitle(m_title, m_document->GetItemTitle(uint32_t(m_group), uint32_t(row)), kTitleUnits);
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgOpenGroup, 0, 0);
+    PostUiMessage(screenmsg::kOpenChannels, 0, 0);
 }
 
 int AllUIManRss::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
@@ -222,7 +220,7 @@ int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             StopBusyAnimation();
             LoadChannelDocument();
             // After the lists are refilled, whose notifications hide the box.
-            SetStatusText(1, home::TipText(kTipFailed));
+            SetStatusText(1, home::TipText(tip::kFetchFailed));
         }
         break;
     case notify::kWebContentReady:

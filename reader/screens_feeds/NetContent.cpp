@@ -18,12 +18,12 @@
 #include "PlatformText.h"
 #include "PrivateSettings.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
 #include "UINotifyCodes.h"
-#include "WorkerCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -38,9 +38,6 @@ constexpr uint32_t kDownImage = 252;
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
-constexpr int kTipLoading = 10;
-constexpr int kTipFailed = 88;
-constexpr int kBackText = 10;
 constexpr uint32_t kPictureQuery = 0x40000;
 // A picture taller than this at the top of a page of pictures is cut to kCutHeight.
 constexpr int32_t kTallPicture = 252;
@@ -84,7 +81,7 @@ NetContent::NetContent(KVMain* owner, const char16_t* path, int loading, int ret
     m_clock->SetEnabled(0);
     CreateArrowButtons();
     if (m_loading)
-        StartBusyAnimation(home::TipText(kTipLoading));
+        StartBusyAnimation(home::TipText(tip::kPageLoading));
     else
         BuildPages();
     CreateSoftKeyBar();
@@ -121,7 +118,7 @@ void NetContent::CreateSoftKeyBar()
     m_backLabel->SetEnabled(0);
     const TextStyle caption = home::SoftKeyLabelStyle();
     m_backLabel->SetLabelStyle(&caption);
-    m_backLabel->AddItem(home::UiText(kBackText), nullptr);
+    m_backLabel->AddItem(home::UiText(uitext::kBack), nullptr);
     AddChild(206, 303, m_backLabel, 0, 1);
 }
 
@@ -371,7 +368,7 @@ void NetContent::GoToPage(int page)
 void NetContent::PostArrowUpdate()
 {
     EventRouter::Instance().SetHandler(this);
-    PostUiMessage(kMsgArrows, 0, 0);
+    PostUiMessage(screenmsg::kViewerArrows, 0, 0);
     // The arrows follow at once as well, so a key pressed before the message comes
     // already finds them.
     UpdateArrows();
@@ -397,7 +394,7 @@ void NetContent::GoBack()
 {
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgBack, m_returnKind, 0);
+    PostUiMessage(screenmsg::kViewerBack, m_returnKind, 0);
 }
 
 int NetContent::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
@@ -437,7 +434,7 @@ int NetContent::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
 int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case kMsgArrows: UpdateArrows(); break;
+    case screenmsg::kViewerArrows: UpdateArrows(); break;
     case notify::kError:
         if (lParam != request::kWebContentQuiet)
             break;
@@ -447,7 +444,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
             StopBusyAnimation();
             m_loading = 0;
             UpdateArrows();
-            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(kTipFailed));
+            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(tip::kFetchFailed));
         }
         // A picture that could not be fetched is left out; the next one is asked for.
         if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)

@@ -1,6 +1,7 @@
 #include "ReducedBuild.h"
 
 #include "DrawHelpers.h"
+#include "EventCodes.h"
 #include "HighLevelReduced.h"
 #include "KVMainReduced.h"
 #include "KVUserRegReduced.h"
@@ -37,7 +38,12 @@ const MainTop::BuildTable kTop{
 // online board's boxes and the page progress. No RSS screens, net-content viewer, system
 // messages or exit question.
 const KVMain::SwitchRange kServed[] = {
-    {8520, 8521}, {8525, 8525}, {8528, 8528}, {8531, 8533}, {8539, 8543}, {0x300A, 0x300A},
+    {screenmsg::kListChosen, screenmsg::kOnlineBoardBack},
+    {screenmsg::kBoardLeft, screenmsg::kBoardLeft},
+    {screenmsg::kCustomizeShown, screenmsg::kCustomizeShown},
+    {screenmsg::kEdgeRight, screenmsg::kFormBack},
+    {screenmsg::kOffersAsked, screenmsg::kBoxSecond},
+    {notify::kReadingPage, notify::kReadingPage},
 };
 
 // The menu: the option pages and the two account items.
