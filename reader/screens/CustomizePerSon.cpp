@@ -799,19 +799,19 @@ void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t orig
     ShowRect(surface, originX, originY, 0, 0, Places().width, Places().height);
 }
 
-void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                               int32_t clipY, int32_t clipW, int32_t clipH)
+PageLook CustomizePerSon::Look() const
 {
-    if (!surface)
-        return;
+    return PageLook{.page = AppController::Instance().GetScreenRect(),
+                    .backdrop = Rgb(255, 255, 255),
+                    .picture = Skin(kFrameImage),
+                    .pictureArea = Places().frame};
+}
+
+void CustomizePerSon::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+{
     const int32_t x = originX;
     const int32_t y = originY;
-    const Rect clip{x + clipX, y + clipY, clipW, clipH};
     const BuildTable& at = Places();
-    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
-    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + at.frame.x, y + at.frame.y, at.frame.w, at.frame.h},
-                                 &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{x, y}, &clip);
     const TextStyle dark = Style(12, 17, 17, 17);
     const auto text = [&](const LayoutPoint& p, const char16_t* s) { surface->DrawString(x + p.x, y + p.y, s, &dark); };
     text(at.titleAt, UiText(39));
@@ -831,7 +831,7 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     surface->DrawRoundRect(Rect{x + outline.x, y + outline.y, outline.w, outline.h}, 10, 10, Rgb(36, 167, 209));
     DrawCheckColumn(surface, x, y, clip);
     if (!m_confirmOpen) {
-        DrawBottomBarCells(surface, at.bar, x, y, clipX, clipY, clipW, clipH);
+        DrawBottomBarCells(surface, at.bar, x, y, clip.x - x, clip.y - y, clip.w, clip.h);
         home::DrawShadowedClock(surface, m_clockText, x + at.clockAt.x, y + at.clockAt.y, at.clockSize);
     }
 }

@@ -758,12 +758,10 @@ void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex,
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect r;
     layout.GetRect(&r, rectIndex);
-    LayoutColour c;
-    layout.GetColour(&c, colourIndex);
     const int32_t x0 = std::max(r.x, cx), y0 = std::max(r.y, cy);
     const int32_t x1 = std::min(r.x + r.w, cx + cw), y1 = std::min(r.y + r.h, cy + ch);
     if (x1 > x0 && y1 > y0)
-        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, MakeColour(c.r, c.g, c.b));
+        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, LayoutColourRef(colourIndex));
 }
 
 // The full screens over the home screen: the title picture on the left and the shared frame

@@ -520,23 +520,17 @@ void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     ShowRect(surface, originX, originY, 0, 0, GetRect().w, GetRect().h);
 }
 
-void KVUserReg::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                         int32_t clipW, int32_t clipH)
+// The page is cleared first: the frame draws only its edges, and whatever was on the
+// screen before (the start logo, another screen) would show through the labels.
+PageLook KVUserReg::Look() const
 {
-    if (!surface)
-        return;
-    const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
-    // The page is cleared first: the frame draws only its edges, and whatever was on the
-    // screen before (the start logo, another screen) would show through the labels.
-    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
-    Rect page, area;
-    layout.GetRect(&page, kPageRect);
-    IntersectRect(&area, Rect{originX + page.x, originY + page.y, page.w, page.h}, clip);
-    LayoutColour fill;
-    layout.GetColour(&fill, kPageColour);
-    if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    Rect page;
+    AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
+    return PageLook{.page = page, .backdrop = LayoutColourRef(kPageColour)};
+}
+
+void KVUserReg::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     PaintLabels(surface, originX, originY);
     m_repaint = 0;
 }
