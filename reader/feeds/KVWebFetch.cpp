@@ -5,7 +5,7 @@
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "StringHelpers.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 #include "platform/PlatformEndpoints.h"
 
 #include <atomic>
@@ -95,7 +95,7 @@ uint32_t KVWebFetch::BuildRssUrl(const char* text, int kind, char* out, uint32_t
 int KVWebFetch::Fail(int kind)
 {
     // The kind names the fetch that failed, as 0x301C's does the one that came.
-    Notify(kErrorNotification, notify::ErrorParam(0, uint32_t(kind)), kWebContentRequest);
+    Notify(notify::kError, notify::ErrorParam(0, uint32_t(kind)), request::kWebContentQuiet);
     return 0;
 }
 
@@ -152,7 +152,7 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
     // A reply that could not be kept is no content for the screens to show.
     if (!KVWebCache::SaveWebReply(text, g_link.transfer, replyLength, kind))
         return Fail(kind);
-    Notify(kReadyNotification, uint32_t(kind), uint32_t(tag));
+    Notify(notify::kWebContentReady, uint32_t(kind), uint32_t(tag));
     return 1;
 }
 

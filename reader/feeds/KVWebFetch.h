@@ -12,9 +12,6 @@ public:
     // The plain body buffer of the service client holds the query and its terminator.
     static constexpr uint32_t kMaxQuery = 1023;
     static constexpr uint32_t kRssParamSize = 20;
-    static constexpr uint32_t kWebContentRequest = 0x4018;
-    static constexpr uint32_t kErrorNotification = 0x3001;
-    static constexpr uint32_t kReadyNotification = 0x301C;
 
     // Posts a worker notification to the main window (message, wParam, lParam).
     using UiPoster = void (*)(uint32_t message, uint32_t wParam, uint32_t lParam);

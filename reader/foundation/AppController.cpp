@@ -2,6 +2,7 @@
 
 #include "DataFolders.h"
 #include "DeviceId.h"
+#include "EventCodes.h"
 #include "KVFile.h"
 #include "KVMemReader.h"
 #include "LoadListRecord.h"
@@ -30,9 +31,6 @@ constexpr uint32_t kMagazinePageCountOffset = 20;
 constexpr uint32_t kMagazinePageTableOffset = 60;
 constexpr uint32_t kMagazinePageEntrySize = 9;
 constexpr uint32_t kMagazineHeadBytes = 5120;
-// The worker's wake-up request: it goes on with the queued downloads.
-constexpr uint32_t kWakeUpRequest = 0x4010;
-
 AppController::MagFileNamer g_magFileNamer = nullptr;
 int g_accessPointFile = 1;
 ScreenSwitch* g_screens = nullptr;
@@ -487,7 +485,7 @@ void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
         if (id)
             ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
     if (id1 || id2)
-        ServiceHooks::PostRequest(kWakeUpRequest, 0, 0, 4);
+        ServiceHooks::PostRequest(request::kWakeUp, 0, 0, 4);
 }
 
 namespace {

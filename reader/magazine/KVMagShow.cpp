@@ -34,13 +34,13 @@ namespace {
 
 // Worker notifications the viewer acts on.
 enum : uint32_t {
-    kNoteError = 0x3001,
-    kNotePageArrived = 0x300A,
-    kNoteComplete = 0x300C,
-    kNoteWantedPage = 0x3012,
-    kNoteFlagResult = 0x301B,
-    kNoteReadingFailed = 0x301D,
-    kNoteConfirm = 0x301F,
+    kNoteError = notify::kError,
+    kNotePageArrived = notify::kReadingPage,
+    kNoteComplete = notify::kReadingComplete,
+    kNoteWantedPage = notify::kWaitedPageArrived,
+    kNoteFlagResult = notify::kFlagResult,
+    kNoteReadingFailed = notify::kReadingStopped,
+    kNoteConfirm = notify::kMagazineRefused,
     kNoteRedraw = 0x5601,
     kNoteMessageBox = kNotifyMessageAnswered,
     kAnswerOk = kNotifyMessageOk,
@@ -49,9 +49,6 @@ enum : uint32_t {
     kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
 };
 
-// Requests the viewer posts.
-constexpr uint32_t kRequestReading = 0x4004;
-constexpr uint32_t kRequestFlag = 0x4017;
 constexpr uint32_t kReadingPriority = 2;
 
 // Texts of the tip table: status lines, questions and the confirmation of a charge.
@@ -255,7 +252,7 @@ void KVMagShow::FindDownloadRecord()
 
 void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
 {
-    KVMagRequests::PostRequest(kRequestReading, a, b, kReadingPriority);
+    KVMagRequests::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
 }
 
 void KVMagShow::RedrawAll()
@@ -621,7 +618,7 @@ void KVMagShow::AnswerQuestion(int confirmed)
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
         const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
-        KVMagRequests::PostRequest(kRequestFlag, m_confirmValue, magazine, kReadingPriority);
+        KVMagRequests::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
     } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
         // The reading download stops; the pages already here stay readable.
         KVMagRequests::CancelReadingDownload();
@@ -674,7 +671,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     switch (code) {
     case kNoteError: {
         // A page the storage had no room for is told like the flag's failure.
-        const uint32_t tip = value2 == kRequestFlag ? kTextFlagError : uint32_t(StorageErrorTip(value1));
+        const uint32_t tip = value2 == request::kMagazineFlag ? kTextFlagError : uint32_t(StorageErrorTip(value1));
         if (tip) {
             SetStatus(tip);
             RedrawAll();

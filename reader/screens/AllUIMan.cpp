@@ -20,14 +20,12 @@
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr uint32_t kNoCoverImage = 165;
-constexpr uint32_t kLoginRequest = 0x4001;
 constexpr int kTipFetching = 2;
 constexpr int kTipUpdating = 91;
 constexpr int kTipConnecting = 72;
@@ -652,7 +650,7 @@ void AllUIMan::OpenChosen(int fromItems)
         return;  // nothing chosen: nothing to open
     SaveViewState();
     EventRouter::Instance().SetHandler(m_owner);
-    PostUiMessage(kOpenMagazine, fromItems ? 1 : 0, 0);
+    PostUiMessage(screenmsg::kListChosen, fromItems ? 1 : 0, 0);
 }
 
 int AllUIMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
@@ -747,10 +745,10 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
 {
     const uint32_t error = notify::ErrorNumber(wParam);
     const uint32_t failed = notify::FailedRequest(wParam, lParam);
-    if (lParam == kLoginRequest && (error == 4 || error == 5)) {
+    if (lParam == request::kLogin && (error == 4 || error == 5)) {
         StopBusyAnimation();
         SetStatusText(1, home::TipText(kTipBadLogin));
-    } else if (lParam == kLoginRequest && error == 6) {
+    } else if (lParam == request::kLogin && error == 6) {
         StopBusyAnimation();
         SetStatusText(1, home::TipText(kTipLoginRefused));
     } else if (failed == request::kCategories || failed == request::kMagList) {
@@ -761,7 +759,7 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
         StopBusyAnimation();
         const char16_t* storage = home::StorageTip(error);
         SetStatusText(1, storage ? storage : home::TipText(kTipFailed));
-    } else if (lParam == kLoginRequest && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
+    } else if (lParam == request::kLogin && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
         // A login that failed for another request ends the wait for it shown since the start,
         // as its success would.
         StopBusyAnimation();

@@ -37,7 +37,6 @@ public:
     static constexpr int kDetailLines = 4;
     static constexpr int kItemRowsMax = 32;
     static constexpr int kRowsPerPage = 10;
-    static constexpr uint32_t kOpenMagazine = 8520;
 
     explicit AllUIMan(KVMain* owner);
     ~AllUIMan() override;

@@ -461,7 +461,7 @@ int CustomizePerSon::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lPara
 {
     if (!g_customizeBuild->routedBack)
         return 0;
-    if (code == kMsgBack)
+    if (code == screenmsg::kFormBack)
         return HandleUserMsg(code, wParam, lParam, tick);
     return 1;
 }
@@ -713,7 +713,7 @@ void CustomizePerSon::Leave(int commit)
     if (UIBoard* parent = GetParent())
         parent->RemoveChild(this, 0, 0);
     EventRouter::Instance().SetHandler(m_owner);
-    PostUiMessage(kMsgLeave, 2, 0);
+    PostUiMessage(screenmsg::kBoardLeft, 2, 0);
 }
 
 void CustomizePerSon::Commit()

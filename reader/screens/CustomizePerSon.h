@@ -42,10 +42,8 @@ public:
     static constexpr uint32_t kEdition1Id = 7110;
     static constexpr uint32_t kEdition2Id = 7111;
     static constexpr uint32_t kScrollBarId = 7108;
-    static constexpr uint32_t kMsgLeave = 8525;
     static constexpr int kSectionRows = 9;
     static constexpr int kItemRows = 6;
-    static constexpr uint32_t kMsgBack = 8533;
     enum State { kSections = 1, kInSection = 2 };
 
     // What a reader build changes on the board; each build's start installs its own.

@@ -24,7 +24,6 @@
 #include "UIMenu.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 namespace {
 

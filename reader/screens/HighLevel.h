@@ -39,10 +39,6 @@ public:
     static constexpr int kGroups = 7;
     static constexpr int kBlocks = 19;
     static constexpr int kTopics = 6;
-    // User messages: back to the home screen, focus the first / the last option.
-    static constexpr uint32_t kMsgBack = 8533;
-    static constexpr uint32_t kMsgFocusFirst = 8536;
-    static constexpr uint32_t kMsgFocusLast = 8537;
     // The form's two boxes: a name of at most this many characters, a number of exactly
     // this many digits.
     static constexpr uint32_t kNameMax = 10;

@@ -22,7 +22,6 @@
 #include "UIMenu.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 
 namespace {
@@ -245,7 +244,7 @@ void HighLevel::GoBack()
     HideBoxes();
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgBack, 0, 0);
+    PostUiMessage(screenmsg::kFormBack, 0, 0);
 }
 
 void HighLevel::PressLeftSoft(uint32_t tick)
@@ -324,14 +323,14 @@ int HighLevel::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
     case kNotifyToggleUp:
         if (m_options[0] && id == m_optionRows[0].id && m_options[0]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
-            PostUiMessage(kMsgFocusLast, 0, 0);
+            PostUiMessage(screenmsg::kFocusLast, 0, 0);
         }
         return 1;
     case kNotifyToggleDown:
         if (m_optionCount && id == m_optionRows[m_optionCount - 1].id &&
             m_options[m_optionCount - 1]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
-            PostUiMessage(kMsgFocusFirst, 0, 0);
+            PostUiMessage(screenmsg::kFocusFirst, 0, 0);
         }
         return 1;
     case kNotifyListUp:
@@ -358,8 +357,8 @@ int HighLevel::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 int HighLevel::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case kMsgFocusFirst: FocusOption(0); break;
-    case kMsgFocusLast: FocusOption(m_optionCount - 1); break;
+    case screenmsg::kFocusFirst: FocusOption(0); break;
+    case screenmsg::kFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kError:
         if (notify::FailedRequest(wParam, lParam) == request::kRecommend && m_variant == kRecommend)
             EndSending(97, 1);

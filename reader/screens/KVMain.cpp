@@ -21,7 +21,6 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 #include "downUIBoard.h"
 
 #include <algorithm>
@@ -39,11 +38,8 @@ constexpr uint32_t kFrameImage = 217;
 const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
-constexpr uint32_t kEdgeRight = 8531;
-constexpr uint32_t kEdgeLeft = 8532;
 constexpr uint32_t kExitTip = 77;
 constexpr uint8_t kExitStyle = 39;
-constexpr uint32_t kWakeRequest = 0x4010;
 constexpr int kOnlineTip = 89;
 constexpr int kOfflineTip = 90;
 
@@ -321,7 +317,7 @@ void KVMain::ShowListTab(int mode)
 {
     const int current = AppMode();
     if (current == 4 && mode != 4) {
-        home::PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(request::kWakeUp, 0, 0, 4);
         if (m_rssTab)
             m_rssTab->SaveViewState();
     }
@@ -349,7 +345,7 @@ void KVMain::ShowTab0(int focus)
 {
     const int current = AppMode();
     if (current == 4) {
-        home::PostRequest(kWakeRequest, 0, 0, 4);
+        home::PostRequest(request::kWakeUp, 0, 0, 4);
         if (m_rssTab)
             m_rssTab->SaveViewState();
     }
@@ -625,10 +621,10 @@ void KVMain::OnTabKey(uint32_t key)
     const int tab = m_top->GetFocusIndex();
     if (key == kKeyRight && tab == MainTop::TabCount() - 1) {
         EventRouter::Instance().SetHandler(this);
-        PostUiMessage(kEdgeRight, 0, 0);
+        PostUiMessage(screenmsg::kEdgeRight, 0, 0);
     } else if (key == kKeyLeft && tab == 0) {
         EventRouter::Instance().SetHandler(this);
-        PostUiMessage(kEdgeLeft, 0, 0);
+        PostUiMessage(screenmsg::kEdgeLeft, 0, 0);
     } else {
         ShowTabOfTop();
     }
@@ -653,7 +649,7 @@ int KVMain::OnEdgeTab(uint32_t code, uint32_t, uint32_t)
     if (!m_top)
         return 1;
     m_edgeTab = 0;
-    if (code == kEdgeRight) {
+    if (code == screenmsg::kEdgeRight) {
         m_top->SetActiveTab(0);
         ShowTab0(0);
     } else {

@@ -26,7 +26,6 @@ constexpr uint32_t kButtonMask = 250;
 constexpr uint32_t kRowImage = 215;
 constexpr uint32_t kRowSelectedImage = 214;
 constexpr uint32_t kBusyInterval = 500;
-constexpr uint32_t kQuitAsked = 8546;
 
 const KVMainMenu::BuildTable* g_build = &KVMainMenu::kPocketPc;
 
@@ -248,7 +247,7 @@ void KVMainMenu::AskToQuit()
     if (!m_owner)
         return;
     EventRouter::Instance().SetHandler(m_owner);
-    PostUiMessage(kQuitAsked, 0, 0);
+    PostUiMessage(screenmsg::kQuitAsked, 0, 0);
 }
 
 void KVMainMenu::ChooseCurrent()

@@ -14,7 +14,6 @@
 #include "SystemMessages.h"
 #include "UIBoard.h"
 #include "UIButton.h"
-#include "WorkerCodes.h"
 #include "downUIBoard.h"
 
 #include <cstring>

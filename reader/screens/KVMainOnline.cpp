@@ -146,8 +146,7 @@ int KVMain::OnBoardLeft(uint32_t, uint32_t wParam, uint32_t lParam)
     return 1;
 }
 
-// 8539 the offers of a magazine, 8540 a notice, 8541 the price question of a charged
-// magazine; the box stands over the disabled online board.
+// The offers of a magazine, a notice, or the price question of a charged magazine; the box stands over the disabled online board.
 int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
 {
     if (!m_onlineBoard || m_dynamicBox)
@@ -156,7 +155,7 @@ int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
     uint32_t id = kPriceBoxId;
     uint8_t kind = UIDYMessageBox::kTwoButtons;
     const char16_t* text = m_onlineBoard->GetPriceConfirmText();
-    if (code == 8539) {
+    if (code == screenmsg::kOffersAsked) {
         id = kOfferBoxId;
         kind = UIDYMessageBox::kOffers;
         text = home::TipText(int(kOfferTip));
@@ -168,20 +167,20 @@ int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
             values[2] = price.value24;
             values[3] = magboard::PriceWord(price);
         }
-    } else if (code == 8540) {
+    } else if (code == screenmsg::kNoticeAsked) {
         id = kNoticeBoxId;
         kind = UIDYMessageBox::kOneButton;
     }
     m_dialogOpen = 1;
     m_boxHandler = m_onlineBoard;
-    m_dynamicBox = new UIDYMessageBox(id, this, kind, text, code == 8539 ? values : nullptr);
+    m_dynamicBox = new UIDYMessageBox(id, this, kind, text, code == screenmsg::kOffersAsked ? values : nullptr);
     m_dynamicBox->SetButtonImages(home::Skin(201), home::Skin(200), home::Skin(204), home::Skin(203),
                                   home::Skin(202));
     UIBoard* root = UIBoard::GetRoot();
     root->AddChild(0, m_onlineBoard->GetGeometry().boxTop, m_dynamicBox, 0, 1);
     m_dynamicBox->CreateButtons();
     root->SetFocusedChild(m_dynamicBox, 1);
-    if (code != 8540)
+    if (code != screenmsg::kNoticeAsked)
         m_onlineBoard->SetEnabled(0);
     root->RedrawAll();
     return 1;
@@ -212,9 +211,9 @@ int KVMain::OnBoxAnswered(uint32_t code, uint32_t wParam, uint32_t)
     root->RedrawAll();
     // The first button answers for the board: the flag request of the accepted magazine,
     // or the offer checked in the offer box.
-    if (code == 8542 && wParam == kPriceBoxId)
+    if (code == screenmsg::kBoxFirst && wParam == kPriceBoxId)
         m_onlineBoard->RequestMagazineFlag();
-    else if (code == 8542 && wParam == kOfferBoxId)
+    else if (code == screenmsg::kBoxFirst && wParam == kOfferBoxId)
         m_onlineBoard->ChooseOffer(checked);
     return 1;
 }

@@ -13,7 +13,6 @@
 #include "TextCut.h"
 #include "UIButton.h"
 #include "UIBoard.h"
-#include "WorkerCodes.h"
 
 #include <cstring>
 
@@ -24,8 +23,6 @@ const RssMakers* g_rssMakers = nullptr;
 constexpr uint32_t kChannelListQuery = 0x10000;
 constexpr uint32_t kArticleQuery = 0x30000;
 constexpr int kTipFailed = 88;
-constexpr uint32_t kOpenChannels = 8523;
-constexpr uint32_t kArticleOpen = 8526;
 
 // A text that fits its buffer whole with its terminator is copied; any other is refused.
 int CopyWhole(char* out, const char* text, uint32_t size)
@@ -87,13 +84,13 @@ void KVMain::DeleteRssBoards()
 
 int KVMain::OnChannelManager(uint32_t code, uint32_t, uint32_t)
 {
-    OpenChannelManager(code == kOpenChannels ? 0 : 1);
+    OpenChannelManager(code == screenmsg::kOpenChannels ? 0 : 1);
     return 1;
 }
 
 int KVMain::OnArticle(uint32_t code, uint32_t wParam, uint32_t)
 {
-    if (code == kArticleOpen)
+    if (code == screenmsg::kArticleOpen)
         OpenArticle();
     else if (wParam != 0)
         OnViewerBack(code, wParam, 0);  // a system message goes back to the downloads tab

@@ -2,28 +2,23 @@
 // its rows here.
 #include "KVMain.h"
 
-namespace {
-
-constexpr uint32_t kFirstSwitch = 8520;
-constexpr uint32_t kLastSwitch = 8547;
-
-}  // namespace
+#include "EventCodes.h"
 
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
-    {8520, 8520, &KVMain::OnListChosen},
-    {8521, 8521, &KVMain::OnOnlineBoardBack},
-    {8525, 8525, &KVMain::OnBoardLeft},
-    {8528, 8528, &KVMain::OnCustomizeShown},
-    {8523, 8524, &KVMain::OnChannelManager},
-    {8526, 8527, &KVMain::OnArticle},
-    {8531, 8532, &KVMain::OnEdgeTab},
-    {8533, 8533, &KVMain::OnFormBack},
-    {8539, 8541, &KVMain::OnBoxAsked},
-    {8542, 8543, &KVMain::OnBoxAnswered},
-    {8544, 8544, &KVMain::OnMessageChosen},
-    {8546, 8546, &KVMain::OnExitAsked},
-    {8547, 8547, &KVMain::OnAccountAsked},
-    {0x300A, 0x300A, &KVMain::OnReadingPage},
+    {screenmsg::kListChosen, screenmsg::kListChosen, &KVMain::OnListChosen},
+    {screenmsg::kOnlineBoardBack, screenmsg::kOnlineBoardBack, &KVMain::OnOnlineBoardBack},
+    {screenmsg::kBoardLeft, screenmsg::kBoardLeft, &KVMain::OnBoardLeft},
+    {screenmsg::kCustomizeShown, screenmsg::kCustomizeShown, &KVMain::OnCustomizeShown},
+    {screenmsg::kOpenChannels, screenmsg::kChannelsBack, &KVMain::OnChannelManager},
+    {screenmsg::kArticleOpen, screenmsg::kViewerBack, &KVMain::OnArticle},
+    {screenmsg::kEdgeRight, screenmsg::kEdgeLeft, &KVMain::OnEdgeTab},
+    {screenmsg::kFormBack, screenmsg::kFormBack, &KVMain::OnFormBack},
+    {screenmsg::kOffersAsked, screenmsg::kPriceAsked, &KVMain::OnBoxAsked},
+    {screenmsg::kBoxFirst, screenmsg::kBoxSecond, &KVMain::OnBoxAnswered},
+    {screenmsg::kMessageChosen, screenmsg::kMessageChosen, &KVMain::OnMessageChosen},
+    {screenmsg::kQuitAsked, screenmsg::kQuitAsked, &KVMain::OnExitAsked},
+    {screenmsg::kAccountAsked, screenmsg::kAccountAsked, &KVMain::OnAccountAsked},
+    {notify::kReadingPage, notify::kReadingPage, &KVMain::OnReadingPage},
 };
 
 const uint32_t KVMain::kSwitchRowCount = sizeof(kSwitchRows) / sizeof(kSwitchRows[0]);
@@ -33,7 +28,7 @@ int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32
     DeleteDiscarded();
     // While a box of the manager is up, what is not a screen switch (the worker's notices,
     // the busy indicator's timer) still belongs to the board under the box.
-    const int switchMessage = code >= kFirstSwitch && code <= kLastSwitch;
+    const int switchMessage = code >= screenmsg::kFirst && code <= screenmsg::kLast;
     if (m_boxHandler && (m_exitBox || m_dynamicBox) && !switchMessage)
         return m_boxHandler->HandleSysMsg(code, wParam, lParam, tick);
     for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
@@ -42,7 +37,7 @@ int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32
         if (code >= row.first && code <= row.last)
             return IsServed(code) ? (this->*row.handler)(code, wParam, lParam) : 1;
     }
-    if (code == 0x5502)
+    if (code == kMsgUiTimerExpired)
         StepBusyAnimation();
     return 1;
 }

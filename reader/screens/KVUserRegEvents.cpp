@@ -16,7 +16,6 @@
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
 #include "UINotifyCodes.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 
 #include <cstdlib>

@@ -26,7 +26,6 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 
 using namespace magboard;
@@ -660,7 +659,7 @@ void NewMagBoard::DoTreeAction()
             return;
         }
         BuildConfirmText(word);
-        HandBack(kMsgConfirmPrice, 0);
+        HandBack(screenmsg::kPriceAsked, 0);
     }
 }
 
@@ -786,7 +785,7 @@ void NewMagBoard::SwitchToCustomizeBoard()
     // The manager enters its customisation state on the message below.
     root->AddChild(0, 0, m_customize, 1, 0);
     root->SetFocusedChild(m_customize, 1);
-    HandBack(kMsgCustomize, 0);
+    HandBack(screenmsg::kCustomizeShown, 0);
 }
 
 void NewMagBoard::ReleaseCustomizeBoard()

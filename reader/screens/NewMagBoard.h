@@ -50,11 +50,6 @@ public:
     static constexpr uint32_t kShortUnits = 10;
     static constexpr uint32_t kConfirmUnits = 64;
     static constexpr uint32_t kErrorUnits = 20;
-    // Screen-switch messages the board posts to the manager.
-    static constexpr uint32_t kMsgBack = 8521;
-    static constexpr uint32_t kMsgCustomize = 8528;
-    static constexpr uint32_t kMsgOffers = 8539;
-    static constexpr uint32_t kMsgConfirmPrice = 8541;
     enum Zone { kZoneNone = 0, kZoneList = 1, kZoneTree = 2 };
 
     // What the manager hands over from the main list: whether the user chose in its picture

@@ -15,7 +15,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -78,7 +77,7 @@ int NewMagBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tic
     m_previewFlag = 0;
     m_readNowFlag = 0;
     if (code == kEventKeyUp && uint32_t(p1) == kKeySoftRight) {
-        HandBack(kMsgBack, uint32_t(m_listKind));
+        HandBack(screenmsg::kOnlineBoardBack, uint32_t(m_listKind));
         return 1;
     }
     if (code == kEventKeyUp && uint32_t(p1) == kKeySoftLeft && m_leftSoft) {
@@ -217,7 +216,7 @@ int NewMagBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         if (id == kLeftSoftId) {
             OnLeftSoft();
         } else if (id == kRightSoftId) {
-            HandBack(kMsgBack, uint32_t(m_listKind));
+            HandBack(screenmsg::kOnlineBoardBack, uint32_t(m_listKind));
         } else if (id == kUpArrowId || id == kDownArrowId) {
             HideMessage();
             OnArrow(id);

@@ -21,7 +21,6 @@
 #include "UIScrollBar.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 #include <utility>
 

@@ -55,10 +55,6 @@ public:
     static constexpr uint32_t kLinkBufferSize = 256;
     static constexpr uint32_t kLineUnits = 20;
     static constexpr int kAccountLines = 7;
-    // Switch messages the board posts for the screen manager.
-    static constexpr uint32_t kMsgHandOver = 8525;
-    static constexpr uint32_t kMsgMessageChosen = 8544;
-    static constexpr uint32_t kMsgAccountAsked = 8547;
 
     enum PageKind : int16_t { kPageOpened = 2, kPageBackground = 3, kPageQueue = 4, kPageCurrent = 5, kPageNone = 10 };
     enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,

@@ -11,7 +11,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
-#include "WorkerCodes.h"
 
 using namespace dlboard;
 
@@ -137,8 +136,8 @@ int downUIBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         case kStartId: ResumeDownloads(); return 1;
         case kUpId: MoveSelected(1); return 1;
         case kDownId: MoveSelected(0); return 1;
-        case kPasswordButtonId: HandOver(kMsgAccountAsked, 0, 0); return 1;
-        case kMobileButtonId: HandOver(kMsgAccountAsked, 0, 1); return 1;
+        case kPasswordButtonId: HandOver(screenmsg::kAccountAsked, 0, 0); return 1;
+        case kMobileButtonId: HandOver(screenmsg::kAccountAsked, 0, 1); return 1;
         default: return 0;
         }
     default:
@@ -285,7 +284,7 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         // Records may have changed, moved or gone: the rows are made again by id.
         RefreshRows();
         return 1;
-    case kMsgHandOver:
+    case screenmsg::kBoardLeft:
         HandOver(code, wParam, lParam);
         return 1;
     default:

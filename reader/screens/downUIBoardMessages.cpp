@@ -13,7 +13,6 @@
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 using namespace dlboard;
 using home::Utf8;
@@ -174,7 +173,7 @@ void downUIBoard::ChooseMessage(int row)
         return;
     }
     m_messageSelection = row;
-    HandOver(kMsgMessageChosen, 0, 0);
+    HandOver(screenmsg::kMessageChosen, 0, 0);
 }
 
 // A failed fetch of the list: whatever the cache still holds is shown, with the tip. Another

@@ -22,7 +22,7 @@
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <algorithm>
 #include <mutex>

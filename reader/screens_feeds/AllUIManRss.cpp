@@ -19,7 +19,6 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "ViewState.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
@@ -177,7 +176,7 @@ void AllUIManRss::OpenItem(int row)
     feedtext::CopyTitle(m_title, m_document->GetItemTitle(uint32_t(m_group), uint32_t(row)), kTitleUnits);
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgOpenGroup, 0, 0);
+    PostUiMessage(screenmsg::kOpenChannels, 0, 0);
 }
 
 int AllUIManRss::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)

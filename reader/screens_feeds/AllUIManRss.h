@@ -28,7 +28,6 @@ public:
     static constexpr uint32_t kGroupListId = 5002;
     static constexpr uint32_t kItemListId = 5506;
     static constexpr uint32_t kBackgroundId = 5019;
-    static constexpr uint32_t kMsgOpenGroup = 8523;
     static constexpr int kRssMode = 4;
 
     explicit AllUIManRss(KVMain* owner);

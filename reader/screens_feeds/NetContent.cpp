@@ -23,7 +23,6 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 #include "UINotifyCodes.h"
-#include "WorkerCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -371,7 +370,7 @@ void NetContent::GoToPage(int page)
 void NetContent::PostArrowUpdate()
 {
     EventRouter::Instance().SetHandler(this);
-    PostUiMessage(kMsgArrows, 0, 0);
+    PostUiMessage(screenmsg::kViewerArrows, 0, 0);
     // The arrows follow at once as well, so a key pressed before the message comes
     // already finds them.
     UpdateArrows();
@@ -397,7 +396,7 @@ void NetContent::GoBack()
 {
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgBack, m_returnKind, 0);
+    PostUiMessage(screenmsg::kViewerBack, m_returnKind, 0);
 }
 
 int NetContent::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
@@ -437,7 +436,7 @@ int NetContent::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
 int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case kMsgArrows: UpdateArrows(); break;
+    case screenmsg::kViewerArrows: UpdateArrows(); break;
     case notify::kError:
         if (lParam != request::kWebContentQuiet)
             break;

@@ -36,8 +36,6 @@ public:
     static constexpr uint32_t kBackId = 5963;
     static constexpr uint32_t kUpId = 5964;
     static constexpr uint32_t kDownId = 5965;
-    static constexpr uint32_t kMsgBack = 8527;
-    static constexpr uint32_t kMsgArrows = 8535;
     // A picture's address (with its terminator) and caption as the page keeps them.
     static constexpr uint32_t kUrlBytes = 128;
     static constexpr uint32_t kCaptionUnits = 30;

@@ -20,7 +20,6 @@
 #include "UIScrollBar.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
@@ -379,14 +378,14 @@ void UINetMan::OpenItem()
     }
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgOpenItem, 0, 0);
+    PostUiMessage(screenmsg::kArticleOpen, 0, 0);
 }
 
 void UINetMan::GoBack()
 {
     if (m_owner)
         EventRouter::Instance().SetHandler(static_cast<SysMSGInterface*>(m_owner));
-    PostUiMessage(kMsgBack, 0, 0);
+    PostUiMessage(screenmsg::kChannelsBack, 0, 0);
 }
 
 // ---- events ----------------------------------------------------------------------------

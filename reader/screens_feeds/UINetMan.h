@@ -37,8 +37,6 @@ public:
     static constexpr uint32_t kScrollBarId = 5506;
     static constexpr uint32_t kChannelListId = 5002;
     static constexpr uint32_t kItemListId = 5586;
-    static constexpr uint32_t kMsgBack = 8524;
-    static constexpr uint32_t kMsgOpenItem = 8526;
     static constexpr int kMaxChannels = 150;
     static constexpr int kRowsPerPage = 10;
 

@@ -9,7 +9,7 @@
 #include "PacketHeader.h"
 #include "SharedByte.h"
 #include "TeaCipher.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 namespace {
 

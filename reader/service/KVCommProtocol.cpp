@@ -3,6 +3,7 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "KVCMNETComm.h"
 #include "KVCMWAPComm.h"
 #include "KVFile.h"
@@ -26,7 +27,6 @@ constexpr int kFirstAttempts = 3;
 constexpr uint32_t kConfigBytes = 256;
 constexpr uint32_t kConfigAddressMin = 8;
 constexpr uint32_t kConfigAddressMax = 15;
-constexpr uint16_t kLoginRequestCode = 0x4001;
 constexpr uint32_t kShortestDeviceId = 9;
 
 const KVCommProtocol::BuildTable* g_build = &KVCommProtocol::kPocketPc;
@@ -282,7 +282,7 @@ void KVCommProtocol::RequestLogin(int mode, uint32_t userId, const char* passwor
     else
         memset(m_secondCredential, 0, kKeySize);
     if (g_poster)
-        g_poster(kLoginRequestCode, uint32_t(mode), 0, 1);
+        g_poster(request::kLogin, uint32_t(mode), 0, 1);
 }
 
 int KVCommProtocol::HasListedId(uint32_t magazineId) const

@@ -11,7 +11,7 @@
 #include "KVReplyFiles.h"
 #include "KVServiceFiles.h"
 #include "SharedByte.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 #include "platform/PlatformSync.h"
 
 #include <cstring>

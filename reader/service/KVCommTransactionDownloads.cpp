@@ -9,7 +9,7 @@
 #include "KVServiceFiles.h"
 #include "LastError.h"
 #include "PageStateRecord.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <algorithm>
 

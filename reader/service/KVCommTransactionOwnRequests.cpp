@@ -5,7 +5,7 @@
 #include "CatalogRecord.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <vector>
 

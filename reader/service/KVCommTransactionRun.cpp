@@ -14,7 +14,7 @@
 #include "SharedByte.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include "ClientLists.h"
 #include "ClientRecordFile.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "IdFilePath.h"
 #include "KVCommProtocol.h"
 #include "KVFile.h"
@@ -47,13 +48,13 @@ int LoadListPath(char16_t* out)
 void Notify(uint32_t wParam)
 {
     if (g_notify)
-        g_notify(KVDownloadList::kListChanged, wParam, 0);
+        g_notify(notify::kDownloadListResult, wParam, 0);
 }
 
 void PostContinue()
 {
     if (g_post)
-        g_post(KVDownloadList::kContinueDownloads, 0, 0, kContinuePriority);
+        g_post(request::kWakeUp, 0, 0, kContinuePriority);
 }
 
 using Guard = std::lock_guard<std::recursive_mutex>;

@@ -22,8 +22,6 @@ public:
     using RunningQuery = int (*)(uint32_t magazineId);
     static void SetHooks(Notifier notify, RequestPoster post, CancelHook cancel, RunningQuery running);
 
-    static constexpr uint32_t kListChanged = 0x300E;
-    static constexpr uint16_t kContinueDownloads = 0x4010;
 
     // The user's "LoadList.dat" into the list: a missing file empties it, a file of the wrong
     // size leaves it as it is. 1 when the list was refilled.

@@ -4,7 +4,7 @@
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <algorithm>
 #include <mutex>

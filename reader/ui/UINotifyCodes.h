@@ -1,6 +1,8 @@
 // The codes controls report with (UIBase::Notify); the screens switch on them.
 #pragma once
 
+#include "EventCodes.h"
+
 #include <cstdint>
 
 enum UINotifyCode : uint32_t {
@@ -27,8 +29,8 @@ enum UINotifyCode : uint32_t {
     kNotifyTreeExpanded = 0x2137,
     kNotifyTreeRowsAdded = 0x23E7,
     kNotifyTreeRowsRemoved = 0x23E8,
-    kNotifyBoxFirst = 0x215E,
-    kNotifyBoxSecond = 0x215F,
+    kNotifyBoxFirst = screenmsg::kBoxFirst,
+    kNotifyBoxSecond = screenmsg::kBoxSecond,
     kNotifyMessageAnswered = 0x21F4,
     kNotifyMessageOk = 0x21F5,
     kNotifyMessageCancel = 0x21F6,

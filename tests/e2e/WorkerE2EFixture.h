@@ -10,7 +10,7 @@
 #include "NoteRecorder.h"
 #include "SyntheticMagazine.h"
 #include "TempDir.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "KVCommProtocol.h"
 #include "KVCachedLists.h"
 #include "KVWebCache.h"
@@ -126,7 +127,7 @@ void WebFetchTest::FetchOk(const char* text, int kind, int tag)
     ASSERT_EQ(KVWebFetch::FetchWebContent(text, kind, tag), 1) << text;
     const auto notes = Notifications();
     ASSERT_EQ(notes.size(), before + 1);
-    EXPECT_EQ(notes.back(), (Notification{KVWebFetch::kReadyNotification, uint32_t(kind), uint32_t(tag)}));
+    EXPECT_EQ(notes.back(), (Notification{notify::kWebContentReady, uint32_t(kind), uint32_t(tag)}));
 }
 
 void WebFetchTest::FetchFails(const char* text, int kind)
@@ -137,8 +138,7 @@ void WebFetchTest::FetchFails(const char* text, int kind)
     ASSERT_EQ(notes.size(), before + 1);
     // Whichever of the two web requests was posted, the failure names 0x4018, with error 0
     // and the fetch's kind, so that only the screen that asked for it takes it.
-    EXPECT_EQ(notes.back(), (Notification{KVWebFetch::kErrorNotification, uint32_t(kind) << 16,
-                                          KVWebFetch::kWebContentRequest}));
+    EXPECT_EQ(notes.back(), (Notification{notify::kError, uint32_t(kind) << 16, request::kWebContentQuiet}));
 }
 
 std::string WebFetchTest::GatewayHost()

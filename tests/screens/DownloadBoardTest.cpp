@@ -28,7 +28,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
-#include "WorkerCodes.h"
 #include "downUIBoard.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
@@ -290,7 +289,7 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
         std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
         ClientLists::Downloads().RemoveAll();
     }
-    m_board->HandleSysMsg(KVDownloadList::kListChanged, 0, 0, 0);
+    m_board->HandleSysMsg(notify::kDownloadListResult, 0, 0, 0);
     EXPECT_EQ(m_board->GetRowCount(), 0);
     EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"");
 }
@@ -584,7 +583,7 @@ TEST_F(DownloadBoardTest, AccountPage)
     Click(downUIBoard::kMobileButtonId);
     EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(&m_host));
     const std::vector<uint32_t> posted = DrainQueue(10000, nullptr);
-    EXPECT_NE(std::find(posted.begin(), posted.end(), downUIBoard::kMsgAccountAsked), posted.end());
+    EXPECT_NE(std::find(posted.begin(), posted.end(), screenmsg::kAccountAsked), posted.end());
 
     // A user name longer than the line is cut with its terminator.
     DataFolders::Instance().SetUserName(u"a-very-long-user-name-indeed");
@@ -732,7 +731,7 @@ protected:
 
     static bool Handed(const std::vector<uint32_t>& codes)
     {
-        return std::find(codes.begin(), codes.end(), downUIBoard::kMsgMessageChosen) != codes.end();
+        return std::find(codes.begin(), codes.end(), screenmsg::kMessageChosen) != codes.end();
     }
 
     static std::u16string Status(const downUIBoard* board)

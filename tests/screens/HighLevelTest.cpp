@@ -28,7 +28,6 @@
 #include "UIMenu.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
@@ -232,13 +231,13 @@ TEST_F(HighLevelTest, FocusWrapsBetweenFirstAndLastOption)
     HighLevel* page = Open(HighLevel::kSettings);
     TakePosted();
     Key(kKeyUp);
-    EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgFocusLast), 1);
+    EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFocusLast), 1);
     EXPECT_EQ(EventRouter::Instance().GetHandler(), static_cast<SysMSGInterface*>(page));
-    page->HandleSysMsg(HighLevel::kMsgFocusLast, 0, 0, 0);
+    page->HandleSysMsg(screenmsg::kFocusLast, 0, 0, 0);
     EXPECT_TRUE(page->GetOption(3)->IsFocused());
     Key(kKeyDown);
-    EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgFocusFirst), 1);
-    page->HandleSysMsg(HighLevel::kMsgFocusFirst, 0, 0, 0);
+    EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFocusFirst), 1);
+    page->HandleSysMsg(screenmsg::kFocusFirst, 0, 0, 0);
     EXPECT_TRUE(page->GetOption(0)->IsFocused());
 }
 
@@ -249,9 +248,9 @@ TEST_F(HighLevelTest, BackPostsTheBackMessage)
         Open(variant);
         TakePosted();
         Key(kKeySoftRight);
-        EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 1);
+        EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
         m_page->HandleUserMsg(kNotifyButtonClicked, HighLevel::kRightSoftId, 0, 0);
-        EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 1);
+        EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
     }
 }
 
@@ -426,9 +425,9 @@ TEST_F(HighLevelTest, KeysMoveBetweenBoxesAndTheRightSoftKeyErasesFirst)
     TakePosted();
     Key(kKeySoftRight);
     EXPECT_EQ(std::u16string(editor.GetText(0)), u"");
-    EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 0);
+    EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 0);
     Key(kKeySoftRight);
-    EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 1);
+    EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
 }
 
 TEST_F(HighLevelTest, TheInputMethodMenuOpensClosesAndChooses)
@@ -509,7 +508,7 @@ TEST_F(HighLevelTest, SmartphoneSettingsAndFormByKeysAlone)
     Frame("sp-recommend-sent");
     TakePosted();
     Key(kKeySoftRight);
-    EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 1);
+    EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
 }
 
 // ---- through the screen manager -------------------------------------------------------------
@@ -534,10 +533,10 @@ TEST_F(HighLevelTest, MainMenuOpensEachPageAndBackReturnsHome)
         EXPECT_EQ(std::u16string(page->GetClockStrip()->GetText()), u"11:42");
         TakePosted();
         page->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
-        EXPECT_EQ(CountPosted(TakePosted(), HighLevel::kMsgBack), 1);
+        EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
         SysMSGInterface* handler = EventRouter::Instance().GetHandler();
         ASSERT_EQ(handler, static_cast<SysMSGInterface*>(main));
-        handler->HandleSysMsg(HighLevel::kMsgBack, 0, 0, 0);
+        handler->HandleSysMsg(screenmsg::kFormBack, 0, 0, 0);
         EXPECT_EQ(main->GetScreenState(), KVMain::kHome);
         EXPECT_EQ(UIBoard::GetRoot()->FindChild(HighLevel::kBoardId), nullptr);
     }

@@ -33,7 +33,6 @@
 #include "UIStatic.h"
 #include "NewMagBoard.h"
 #include "UINotifyCodes.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
@@ -49,7 +48,6 @@
 
 namespace {
 
-constexpr uint32_t kOpenMagazine = 8520;
 constexpr uint32_t kCategoriesRequest = 0x400A;
 constexpr uint32_t kListRequest = 0x4002;
 
@@ -260,7 +258,7 @@ TEST_F(HomeScreenTest, NothingIsOpenedWithoutARecord)
     board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
     board->HandleUserMsg(kNotifyListTapped, AllUIMan::kPictureListId, 0, 0);
     board->HandleUserMsg(kNotifyListEnter, AllUIMan::kItemListId, 0, 0);
-    EXPECT_FALSE(Posted(kOpenMagazine));
+    EXPECT_FALSE(Posted(screenmsg::kListChosen));
 }
 
 TEST_F(HomeScreenTest, ARecordTheWorkerReplacedIsLookedUpAgain)
@@ -276,13 +274,13 @@ TEST_F(HomeScreenTest, ARecordTheWorkerReplacedIsLookedUpAgain)
     EXPECT_EQ(board->GetSelectedMagazineId(), -1);
     DrainQueue();
     board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
-    EXPECT_FALSE(Posted(kOpenMagazine));
+    EXPECT_FALSE(Posted(screenmsg::kListChosen));
     // The worker's notice rebuilds the rows from the new list.
     board->HandleSysMsg(notify::kListReady, 1, 18, 0);
     EXPECT_EQ(board->GetPictureList()->GetItemCount(), 1);
     EXPECT_EQ(std::u16string(board->GetPictureList()->GetItemText(0)), u"new");
     board->HandleUserMsg(kNotifyListEnter, AllUIMan::kPictureListId, 0, 0);
-    EXPECT_TRUE(Posted(kOpenMagazine));
+    EXPECT_TRUE(Posted(screenmsg::kListChosen));
 }
 
 TEST_F(HomeScreenTest, QueuedListsShowTheBusyAnimationUntilTheyArrive)
@@ -453,7 +451,7 @@ protected:
     {
         KVMain* main = OpenHome(box.mode);
         if (box.online)
-            main->HandleSysMsg(kOpenMagazine, 1, 0, 0);
+            main->HandleSysMsg(screenmsg::kListChosen, 1, 0, 0);
         DrainQueue();
         return main;
     }
@@ -581,7 +579,7 @@ TEST_F(HomeScreenTest, EveryBoxButtonCarriesItsWholeCaption)
     const struct {
         uint32_t code;
         const char* what;
-    } boxes[] = {{NewMagBoard::kMsgConfirmPrice, "price question"}, {NewMagBoard::kMsgOffers, "offer box"},
+    } boxes[] = {{screenmsg::kPriceAsked, "price question"}, {screenmsg::kOffersAsked, "offer box"},
                  {8540, "notice"}};
     for (const auto& box : boxes) {
         main->HandleSysMsg(box.code, 0, 0, 0);

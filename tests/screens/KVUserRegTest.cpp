@@ -26,7 +26,6 @@
 #include "UIMenu.h"
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/Backend.h"
 #include "platform/ImageCodec.h"

@@ -26,7 +26,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/ImageCodec.h"
@@ -239,7 +238,7 @@ TEST_F(MagBoardTest, ChargedMagazineAsksBeforeDownloading)
     DrainQueue();
     board->GetTree()->SetCurrentIndex(2);
     board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
-    EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
+    EXPECT_TRUE(Posted(screenmsg::kPriceAsked));
     const std::u16string text = board->GetPriceConfirmText();
     EXPECT_NE(text.find(u"3.5"), std::u16string::npos);
     g_requests.clear();

@@ -7,7 +7,6 @@
 #include "PrivateSettings.h"
 #include "SamplePictures.h"
 #include "UIButton.h"
-#include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
 #include "platform/TextRenderer.h"
 
@@ -235,7 +234,7 @@ TEST_F(NetContentTest, DocumentArrivesLaterAndAFailedFetchLeavesAUsableEmptyBoar
     DrainQueue();
     Key(kKeySoftRight);
     const std::vector<uint32_t> posted = DrainQueue();
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), NetContent::kMsgBack), 1) << "F2 still leaves";
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), screenmsg::kViewerBack), 1) << "F2 still leaves";
 }
 
 TEST_F(NetContentTest, TallPictureOnAPageOfPicturesIsCutAndTheNextFollows)

@@ -11,7 +11,6 @@
 #include "UIList.h"
 #include "UINetMan.h"
 #include "UIScrollBar.h"
-#include "WorkerCodes.h"
 
 #include <string>
 #include <vector>

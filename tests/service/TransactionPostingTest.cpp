@@ -7,7 +7,7 @@
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
 #include "StringHelpers.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -23,7 +23,6 @@
 #include "UICheckBoxHL.h"
 #include "UIList.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
 #include "platform/TextRenderer.h"
 
@@ -104,7 +103,7 @@ protected:
     void DeliverPosted()
     {
         for (uint32_t code : DrainQueue()) {
-            if (code == HighLevel::kMsgFocusFirst || code == HighLevel::kMsgFocusLast)
+            if (code == screenmsg::kFocusFirst || code == screenmsg::kFocusLast)
                 m_page->HandleSysMsg(code, 0, 0, 0);
             else
                 m_posted.push_back(code);
@@ -358,7 +357,7 @@ TEST_F(HighLevelReducedTest, BackByTheRightSoftKey)
     DeliverPosted();
     m_posted.clear();
     Key(kKeySoftRight);
-    EXPECT_EQ(Posted(HighLevel::kMsgBack), 1);
+    EXPECT_EQ(Posted(screenmsg::kFormBack), 1);
 }
 
 TEST_F(HighLevelReducedTest, PaintsTheFrameLinesTitleAndClockOnTheSmallScreen)

@@ -22,7 +22,6 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"

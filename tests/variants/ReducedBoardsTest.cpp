@@ -34,7 +34,6 @@
 #include "UIScrollBar.h"
 #include "UIStatus.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
 #include "ReducedLayout.h"
 #include "downUIBoardReduced.h"
 #include "platform/ImageCodec.h"
@@ -260,7 +259,7 @@ TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
     ASSERT_NE(board->GetTree(), nullptr);
     EXPECT_EQ(board->GetTree()->GetRootNode()->GetChildCount(), 4);
     Act(board, 3);
-    EXPECT_TRUE(Posted(NewMagBoard::kMsgOffers));
+    EXPECT_TRUE(Posted(screenmsg::kOffersAsked));
     EXPECT_EQ(Sent(request::kOnlineBoard), 0);
 
     struct Case {
@@ -312,7 +311,7 @@ TEST_F(ReducedBoardsTest, FreeMagazineShowsTheTipAndAsksNothing)
     NewMagBoardReduced* board = OpenOnline(0);
     g_requests.clear();
     Act(board, 3);
-    EXPECT_FALSE(Posted(NewMagBoard::kMsgOffers));
+    EXPECT_FALSE(Posted(screenmsg::kOffersAsked));
     EXPECT_TRUE(g_requests.empty());
     ASSERT_TRUE(board->IsMessageShown());
     EXPECT_EQ(std::u16string(board->GetMessage()), Tip(53));
@@ -342,7 +341,7 @@ TEST_F(ReducedBoardsTest, PaidActionsAskThePriceFirstAndRunOnItsArrival)
 
     AddPrice(6000, 0x0305);
     board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
-    EXPECT_TRUE(Posted(NewMagBoard::kMsgOffers));
+    EXPECT_TRUE(Posted(screenmsg::kOffersAsked));
 }
 
 // Read now waits for the first page on any taken posting, the one with local data too;
@@ -406,7 +405,7 @@ TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
         EXPECT_LT(right, 172) << "the column runs into the frame";
     }
     Act(board, 2);
-    EXPECT_TRUE(Posted(NewMagBoard::kMsgConfirmPrice));
+    EXPECT_TRUE(Posted(screenmsg::kPriceAsked));
     const std::u16string text = board->GetPriceConfirmText();
     EXPECT_LE(text.size(), size_t(NewMagBoard::kConfirmUnits));
     EXPECT_EQ(text.substr(0, std::min<size_t>(9, Tip(47).size())), Tip(47).substr(0, 9));

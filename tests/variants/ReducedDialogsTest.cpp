@@ -36,7 +36,6 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
 #include "platform/ImageCodec.h"
 #include "platform/Windowing.h"
 

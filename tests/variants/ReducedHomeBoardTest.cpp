@@ -27,7 +27,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
-#include "WorkerCodes.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"

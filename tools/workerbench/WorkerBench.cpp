@@ -14,7 +14,7 @@
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVServiceFiles.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformPaths.h"
 

@@ -16,7 +16,6 @@
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 

@@ -18,7 +18,6 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 namespace {
 
@@ -288,14 +287,14 @@ int HighLevelReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint
     case kNotifyToggleUp:
         if (m_options[0] && id == kRows[0].id && m_options[0]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
-            PostUiMessage(kMsgFocusLast, 0, 0);
+            PostUiMessage(screenmsg::kFocusLast, 0, 0);
         }
         return 1;
     case kNotifyToggleDown: {
         const int last = m_optionCount - 1;
         if (last >= 0 && m_options[last] && id == kRows[last].id && m_options[last]->IsFocused()) {
             EventRouter::Instance().SetHandler(this);
-            PostUiMessage(kMsgFocusFirst, 0, 0);
+            PostUiMessage(screenmsg::kFocusFirst, 0, 0);
         }
         return 1;
     }
@@ -316,8 +315,8 @@ int HighLevelReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint
 int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
 {
     switch (code) {
-    case kMsgFocusFirst: FocusOption(0); break;
-    case kMsgFocusLast: FocusOption(m_optionCount - 1); break;
+    case screenmsg::kFocusFirst: FocusOption(0); break;
+    case screenmsg::kFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kAccountDataReady:
         ShowAccountPage();
         KVCommTransaction::Instance().CancelReadingDownload();

@@ -17,7 +17,6 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 #include <algorithm>
 
@@ -26,7 +25,6 @@ namespace {
 namespace L = reduced::account;
 
 constexpr uint32_t kFocusNotice = 3;
-constexpr uint32_t kNotifyAccountReady = 0x3004;  // registered; the account is on the device
 constexpr uint8_t kFailAddress = 242;
 constexpr uint32_t kMinPassword = 3;
 constexpr uint32_t kMinMobile = 11;
@@ -545,7 +543,7 @@ int KVUserRegReduced::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t
     case kRegisterFailed:
     case kLoggingIn: return KVUserReg::HandleStateSysMsg(code, wParam, lParam);
     case kRegistering:
-        if (code == kNotifyAccountReady) {
+        if (code == notify::kAccountReady) {
             StopBusyAnimation();
             SetState(kUpdated);
             return 1;

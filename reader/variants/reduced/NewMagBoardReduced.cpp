@@ -13,7 +13,7 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "WorkerCodes.h"
+#include "EventCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -24,7 +24,6 @@ using namespace reduced;
 namespace {
 
 // The service's answer to a magazine choice: its status (0 to 3) in the first argument.
-constexpr uint32_t kChoiceAnswer = 0x300F;
 constexpr uint32_t kChoiceFailed = 0xFFFFFFFF;
 
 enum Tip {
@@ -205,10 +204,10 @@ void NewMagBoardReduced::DoTreeAction()
             return;
         }
         BuildConfirmText(word);
-        HandBack(kMsgConfirmPrice, 0);
+        HandBack(screenmsg::kPriceAsked, 0);
     } else if (word != 0) {
         // The manager shows the offers from the price record of this board's record.
-        HandBack(kMsgOffers, 0);
+        HandBack(screenmsg::kOffersAsked, 0);
     } else {
         ShowMessage(TipText(kTipFree));
     }
@@ -263,7 +262,7 @@ int NewMagBoardReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, ui
 
 int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
-    if (code == kChoiceAnswer) {
+    if (code == notify::kChoiceResult) {
         EndChoice(ChoiceOutcomeTip(wParam));
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
 #include "DrawHelpers.h"
+#include "EventCodes.h"
 #include "HighLevel.h"
 #include "HighLevelReduced.h"
 #include "KVCMNETComm.h"
@@ -48,7 +49,12 @@ const MainTop::BuildTable kTop{4, kTabW, kTabW, kTabH, 4 * kTabW, kTabH, kPictur
 // online board's boxes and the page progress. No RSS screens, net-content viewer, system
 // messages or exit question.
 const KVMain::SwitchRange kServed[] = {
-    {8520, 8521}, {8525, 8525}, {8528, 8528}, {8531, 8533}, {8539, 8543}, {0x300A, 0x300A},
+    {screenmsg::kListChosen, screenmsg::kOnlineBoardBack},
+    {screenmsg::kBoardLeft, screenmsg::kBoardLeft},
+    {screenmsg::kCustomizeShown, screenmsg::kCustomizeShown},
+    {screenmsg::kEdgeRight, screenmsg::kFormBack},
+    {screenmsg::kOffersAsked, screenmsg::kBoxSecond},
+    {notify::kReadingPage, notify::kReadingPage},
 };
 
 // The menu: the option pages and the two account items.

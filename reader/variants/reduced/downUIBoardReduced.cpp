@@ -17,7 +17,6 @@
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
-#include "WorkerCodes.h"
 
 using namespace dlboard;
 
@@ -293,7 +292,7 @@ int downUIBoardReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, ui
 int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case kMsgHandOver:
+    case screenmsg::kBoardLeft:
         HandOver(code, wParam, lParam);
         return 1;
     case notify::kBackgroundPage: {
