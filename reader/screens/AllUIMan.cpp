@@ -74,7 +74,7 @@ void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t 
 
 void AppendPrice(char16_t* line, uint32_t titleId)
 {
-    home::AppendPrice(line, AllUIMan::kDetailUnits, home::FindPrice(titleId, &PriceRecord::value8));
+    home::AppendKnownPrice(line, AllUIMan::kDetailUnits, titleId, &PriceRecord::value8);
 }
 
 void AppendSize(char16_t* line, const CatalogRecord& record)

@@ -242,18 +242,32 @@ void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint
     AppendUnits(out, capacity, field, units, span.from, span.count);
 }
 
-uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field)
+uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field, int* found)
 {
+    if (found)
+        *found = 0;
     LockedPtrList* prices = EventRouter::Instance().GetList(EventRouter::kListPrices);
     if (!prices)
         return 0;
     LockedPtrList::Hold hold(*prices);
     for (uint32_t i = 0; i < prices->GetCount(); ++i) {
         const auto* price = static_cast<const PriceRecord*>(prices->GetAt(i));
-        if (price && price->magazineId == titleId)
+        if (price && price->magazineId == titleId) {
+            if (found)
+                *found = 1;
             return price->*field;
+        }
     }
     return 0;
+}
+
+int AppendKnownPrice(char16_t* out, size_t capacity, uint32_t titleId, uint32_t PriceRecord::*field)
+{
+    int found = 0;
+    const uint32_t word = FindPrice(titleId, field, &found);
+    if (found)
+        AppendPrice(out, capacity, word);
+    return found;
 }
 
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord)

@@ -85,9 +85,12 @@ enum class IssuePart { kYear, kShortYear, kMonth, kName };
 void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part);
 // The price word of a title id in the shared price list (the record's field), 0 when the
 // list has no record of it.
-uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field);
+uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field, int* found = nullptr);
 // "whole.fraction" of a price word (whole units above the low byte, the fraction in it).
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord);
+// The title's price (the record's field) once its price record has come; nothing before, so
+// that a price not known yet never reads as free. 1 when appended.
+int AppendKnownPrice(char16_t* out, size_t capacity, uint32_t titleId, uint32_t PriceRecord::*field);
 // The size of a magazine for every board: below 1024 "<n>K", else "<n / 1024>.<d>M" with
 // d = (n mod 1024) / 100, at most 9 (1000-1023 KB past a whole MB is not ".10").
 // kDropZeroTenth leaves out ".0" and kBlankZero writes nothing for 0 (the download board).

@@ -33,6 +33,8 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
     out += " title=" + Utf8(board.GetTitleText()) + " price=" + Utf8(board.GetPriceText());
     out += " size=" + Utf8(board.GetSizeText());
     out += " cover=" + std::to_string(board.HasCover()) + " magbusy=" + std::to_string(board.IsBusy());
+    static const char* const kSources[] = {"-", "list", "fetched"};
+    out += " coverfrom=" + std::string(kSources[board.GetCoverSource()]);
     out += " message=" + (board.IsMessageShown() ? Utf8(board.GetMessage()) : std::string("-"));
     if (board.GetList())
         out += " issues=" + Rows(board.GetList());

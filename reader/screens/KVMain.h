@@ -213,7 +213,7 @@ private:
     static int IsServed(uint32_t code);
     // One handler per group of switch messages, found through the table in KVMainSwitch.cpp.
     static const SwitchRow kSwitchRows[];
-    static const uint32_t kSwitchRowCount;
+    static const SwitchRow* FindSwitchRow(uint32_t code);
     int OnListChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnOnlineBoardBack(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnEdgeTab(uint32_t code, uint32_t wParam, uint32_t lParam);

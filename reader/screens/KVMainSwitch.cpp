@@ -21,22 +21,25 @@ const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {notify::kReadingPage, notify::kReadingPage, &KVMain::OnReadingPage},
 };
 
-const uint32_t KVMain::kSwitchRowCount = sizeof(kSwitchRows) / sizeof(kSwitchRows[0]);
+const KVMain::SwitchRow* KVMain::FindSwitchRow(uint32_t code)
+{
+    for (const SwitchRow& row : kSwitchRows)
+        if (code >= row.first && code <= row.last)
+            return &row;
+    return nullptr;
+}
 
 int KVMain::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
     DeleteDiscarded();
-    // While a box of the manager is up, what is not a screen switch (the worker's notices,
-    // the busy indicator's timer) still belongs to the board under the box.
-    const int switchMessage = code >= screenmsg::kFirst && code <= screenmsg::kLast;
-    if (m_boxHandler && (m_exitBox || m_dynamicBox) && !switchMessage)
+    // While a box of the manager is up, what is not one of the rows below (the worker's notices,
+    // a cover or a price for the online board, the busy indicator's timer) still belongs to
+    // the board under the box, or it would be lost. A reading page keeps its own row.
+    if (m_boxHandler && (m_exitBox || m_dynamicBox) && !FindSwitchRow(code))
         return m_boxHandler->HandleSysMsg(code, wParam, lParam, tick);
-    for (uint32_t i = 0; i < kSwitchRowCount; ++i) {
-        const SwitchRow& row = kSwitchRows[i];
-        // A screen the build does not have: its messages change nothing.
-        if (code >= row.first && code <= row.last)
-            return IsServed(code) ? (this->*row.handler)(code, wParam, lParam) : 1;
-    }
+    // A screen the build does not have: its messages change nothing.
+    if (const SwitchRow* row = FindSwitchRow(code))
+        return IsServed(code) ? (this->*row->handler)(code, wParam, lParam) : 1;
     if (code == kMsgUiTimerExpired)
         StepBusyAnimation();
     return 1;

@@ -12,6 +12,7 @@
 #include "KVCommTransaction.h"
 #include "KVImage.h"
 #include "KVPath.h"
+#include "IdFilePath.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
 #include "MagBoardCommon.h"
@@ -41,6 +42,7 @@ constexpr uint32_t kDownImage = 160;
 constexpr uint32_t kDownFocusImage = 161;
 
 constexpr uint32_t kBusyInterval = 500;
+constexpr int kUiNothingListed = 121;
 
 // Tip texts of the board.
 enum Tip {
@@ -71,7 +73,9 @@ const NewMagBoard::Geometry NewMagBoard::kPocketPc{
     240, 320, {5, 299}, {100, 302}, {64, 298},
     4, 200, 299, 36, 21, 302,
     74, 250, 15, 25, {7, 20}, 1,
-    4, 62, 60, 80, {21, 25}, 8, 7,
+    // Strip pictures stand inside the 39 x 48 frames drawn at a 62-pixel pitch; the focus
+    // outline goes round the frame.
+    4, 62, 30, 42, {20, 25}, 3, 3,
     74, {8, 6}, 79, {6, 289}, 0,
     120, 94, 3, 12, 5, {98, 204},
     {105, 14, 110, 147}, {105, 14, 110, 146}, {98, 173, 142, 60}, {68, 175, 161, 25},
@@ -277,10 +281,7 @@ void NewMagBoard::BuildListView()
 {
     m_count = CatalogCount();
     if (m_count == 0) {
-        m_hasRecord = 0;
-        if (m_list)
-            ClearList();
-        SetArrows(0, 0);
+        ShowNothingListed();
         return;
     }
     const Geometry& g = m_geometry;
@@ -338,6 +339,20 @@ void NewMagBoard::BuildListView()
     SetFocusedChild(m_tree, 1);
 }
 
+// The class lists nothing: the cover area says so instead of standing blank.
+void NewMagBoard::ShowNothingListed()
+{
+    m_hasRecord = 0;
+    ClearList();
+    SetArrows(0, 0);
+    m_cover.reset();
+    *m_coverCell = ImageCell{};
+    m_coverSource = kCoverNone;
+    ShowCoverPlaceholder(UiText(kUiNothingListed));
+    UpdatePriceText();
+    InvalidateRect(0, 0, m_geometry.width, m_geometry.height);
+}
+
 // Pages are of ten rows: row i is on page i / 10, which is never past the last page.
 void NewMagBoard::SelectInList(int index)
 {
@@ -362,10 +377,7 @@ void NewMagBoard::BuildThumbnailStrip()
 {
     m_count = CatalogCount();
     if (m_count == 0) {
-        m_hasRecord = 0;
-        if (m_strip)
-            ClearList();
-        SetArrows(0, 0);
+        ShowNothingListed();
         return;
     }
     const Geometry& g = m_geometry;
@@ -486,10 +498,9 @@ void NewMagBoard::UpdatePriceText()
     m_title[0] = m_priceText[0] = m_sizeText[0] = 0;
     if (m_hasRecord) {
         Append(m_title, std::size(m_title), m_record.title);
-        PriceRecord price;
-        const uint32_t word = CopyPriceRecord(m_record.titleId, &price) ? PriceWord(price) : 0;
-        AppendPrice(m_priceText, std::size(m_priceText), word);
-        Append(m_priceText, std::size(m_priceText), TipText(kTipCurrency));
+        // No price is shown before the magazine's price record has come.
+        if (home::AppendKnownPrice(m_priceText, std::size(m_priceText), m_record.titleId, &PriceRecord::value8))
+            Append(m_priceText, std::size(m_priceText), TipText(kTipCurrency));
         const uint32_t shown = GetShownMagazineId();
         uint32_t size = 0;
         for (uint32_t e = 0; e < CatalogRecord::kKeptIssues && e < m_record.issueCount; ++e)
@@ -508,10 +519,18 @@ int NewMagBoard::CoverPath(uint32_t magazineId, char16_t* out) const
     return BuildPicturePath(magazineId, out) && out[0];
 }
 
+int NewMagBoard::FetchedCoverPath(char16_t* out) const
+{
+    const uint32_t shown = GetShownMagazineId();
+    return shown && BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, shown, u".jpg", out) && out[0];
+}
+
+// Whether the shown edition's cover has been fetched: the list picture does not count, or
+// the cover would never be asked for.
 int NewMagBoard::FindCoverPicture() const
 {
     char16_t path[kMaxPath] = {};
-    if (!m_hasRecord || !CoverPath(m_record.titleId, path))
+    if (!m_hasRecord || !FetchedCoverPath(path))
         return 0;
     KVFile file;
     return file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
@@ -522,12 +541,20 @@ int NewMagBoard::HasCover() const
     return m_cover && m_cover->GetDecoded() ? 1 : 0;
 }
 
+// The cover the worker fetched for the shown edition; until it has come, the title's list
+// picture stands in for it.
 void NewMagBoard::LoadCoverPicture()
 {
     char16_t path[kMaxPath] = {};
     auto cover = std::make_unique<KVImage>();
-    if (m_hasRecord && CoverPath(m_record.titleId, path))
-        cover->LoadFile(path);
+    m_coverSource = kCoverNone;
+    if (m_hasRecord && FetchedCoverPath(path) && cover->LoadFile(path) && cover->GetDecoded()) {
+        m_coverSource = kCoverFetched;
+    } else {
+        cover = std::make_unique<KVImage>();
+        if (m_hasRecord && CoverPath(m_record.titleId, path) && cover->LoadFile(path) && cover->GetDecoded())
+            m_coverSource = kCoverListPicture;
+    }
     m_cover = std::move(cover);
     *m_coverCell = ImageCell{m_cover.get(), 0, 0, 0, 0};
     m_placeholder = 0;
@@ -538,11 +565,16 @@ void NewMagBoard::LoadCoverPicture()
 
 void NewMagBoard::LoadCoverOrPlaceholder()
 {
+    LoadCoverOr(TipText(kTipNoCover));
+}
+
+void NewMagBoard::LoadCoverOr(const char16_t* placeholderText)
+{
     LoadCoverPicture();
     if (!HasCover()) {
         m_cover.reset();
         *m_coverCell = ImageCell{};
-        ShowCoverPlaceholder(TipText(kTipNoCover));
+        ShowCoverPlaceholder(placeholderText);
     }
 }
 
@@ -560,8 +592,9 @@ void NewMagBoard::RequestCover()
     if (!m_hasRecord)
         return;
     const int answer = PostRequest(request::kCover, GetShownMagazineId(), 0, 2);
+    // While the cover is fetched the list picture shows, or the placeholder says it comes.
     if (m_geometry.coverWaitsUnlessRefused ? answer != 0 : answer == 1)
-        ShowCoverPlaceholder(TipText(kTipCoverRequested));
+        LoadCoverOr(TipText(kTipCoverRequested));
     else
         LoadCoverOrPlaceholder();
 }

@@ -155,6 +155,10 @@ public:
     BottomTimer* GetClock() const { return m_timer; }
     int IsPlaceholderShown() const { return m_placeholder; }
     int HasCover() const;
+    // What the cover area shows: nothing, the title's list picture (while the edition's
+    // cover is fetched) or the edition's fetched cover.
+    enum CoverSource { kCoverNone = 0, kCoverListPicture = 1, kCoverFetched = 2 };
+    int GetCoverSource() const { return m_coverSource; }
     UIList* GetList() const { return m_list; }
     UIList* GetStrip() const { return m_strip; }
     UITree* GetTree() const { return m_tree; }
@@ -197,6 +201,7 @@ protected:
     CatalogRecord m_record;
     std::unique_ptr<KVImage> m_cover;
     ImageCell* m_coverCell = nullptr;
+    int m_coverSource = kCoverNone;
     int m_placeholderPending = 0;
     int m_placeholder = 0;
     const char16_t* m_placeholderText = nullptr;
@@ -219,6 +224,7 @@ private:
     void CreateCatalogTree();
     void BuildListView();
     void BuildThumbnailStrip();
+    void ShowNothingListed();
     void FillStripCells();
     void ClearList();
     void SetArrows(int up, int down);
@@ -228,8 +234,12 @@ private:
     // Takes the record at index and shows its cover (or the placeholder) and price.
     void ShowRecord(int index);
     int CoverPath(uint32_t magazineId, char16_t* out) const;
+    // The cover fetched for the shown edition ("cover" folder, by the edition's id).
+    int FetchedCoverPath(char16_t* out) const;
     void LoadCoverPicture();
     void LoadCoverOrPlaceholder();
+    // The cover (or the list picture), else the placeholder with the text.
+    void LoadCoverOr(const char16_t* placeholderText);
     void ShowCoverPlaceholder(const char16_t* text);
     void ScrollStripForward();
     void ScrollStripBack();

@@ -70,14 +70,16 @@ const downUIBoard::Layout downUIBoard::kPocketPc{
     kWidth, kHeight, kMenuTexts, 6,
     55, 180, 0, {1, 5},
     140, 205, {71, 4},
-    60, 100, {6, 180},
+    // The status line under the menu, within its column.
+    50, 100, {6, 180},
     {79, 210}, {79, 210},
     25, 42,
     5, 40, {5, 38, 72, 108},
     202, {214, 4},
     2, 9,
     140, 208, 60, 80, 104, 130, 10,
-    140, 200, 0, 70, 70,
+    // Queue rows: the title, then the issue beside it, both within the list's width.
+    140, 200, 0, 85, 40,
     {0, 44, 240, 256},
     0,
     1, u":\r\n",
@@ -91,6 +93,9 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
                         : m_pageKind == kPageBackground ? kRowBackground
                                                         : kRowMessages;
     m_menu->SetSelection(row, 0);
+    // The status line stands in the menu's narrow column: its size and progress take lines
+    // of their own.
+    m_status->SetItemPerLine(1);
     EventRouter::Instance().SetHandler(this);
     UpdateStatus();
     if (m_pageKind == kPageOpened || m_pageKind == kPageBackground)
@@ -272,6 +277,10 @@ void downUIBoard::SetQueueLayout()
 // and delete on the queue page.
 void downUIBoard::FillDetailBoard()
 {
+    // The buttons leave with the board's focus: none keeps a focused look.
+    for (UIButton* button : {m_start, m_pause, m_read, m_delete, m_up, m_down})
+        if (button)
+            button->SetFocusedFlag(0);
     m_detail->ClearChildren();
     if (m_pageKind == kPageQueue) {
         UIButton* first = m_downloadState == kRunning && !m_ids.empty() ? m_pause : m_start;
@@ -323,6 +332,8 @@ void downUIBoard::ShowAccountPage()
 {
     HideDownloadControls();
     m_pageKind = kPageNone;
+    // The status line belongs to the download pages.
+    UpdateStatus();
     if (!m_account) {
         m_account = new UIList(kAccountListId, 145, 150, 0, 0, UIList::kIconLeft);
         const TextStyle style{12, 0, 17, 17, 17, 0};
@@ -438,11 +449,29 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
     } else if (listPage && row >= kRowOpened && row <= kRowQueue && m_ids.empty()) {
         surface->DrawString(105, 105, UiText(121), &kDarkText);
     }
-    if (m_statusBoxShown && m_statusBoxText) {
-        const Rect box{87, 120, 90, 25};
-        surface->FillRoundRect(box, 4, 4, kBoxFill);
-        surface->DrawRoundRect(box, 4, 4, kBoxLine);
-        // A long notice is cut at the box's edge.
-        DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
-    }
+}
+
+// The notice box stands over the page's lists: it is painted after the board's controls.
+void downUIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+{
+    UIBoard::Draw(surface, originX, originY);
+    PaintStatusBox(surface);
+}
+
+void downUIBoard::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                            int32_t clipW, int32_t clipH)
+{
+    UIBoard::PaintRect(surface, originX, originY, clipX, clipY, clipW, clipH);
+    PaintStatusBox(surface);
+}
+
+void downUIBoard::PaintStatusBox(KVScreenImage* surface) const
+{
+    if (!surface || !m_statusBoxShown || !m_statusBoxText)
+        return;
+    const Rect box{87, 120, 90, 25};
+    surface->FillRoundRect(box, 4, 4, kBoxFill);
+    surface->DrawRoundRect(box, 4, 4, kBoxLine);
+    // A long notice is cut at the box's edge.
+    DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
 }

@@ -55,6 +55,8 @@ public:
     static constexpr uint32_t kLinkBufferSize = 256;
     static constexpr uint32_t kLineUnits = 20;
     static constexpr int kAccountLines = 7;
+    // Tip of a queued magazine the service cannot complete.
+    static constexpr int kTipIncomplete = 108;
 
     enum PageKind : int16_t { kPageOpened = 2, kPageBackground = 3, kPageQueue = 4, kPageCurrent = 5, kPageNone = 10 };
     enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,
@@ -107,6 +109,9 @@ public:
     ~downUIBoard() override;
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
+                   int32_t clipW, int32_t clipH) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
@@ -223,6 +228,7 @@ protected:
     void HandOver(uint32_t code, uint32_t wParam, uint32_t lParam);
     void StopBusy();
     void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
+    void PaintStatusBox(KVScreenImage* surface) const;
 
     const Layout m_layout;
     DownloadBoardHost* m_owner;

@@ -240,6 +240,9 @@ void downUIBoard::OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step
     } else if (step == request::kLogin && error == 6) {
         StopBusy();
         SetStatusText(1, TipText(81));
+    } else if (failed == request::kBackgroundDownload && error == notify::kErrorServiceIncomplete) {
+        SetStatusText(1, TipText(kTipIncomplete));
+        UpdateStatus();
     } else if (const char16_t* storage = home::StorageTip(error)) {
         SetStatusText(1, storage);  // a download (or the message list) the storage refused
     }

@@ -323,8 +323,12 @@ void downUIBoard::UpdateStatus()
     LoadListRecord r;
     if (CopyRowRecord(&r)) {
         CopyCut(m_statusName, TextFrom(r.issue, 8), kLineUnits);
-        if (m_layout.statusSize)
+        if (m_layout.statusSize) {
             FormatSize(r.issueValue, m_statusSize, kLineUnits);
+            // The size has a line of its own, so that no word of the narrow line is split.
+            if (m_statusName[0])
+                AppendCut(m_statusName, u"\r\n", kLineUnits);
+        }
         if (r.pageCount) {
             CopyCut(m_statusProgress, UiText(15), kLineUnits);
             AppendCut(m_statusProgress, m_layout.progressColon, kLineUnits);
@@ -332,6 +336,11 @@ void downUIBoard::UpdateStatus()
             AppendCut(m_statusProgress, u"/", kLineUnits);
             home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);
             AppendCut(m_statusProgress, UiText(16), kLineUnits);
+        }
+        // A magazine the service cannot complete says so for as long as it stays queued.
+        if (!r.complete && KVCommTransaction::Instance().IsStalled(r.magazineId)) {
+            AppendCut(m_statusProgress, u"\r\n", kLineUnits);
+            AppendCut(m_statusProgress, TipText(kTipIncomplete), kLineUnits);
         }
     }
     if (m_status)
@@ -393,8 +402,11 @@ void downUIBoard::DeleteSelected()
     else
         KVCommTransaction::Instance().DeleteMagazine(id);
     RefreshRows();
-    if (m_ids.empty())
+    if (m_ids.empty()) {
         FillDetailBoard();
+        // Nothing is left to act on: the menu takes the focus.
+        SetFocusedChild(m_menu, 1);
+    }
     const Rect& area = m_layout.pageRepaint;
     RepaintRoot(area.x, area.y, area.w, area.h);
 }
@@ -405,8 +417,12 @@ void downUIBoard::SwapDetailButton(uint32_t showId)
         return;
     UIButton* show = showId == kPauseId ? m_pause : m_start;
     UIButton* hide = showId == kPauseId ? m_start : m_pause;
-    if (m_detail->ReplaceChild(hide, show))
+    if (m_detail->ReplaceChild(hide, show)) {
+        // The button taking the place takes its focus and its focused look.
+        show->SetFocusedFlag(hide->IsFocused());
+        hide->SetFocusedFlag(0);
         m_detail->InvalidateRect(0, 0, 150, 42);
+    }
 }
 
 void downUIBoard::PauseDownloads()

@@ -37,6 +37,12 @@ std::string downUIBoard::DescribeState() const
     for (uint32_t i = 0; m_detail && m_detail->GetParent() && i < m_detail->GetChildCount(); ++i)
         buttons += (i ? "," : "") + std::to_string(m_detail->GetChild(i)->GetId());
     out += " buttons=" + (buttons.empty() ? std::string("-") : buttons);
+    // The detail buttons drawn with their focused face.
+    std::string lit;
+    for (uint32_t i = 0; m_detail && m_detail->GetParent() && i < m_detail->GetChildCount(); ++i)
+        if (m_detail->GetChild(i)->IsFocused())
+            lit += (lit.empty() ? "" : ",") + std::to_string(m_detail->GetChild(i)->GetId());
+    out += " lit=" + (lit.empty() ? std::string("-") : lit);
     out += " scroll=" + std::string(m_scroll->GetParent() ? "shown" : "hidden");
     if (m_scroll->GetParent())
         out += "(" + std::to_string(m_scroll->GetMinimum()) + ".." + std::to_string(m_scroll->GetMaximum()) + "@" +

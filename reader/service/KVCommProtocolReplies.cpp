@@ -159,7 +159,7 @@ int KVCommProtocol::ReadMagListReply(uint8_t* body, uint32_t size)
     uint8_t flags[kMaxListEntries];
     if (!c.Ok() || count > kMaxListEntries || !ReadListEntries(c, count, ids, flags))
         return 0;
-    ReplaceListedIds(ids, flags, count, kind != 3);
+    ReplaceListedIds(ids, flags, count, true);
     return m_store->SaveListReply(kind, variant, body, size);
 }
 

@@ -611,6 +611,12 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 
 // ---- the worker ------------------------------------------------------------------------
 
+int KVCommTransaction::IsStalled(uint32_t magazineId)
+{
+    std::lock_guard<std::mutex> guard(m_state);
+    return std::find(m_stalled.begin(), m_stalled.end(), magazineId) != m_stalled.end() ? 1 : 0;
+}
+
 void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)
 {
     // The page note held back goes first, so a screen sees the last page before what follows.

@@ -95,6 +95,9 @@ public:
     void OnTimerTick();
     void CancelReadingDownload();
     void SetAutoDownload(uint32_t magazineId, int on);
+    // 1 when a pass of the magazine's background download brought nothing: the service
+    // cannot complete it, and it is skipped until the user starts it again.
+    int IsStalled(uint32_t magazineId);
     // The wanted page as the download numbers it: from 1, 0 for none (the viewer's index goes
     // through ReadingPageOfIndex).
     void SetReadingPage(uint16_t page) { m_readingPage.store(page); }

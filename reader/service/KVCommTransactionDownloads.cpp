@@ -155,9 +155,17 @@ int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
     const int result = DownloadPages(magazineId, titleId, false);
     LoadListRecord listed;
     if (result && !m_pagesGained && KVDownloadList::CopyRecord(magazineId, &listed) && !listed.complete) {
-        std::lock_guard<std::mutex> guard(m_state);
-        if (std::find(m_stalled.begin(), m_stalled.end(), magazineId) == m_stalled.end())
-            m_stalled.push_back(magazineId);
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> guard(m_state);
+            first = std::find(m_stalled.begin(), m_stalled.end(), magazineId) == m_stalled.end();
+            if (first)
+                m_stalled.push_back(magazineId);
+        }
+        // The user is told once that the service cannot complete it.
+        if (first)
+            Notify(notify::kError, notify::ErrorParam(notify::kErrorServiceIncomplete, request::kBackgroundDownload),
+                   request::kBackgroundDownload);
     }
     // The magazine was deleted while it downloaded: its files go now that they are closed.
     if (magazineId && KVDownloadList::GetDeleteMark() == magazineId) {

@@ -59,7 +59,7 @@ const UIDYMessageBox::Layout* g_layout = &UIDYMessageBox::kPocketPc;
 
 const UIDYMessageBox::Layout UIDYMessageBox::kPocketPc{
     240, 130, 190, 240, 320, 42, 21, 105, 20, 180, {30, 25, 180, 80}, 40, 140,
-    {50, 200, 180, 80}, {30, 200, 200, 80}, {15, 200, 200, 80}, {15, 196, 213, 80}, 0,
+    {50, 200, 180, 80}, {30, 200, 200, 80}, {15, 200, 200, 80}, {15, 196, 213, 80}, 1,
 };
 
 void UIDYMessageBox::InstallLayout(const Layout& layout)
@@ -159,6 +159,11 @@ std::unique_ptr<UIButton> UIDYMessageBox::MakeButton(uint32_t id, const ImageCel
     button->SetSize(m_layout.buttonW, m_layout.buttonH);
     button->SetStateMasks(m_mask, m_mask, m_mask, m_mask);
     button->SetListener(this);
+    // Left and Right go between the two buttons, as in every box with two answers.
+    if (id == kFirstButtonId)
+        button->SetNextFocusKey(int16_t(kKeyRight));
+    else
+        button->SetPrevFocusKey(int16_t(kKeyLeft));
     if (m_layout.captioned)
         UIMessage::SetCentredCaption(button.get(),
                                      AppController::Instance().GetUiText(id == kFirstButtonId ? UIMessage::kOkText

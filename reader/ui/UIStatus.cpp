@@ -64,7 +64,8 @@ LayoutPoint UIStatus::DrawPart(KVScreenImage* surface, const Rect& area, const T
     LayoutPoint next;
     DrawWrappedText(&next, surface, area, &style, 0, text, &consumed, 0, 0, m_lineSpacing, position.x, position.y,
                     nullptr);
-    if (consumed)
+    // The gap parts items on one line; a text that ended its line leaves none.
+    if (consumed && next.x > 0)
         next.x += 8 * int32_t(style.size) / 5;
     return next;
 }
@@ -77,6 +78,8 @@ void UIStatus::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
     const Rect area{originX + r.x, originY + r.y, r.w, r.h};
     LayoutPoint position;
     for (int16_t i = 0; i < m_count; ++i) {
+        if (m_itemPerLine && i > 0 && position.x > 0)
+            position = DrawPart(surface, area, m_labelStyle, u"\r\n", position);
         position = DrawPart(surface, area, m_labelStyle, m_labels[i], position);
         position = DrawPart(surface, area, m_valueStyle, m_values[i], position);
     }

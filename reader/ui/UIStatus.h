@@ -43,6 +43,9 @@ public:
     void SetStyles(const UIStatusStyles* pair);
     // Pixels between wrapped lines; -1 (the default) leaves the text's own spacing.
     void SetLineSpacing(int32_t spacing) { m_lineSpacing = spacing; }
+    // 1: every item starts a line of its own (a narrow line would split the next item's
+    // words); 0 (the default): each text follows the one before.
+    void SetItemPerLine(int on) { m_itemPerLine = on; }
 
 private:
     // Draws one text from position; answers where the next one starts.
@@ -53,6 +56,7 @@ private:
     const char16_t* m_labels[kMaxItems] = {};
     int16_t m_count = 0;
     int32_t m_lineSpacing = -1;
+    int m_itemPerLine = 0;
     TextStyle m_valueStyle{11, 0, 17, 17, 17, 0};
     TextStyle m_labelStyle{11, 0, 17, 17, 17, 0};
 };

@@ -147,16 +147,6 @@ protected:
     }
 };
 
-// Pixels of the rectangle whose colour is (or, with `other`, is not) the given one.
-int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color colour, bool other = false)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            n += (s.ColorAt(x, y) == colour) != other;
-    return n;
-}
-
 const plat::Color kWhite{255, 255, 255};
 
 // A pen tap at a screen point.

@@ -38,16 +38,6 @@ protected:
     }
 };
 
-// Pixels of r in colour c.
-int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color c)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            n += s.ColorAt(x, y) == c;
-    return n;
-}
-
 // Dark text pixels in r.
 int Ink(const plat::Surface& s, int x0, int y0, int w, int h)
 {

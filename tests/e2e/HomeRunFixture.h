@@ -43,6 +43,16 @@ inline int Count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Pixels of the rectangle whose colour is (or, with `other`, is not) the given one.
+inline int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color colour, bool other = false)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += (s.ColorAt(x, y) == colour) != other;
+    return n;
+}
+
 // Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
 inline const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
 // The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The

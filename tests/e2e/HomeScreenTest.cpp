@@ -618,8 +618,9 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     EXPECT_EQ(Field(run.states.at("cancelled"), "custom"), "state2,edition1,sections2,confirm0");
     EXPECT_EQ(Field(run.states.at("left"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("left"), "children"), "198,5899");
-    // The issues of the class, each cut from the issue text as year, month and issue.
-    EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年05月第12期|").size()), "26年05月第12期|");
+    // The issues of the class, each cut from the issue text as year and month (the double's
+    // editions of a class carry no issue name).
+    EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年12月|").size()), "26年12月|");
     EXPECT_FALSE(fs::exists(mag / "5001.dat")) << "nothing was confirmed";
     EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11111");
     // The customisation board's frame: its title and the checked article rows, in colour.

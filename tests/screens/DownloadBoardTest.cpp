@@ -267,7 +267,8 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
     EXPECT_EQ(m_board->GetItemList()->GetRowsPerPage(), 9);
     EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n3/10" + Ui(16));
     EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"1.1M");
-    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101");  // the issue name from unit 8 on
+    // The issue name from unit 8 on; the size follows on a line of its own.
+    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101\r\n");
     Frame("queue");
 
     // A page arrives: the worker changes the record, the board reads it again.

@@ -183,12 +183,14 @@ TEST_F(HomeScreenTest, DetailLinesShowPriceAndTheSizeOfTheDevicesIssue)
         std::u16string price, size;
     } cases[] = {
         {{11, u"a", 1536, 9}, 1, 2, 5, u"2.5", u"1.5M"},
-        {{12, u"b", 1023, 9}, 0, 0, 0, u"0.0", u"1023K"},
+        // A free magazine's record says 0.0; without its record a price is not shown, as
+        // it is not known to be free.
+        {{12, u"b", 1023, 9}, 1, 0, 0, u"0.0", u"1023K"},
         {{13, u"c", 1024, 9}, 1, 12, 0, u"12.0", u"1.0M"},
         // 1023 KB past two MB: one digit after the point, never "2.10M".
-        {{14, u"d", 3071, 9}, 0, 0, 0, u"0.0", u"2.9M"},
+        {{14, u"d", 3071, 9}, 0, 0, 0, u"", u"2.9M"},
         // No size for the device's screen class: the larger of the two.
-        {{15, u"e", 0, 800}, 0, 0, 0, u"0.0", u"800K"},
+        {{15, u"e", 0, 800}, 0, 0, 0, u"", u"800K"},
     };
     for (const Case& c : cases) {
         AddTitle(c.title);
@@ -575,7 +577,6 @@ TEST_F(HomeScreenTest, EveryBoxButtonCarriesItsWholeCaption)
     AddPrice(61, 3, 5);
     main->HandleSysMsg(8520, 1, 0, 0);
     ASSERT_NE(main->GetOnlineBoard(), nullptr);
-    // The captions of these boxes are mended on the branch that reworks the online boards.
     const struct {
         uint32_t code;
         const char* what;
@@ -585,7 +586,7 @@ TEST_F(HomeScreenTest, EveryBoxButtonCarriesItsWholeCaption)
         main->HandleSysMsg(box.code, 0, 0, 0);
         UIDYMessageBox* shown = main->GetDynamicBox();
         ASSERT_NE(shown, nullptr) << box.what;
-        captions::ExpectCaptionsWhole(shown, box.what, "boards");
+        captions::ExpectCaptionsWhole(shown, box.what);
         main->HandleSysMsg(8543, shown->GetId(), 0, 0);
         ASSERT_EQ(main->GetDynamicBox(), nullptr) << box.what;
     }

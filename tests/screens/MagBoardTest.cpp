@@ -152,8 +152,35 @@ TEST_F(MagBoardTest, PriceAndSizeTexts)
     std::u16string price = board->GetPriceText();
     EXPECT_EQ(price.substr(0, 3), u"1.5");
     EXPECT_EQ(std::u16string(board->GetSizeText()), u"1.4M");
+    // A magazine whose price record has not come shows no price, never a free one; its
+    // record's arrival shows it, and a record of 0 is free.
     Key(board->GetList(), kKeyDown);
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"");
+    AddPrice(6001, 0);
+    board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
     EXPECT_EQ(std::u16string(board->GetPriceText()).substr(0, 3), u"0.0");
+}
+
+// A class that lists nothing says so where the cover stands, in dark ink on the placeholder.
+TEST_F(MagBoardTest, EmptyClassSaysThereIsNothingToShow)
+{
+    for (int listKind : {0, 2}) {
+        SCOPED_TRACE(listKind);
+        auto board = OpenBoard(listKind, 0);
+        EXPECT_FALSE(board->HasRecord());
+        EXPECT_TRUE(board->IsPlaceholderShown());
+        UIBoard::GetRoot()->RedrawAll();
+        const plat::Surface& frame = *KVScreenImage::GetBackBuffer()->GetSurface();
+        int ink = 0;
+        for (int y = 50; y < 130; ++y)
+            for (int x = 122; x < 207; ++x)
+                ink += frame.ColorAt(x, y) == plat::Color{17, 17, 17};
+        EXPECT_GT(ink, 20);
+        if (const char* dir = std::getenv("MAGBOARD_FRAMES"))
+            plat::ImageCodec::WritePngFile(frame, std::string(dir) + "/newmagboard-empty-" +
+                                                      std::to_string(listKind) + ".png");
+        UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
+    }
 }
 
 // Read now posts the reading download of the shown edition; a local answer opens at once.

@@ -164,6 +164,7 @@ std::vector<Shown> Places()
         {Table::Tip, {26, 27, 43}, kFull, CoverPlaceholder()},
         {Table::Tip, {28, 29, 30, 31, 42, 44, 45, 48, 53, 54, 79, 81, 88, 89, 90, 99}, kBoth, HomeStatus()},
         {Table::Tip, {29, 48}, kFull, ViewerStatus()},
+        {Table::Tip, {108}, kFull, HomeStatus()},  // a magazine the service cannot complete
         {Table::Tip, {106, 107}, kBoth, HomeStatus()},  // storage refusals: the status boxes,
         {Table::Tip, {106, 107}, kFull, ViewerStatus()},  // the viewer's status line
         {Table::Tip, {106, 107}, kFull, MessageBoxText()},  // and the online board's box
@@ -282,6 +283,27 @@ protected:
                            uint32_t(text.size()), box.spacing, 0, 0, nullptr);
         return consumed >= text.size();
     }
+    // Whether a wrapped line of the text in the box would start with a closing mark (a full stop,
+    // a comma, a closing bracket), which a reader takes for a stray character.
+    static bool LeavesAMarkAlone(const std::u16string& text, const Box& box)
+    {
+        static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
+        KVScreenImage surface(240, 320);
+        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        for (uint32_t start = 0; start < text.size();) {
+            uint32_t consumed = 0;
+            MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
+                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+            if (consumed == 0)
+                return false;  // a line the box cannot hold: the fit check reports it
+            start += consumed;
+            while (start < text.size() && (text[start] == u' ' || text[start] == u'\r' || text[start] == u'\n'))
+                ++start;
+            if (start < text.size() && kClosing.find(text[start]) != std::u16string::npos)
+                return true;
+        }
+        return false;
+    }
     // The engines to measure with: the built-in font always, the installed one when found.
     static std::vector<plat::TextRenderer::Engine> Engines()
     {
@@ -355,6 +377,9 @@ TEST_F(TextTablesFitTest, EveryTextFitsTheBoxWhereItIsShown)
                 EXPECT_TRUE(Fits(text, s.box)) << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" runs out of the "
                                                << s.box.where << " (" << s.box.w << "x" << s.box.h << ", "
                                                << ScreenName(s.screens) << ")";
+                EXPECT_FALSE(LeavesAMarkAlone(text, s.box))
+                    << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" starts a line with a lone mark in the "
+                    << s.box.where << " (" << ScreenName(s.screens) << ")";
             }
         for (const Composed& c : ComposedTexts()) {
             const std::u16string text = c.text();

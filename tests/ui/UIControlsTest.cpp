@@ -284,4 +284,35 @@ TEST_F(ControlTest, StatusLineDrawsLabelThenValueWithAGap)
     EXPECT_LT(red.last, value.first);
 }
 
+// A narrow line keeps its words whole: a text that ended its line leaves no gap before the
+// next one, and with one item a line the next item starts at the left edge.
+TEST_F(ControlTest, StatusLineStartsALineWithoutAGap)
+{
+    const TextStyle red{11, 0, 200, 0, 0, 0};
+    const TextStyle blue{11, 0, 0, 0, 200, 0};
+    const Rect area{10, 50, 200, 40};
+    const struct {
+        const char16_t* label;
+        const char16_t* value;
+        int itemPerLine;
+    } cases[] = {{u"AB\r\n", u"C", 0}, {u"AB", nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.itemPerLine);
+        Paper();
+        UIStatus status(200, 40);
+        status.SetLabelStyle(&red);
+        status.SetValueStyle(&blue);
+        status.SetItemPerLine(c.itemPerLine);
+        status.AddItem(c.label, c.value);
+        if (!c.value)
+            status.AddItem(nullptr, u"C");
+        m_screen.AddChild(area.x, area.y, &status, 0, 0);
+        status.Draw(Surface(), 0, 0);
+        m_screen.RemoveChild(&status, 0, 0);
+        const auto value = ColumnsOf(kBlue, area);
+        ASSERT_GE(value.first, 0);
+        EXPECT_LE(value.first, area.x + 2);
+    }
+}
+
 }  // namespace

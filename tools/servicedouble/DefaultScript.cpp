@@ -55,6 +55,7 @@ Bytes DefaultScript::Login(const DecodedFields& f, ServiceModel& model)
         return RB::Status(kWrongPassword);
     const UpdatePackage& update = model.update;
     const bool offerUpdate = !update.bytes.empty() && update.newestVersion != f.Number("installedVersion");
+    model.readerScreenClass = uint8_t(f.Number("screenClass"));
     Key16 key = model.StartSession(user->id);
     return RB::Login(key, model.listServerAddress, offerUpdate ? 2 : 0, update, user->name);
 }
@@ -64,14 +65,14 @@ Bytes DefaultScript::MagList(const DecodedFields& f, ServiceModel& model)
     const uint8_t kind = uint8_t(f.Number("listKind"));
     const uint8_t variant = uint8_t(f.Number("variant"));
     if (variant == kSuggestionMode)
-        return RB::MagList(variant, kind, model.suggestions);
-    return RB::MagList(variant, kind, model.listsByKind[kind]);
+        return RB::MagList(variant, kind, model.ServedTo(model.suggestions));
+    return RB::MagList(variant, kind, model.ServedTo(model.listsByKind[kind]));
 }
 
 Bytes DefaultScript::ListById(const DecodedFields& f, ServiceModel& model)
 {
     const uint16_t id = uint16_t(f.Number("listId"));
-    return RB::ListById(uint8_t(f.Number("mode")), id, model.listsById[id]);
+    return RB::ListById(uint8_t(f.Number("mode")), id, model.ServedTo(model.listsById[id]));
 }
 
 Bytes DefaultScript::Pictures(const DecodedFields& f, ServiceModel& model)

@@ -20,7 +20,6 @@ constexpr size_t kTableAt = 56;
 constexpr size_t kEntrySize = 9;
 constexpr size_t kRecordHeaderSize = 17;
 constexpr uint32_t kAbsent = 0xFFFFFFFF;
-constexpr uint8_t kScreenClass = 5; // the sample reader's screen class
 
 bool HasTag(const Bytes& b, size_t at, const char* tag)
 {
@@ -168,7 +167,7 @@ void MagazineFile::Offer(ServiceModel& model, uint32_t magazineId) const
     title.titleId = magazineId;
     title.text2 = texts[1];
     title.text3 = texts[2];
-    title.issues.push_back({kScreenClass, magazineId, 1, {{model.contentServerAddress, 0}}});
+    title.issues.push_back({IssueEntry::kReaderClass, magazineId, 1, {{model.contentServerAddress, 0}}});
 
     // Served again under the same id: the new file replaces the old one everywhere.
     auto offer = [&](std::vector<TitleEntry>& list) {

@@ -29,6 +29,16 @@ TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> maga
     return t;
 }
 
+std::vector<TitleEntry> ServiceModel::ServedTo(const std::vector<TitleEntry>& titles) const
+{
+    std::vector<TitleEntry> served = titles;
+    for (TitleEntry& t : served)
+        for (IssueEntry& issue : t.issues)
+            if (issue.screenClass == IssueEntry::kReaderClass)
+                issue.screenClass = readerScreenClass;
+    return served;
+}
+
 uint16_t MagazineBlobs::PageCount() const
 {
     return header.size() >= 2 ? uint16_t(header[0] | header[1] << 8) : 0;

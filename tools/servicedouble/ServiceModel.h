@@ -39,6 +39,8 @@ struct ServerEntry {
 };
 
 struct IssueEntry {
+    // Screen class 0 stands for the class of the reader asking (the one it logged in with).
+    static constexpr uint8_t kReaderClass = 0;
     uint8_t screenClass = 5;
     uint32_t magazineId = 0;
     uint16_t value = 0;
@@ -132,6 +134,10 @@ public:
     std::map<uint32_t, uint8_t> choiceStatus; // status byte answering a magazine choice, by magazine id
     uint8_t defaultChoiceStatus = 0;          // ... for any other magazine
     std::vector<TitleEntry> suggestions;      // answered to the list request in mode 3
+    uint8_t readerScreenClass = 5;            // the class the reader logged in with
+
+    // The titles as this reader gets them: issues of the reader's class in its class.
+    std::vector<TitleEntry> ServedTo(const std::vector<TitleEntry>& titles) const;
 
     UserAccount& RegisterUser(const std::string& deviceId, const std::string& password);
     const UserAccount* FindUser(uint32_t id) const;

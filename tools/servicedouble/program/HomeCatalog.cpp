@@ -28,13 +28,16 @@ struct Extra {
     uint16_t sizeKb;
     uint32_t price;
     bool picture;
+    uint8_t screenClass;
 };
 
-// Sizes: 1536 KB shows 1.5M, 1023 KB 1023K, 2048 KB 2.0M, 800 KB 800K.
+// Sizes: 1536 KB shows 1.5M, 1023 KB 1023K, 2048 KB 2.0M, 800 KB 800K. One magazine is made
+// for another screen (class 5, 320 pixels wide) only, as the service offers a few.
+constexpr uint8_t kOtherScreenClass = 5;
 constexpr Extra kExtras[] = {
-    {6001, u"无图周刊", 1023, Price(0, 0), false},
-    {6002, u"科技月刊", 2048, Price(12, 0), true},
-    {6003, u"旅行画报", 800, Price(3, 5), true},
+    {6001, u"无图周刊", 1023, Price(0, 0), false, IssueEntry::kReaderClass},
+    {6002, u"科技月刊", 2048, Price(12, 0), true, kOtherScreenClass},
+    {6003, u"旅行画报", 800, Price(3, 5), true, IssueEntry::kReaderClass},
 };
 
 Bytes ListPicture(uint32_t index)
@@ -44,17 +47,32 @@ Bytes ListPicture(uint32_t index)
     return mag::MakeJpeg(60, 80, colours[index % (sizeof(colours) / sizeof(colours[0]))]);
 }
 
-TitleEntry MakeTitle(const ServiceModel& model, uint32_t titleId, const std::u16string& title, uint16_t sizeKb)
+TitleEntry MakeTitle(const ServiceModel& model, const Extra& e)
 {
+    const uint32_t titleId = e.titleId;
     TitleEntry t;
     t.value = uint16_t(titleId);
-    t.title = title;
+    t.title = e.title;
     t.titleId = titleId;
     // Year, month and issue as the lists show them: units 0-3, 5-6 and from 9.
     t.text2 = u"2026.05. 第12期";
     t.text3 = u"编辑部";
-    t.issues.push_back({5, titleId, sizeKb, {{model.contentServerAddress, 0}}});
+    t.issues.push_back({e.screenClass, titleId, e.sizeKb, {{model.contentServerAddress, 0}}});
     return t;
+}
+
+// The issue text of the n-th issue of a class: monthly issues, one month apart, laid out as
+// the boards cut it. The online board shows two units of the year, its own year character in
+// place of the third unit, then three units of the month ("26年10月", short enough for its
+// issue column); the download queue shows the text from the third unit on (" 10月").
+// The issue text of the n-th edition of a class, laid out like the lists' ("2026.05. 第12期")
+// without the issue's name: each edition is of another month, and the short row the
+// boards make of it ("26年12月") fits their issue columns.
+std::u16string IssueText(size_t n)
+{
+    const uint32_t month = 12 - uint32_t(n % 12);
+    return u"2026." + std::u16string(1, char16_t(u'0' + month / 10)) + std::u16string(1, char16_t(u'0' + month % 10)) +
+           u".";
 }
 
 } // namespace
@@ -70,13 +88,16 @@ void FillHomeCatalog(ServiceModel& model)
             t.text2 = u"2026.05. 第12期";
             if (!t.issues.empty() && t.issues[0].value <= 1)
                 t.issues[0].value = t.titleId == SampleData::kTitleId ? 300 : 1536;
+            // Every listed magazine has an edition for the reader's screen.
+            for (IssueEntry& issue : t.issues)
+                issue.screenClass = IssueEntry::kReaderClass;
         }
         for (const Extra& e : kExtras) {
             bool listed = false;
             for (const TitleEntry& t : list)
                 listed = listed || t.titleId == e.titleId;
             if (!listed)
-                list.push_back(MakeTitle(model, e.titleId, e.title, e.sizeKb));
+                list.push_back(MakeTitle(model, e));
         }
     }
     // Every other listed magazine is charged 2.5 but the sample one, which is free.
@@ -98,10 +119,23 @@ void FillHomeCatalog(ServiceModel& model)
             model.pictures[t.titleId] = ListPicture(colour++);
     }
 
+    // The magazine made for another screen can be fetched like any other.
+    for (const Extra& e : kExtras)
+        if (e.screenClass != IssueEntry::kReaderClass && !model.magazines.count(e.titleId))
+            model.magazines[e.titleId] = SampleData::BuildMagazine(e.title, e.titleId * 10);
+
+    // The free list holds only what costs nothing.
+    std::erase_if(model.listsByKind[2], [&](const TitleEntry& t) {
+        const auto price = model.prices.find(t.titleId);
+        return price != model.prices.end() && price->second.b != 0;
+    });
+
     // The online board of a listed magazine asks for the issues of its class by the entry
-    // value: every class offers the whole first list, free and charged issues alike, with
-    // the issue texts of the lists.
-    const std::vector<TitleEntry> issues = model.listsByKind[1];
+    // value: every class offers the whole first list, free and charged issues alike, each
+    // of another month.
+    std::vector<TitleEntry> issues = model.listsByKind[1];
+    for (size_t i = 0; i < issues.size(); ++i)
+        issues[i].text2 = IssueText(i);
     for (const TitleEntry& t : model.listsByKind[1])
         model.listsById[t.value] = issues;
 
@@ -120,6 +154,11 @@ void FillHomeCatalog(ServiceModel& model)
     uint8_t value = 3;
     for (const char16_t* name : names)
         model.categories.push_back({value++, name, {{SampleData::kListId, u"样例"}, {uint16_t(value), name}}});
+    // An entry of a category opens the issues of its class, as a listed magazine does.
+    for (const CategoryEntry& category : model.categories)
+        for (const auto& [id, name] : category.subItems)
+            if (model.listsById[id].empty())
+                model.listsById[id] = issues;
 }
 
 TitleEntry SuggestedTitle(const ServiceModel& model, const std::vector<uint32_t>& magazineIds)

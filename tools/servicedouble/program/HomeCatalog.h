@@ -1,6 +1,7 @@
 // What the double offers the reader's home screen: a dozen categories (one of forty entries,
-// one of exactly ten), and in every list free and charged magazines with small list pictures,
-// prices and sizes in KB and MB, and one magazine without a picture.
+// one of exactly ten), in the lists free and charged magazines (the free list only free ones)
+// with small list pictures, prices and sizes in KB and MB, one magazine without a picture and
+// one made only for another screen class.
 #pragma once
 
 #include "servicedouble/ServiceModel.h"

@@ -1,0 +1,211 @@
+// The online magazine board and the download board of the built full readers (Pocket PC and
+// Smartphone, 240 x 320) against the service double, driven by keys and soft keys as a person
+// would: the cover that comes while the price question is up, the question's two buttons, the
+// books tab and its strip of covers, the lists of a category's entries, the free tab, and the
+// download queue's rows, status line, buttons and the magazine the service cannot complete.
+#include "HomeRunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace e2e;
+
+// Into the picture list of the open tab and onto its second magazine (spring, 5001), then
+// into its online board.
+const std::string kOpenSpring =
+    "key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 8000;wait 10";
+// The download action of the board's tree, the price question accepted, the answer waited for.
+const std::string kQueueShown =
+    "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10";
+
+const plat::Color kWhite{255, 255, 255};
+
+// Pixels that differ between the same rectangle of two frames.
+int Differing(const plat::Surface& a, const plat::Surface& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += a.ColorAt(x, y) != b.ColorAt(x, y);
+    return n;
+}
+
+std::vector<std::string> Split(const std::string& text, char by)
+{
+    std::vector<std::string> out;
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part, by);)
+        out.push_back(part);
+    return out;
+}
+
+class OnlineBoardRunTest : public HomeRunFixture {};
+
+// The cover is asked for when the board opens; the double holds it back. The title's list
+// picture stands in meanwhile, the price question comes up with both buttons captioned and
+// Right moves the focus (the focused face moves with it), and the cover that arrives under
+// the question is shown: it is not lost, and it stays once the question is cancelled.
+TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuestionsButtonsAreCaptioned)
+{
+    const struct {
+        const char* build;
+        const char* program;
+    } builds[] = {{"pocketpc", QUILLORA_READER}, {"smartphone", QUILLORA_READER_SMARTPHONE}};
+    for (const auto& b : builds) {
+        SCOPED_TRACE(b.build);
+        StartDouble({"--delay", "0x8217=2000"});
+        const std::string prefix = std::string(b.build) + "-";
+        const ReaderRun run = RunReader(
+            "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";state early;key press Down;key press F1;wait 10;"
+                "state asked;frame " + prefix + "asked;key press Right;wait 10;state right;frame " + prefix + "right;"
+                "waitmsg 0x3006 8000;wait 10;state arrived;key press F2;wait 10;state cancelled;frame " + prefix +
+                "cancelled;quit",
+            20, b.program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("early"), {{"magid", "5001"}, {"cover", "1"}, {"coverfrom", "list"}});
+        const std::string asked = run.states.at("asked");
+        ExpectFields(asked, {{"children", "198,5899,5575"}, {"focus", "5575/5612"}, {"coverfrom", "list"}});
+        EXPECT_EQ(Field(run.states.at("right"), "focus"), "5575/5613") << "Right moves to the second button";
+        ExpectFields(run.states.at("arrived"), {{"dialog", "1"}, {"coverfrom", "fetched"}});
+        ExpectFields(run.states.at("cancelled"), {{"dialog", "0"}, {"coverfrom", "fetched"}, {"cover", "1"}});
+        // The next build starts without the lists, pictures and covers this one kept.
+        std::filesystem::remove_all(m_prog / "save");
+
+        // Buttons at (20, 295) and (180, 295), 42 x 21: each carries its caption in the
+        // caption colour, and the focused face moves from the first to the second.
+        const plat::Surface before = Frame(prefix + "asked");
+        const plat::Surface after = Frame(prefix + "right");
+        const plat::Color caption{0, 82, 169};
+        for (int x : {20, 180}) {
+            EXPECT_GT(CountColour(before, x + 4, 298, 34, 15, caption), 20) << "caption at " << x;
+            EXPECT_GT(Differing(before, after, x, 295, 42, 21), 100) << "face at " << x;
+        }
+        StopDouble();
+    }
+}
+
+// The books tab on its first visit: the magazines' list pictures and prices are fetched as
+// for the other tabs, so the charged one reads its price and the free one 0.0. Its online
+// board shows the strip: every picture inside its frame, the frames apart.
+TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachCoverInItsFrame)
+{
+    StartDouble();
+    // Tab 3 is shown once spring's price has come (its detail lines' last word).
+    const ReaderRun run = RunReader("key press Right;key press Right;key press Right;"
+                                    "waitstate 示例|价格:2.5|大小:1.5M 8000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
+                                    "waitmsg 0x3006 8000;wait 10;state strip;frame strip;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string tab3 = run.states.at("tab3");
+    EXPECT_EQ(Field(tab3, "tab"), "3");
+    EXPECT_NE(Between(tab3, "details1", "details2").find("价格:0.0"), std::string::npos) << tab3;
+    EXPECT_NE(Between(tab3, "details2", "items").find("价格:2.5"), std::string::npos) << tab3;
+    const plat::Surface books = Frame("tab3");
+    // The second cover (the picture list's row 1, around (78, 178)) is a picture, not the
+    // empty skin: mostly other than white.
+    EXPECT_GT(CountColour(books, 80, 185, 50, 60, kWhite, true), 50 * 60 * 9 / 10);
+    const std::string log = RequestLog();
+    EXPECT_NE(log.find("0x8103 pictures"), std::string::npos) << log;
+    EXPECT_NE(log.find("0x8125"), std::string::npos) << log;
+
+    EXPECT_EQ(Field(run.states.at("strip"), "kind"), "2");
+    // Frames of 39 x 48 stand at (15, 26 + 62 i): the pictures stay inside them, and the
+    // rows between two frames are the page's white.
+    const plat::Surface strip = Frame("strip");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CountColour(strip, 15, 26 + 62 * i + 50, 39, 10, kWhite, true), 0) << "between frames " << i;
+        EXPECT_GT(CountColour(strip, 22, 26 + 62 * i + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "picture " << i;
+    }
+}
+
+// An entry of a category opens the issues of its class; those issues are each of another
+// month and fit the issue column. The free tab lists only free magazines.
+TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagazines)
+{
+    StartDouble();
+    ReaderRun run = RunReader("key press Right;" + kTab1Ready +
+                              ";key press Down;key press Down;wait 10;state category;key press Right;key press Enter;"
+                              "waitmsg 0x3014 8000;wait 10;state entry;frame entry;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string entry = run.states.at("entry");
+    ExpectFields(entry, {{"children", "198,5899"}, {"rowid", "801"}});
+    const std::vector<std::string> issues = Split(Field(entry, "issues"), '|');
+    EXPECT_EQ(issues.size(), 6u) << entry;
+    EXPECT_EQ(std::set<std::string>(issues.begin(), issues.end()).size(), issues.size()) << entry;
+    // Every row ends inside the 74-pixel column, clear of the divider at x 82.
+    const plat::Surface frame = Frame("entry");
+    EXPECT_EQ(CountColour(frame, 76, 20, 6, 250, plat::Color{65, 80, 123}), 0);
+    EXPECT_GT(CountColour(frame, 20, 20, 56, 250, plat::Color{65, 80, 123}), 100);
+    StopDouble();
+
+    StartDouble();
+    // Tab 2 is shown once its second magazine (the one without a picture) has its price.
+    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.0|大小:1023K 8000;wait 10;state free;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string free = run.states.at("free");
+    EXPECT_EQ(Field(free, "tab"), "2");
+    for (const auto& [details, next] : {std::pair{"details1", "details2"}, std::pair{"details2", "items"}}) {
+        const std::string lines = Between(free, details, next);
+        EXPECT_NE(lines.find("免费阅读"), std::string::npos) << free;
+        EXPECT_NE(lines.find("价格:0.0"), std::string::npos) << free;
+    }
+}
+
+// Spring, the partial magazine and the one made for another screen queued from their online
+// board: the partial magazine says that it cannot be completed and stays queued, the other
+// two are fetched, only the one for another screen with the other-layout mark; the status
+// line stands whole in the menu column and only on the download pages; pause hands its
+// focused face to start; deleting the last row leaves no button lit.
+TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheServiceCannotComplete)
+{
+    StartDouble();
+    const std::string queue = "pen down 30 157;pen up 30 157;wait 10";
+    const std::string account = "pen down 30 181;pen up 30 181;wait 10";
+    const std::string background = "pen down 30 133;pen up 30 133;wait 10";
+    const std::string firstButton = "pen down 102 275;pen up 102 275;wait 10";
+    const std::string deleteButton = "pen down 205 275;pen up 205 275;wait 10";
+    const ReaderRun run = RunReader(
+        "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;" + kQueueShown +
+            ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
+            ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
+            ";key press F2;waitmsg 0x3011 8000;wait 10;key press Up;key press Left;wait 100;" + queue +
+            ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
+            "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
+            queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
+        40);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string fetched = run.states.at("fetched");
+    const std::vector<std::string> rows = Split(Field(fetched, "listed"), '|');
+    const std::vector<std::string> ids = Split(Field(fetched, "ids"), ',');
+    ASSERT_EQ(rows.size(), ids.size()) << fetched;
+    ASSERT_NE(std::find(ids.begin(), ids.end(), "6002"), ids.end()) << fetched;
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].find("(大字)") != std::string::npos, ids[i] == "6002") << fetched;
+
+    // The status line's ink (34, 119, 221) stays left of the menu column's line at x 63 and
+    // below the menu; it is not on the account page.
+    const plat::Color ink{34, 119, 221};
+    const plat::Surface page = Frame("partial");
+    EXPECT_GT(CountColour(page, 6, 224, 56, 100 - 2, ink), 20);
+    EXPECT_EQ(CountColour(page, 63, 224, 177, 76, ink), 0);
+    EXPECT_EQ(CountColour(Frame("account"), 6, 224, 56, 76, ink), 0);
+    EXPECT_EQ(Field(run.states.at("account"), "statusline"), ":|:") << run.states.at("account");
+
+    // The notice stands over the queue's list while it is up (the next change of the rows
+    // takes it away), and the partial magazine stays queued with its status line saying why.
+    if (Field(run.states.at("notice"), "statusbox") != "-")
+        EXPECT_GT(CountColour(Frame("notice"), 89, 122, 86, 21, plat::Color{239, 239, 239}), 86 * 21 / 2);
+    const std::string partial = run.states.at("partial");
+    EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
+    const std::string paused = run.states.at("paused");
+    ExpectFields(paused, {{"buttons", "7007,7011,7012,7009"}, {"lit", "7007"}});
+    const std::string emptied = run.states.at("emptied");
+    ExpectFields(emptied, {{"ids", "-"}, {"lit", "-"}});
+}
+
+}  // namespace
