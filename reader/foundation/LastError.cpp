@@ -1,12 +1,11 @@
 #include "LastError.h"
 
 #include "KVFile.h"
+#include "TextIds.h"
 
 #include <atomic>
 
 namespace {
-constexpr int kTipStorageFull = 106;
-constexpr int kTipStorageLocked = 107;
 
 // Written whole by one thread and read by the other.
 std::atomic<uint32_t> g_lastError{0};
@@ -24,7 +23,12 @@ uint32_t GetLastErrorCode()
 
 int StorageErrorTip(uint32_t error)
 {
-    return error == kErrorStorageFull ? kTipStorageFull : error == kErrorStorageLocked ? kTipStorageLocked : 0;
+    return error == kErrorStorageFull ? tip::kStorageFull : error == kErrorStorageLocked ? tip::kStorageLocked : 0;
+}
+
+int LoginFailureText(uint32_t error)
+{
+    return error == kErrorTimeOut ? uitext::kTimedOut : error == kErrorBadAddress ? uitext::kBadAddress : uitext::kLinkFailed;
 }
 
 uint32_t StorageErrorOfLastFileChange()

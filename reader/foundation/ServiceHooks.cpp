@@ -62,6 +62,11 @@ void ServiceHooks::SetRequestPoster(RequestPoster poster)
     g_poster = poster;
 }
 
+bool ServiceHooks::HasRequestPoster()
+{
+    return g_poster.load() != nullptr;
+}
+
 int ServiceHooks::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
     if (RequestPoster poster = g_poster.load())

@@ -27,7 +27,10 @@ public:
     // and nothing is saved.
     static int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save);
     static void SetTimerTickListener(TickListener listener);
+    // The one way every screen, board and the viewer post a request to the worker; the
+    // service client installs its queue at start, tests their own in its place.
     static void SetRequestPoster(RequestPoster poster);
+    static bool HasRequestPoster();
     // 0 when no service client is linked in.
     static int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 

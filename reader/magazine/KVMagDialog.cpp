@@ -4,6 +4,7 @@
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIMessage.h"
 #include "UIStatic.h"
@@ -58,8 +59,8 @@ KVMagDialog::KVMagDialog(uint32_t id, uint32_t okId, uint32_t cancelId, int butt
     m_ok = std::make_unique<UIButton>(okId, size.w, size.h, 1, skin->GetImage(kOkNormal), skin->GetImage(kOkFocused));
     m_cancel = std::make_unique<UIButton>(cancelId, size.w, size.h, 1, skin->GetImage(kCancelNormal),
                                           skin->GetImage(kCancelFocused));
-    UIMessage::SetCentredCaption(m_ok.get(), app.GetUiText(UIMessage::kOkText), size.w);
-    UIMessage::SetCentredCaption(m_cancel.get(), app.GetUiText(UIMessage::kBackText), size.w);
+    UIMessage::SetCentredCaption(m_ok.get(), app.GetUiText(uitext::kOk), size.w);
+    UIMessage::SetCentredCaption(m_cancel.get(), app.GetUiText(uitext::kBackButton), size.w);
     AddChild(m_okRect.x, m_okRect.y, m_ok.get(), 0, 0);
     AddChild(m_cancelRect.x, m_cancelRect.y, m_cancel.get(), 0, 0);
 }

@@ -3,14 +3,13 @@
 #include "AppController.h"
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
+#include "TextIds.h"
 #include "UIButton.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint32_t kTextAdd = 8;
-constexpr uint32_t kTextDelete = 9;
 
 int32_t Metric(int index)
 {
@@ -56,8 +55,8 @@ KVMagMarkMenu::KVMagMarkMenu(uint32_t magazineId)
       m_firstRow(FirstRowFor(kFirstBookmark + CountOf(magazineId)))
 {
     AppController& app = AppController::Instance();
-    AddTextEntry(app.GetUiText(int(kTextAdd)));
-    AddTextEntry(app.GetUiText(int(kTextDelete)));
+    AddTextEntry(app.GetUiText(int(uitext::kMarkAdd)));
+    AddTextEntry(app.GetUiText(int(uitext::kMarkDelete)));
     for (int i = 0; i < m_count; ++i) {
         if (!app.GetBookmarkName(magazineId, i, m_names[i]))
             m_names[i][0] = 0;

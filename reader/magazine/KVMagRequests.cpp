@@ -1,7 +1,5 @@
 #include "KVMagRequests.h"
 
-#include "ServiceHooks.h"
-
 #include <atomic>
 
 namespace {
@@ -35,11 +33,6 @@ void KVMagRequests::SetReadingPage(uint16_t pageIndex)
 {
     if (ReadingPageSetter setter = g_readingPage.load())
         setter(pageIndex);
-}
-
-void KVMagRequests::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
-{
-    ServiceHooks::PostRequest(code, a, b, priority);
 }
 
 void KVMagRequests::CancelReadingDownload()

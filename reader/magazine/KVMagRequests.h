@@ -1,7 +1,7 @@
 // Where an opened magazine and its viewer reach the service client, which links in on top of
 // the magazine code and fills these in at start: asking for missing pages, telling the running
 // reading download which page the viewer wants next and cancelling the reading download.
-// Unset hooks do nothing. The viewer's own requests go through the shared request hook
+// Unset hooks do nothing. The viewer's own requests go the one way every screen's do
 // (ServiceHooks::PostRequest).
 #pragma once
 
@@ -20,6 +20,5 @@ public:
 
     static void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
     static void SetReadingPage(uint16_t pageIndex);
-    static void PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
     static void CancelReadingDownload();
 };

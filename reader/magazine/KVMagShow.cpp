@@ -20,6 +20,7 @@
 #include "ServiceHooks.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIMessage.h"
@@ -52,13 +53,9 @@ enum : uint32_t {
 constexpr uint32_t kReadingPriority = 2;
 
 // Texts of the tip table: status lines, questions and the confirmation of a charge.
-constexpr uint32_t kTextFlagError = 48;
 constexpr uint32_t kTextConfirmHead = 100;
-constexpr uint32_t kTextConfirmTail = 56;
 constexpr uint32_t kTextShortOfCredit = 101;
 constexpr uint32_t kTextShortOfCreditEnd = 102;
-constexpr uint32_t kTextQuit = 77;
-constexpr uint32_t kTextOpenFailed = 46;
 constexpr uint32_t kTextMessageCaption = 63;
 // Texts of the UI table.
 constexpr uint32_t kTextMarkSuffix = 16;
@@ -164,7 +161,7 @@ void KVMagShow::ReportOpenFailure() const
 {
     // The user asked for this magazine: say that it did not open before the main screens
     // come back in its place.
-    plat::Shell::Instance().MessageBox(TipText(kTextOpenFailed), TipText(kTextMessageCaption), 0);
+    plat::Shell::Instance().MessageBox(TipText(tip::kOpenFailed), TipText(kTextMessageCaption), 0);
 }
 
 KVMagShow::~KVMagShow()
@@ -252,7 +249,7 @@ void KVMagShow::FindDownloadRecord()
 
 void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
 {
-    KVMagRequests::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
+    ServiceHooks::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
 }
 
 void KVMagShow::RedrawAll()
@@ -527,7 +524,7 @@ void KVMagShow::OnMenuSelect(int select)
         case kEntryBookmarks:
             ShowMarkMenu(1);
             return;
-        case kEntryQuit: AskQuestion(kQuitQuestion, TipText(kTextQuit), kQuitStyle, kQuitOpener); break;
+        case kEntryQuit: AskQuestion(kQuitQuestion, TipText(tip::kQuitAsked), kQuitStyle, kQuitOpener); break;
         default: break;
         }
     }
@@ -596,7 +593,7 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
     std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
-                          TipText(kTextConfirmTail);
+                          TipText(tip::kCurrency);
     // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
     if (uint64_t(account.first) + account.second < value) {
         text += u',';
@@ -618,7 +615,7 @@ void KVMagShow::AnswerQuestion(int confirmed)
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
         const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
-        KVMagRequests::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
+        ServiceHooks::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
     } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
         // The reading download stops; the pages already here stay readable.
         KVMagRequests::CancelReadingDownload();
@@ -671,7 +668,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     switch (code) {
     case kNoteError: {
         // A page the storage had no room for is told like the flag's failure.
-        const uint32_t tip = value2 == request::kMagazineFlag ? kTextFlagError : uint32_t(StorageErrorTip(value1));
+        const uint32_t tip = value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(value1));
         if (tip) {
             SetStatus(tip);
             RedrawAll();

@@ -16,6 +16,7 @@
 #include "MainWindow.h"
 #include "PriceRecord.h"
 #include "TextCut.h"
+#include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr uint32_t kNoCoverImage = 165;
-constexpr int kTipFetching = 2;
-constexpr int kTipUpdating = 91;
-constexpr int kTipConnecting = 72;
-constexpr int kTipFailed = 88;
-constexpr int kTipBadLogin = 79;
-constexpr int kTipLoginRefused = 81;
 constexpr int32_t kItemHeight = 22;
 
 LockedPtrList* SharedList(int index)
@@ -250,17 +245,17 @@ void AllUIMan::RequestCategories()
         m_categoryList->SetSelection(0, 0);
         HidePictureView();
         ShowControl(m_itemList, 0);
-        StartBusyAnimation(home::TipText(kTipFetching));
+        StartBusyAnimation(home::TipText(tip::kFetching));
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
     } else {
         FillCategoryList(1);
         if (answer == KVCommTransaction::kRefused)
             StopBusyAnimation();
         else
-            StartBusyAnimation(home::TipText(kTipUpdating));
+            StartBusyAnimation(home::TipText(tip::kUpdating));
     }
     if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
-        StartBusyAnimation(home::TipText(kTipConnecting));
+        StartBusyAnimation(home::TipText(tip::kConnecting));
 }
 
 void AllUIMan::FillCategoryList(int redraw)
@@ -312,7 +307,7 @@ void AllUIMan::RequestMagazineList()
     if (answer == KVCommTransaction::kTaken) {
         ShowControl(m_itemList, 0);
         HidePictureView();
-        StartBusyAnimation(home::TipText(kTipFetching));
+        StartBusyAnimation(home::TipText(tip::kFetching));
         return;
     }
     // Taken with the device's list shown meanwhile: where the worker repeats the list's
@@ -323,7 +318,7 @@ void AllUIMan::RequestMagazineList()
     if (answer == KVCommTransaction::kRefused)
         StopBusyAnimation();
     else
-        StartBusyAnimation(home::TipText(kTipUpdating));
+        StartBusyAnimation(home::TipText(tip::kUpdating));
 }
 
 void AllUIMan::RequestPictureList()
@@ -747,10 +742,10 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
     const uint32_t failed = notify::FailedRequest(wParam, lParam);
     if (lParam == request::kLogin && (error == 4 || error == 5)) {
         StopBusyAnimation();
-        SetStatusText(1, home::TipText(kTipBadLogin));
+        SetStatusText(1, home::TipText(tip::kBadLogin));
     } else if (lParam == request::kLogin && error == 6) {
         StopBusyAnimation();
-        SetStatusText(1, home::TipText(kTipLoginRefused));
+        SetStatusText(1, home::TipText(tip::kLoginRefused));
     } else if (failed == request::kCategories || failed == request::kMagList) {
         // This board's list did not come (no link at all included): the busy animation
         // must not run on for an answer that will not come.
@@ -758,7 +753,7 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
         m_outstanding[m_mode - 1] = 0;
         StopBusyAnimation();
         const char16_t* storage = home::StorageTip(error);
-        SetStatusText(1, storage ? storage : home::TipText(kTipFailed));
+        SetStatusText(1, storage ? storage : home::TipText(tip::kFetchFailed));
     } else if (lParam == request::kLogin && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
         // A login that failed for another request ends the wait for it shown since the start,
         // as its success would.
@@ -776,7 +771,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         // Logged in: the lists still awaited come next; with none awaited the animation
         // ends here instead of running on for an answer that will not come.
         if (m_queued[m_mode] || m_outstanding[m_mode - 1])
-            StartBusyAnimation(home::TipText(kTipUpdating));
+            StartBusyAnimation(home::TipText(tip::kUpdating));
         else
             StopBusyAnimation();
         return 1;

@@ -7,7 +7,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "InputMethodChoice.h"
 #include "KVEditor.h"
 #include "KVMain.h"
@@ -164,7 +163,7 @@ HighLevel::HighLevel(KVMain* owner, int variant) : HighLevel(owner, variant, kPa
     if (GetBuildTable().clockStrip)
         CreateClockStrip(0, kBarTop);
     SetListener(this);
-    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+    home::PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 HighLevel::~HighLevel()

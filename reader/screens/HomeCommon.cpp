@@ -151,21 +151,22 @@ void DrawListStatusBox(KVScreenImage* surface, const char16_t* text)
 
 namespace {
 
-RequestPoster g_poster = nullptr;
 LocalDataCheck g_check = nullptr;
 TextRequestPoster g_textPoster = nullptr;
 
 }  // namespace
 
-void SetRequestHooks(RequestPoster poster, LocalDataCheck check)
+void SetRequestHooks(ServiceHooks::RequestPoster poster, LocalDataCheck check)
 {
-    g_poster = poster;
+    ServiceHooks::SetRequestPoster(poster);
     g_check = check;
 }
 
 int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
-    return g_poster ? g_poster(code, a, b, priority) : KVCommTransaction::Instance().PostRequest(code, a, b, priority);
+    if (ServiceHooks::HasRequestPoster())
+        return ServiceHooks::PostRequest(code, a, b, priority);
+    return KVCommTransaction::Instance().PostRequest(code, a, b, priority);
 }
 
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)

@@ -2,6 +2,7 @@
 // the content frame's place.
 #pragma once
 
+#include "ServiceHooks.h"
 #include "TextStyle.h"
 
 #include <cstddef>
@@ -52,11 +53,11 @@ void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
 // The list boards' status box under their right-hand list, its text placed by its length.
 void DrawListStatusBox(KVScreenImage* surface, const char16_t* text);
 
-// The worker's request queue as the home boards reach it; tests put their own in its place
-// (NULL hooks bring the worker back).
-using RequestPoster = int (*)(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
+// The worker's request queue as the boards reach it: the requests go the shared way
+// (ServiceHooks), which tests take over with their own poster (NULL hooks bring the worker
+// back); a board without the service client started still reaches the worker.
 using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
-void SetRequestHooks(RequestPoster poster, LocalDataCheck check);
+void SetRequestHooks(ServiceHooks::RequestPoster poster, LocalDataCheck check);
 int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
 // Requests that carry a text (the web queries): the queue keeps its own copy.

@@ -10,6 +10,7 @@
 #include "HighLevel.h"
 #include "HomeStandIns.h"
 #include "NewMagBoard.h"
+#include "TextIds.h"
 #include "UIDYMessageBox.h"
 #include "KVCommTransaction.h"
 #include "KVMainMenu.h"
@@ -37,10 +38,7 @@ constexpr uint32_t kFrameImage = 217;
 const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
 constexpr uint32_t kDownloadStandInId = 7000;
 constexpr uint32_t kRssStandInId = 5002;
-constexpr uint32_t kExitTip = 77;
 constexpr uint8_t kExitStyle = 39;
-constexpr int kOnlineTip = 89;
-constexpr int kOfflineTip = 90;
 
 void SetAppMode(int mode)
 {
@@ -417,12 +415,12 @@ void KVMain::StopBusyAnimation()
 
 void KVMain::ShowOnlineNotice()
 {
-    ShowNotice(kOnlineTip);
+    ShowNotice(tip::kOnline);
 }
 
 void KVMain::ShowOfflineNotice()
 {
-    ShowNotice(kOfflineTip);
+    ShowNotice(tip::kOffline);
 }
 
 // The notice goes to the status line of the board the active tab shows.
@@ -634,7 +632,7 @@ int KVMain::OnExitAsked(uint32_t, uint32_t, uint32_t)
         return 1;
     UIBoard* root = UIBoard::GetRoot();
     m_boxHandler = ContentHandler();
-    m_exitBox = new UIMessage(home::TipText(kExitTip), kExitStyle, kExitBoxOwnerId);
+    m_exitBox = new UIMessage(home::TipText(tip::kQuitAsked), kExitStyle, kExitBoxOwnerId);
     m_exitBox->MoveChild(5, 100, UIMessage::kOkId);
     m_exitBox->MoveChild(185, 100, UIMessage::kCancelId);
     m_dialogOpen = 1;

@@ -12,6 +12,7 @@
 #include "KVPath.h"
 #include "MainTop.h"
 #include "SystemMessages.h"
+#include "TextIds.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "downUIBoard.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kMessageQueryKind = 12;
-constexpr int kFailedTip = 88;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ int KVMain::OnMessageChosen(uint32_t, uint32_t, uint32_t)
     if (n == 0 || n >= sizeof m_messageId || !hooks->messagePath || !hooks->makeViewer ||
         !hooks->messagePath(link, &path)) {
         EventRouter::Instance().SetHandler(board);
-        board->SetStatusText(1, home::TipText(kFailedTip));
+        board->SetStatusText(1, home::TipText(tip::kFetchFailed));
         return 1;
     }
     std::memcpy(m_messageId, link, n + 1);

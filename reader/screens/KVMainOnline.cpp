@@ -11,6 +11,7 @@
 #include "MagBoardCommon.h"
 #include "MainTop.h"
 #include "NewMagBoard.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIDYMessageBox.h"
 #include "UINotifyCodes.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr uint32_t kOfferBoxId = 5573;
 constexpr uint32_t kNoticeBoxId = 5574;
 constexpr uint32_t kPriceBoxId = 5575;
-constexpr uint32_t kOfferTip = 49;
 // Back from the customisation board (2) or from the download board (1).
 constexpr uint32_t kFromCustomize = 2;
 constexpr uint32_t kFromDownloads = 1;
@@ -158,7 +158,7 @@ int KVMain::OnBoxAsked(uint32_t code, uint32_t, uint32_t)
     if (code == screenmsg::kOffersAsked) {
         id = kOfferBoxId;
         kind = UIDYMessageBox::kOffers;
-        text = home::TipText(int(kOfferTip));
+        text = home::TipText(int(tip::kOffers));
         // Three offers (3, 6 and 12 issues) and the single issue's price.
         PriceRecord price;
         if (m_onlineBoard->HasRecord() && magboard::CopyPriceRecord(m_onlineBoard->GetRecord().titleId, &price)) {

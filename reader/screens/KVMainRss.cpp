@@ -11,6 +11,7 @@
 #include "RssScreens.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIBoard.h"
 
@@ -22,7 +23,6 @@ const RssMakers* g_rssMakers = nullptr;
 
 constexpr uint32_t kChannelListQuery = 0x10000;
 constexpr uint32_t kArticleQuery = 0x30000;
-constexpr int kTipFailed = 88;
 
 // A text that fits its buffer whole with its terminator is copied; any other is refused.
 int CopyWhole(char* out, const char* text, uint32_t size)
@@ -115,7 +115,7 @@ void KVMain::OpenChannelManager(int back)
             !makers->cachePath(m_groupId, 1, path, kMaxPath)) {
             m_groupId[0] = 0;
             EventRouter::Instance().SetHandler(m_rssTab->GetRoutedHandler());
-            m_rssTab->SetStatusText(1, home::TipText(kTipFailed));
+            m_rssTab->SetStatusText(1, home::TipText(tip::kFetchFailed));
             return;
         }
         if (m_menu)
@@ -176,7 +176,7 @@ void KVMain::OpenArticle()
         !makers->cachePath(m_articleAddress, 3, path, kMaxPath)) {
         m_articleAddress[0] = 0;
         EventRouter::Instance().SetHandler(m_channels->GetRoutedHandler());
-        m_channels->SetStatusText(1, home::TipText(kTipFailed));
+        m_channels->SetStatusText(1, home::TipText(tip::kFetchFailed));
         return;
     }
     char16_t groupPath[kMaxPath] = {};

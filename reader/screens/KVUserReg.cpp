@@ -4,12 +4,14 @@
 #include "DrawHelpers.h"
 #include "EventRouter.h"
 #include "InputMethodChoice.h"
+#include "LastError.h"
 #include "LayoutTable.h"
 #include "RectHelpers.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UICheckBoxHL.h"
@@ -321,7 +323,7 @@ void KVUserReg::BuildErrorPage()
     m_back->SetEnabled(0);
     m_editCount = 0;
     m_keys = kKeySubmit | kKeyBack;
-    ShowErrorBox(135);
+    ShowErrorBox(uitext::kLinkFailed);
 }
 
 void KVUserReg::BuildChangePage()
@@ -369,7 +371,7 @@ void KVUserReg::BuildLoginFailedPage()
     AddChild(kBoxX, 26, m_check, 0, 1);
     PlaceOfflineList(0);
     SetLine(0, nullptr);
-    ShowErrorBox(m_error == 241 ? 97 : (m_error == 242 ? 101 : 135));
+    ShowErrorBox(LoginFailureText(m_error));
 }
 
 void KVUserReg::BuildQuickPage()

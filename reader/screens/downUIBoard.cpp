@@ -8,8 +8,8 @@
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
@@ -106,7 +106,7 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
         ShowPage(kRowMessages);
     if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
         StartBusyAnimation(TipText(72));
-    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+    home::PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 downUIBoard::downUIBoard(DownloadBoardHost* owner, const Layout& layout)

@@ -1,5 +1,6 @@
 // The download board's system-message page: the cached message list, fetched again when
 // the page is shown, and the choice of a message, which the screen manager opens.
+#include "TextIds.h"
 #include "downUIBoard.h"
 
 #include "DownloadBoardHost.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr char kListQuery[] = "MSGLIST";
 constexpr uint32_t kListQueryKind = 11;
-constexpr int kFailedTip = 88;
-constexpr int kFetchingTip = 3;
 
 // The link as the 8-bit id the service knows: printable ASCII only, with its terminator in
 // the buffer. Anything else (empty, too long, other characters) is refused, so no cut or
@@ -56,7 +55,7 @@ void downUIBoard::RequestMessages()
                                                                      kListQueryKind << 16, 3);
     if (answer == KVCommTransaction::kTaken) {
         m_awaitingMessages = 1;
-        StartBusyAnimation(TipText(kFetchingTip));
+        StartBusyAnimation(TipText(tip::kLoading));
     }
 }
 
@@ -169,7 +168,7 @@ void downUIBoard::ChooseMessage(int row)
         return;
     if (!CopyMessageId(m_messages->GetLink(row), m_link, kLinkBufferSize)) {
         m_link[0] = 0;
-        SetStatusText(1, TipText(kFailedTip));
+        SetStatusText(1, TipText(tip::kFetchFailed));
         return;
     }
     m_messageSelection = row;
@@ -189,7 +188,7 @@ void downUIBoard::OnWebFetchFailed(uint32_t kind)
         return;
     if (awaited)
         ShowMessagePage();
-    SetStatusText(1, TipText(kFailedTip));
+    SetStatusText(1, TipText(tip::kFetchFailed));
 }
 
 std::string downUIBoard::DescribeMessages() const

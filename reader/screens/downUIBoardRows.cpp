@@ -388,7 +388,7 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
     // The viewer replaces the main screens; this board is deleted later, from the queue.
     AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
-    KVCommTransaction::Instance().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
+    home::PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
 }
 
 void downUIBoard::DeleteSelected()

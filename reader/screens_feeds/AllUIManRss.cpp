@@ -15,6 +15,7 @@
 #include "KVWebCache.h"
 #include "MainWindow.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kTipFetching = 2;
-constexpr int kTipFailed = 88;
 constexpr int32_t kItemHeight = 22;
 
 }  // namespace
@@ -105,7 +104,7 @@ void AllUIManRss::RequestChannelList()
         LoadChannelDocument();
         return;
     }
-    StartBusyAnimation(home::TipText(kTipFetching));
+    StartBusyAnimation(home::TipText(tip::kFetching));
     feedboard::ShowControl(m_items, 0);
     feedboard::ShowControl(m_groups, 0);
     Invalidate();
@@ -170,7 +169,7 @@ void AllUIManRss::OpenItem(int row)
         return;
     // The id names the group's file and goes out in the query: whole or not at all.
     if (!feedtext::LinkToAscii(m_document->GetItemLink(uint32_t(m_group), uint32_t(row)), m_link, kLinkBytes)) {
-        SetStatusText(1, home::TipText(kTipFailed));
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
         return;
     }
     feedtext::CopyTitle(m_title, m_document->GetItemTitle(uint32_t(m_group), uint32_t(row)), kTitleUnits);
@@ -221,7 +220,7 @@ int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             StopBusyAnimation();
             LoadChannelDocument();
             // After the lists are refilled, whose notifications hide the box.
-            SetStatusText(1, home::TipText(kTipFailed));
+            SetStatusText(1, home::TipText(tip::kFetchFailed));
         }
         break;
     case notify::kWebContentReady:

@@ -18,6 +18,7 @@
 #include "PlatformText.h"
 #include "PrivateSettings.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIStatic.h"
@@ -37,9 +38,6 @@ constexpr uint32_t kDownImage = 252;
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
-constexpr int kTipLoading = 10;
-constexpr int kTipFailed = 88;
-constexpr int kBackText = 10;
 constexpr uint32_t kPictureQuery = 0x40000;
 // A picture taller than this at the top of a page of pictures is cut to kCutHeight.
 constexpr int32_t kTallPicture = 252;
@@ -83,7 +81,7 @@ NetContent::NetContent(KVMain* owner, const char16_t* path, int loading, int ret
     m_clock->SetEnabled(0);
     CreateArrowButtons();
     if (m_loading)
-        StartBusyAnimation(home::TipText(kTipLoading));
+        StartBusyAnimation(home::TipText(tip::kPageLoading));
     else
         BuildPages();
     CreateSoftKeyBar();
@@ -120,7 +118,7 @@ void NetContent::CreateSoftKeyBar()
     m_backLabel->SetEnabled(0);
     const TextStyle caption = home::SoftKeyLabelStyle();
     m_backLabel->SetLabelStyle(&caption);
-    m_backLabel->AddItem(home::UiText(kBackText), nullptr);
+    m_backLabel->AddItem(home::UiText(uitext::kBack), nullptr);
     AddChild(206, 303, m_backLabel, 0, 1);
 }
 
@@ -446,7 +444,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
             StopBusyAnimation();
             m_loading = 0;
             UpdateArrows();
-            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(kTipFailed));
+            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(tip::kFetchFailed));
         }
         // A picture that could not be fetched is left out; the next one is asked for.
         if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)

@@ -13,6 +13,7 @@
 #include "MainWindow.h"
 #include "Rect.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIHint.h"
 #include "UIList.h"
@@ -32,9 +33,6 @@ constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
 constexpr int kOpenText = 43;
-constexpr int kBackText = 10;
-constexpr int kTipLoading = 3;
-constexpr int kTipFailed = 88;
 constexpr uint32_t kChannelQuery = 0x20000;
 constexpr int32_t kItemHeight = 22;
 constexpr int32_t kChannelX = 7;
@@ -76,7 +74,7 @@ UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard
     if (mode == kAwaitingList) {
         // The group's channel list is on its way: the board waits for it (or its failure).
         m_loading = 1;
-        m_busy.Start(this, m_clock, home::TipText(kTipLoading));
+        m_busy.Start(this, m_clock, home::TipText(tip::kLoading));
         FocusList(m_channels);
         return;
     }
@@ -120,7 +118,7 @@ void UINetMan::CreateControls()
     AddChild(4, kBarTop, m_open, 0, 1);
     AddChild(200, kBarTop, m_back, 0, 1);
     m_openLabel = MakeLabel(36, home::UiText(kOpenText), home::SoftKeyLabelStyle());
-    m_backLabel = MakeLabel(36, home::UiText(kBackText), home::SoftKeyLabelStyle());
+    m_backLabel = MakeLabel(36, home::UiText(uitext::kBack), home::SoftKeyLabelStyle());
     AddChild(10, 302, m_openLabel, 0, 1);
     AddChild(206, 302, m_backLabel, 0, 1);
     m_clock = new BottomTimer();
@@ -191,7 +189,7 @@ void UINetMan::SelectChannel(int channel)
     m_current = channel;
     // The channel's address goes out whole or not at all.
     if (!feedtext::LinkToAscii(m_group->GetItemLink(0, uint32_t(channel)), m_channelLink, kLinkBytes)) {
-        SetStatusText(1, home::TipText(kTipFailed));
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
         ShowItems(channel);
         return;
     }
@@ -200,7 +198,7 @@ void UINetMan::SelectChannel(int channel)
                                                  kChannelQuery + uint32_t(channel), 2);
         if (answer == KVCommTransaction::kTaken) {
             m_fetching = channel;
-            m_busy.Start(this, m_clock, home::TipText(kTipLoading));
+            m_busy.Start(this, m_clock, home::TipText(tip::kLoading));
             feedboard::ShowControl(m_items, 0);
             feedboard::ShowControl(m_scroll, 0);
             FocusList(m_channels);
@@ -373,7 +371,7 @@ void UINetMan::OpenItem()
         return;
     // An address that is too long (or not plain text) is refused, never cut to another.
     if (!feedtext::LinkToAscii(m_slots[m_current].document->GetItemLink(0, uint32_t(item)), m_itemLink, kLinkBytes)) {
-        SetStatusText(1, home::TipText(kTipFailed));
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
         return;
     }
     if (m_owner)
@@ -501,7 +499,7 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         }
         m_fetching = -1;
         // After the lists are refilled, whose notifications hide the box.
-        SetStatusText(1, home::TipText(kTipFailed));
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
         break;
     case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
     case notify::kWebContentReady:

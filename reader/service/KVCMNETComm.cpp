@@ -2,7 +2,6 @@
 
 #include "AppController.h"
 #include "LastError.h"
-#include "ServiceErrors.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDevice.h"
 #include "platform/PlatformEndpoints.h"

@@ -9,7 +9,6 @@
 #include "KVFile.h"
 #include "KVReplyStore.h"
 #include "LastError.h"
-#include "ServiceErrors.h"
 #include "TeaCipher.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformServiceHosts.h"

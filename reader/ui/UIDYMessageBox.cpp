@@ -8,6 +8,7 @@
 #include "KVScreenImage.h"
 #include "RectHelpers.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UINotifyCodes.h"
@@ -25,9 +26,6 @@ constexpr int32_t kLineGap = 5;
 constexpr uint32_t kOfferFocused = MakeColour(132, 188, 255);
 constexpr uint32_t kOfferUnfocused = MakeColour(204, 204, 204);
 constexpr TextStyle kOfferStyle{12, 0, 17, 17, 17, 0};
-constexpr int kCurrencyTip = 56;
-constexpr int kSavingTip = 71;
-constexpr int kOfferNameTip = 68;
 
 // "whole.fraction" of a value with the whole part above the low byte.
 std::u16string FormatAmount(int32_t value)
@@ -96,7 +94,7 @@ void UIDYMessageBox::BuildOfferText(int index)
 {
     const int32_t price = int32_t(m_values[index] & 0xFFFF);
     const int32_t base = int32_t(m_values[3]);
-    std::u16string text = FormatAmount(price) + Tip(kCurrencyTip);
+    std::u16string text = FormatAmount(price) + Tip(tip::kCurrency);
     // Each offer is a term of 3, 6 or 12 single issues; the saving is shown only when
     // it stands in a sensible proportion to the price.
     int32_t saving = 0;
@@ -116,7 +114,7 @@ void UIDYMessageBox::BuildOfferText(int index)
         break;
     }
     if (shown && saving > 0)
-        text += u"(" + std::u16string(Tip(kSavingTip)) + FormatAmount(saving) + Tip(kCurrencyTip) + u")";
+        text += u"(" + std::u16string(Tip(tip::kSaving)) + FormatAmount(saving) + Tip(tip::kCurrency) + u")";
     CopyCut(m_offerTexts[index], text.c_str(), kMaxOfferText + 1);
 }
 
@@ -130,7 +128,7 @@ void UIDYMessageBox::BuildOfferList()
     m_offers->SetListener(this);
     for (int i = 0; i < 3; ++i) {
         BuildOfferText(i);
-        m_offers->AddItem(Tip(kOfferNameTip + i), m_offerTexts[i], i == 0);
+        m_offers->AddItem(Tip(tip::kOfferName + i), m_offerTexts[i], i == 0);
     }
     AddChild(m_layout.offers.x, m_layout.offers.y, m_offers.get(), 0, 0);
 }
@@ -166,8 +164,8 @@ std::unique_ptr<UIButton> UIDYMessageBox::MakeButton(uint32_t id, const ImageCel
         button->SetPrevFocusKey(int16_t(kKeyLeft));
     if (m_layout.captioned)
         UIMessage::SetCentredCaption(button.get(),
-                                     AppController::Instance().GetUiText(id == kFirstButtonId ? UIMessage::kOkText
-                                                                                              : UIMessage::kBackText),
+                                     AppController::Instance().GetUiText(id == kFirstButtonId ? uitext::kOk
+                                                                                              : uitext::kBackButton),
                                      m_layout.buttonW);
     return button;
 }

@@ -7,6 +7,7 @@
 #include "KVScreenImage.h"
 #include "RectHelpers.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
@@ -94,7 +95,7 @@ std::unique_ptr<UIButton> UIMessage::MakeButton(uint32_t id, uint32_t normal, ui
     const ImageCell* maskCell = GetSkinImage(mask);
     button->SetStateMasks(maskCell, maskCell, maskCell, maskCell);
     // The faces carry no words: every box says OK and back in the same two texts.
-    SetCentredCaption(button.get(), AppController::Instance().GetUiText(id == kOkId ? kOkText : kBackText),
+    SetCentredCaption(button.get(), AppController::Instance().GetUiText(id == kOkId ? uitext::kOk : uitext::kBackButton),
                       m_layout.buttonW);
     // Its clicks come to the box, which turns them into the answer.
     button->SetListener(this);

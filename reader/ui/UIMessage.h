@@ -42,10 +42,8 @@ public:
     static const Layout kPocketPc;
     static void InstallLayout(const Layout& layout);
     static const Layout& GetLayout();
-    // The OK and back captions (UI texts) and their style; the viewer's dialogs, whose
-    // buttons wear the same faces, caption them alike.
-    static constexpr int kOkText = 95;
-    static constexpr int kBackText = 94;
+    // The style of the OK and back captions (uitext::kOk, uitext::kBackButton); the viewer's
+    // dialogs, whose buttons wear the same faces, caption them alike.
     static constexpr TextStyle kCaptionStyle{12, 0, 0, 82, 169, 0};
     // Gives a button the caption in that style, centred on its width (a wide character
     // counted a full size wide, any other half), so it never starts on the face's border.

@@ -76,7 +76,7 @@ HighLevelReduced::HighLevelReduced(KVMain* owner) : HighLevel(owner, kSettings, 
     CreateClockStrip(5, 207);
     m_clock->SetClockPlace(kClockX, kClockY);
     SetListener(this);
-    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+    home::PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 HighLevelReduced::~HighLevelReduced()
@@ -151,7 +151,7 @@ void HighLevelReduced::HideAccountList()
 
 void HighLevelReduced::ShowAccountPage()
 {
-    KVCommTransaction::Instance().PostRequest(request::kAccountData, 0, 0, 2);
+    home::PostRequest(request::kAccountData, 0, 0, 2);
     if (GetTopic() != kTopicAccount)
         return;
     if (!m_accountList) {

@@ -6,12 +6,14 @@
 #include "HomeCommon.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "LayoutTable.h"
 #include "MainWindow.h"
 #include "RectHelpers.h"
 #include "ReducedLayout.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
@@ -25,7 +27,6 @@ namespace {
 namespace L = reduced::account;
 
 constexpr uint32_t kFocusNotice = 3;
-constexpr uint8_t kFailAddress = 242;
 constexpr uint32_t kMinPassword = 3;
 constexpr uint32_t kMinMobile = 11;
 constexpr uint32_t kMinUserName = 6;
@@ -187,7 +188,7 @@ void KVUserRegReduced::BuildPage()
         HideAllBoxes();
         PlaceButtons(1, 1, 92, 94);
         m_back->SetEnabled(0);
-        ShowErrorBox(135);
+        ShowErrorBox(uitext::kLinkFailed);
         break;
     case kUserName: BuildUserNamePage(); break;
     case kUpdated:
@@ -213,7 +214,7 @@ void KVUserRegReduced::BuildPage()
         PlaceButtons(1, 1, 31, 94);
         m_back->SetEnabled(0);
         SetLine(0, nullptr);
-        ShowErrorBox(m_error == 241 ? 97 : (m_error == kFailAddress ? 101 : 135));
+        ShowErrorBox(LoginFailureText(m_error));
         break;
     default: break;
     }
@@ -273,7 +274,7 @@ void KVUserRegReduced::BackToLoginPage()
     const uint8_t kind = m_error;
     m_error = 0;
     SetState(kLogin);
-    if (kind == kFailAddress) {
+    if (kind == kErrorBadAddress) {
         EmptyBox(0);
         FocusBox(0);
     } else {
