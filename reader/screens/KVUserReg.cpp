@@ -562,13 +562,23 @@ void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
 void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
     PaintBoxFrames(surface, x, y);
-    // The marks stand right of a 90-pixel box.
     if (const StateRow* row = CurrentRow(); row && row->labels)
-        (this->*row->labels)(surface, x + kLabelX, x + kBoxX + 90 + 4, y);
+        (this->*row->labels)(surface, x, y);
 }
 
-void KVUserReg::PaintRegisterLabels(KVScreenImage* surface, int32_t labelX, int32_t markX, int32_t y)
+namespace {
+
+// The marks stand right of a 90-pixel box.
+int32_t MarkX(int32_t x)
 {
+    return x + kBoxX + 90 + 4;
+}
+
+}  // namespace
+
+void KVUserReg::PaintRegisterLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX, markX = MarkX(x);
     PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
     PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
     PaintLabel(surface, labelX, y + kBoxY[2] + 4, 65, nullptr, 0);
@@ -578,8 +588,9 @@ void KVUserReg::PaintRegisterLabels(KVScreenImage* surface, int32_t labelX, int3
 }
 
 // After a quick registration the password was drawn at random: the user must see it to keep it.
-void KVUserReg::PaintAccountLabels(KVScreenImage* surface, int32_t labelX, int32_t, int32_t y)
+void KVUserReg::PaintAccountLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    const int32_t labelX = x + kLabelX;
     PaintLabel(surface, labelX, y + 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
     PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
     PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
@@ -587,8 +598,9 @@ void KVUserReg::PaintAccountLabels(KVScreenImage* surface, int32_t labelX, int32
     PaintLabel(surface, labelX, y + 132, 65, m_mobile, 0);
 }
 
-void KVUserReg::PaintPasswordLabels(KVScreenImage* surface, int32_t labelX, int32_t markX, int32_t y)
+void KVUserReg::PaintPasswordLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    const int32_t labelX = x + kLabelX, markX = MarkX(x);
     PaintLabel(surface, labelX, y + 30, 143, nullptr, 1);
     PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
     PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
@@ -596,18 +608,21 @@ void KVUserReg::PaintPasswordLabels(KVScreenImage* surface, int32_t labelX, int3
     PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
 }
 
-void KVUserReg::PaintMobileLabels(KVScreenImage* surface, int32_t labelX, int32_t, int32_t y)
+void KVUserReg::PaintMobileLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    const int32_t labelX = x + kLabelX;
     PaintLabel(surface, labelX, y + kBoxY[0] + 4, 65, nullptr, 0);
 }
 
-void KVUserReg::PaintLoginLabels(KVScreenImage* surface, int32_t labelX, int32_t, int32_t y)
+void KVUserReg::PaintLoginLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    const int32_t labelX = x + kLabelX;
     PaintLabel(surface, labelX, y + kBoxY[0] + 4, 49, nullptr, 0);
     PaintLabel(surface, labelX, y + kBoxY[1] + 4, 50, nullptr, 0);
 }
 
-void KVUserReg::PaintQuickLabels(KVScreenImage* surface, int32_t labelX, int32_t, int32_t y)
+void KVUserReg::PaintQuickLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
+    const int32_t labelX = x + kLabelX;
     PaintLabel(surface, labelX, y + 40, 63, nullptr, 1);
 }

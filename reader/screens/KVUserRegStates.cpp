@@ -42,10 +42,18 @@ const KVUserReg::StateRow KVUserReg::kStateRows[] = {
      &KVUserReg::OnLoginFailedMessage, &KVUserReg::OnLoginFailedNotice, kLogin, 0},
 };
 
-const KVUserReg::StateRow* KVUserReg::FindStateRow(uint16_t state)
+const size_t KVUserReg::kStateRowCount = sizeof(kStateRows) / sizeof(kStateRows[0]);
+
+void KVUserReg::UseStateRows(const StateRow* rows, size_t count)
 {
-    for (const StateRow& row : kStateRows)
-        if (row.state == state)
-            return &row;
+    m_rows = rows;
+    m_rowCount = count;
+}
+
+const KVUserReg::StateRow* KVUserReg::FindStateRow(uint16_t state) const
+{
+    for (size_t i = 0; i < m_rowCount; ++i)
+        if (m_rows[i].state == state)
+            return &m_rows[i];
     return nullptr;
 }
