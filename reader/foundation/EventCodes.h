@@ -124,15 +124,15 @@ constexpr bool WebFetchFailed(uint32_t wParam, uint32_t lParam, uint32_t kind)
 {
     return lParam == request::kWebContentQuiet && FailedWebKind(wParam) == kind;
 }
+
 // The error of a background download (0x3001 with 0x4005) whose pass brought no page: the
 // service lacks pages of it, and it waits until the user starts it again.
 constexpr uint32_t kErrorServiceIncomplete = 300;
 }  // namespace notify
 
 // The screen switch: what the boards post to the screen manager (KVMain) to leave, to open
-// the next board or to ask for a box; the manager serves kFirst..kLast.
+// the next board or to ask for a box.
 namespace screenmsg {
-constexpr uint32_t kFirst = 8520;
 constexpr uint32_t kListChosen = 8520;       // list board: open the online board (0 pictures, 1 items)
 constexpr uint32_t kOnlineBoardBack = 8521;  // online board: back home (the list kind it showed)
 constexpr uint32_t kOpenChannels = 8523;     // list board: an RSS group was chosen
@@ -155,5 +155,4 @@ constexpr uint32_t kBoxSecond = 8543;        // dynamic message box: second butt
 constexpr uint32_t kMessageChosen = 8544;    // download board: a system message was chosen
 constexpr uint32_t kQuitAsked = 8546;        // main menu: right soft key with the menu closed
 constexpr uint32_t kAccountAsked = 8547;     // download board: the account screen (lParam 0 or 1)
-constexpr uint32_t kLast = 8547;
 }  // namespace screenmsg

@@ -3,6 +3,7 @@
 #include "KVMain.h"
 
 #include "EventCodes.h"
+#include "NewMagBoard.h"
 
 const KVMain::SwitchRow KVMain::kSwitchRows[] = {
     {screenmsg::kListChosen, screenmsg::kListChosen, &KVMain::OnListChosen},

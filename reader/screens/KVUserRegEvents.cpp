@@ -3,6 +3,7 @@
 #include "KVUserReg.h"
 
 #include "AppController.h"
+#include "LastError.h"
 #include "MainWindow.h"
 #include "DataFolders.h"
 #include "EventCodes.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr uint32_t kRegisterThenLogin = 2;
 constexpr uint32_t kLoginOnly = 1;
 constexpr uint32_t kFocusNotice = 3;
-constexpr uint8_t kFailNothing = 240;
-constexpr uint8_t kFailTimeout = 241;
-constexpr uint8_t kFailAddress = 242;
 
 }  // namespace
 
@@ -346,7 +344,7 @@ int KVUserReg::OnLoginFailedMessage(uint32_t id)
         EndErrorBox();
         const uint8_t kind = m_error;
         m_error = 0;
-        if (kind == kFailAddress)
+        if (kind == kErrorBadAddress)
             ToRegistrationPage();
         else
             RestoreLoginPage();
@@ -375,10 +373,10 @@ void KVUserReg::RestoreLoginPage()
     m_check->SetEnabled(1);
     PlaceOfflineList(1);
     PlaceInputButton();
-    PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 && kind != kFailAddress ? m_idText : u"");
+    PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 && kind != kErrorBadAddress ? m_idText : u"");
     PlaceBox(1, 98, 0, kPasswordUnits, u"");
     KVEditor::GetInstance().AddToBoard(this);
-    FocusBox(kind == kFailAddress ? 0 : 1);
+    FocusBox(kind == kErrorBadAddress ? 0 : 1);
     SetLine(2, nullptr);
     SetLineUi(3, 123);
     m_error = 0;
@@ -488,7 +486,7 @@ int KVUserReg::OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam
     if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
         StopBusyAnimation();
         const uint32_t error = notify::ErrorNumber(wParam);
-        m_error = error == 6 ? kFailTimeout : (error == 4 || error == 5 ? kFailAddress : kFailNothing);
+        m_error = error == 6 ? kErrorTimeOut : (error == 4 || error == 5 ? kErrorBadAddress : kErrorConnecting);
         SetState(kLoginFailed);
         return 1;
     }
