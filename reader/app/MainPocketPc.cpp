@@ -1,4 +1,4 @@
-// The Pocket PC reader.
+// The Pocket PC reader: the shared code's own tables and screens.
 #include "FeedsStart.h"
 #include "ReaderMain.h"
 #include "RssStart.h"
@@ -11,5 +11,5 @@ int main(int argc, char** argv)
     StartFeeds();
     StartSystemMessages();
     InstallRssScreens();
-    return RunReader(BuildProfile::PocketPc, argc, argv);
+    return RunReader(ReaderBuild{}, argc, argv);
 }

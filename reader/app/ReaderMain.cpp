@@ -1,6 +1,7 @@
 #include "ReaderMain.h"
 
 #include "AppShell.h"
+#include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "ServiceClientStart.h"
 #include "platform/Backend.h"
@@ -11,14 +12,11 @@
 
 namespace {
 
-// The reduced build runs on the small Smartphone screens.
-constexpr int32_t kReducedWidth = 176;
-constexpr int32_t kReducedHeight = 220;
 constexpr int kShowNormal = 1;
 
 }  // namespace
 
-int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildScreens)())
+int RunReader(const ReaderBuild& build, int argc, char** argv)
 {
     std::string joined;
     for (int i = 1; i < argc; ++i) {
@@ -28,13 +26,13 @@ int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildSc
     }
     std::u16string commandLine;
     plat::Utf8ToUtf16(joined, &commandLine);
-    if (profile == BuildProfile::Reduced)
-        plat::SetScreenSize(kReducedWidth, kReducedHeight);
+    if (build.screenW > 0 && build.screenH > 0)
+        plat::SetScreenSize(build.screenW, build.screenH);
     InstallScreens();
-    if (installBuildScreens)
-        installBuildScreens();
+    if (build.userRegMaker)
+        ScreenFactory::SetUserRegMaker(build.userRegMaker);
     static AppInstance instance;
-    instance.profile = profile;
+    instance.profile = build.profile;
     const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
     // The worker must not run while the process takes its objects down. One stuck in a
     // network wait past the grace time is left behind: the process ends at once instead.

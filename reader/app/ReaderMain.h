@@ -2,8 +2,9 @@
 // the shell's entry.
 #pragma once
 
-#include "BuildProfile.h"
+#include "ReaderBuild.h"
 
-// installBuildScreens, when given, runs after the shared screens' makers are installed,
-// so that a build's own screens take their place.
-int RunReader(BuildProfile profile, int argc, char** argv, void (*installBuildScreens)() = nullptr);
+// The build's screen size and its account screen's maker (which the shell makes) are
+// installed here, after the shared screens' makers; its other tables and makers are
+// installed by InstallReaderBuild before the worker starts.
+int RunReader(const ReaderBuild& build, int argc, char** argv);

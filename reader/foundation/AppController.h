@@ -34,6 +34,8 @@ public:
     // Keeps the size and takes the back buffer and the window surface.
     void SetScreenSize(uint16_t width, uint16_t height);
     void GetScreenSize(uint16_t* width, uint16_t* height) const;
+    // The whole screen at (0, 0).
+    Rect GetScreenRect() const { return Rect{0, 0, m_screenWidth, m_screenHeight}; }
     KVScreenImage* GetBackBuffer() const { return m_backBuffer; }
     KVScreenImage* GetScreenImage() const { return m_screen; }
     // Copies that part (or all) of the back buffer to the window; nothing without both.

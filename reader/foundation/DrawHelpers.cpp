@@ -17,13 +17,6 @@ constexpr int kBottomStripRect = 7;
 constexpr int32_t kDecorationStripWidth = 10;
 constexpr int32_t kDecorationStripLift = 4;
 
-uint32_t LayoutColourRef(int index)
-{
-    LayoutColour c;
-    AppController::Instance().GetLayoutTable().GetColour(&c, index);
-    return MakeColour(c.r, c.g, c.b);
-}
-
 Rect LayoutRect(int index)
 {
     Rect r;
@@ -46,7 +39,28 @@ Rect Moved(const Rect& r, const LayoutPoint& by)
 
 FramePainters g_painters;
 
+void FillStrips(KVScreenImage* surface, const Rect (&strips)[3], uint32_t colour)
+{
+    for (const Rect& r : strips)
+        if (r.w > 0 && r.h > 0)
+            surface->FillRect(r, colour);
+}
+
 }  // namespace
+
+const ScreenFrameRow kScreenFrame240 = {
+    .stripsUnder = {},
+    .stripsOver = {{0, 0, 5, 300}, {235, 0, 5, 300}, {0, 0, 240, 5}},
+    .outline = {{5, 9, 5, 299}, {9, 5, 231, 5}, {7, 6, 9, 6}, {6, 7, 6, 9}, {5, 299, 234, 299},
+                {234, 299, 234, 8}, {231, 6, 233, 6}, {233, 7, 233, 9}},
+};
+
+uint32_t LayoutColourRef(int index)
+{
+    LayoutColour c;
+    AppController::Instance().GetLayoutTable().GetColour(&c, index);
+    return MakeColour(c.r, c.g, c.b);
+}
 
 void InstallFramePainters(const FramePainters& painters)
 {
@@ -119,20 +133,15 @@ void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int
 void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
                      const LayoutPoint& origin, const Rect* clip)
 {
-    if (g_painters.frame)
-        return g_painters.frame(surface, first, second, origin, clip);
     if (!surface)
         return;
+    const ScreenFrameRow& row = g_painters.frame ? *g_painters.frame : kScreenFrame240;
+    const uint32_t strip = LayoutColourRef(kFrameStripColour);
+    FillStrips(surface, row.stripsUnder, strip);
     DrawFrameDecoration(surface, first, origin, clip);
     DrawFrameDecoration(surface, second, origin, clip);
-    const uint32_t strip = LayoutColourRef(kFrameStripColour);
-    surface->FillRect(Rect{0, 0, 5, 300}, strip);
-    surface->FillRect(Rect{235, 0, 5, 300}, strip);
-    surface->FillRect(Rect{0, 0, 240, 5}, strip);
-    static const int32_t lines[][4] = {{5, 9, 5, 299},     {9, 5, 231, 5},     {7, 6, 9, 6},
-                                       {6, 7, 6, 9},       {5, 299, 234, 299}, {234, 299, 234, 8},
-                                       {231, 6, 233, 6},   {233, 7, 233, 9}};
-    for (const auto& l : lines)
+    FillStrips(surface, row.stripsOver, strip);
+    for (const auto& l : row.outline)
         surface->DrawLine(l[0], l[1], l[2], l[3], kFrameLine);
 }
 

@@ -31,9 +31,24 @@ struct FrameDecoration {
     Rect destination;
 };
 
-// The content frame: up to two decorations (a 10-pixel strip of each image stretched
-// over its destination, or the part of it inside clip), the light side and top strips
-// and the dark outline with rounded top corners.
+// Layout colour index as a colour value, from the loaded layout table.
+uint32_t LayoutColourRef(int index);
+
+// Where one screen size's content frame puts its parts: the light strips (layout colour 6)
+// painted before the decorations and after them (an empty rectangle paints nothing), and
+// the segments of the dark outline with its rounded top corners.
+struct ScreenFrameRow {
+    Rect stripsUnder[3];
+    Rect stripsOver[3];
+    int32_t outline[8][4];
+};
+
+// The frame of the 240 x 320 screen: strips over the decorations only.
+extern const ScreenFrameRow kScreenFrame240;
+
+// The content frame of the installed row: the strips under the decorations, up to two
+// decorations (a 10-pixel strip of each image stretched over its destination, or the part
+// of it inside clip), the strips over them and the outline.
 void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
                      const LayoutPoint& origin, const Rect* clip);
 
@@ -47,11 +62,11 @@ void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImag
 void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* decoration, const LayoutPoint& origin,
                          const Rect* clip);
 
-// A build whose screen is not 240 x 320 paints its frame and bottom bar itself; every
-// screen keeps calling DrawScreenFrame and DrawBottomBar. Null painters: the 240 x 320 ones.
+// A build whose screen is not 240 x 320 gives its frame row and paints its bottom bar
+// itself; every screen keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320
+// ones.
 struct FramePainters {
-    void (*frame)(KVScreenImage*, const FrameDecoration*, const FrameDecoration*, const LayoutPoint&,
-                  const Rect*) = nullptr;
+    const ScreenFrameRow* frame = nullptr;
     void (*bottomBar)(const KVImage*, const KVImage*, const KVImage*, KVScreenImage*, const LayoutPoint&,
                       const Rect&) = nullptr;
 };

@@ -13,9 +13,11 @@ const LayoutTable::BuildRects* g_build = &LayoutTable::kPocketPc;
 }  // namespace
 
 const LayoutTable::BuildRects LayoutTable::kPocketPc{
-    {5, 44, 230, 255}, {0, 299, 240, 21}, {0, 299, 6, 21}, {0, 1, 4, 20}};
-const LayoutTable::BuildRects LayoutTable::kReduced{
-    {3, 36, 172, 172}, {0, 195, 176, 14}, {0, 195, 6, 14}, {0, 1, 4, 14}};
+    .content = {5, 44, 230, 255},
+    .bottomBar = {0, 299, 240, 21},
+    .bottomCap = {0, 299, 6, 21},
+    .bottomStrip = {0, 1, 4, 20},
+};
 
 void LayoutTable::InstallBuildRects(const BuildRects& rects)
 {

@@ -44,7 +44,6 @@ public:
         Rect bottomStrip;
     };
     static const BuildRects kPocketPc;
-    static const BuildRects kReduced;
     static void InstallBuildRects(const BuildRects& rects);
 
     LayoutTable();

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameLine = MakeColour(36, 60, 113);
-constexpr int kFrameStripColour = 6;
 constexpr int kBottomStripRect = 7;
 constexpr int32_t kBarY = 207;
 constexpr int32_t kBarHeight = 14;
@@ -15,36 +13,14 @@ constexpr int32_t kCapWidth = 6;
 constexpr int32_t kScreenWidth = 176;
 constexpr int32_t kListBase = 198;
 
-uint32_t StripColour()
-{
-    LayoutColour c;
-    AppController::Instance().GetLayoutTable().GetColour(&c, kFrameStripColour);
-    return MakeColour(c.r, c.g, c.b);
-}
-
 }  // namespace
 
-void DrawScreenFrame176(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
-                        const LayoutPoint& origin, const Rect* clip)
-{
-    if (!surface)
-        return;
-    const uint32_t strip = StripColour();
-    surface->FillRect(Rect{0, 0, 5, 206}, strip);
-    surface->FillRect(Rect{172, 0, 5, 206}, strip);
-    surface->FillRect(Rect{0, 0, kScreenWidth, 4}, strip);
-    DrawFrameDecoration(surface, first, origin, clip);
-    DrawFrameDecoration(surface, second, origin, clip);
-    // The outermost columns and rows stay in the strip colour even where a picture reached.
-    surface->FillRect(Rect{0, 0, 2, 206}, strip);
-    surface->FillRect(Rect{173, 0, 3, 206}, strip);
-    surface->FillRect(Rect{0, 0, kScreenWidth, 2}, strip);
-    static const int32_t lines[][4] = {{2, 7, 2, 206},     {6, 3, 170, 3},     {4, 4, 6, 4},
-                                       {3, 5, 3, 7},       {3, 206, 173, 206}, {173, 7, 173, 206},
-                                       {170, 4, 172, 4},   {172, 5, 172, 7}};
-    for (const auto& l : lines)
-        surface->DrawLine(l[0], l[1], l[2], l[3], kFrameLine);
-}
+const ScreenFrameRow kScreenFrame176 = {
+    .stripsUnder = {{0, 0, 5, 206}, {172, 0, 5, 206}, {0, 0, kScreenWidth, 4}},
+    .stripsOver = {{0, 0, 2, 206}, {173, 0, 3, 206}, {0, 0, kScreenWidth, 2}},
+    .outline = {{2, 7, 2, 206}, {6, 3, 170, 3}, {4, 4, 6, 4}, {3, 5, 3, 7}, {3, 206, 173, 206},
+                {173, 7, 173, 206}, {170, 4, 172, 4}, {172, 5, 172, 7}},
+};
 
 void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                       const LayoutPoint& origin, const Rect& clip)

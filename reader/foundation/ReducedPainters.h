@@ -1,16 +1,13 @@
-// The frame and the bottom bar of the 176 x 220 screen, at their fixed places. The reduced
-// build's start installs them (InstallFramePainters), so that every screen's
-// DrawScreenFrame and DrawBottomBar paint these; they can also be called by name.
+// The frame row and the bottom bar of the 176 x 220 screen, at their fixed places. The
+// reduced build's start installs them (InstallFramePainters), so that every screen's
+// DrawScreenFrame and DrawBottomBar paint these; the bar can also be called by name.
 #pragma once
 
 #include "DrawHelpers.h"
 
-// The light strips (layout colour 6) on the left, right and top, the decorations as the
-// 240 x 320 frame draws them, the outermost two columns and rows in the strip colour
-// again over whatever a decoration reached, then the dark outline with rounded top
-// corners.
-void DrawScreenFrame176(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
-                        const LayoutPoint& origin, const Rect* clip);
+// The light strips on the left, right and top under the decorations, the outermost two
+// columns and rows in the strip colour again over whatever a decoration reached.
+extern const ScreenFrameRow kScreenFrame176;
 
 // The bar at (0, 207, 176, 14): the 6-pixel caps at natural size where the clip (moved by
 // the origin) touches them, edges included; the middle piece stretched over the part of

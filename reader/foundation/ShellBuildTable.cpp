@@ -6,8 +6,14 @@ const ShellBuildTable* g_table = &ShellBuildTable::kFull;
 
 }  // namespace
 
-const ShellBuildTable ShellBuildTable::kFull{258, 1, 0, 0, 1, 10};
-const ShellBuildTable ShellBuildTable::kReduced{257, 258, 1, 1, 0, 1};
+const ShellBuildTable ShellBuildTable::kFull{
+    .firstVersion = 258,
+    .firstClientWord = 1,
+    .openNeedsLogin = false,
+    .dropKeysBeforePen = false,
+    .purgeSaveFolders = true,
+    .rssPurgeDays = 10,
+};
 
 void ShellBuildTable::Install(const ShellBuildTable& table)
 {

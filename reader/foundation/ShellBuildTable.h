@@ -7,13 +7,12 @@
 struct ShellBuildTable {
     uint16_t firstVersion;      // both version words on a first run
     uint16_t firstClientWord;   // the word sent in registration and login when it is 0
-    uint8_t openNeedsLogin;     // a magazine named on the command line needs a stored login
-    uint8_t dropKeysBeforePen;  // a key message is dropped while pen input waits behind it
-    uint8_t purgeSaveFolders;   // the exit purge also empties "save/cover" and "save/pic"
+    bool openNeedsLogin;        // a magazine named on the command line needs a stored login
+    bool dropKeysBeforePen;     // a key message is dropped while pen input waits behind it
+    bool purgeSaveFolders;      // the exit purge also empties "save/cover" and "save/pic"
     uint32_t rssPurgeDays;      // files of "rss" older than this go at exit
 
     static const ShellBuildTable kFull;
-    static const ShellBuildTable kReduced;
     static void Install(const ShellBuildTable& table);
     static const ShellBuildTable& Get();
 };

@@ -26,8 +26,11 @@ const KVMagAddMark::BuildTable* g_build = &KVMagAddMark::kPocketPc;
 }  // namespace
 
 const Rect KVMagAddMark::kNameBox{40, 60, 160, 27};
-const KVMagAddMark::BuildTable KVMagAddMark::kPocketPc{1, KVMagAddMark::kNameBox, {}};
-const KVMagAddMark::BuildTable KVMagAddMark::kSmartphone{0, KVMagAddMark::kNameBox, {}};
+const KVMagAddMark::BuildTable KVMagAddMark::kPocketPc{
+    .inputMethods = true,
+    .nameBox = KVMagAddMark::kNameBox,
+    .panel = {},
+};
 
 void KVMagAddMark::InstallBuildTable(const BuildTable& table)
 {

@@ -25,12 +25,11 @@ public:
 
     // What a reader build changes on the dialog; each build's start installs its own.
     struct BuildTable {
-        uint8_t inputMethods;  // the input-method button and its list exist
+        bool inputMethods;     // the input-method button and its list exist
         Rect nameBox;          // the name's edit box
         Rect panel;            // the dialog's picture; empty: the whole board
     };
     static const BuildTable kPocketPc;
-    static const BuildTable kSmartphone;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 

@@ -6,8 +6,15 @@ const KVMagBuildTable* g_table = &KVMagBuildTable::kFull;
 
 }  // namespace
 
-const KVMagBuildTable KVMagBuildTable::kFull{16, 0, 0, 0, 0, 295, 0xFFFFFFFF};
-const KVMagBuildTable KVMagBuildTable::kReduced{4, 1, 3, 16, 1, 194, 0xFFFF};
+const KVMagBuildTable KVMagBuildTable::kFull{
+    .areaActionSlots = 16,
+    .keepAspect = false,
+    .pictureMarginX = 0,
+    .pictureMarginY = 0,
+    .pictureBox = false,
+    .backdropRows = 295,
+    .catalogValueMask = 0xFFFFFFFF,
+};
 
 void KVMagBuildTable::Install(const KVMagBuildTable& table)
 {

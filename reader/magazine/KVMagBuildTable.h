@@ -10,19 +10,18 @@ struct KVMagBuildTable {
     uint32_t areaActionSlots;
     // Elements keep the design's aspect (pictures at their own size, pushed inside the page
     // by the margins below); otherwise width and height scale independently.
-    uint8_t keepAspect;
+    bool keepAspect;
     int32_t pictureMarginX;
     int32_t pictureMarginY;
     // A background picture fills the largest 3:4 box of the page (the rest of the page in
     // a near-white strip) instead of the whole page.
-    uint8_t pictureBox;
+    bool pictureBox;
     // The rows of the default background's skin strip stretched over the page.
     int32_t backdropRows;
     // The bits of a catalog record's value the build uses.
     uint32_t catalogValueMask;
 
     static const KVMagBuildTable kFull;
-    static const KVMagBuildTable kReduced;
     static void Install(const KVMagBuildTable& table);
     static const KVMagBuildTable& Get();
 };

@@ -116,7 +116,14 @@ const KVMagShow::BuildTable* g_build = &KVMagShow::kPocketPc;
 
 }  // namespace
 
-const KVMagShow::BuildTable KVMagShow::kPocketPc{0, 0, 0, {}, kStatusTextX, kStatusTextY};
+const KVMagShow::BuildTable KVMagShow::kPocketPc{
+    .stayOnDeclinedCharge = false,
+    .flagNamesMagazine = false,
+    .markMenuFromTop = false,
+    .statusBox = {},
+    .statusTextX = kStatusTextX,
+    .statusTextY = kStatusTextY,
+};
 
 void KVMagShow::InstallBuildTable(const BuildTable& table)
 {
@@ -218,7 +225,7 @@ void KVMagShow::CreateControls()
     layout.GetSize(&original, 6);
     const int32_t w = m_screenWidth, h = m_screenHeight;
 
-    m_surface = std::make_unique<UIStatic>(this, kSurfaceId, 240, 320);
+    m_surface = std::make_unique<UIStatic>(this, kSurfaceId, w, h);
     AddChild(origin.x, origin.y, m_surface.get(), 0, 0);
     CreateButton(&m_prev, kPrevButtonId, 4, 235, 236, 0, h - turn.h, &m_prevRect);
     CreateButton(&m_next, kNextButtonId, 4, 237, 238, w - turn.w, h - turn.h, &m_nextRect);

@@ -54,9 +54,9 @@ public:
 
     // What a reader build changes in the viewer's answers; each build's start installs its own.
     struct BuildTable {
-        uint8_t stayOnDeclinedCharge;  // a declined charge keeps the viewer on its page
-        uint8_t flagNamesMagazine;     // the charge request carries the magazine id as well
-        uint8_t markMenuFromTop;       // the bookmark menu's rows count from the viewer's top,
+        bool stayOnDeclinedCharge;     // a declined charge keeps the viewer on its page
+        bool flagNamesMagazine;        // the charge request carries the magazine id as well
+        bool markMenuFromTop;          // the bookmark menu's rows count from the viewer's top,
                                        // not from under the menu button
         Rect statusBox;                // the status text's box; empty: layout rectangle 1
         int32_t statusTextX, statusTextY;

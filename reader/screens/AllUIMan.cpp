@@ -168,7 +168,8 @@ void AllUIMan::CreateControls()
     m_scroll->SetExtent(LayoutSize{12, 251});
     AddChild(216, 3, m_scroll, 0, 1);
 
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    m_background = new UIStatic(this, kBackgroundId, screen.w, screen.h);
     AddChild(0, 0, m_background, 0, 1);
 
     ShowControl(m_pictureList, 0);

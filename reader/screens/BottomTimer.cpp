@@ -1,13 +1,17 @@
 #include "BottomTimer.h"
 
+#include "AppController.h"
 #include "HomeCommon.h"
 #include "PlatformClock.h"
 #include "UIStatic.h"
 
-BottomTimer::BottomTimer() : UIBoard(kBoardId, 240, 22, 0, 0)
+BottomTimer::BottomTimer() : BottomTimer(AppController::Instance().GetScreenRect()) {}
+
+// A strip the screen's width; its background the whole screen.
+BottomTimer::BottomTimer(const Rect& screen) : UIBoard(kBoardId, uint16_t(screen.w), kHeight, 0, 0)
 {
-    SetSize(240, 22);
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    SetSize(uint16_t(screen.w), kHeight);
+    m_background = new UIStatic(this, kBackgroundId, screen.w, screen.h);
     AddChild(0, 0, m_background, 0, 1);
     const plat::LocalTime now = plat::Clock::Now();
     SetTime(now.hour, now.minute);
@@ -66,7 +70,7 @@ void BottomTimer::InvalidateClock()
 
 void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 22);
+    ShowRect(surface, originX, originY, 0, 0, GetRect().w, kHeight);
 }
 
 void BottomTimer::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)

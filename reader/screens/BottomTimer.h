@@ -14,6 +14,7 @@ public:
     static constexpr uint32_t kBoardId = 5001;
     static constexpr uint32_t kBackgroundId = 5019;
     static constexpr uint32_t kTextUnits = 20;
+    static constexpr uint16_t kHeight = 22;
 
     BottomTimer();
     ~BottomTimer() override;
@@ -36,6 +37,7 @@ public:
     uint32_t GetRepaintCount() const { return m_repaints; }
 
 private:
+    explicit BottomTimer(const Rect& screen);
     void Repaint();
     void InvalidateClock();
 

@@ -86,15 +86,48 @@ void Repaint(UIBoard* board, const Rect& r)
 }  // namespace
 
 const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{
-    0, 240, 320, {5, 0, 230, 295}, {0, 0, 240, 70}, {81, 12}, {10, 30}, 225, {10, 49}, {95, 49}, {165, 49},
-    {70, 45}, 90, 75, {67, 44, 160, 22},
-    {15, 71, 170, 230}, 25, {12, 70, 220, 225},
-    {40, 71, 157, 22}, {37, 93, 161, 157}, 26, {15, 265, 180, 25}, {36, 70, 195, 187},
-    {15, 74}, {221, 73}, 220, {218, 95}, 158,
-    {190, 78}, {197, 73}, {197, 270},
-    {190, 70, 25, 229}, {0, 70, 240, 229}, {0, 71, 240, 192},
-    {5, 299, 36, 21}, {200, 299, 36, 21}, 5, {255, 255, 255},
-    {5, 299, 230, 21}, {100, 302}, 14, {100, 299, 50, 21},
+    .routedBack = false,
+    .width = 240,
+    .height = 320,
+    .frame = {5, 0, 230, 295},
+    .topArea = {0, 0, 240, 70},
+    .titleAt = {81, 12},
+    .recordAt = {10, 30},
+    .recordW = 225,
+    .editionLabelAt = {10, 49},
+    .edition1LabelAt = {95, 49},
+    .edition2LabelAt = {165, 49},
+    .editionBarAt = {70, 45},
+    .editionBarW = 90,
+    .edition2X = 75,
+    .editionOutline = {67, 44, 160, 22},
+    .sectionList = {15, 71, 170, 230},
+    .sectionRowH = 25,
+    .sectionOutline = {12, 70, 220, 225},
+    .titleList = {40, 71, 157, 22},
+    .itemList = {37, 93, 161, 157},
+    .itemRowH = 26,
+    .nextSection = {15, 265, 180, 25},
+    .itemOutline = {36, 70, 195, 187},
+    .selectAt = {15, 74},
+    .sectionScrollAt = {221, 73},
+    .sectionScrollH = 220,
+    .itemScrollAt = {218, 95},
+    .itemScrollH = 158,
+    .sectionSpriteAt = {190, 78},
+    .titleSpriteAt = {197, 73},
+    .nextSpriteAt = {197, 270},
+    .checkColumn = {190, 70, 25, 229},
+    .listArea = {0, 70, 240, 229},
+    .itemArea = {0, 71, 240, 192},
+    .softLeft = {5, 299, 36, 21},
+    .softRight = {200, 299, 36, 21},
+    .softCaptionX = 5,
+    .softCaptionRgb = {255, 255, 255},
+    .bar = {5, 299, 230, 21},
+    .clockAt = {100, 302},
+    .clockSize = 14,
+    .clockArea = {100, 299, 50, 21},
 };
 
 void CustomizePerSon::InstallBuildTable(const BuildTable& table)
@@ -766,19 +799,19 @@ void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t orig
     ShowRect(surface, originX, originY, 0, 0, Places().width, Places().height);
 }
 
-void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                               int32_t clipY, int32_t clipW, int32_t clipH)
+PageLook CustomizePerSon::Look() const
 {
-    if (!surface)
-        return;
+    return PageLook{.page = AppController::Instance().GetScreenRect(),
+                    .backdrop = Rgb(255, 255, 255),
+                    .picture = Skin(kFrameImage),
+                    .pictureArea = Places().frame};
+}
+
+void CustomizePerSon::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+{
     const int32_t x = originX;
     const int32_t y = originY;
-    const Rect clip{x + clipX, y + clipY, clipW, clipH};
     const BuildTable& at = Places();
-    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
-    surface->DrawSpriteStretched(Skin(kFrameImage), Rect{x + at.frame.x, y + at.frame.y, at.frame.w, at.frame.h},
-                                 &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{x, y}, &clip);
     const TextStyle dark = Style(12, 17, 17, 17);
     const auto text = [&](const LayoutPoint& p, const char16_t* s) { surface->DrawString(x + p.x, y + p.y, s, &dark); };
     text(at.titleAt, UiText(39));
@@ -798,7 +831,7 @@ void CustomizePerSon::ShowRect(KVScreenImage* surface, int32_t originX, int32_t 
     surface->DrawRoundRect(Rect{x + outline.x, y + outline.y, outline.w, outline.h}, 10, 10, Rgb(36, 167, 209));
     DrawCheckColumn(surface, x, y, clip);
     if (!m_confirmOpen) {
-        DrawBottomBarCells(surface, at.bar, x, y, clipX, clipY, clipW, clipH);
+        DrawBottomBarCells(surface, at.bar, x, y, clip.x - x, clip.y - y, clip.w, clip.h);
         home::DrawShadowedClock(surface, m_clockText, x + at.clockAt.x, y + at.clockAt.y, at.clockSize);
     }
 }

@@ -8,7 +8,7 @@
 #include "PageStateRecord.h"
 #include "LayoutTable.h"
 #include "Rect.h"
-#include "ShowInterface.h"
+#include "FullScreenPage.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
@@ -26,7 +26,7 @@ class UIMessage;
 class UIScrollBar;
 class UIStatic;
 
-class CustomizePerSon : public UIUserMsgHandle, public UIBoard, public ShowInterface, public SysMSGInterface {
+class CustomizePerSon : public UIUserMsgHandle, public UIBoard, public FullScreenPage, public SysMSGInterface {
 public:
     static constexpr uint32_t kBoardId = 7100;
     static constexpr uint32_t kBackgroundId = 7105;
@@ -50,7 +50,7 @@ public:
     // The places are the board's own coordinates; lists and their rows are sized so that
     // the rows of a full page stay inside the screen and above the bottom bar.
     struct BuildTable {
-        uint8_t routedBack;  // the back message reaching the board as a routed message is its own
+        bool routedBack;     // the back message reaching the board as a routed message is its own
         int32_t width, height;
         Rect frame;     // the page picture behind the screen frame
         Rect topArea;   // title, magazine and edition bar; repainted when the bar's focus changes
@@ -107,8 +107,8 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     // Handles nothing, unless the build's table routes the back message (8533) to the board.
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    PageLook Look() const override;
+    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
 
     // Read access for the tests.

@@ -13,5 +13,6 @@ using home::TipText;
 using home::UiText;
 // Repaints that rectangle of the root board.
 void RepaintRoot(int32_t x, int32_t y, int32_t w, int32_t h);
+void RepaintRoot(const Rect& area);
 
 }  // namespace dlboard

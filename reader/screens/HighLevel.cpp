@@ -108,8 +108,7 @@ UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text, const TextStyle* 
 
 }  // namespace
 
-const HighLevel::BuildTable HighLevel::kPocketPc{1, 0};
-const HighLevel::BuildTable HighLevel::kSmartphone{0, 1};
+const HighLevel::BuildTable HighLevel::kPocketPc{.inputMethods = true, .clockStrip = false};
 
 void HighLevel::InstallBuildTable(const BuildTable& table)
 {
@@ -418,18 +417,16 @@ void HighLevel::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
 }
 
-void HighLevel::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                         int32_t clipW, int32_t clipH)
+// The backdrop is laid under every repainted part, not only on the first paint, so a
+// message or a hidden text block never leaves its old pixels behind.
+PageLook HighLevel::Look() const
 {
-    if (!surface)
-        return;
-    // The backdrop is laid under every repainted part, not only on the first paint, so a
-    // message or a hidden text block never leaves its old pixels behind.
-    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
-    // Cleared first: the backdrop is keyed, and the home screen was drawn here before.
-    home::PaintFullScreenPage(surface, originX, originY, clip);
+    return home::FullPageLook();
+}
+
+void HighLevel::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     PaintVariant(surface, originX, originY);
-    home::PaintBottomBar(surface, originX, originY, clip);
 }
 
 void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)

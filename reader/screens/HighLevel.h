@@ -5,7 +5,7 @@
 // deletes it when the board asks to go back.
 #pragma once
 
-#include "ShowInterface.h"
+#include "FullScreenPage.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
@@ -24,7 +24,7 @@ class UIStatic;
 class UIStatus;
 struct ImageCell;
 
-class HighLevel : public UIBoard, public UIUserMsgHandle, public SysMSGInterface, public ShowInterface {
+class HighLevel : public UIBoard, public UIUserMsgHandle, public SysMSGInterface, public FullScreenPage {
 public:
     static constexpr uint32_t kBoardId = 5101;
     static constexpr uint32_t kBackgroundId = 5029;
@@ -52,11 +52,10 @@ public:
 
     // What a reader build changes on these pages; each build's start installs its own.
     struct BuildTable {
-        uint8_t inputMethods;  // the form offers the platform's input methods
-        uint8_t clockStrip;    // every page shows the clock in its bottom bar
+        bool inputMethods;  // the form offers the platform's input methods
+        bool clockStrip;    // every page shows the clock in its bottom bar
     };
     static const BuildTable kPocketPc;
-    static const BuildTable kSmartphone;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 
@@ -106,8 +105,8 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    PageLook Look() const override;
+    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
 
     // The manager's clock tick; reaches the clock strip where the build has one.
     void OnClockTick(uint32_t hour, uint32_t minute);
@@ -165,7 +164,6 @@ protected:
 
     KVMain* m_owner;
     uint16_t m_variant;
-    int m_firstPaint = 1;
     UIStatic* m_background = nullptr;
     UIButton* m_leftSoft = nullptr;
     UIButton* m_rightSoft = nullptr;

@@ -88,26 +88,20 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour)
 {
     Rect area;
-    IntersectRect(&area, Rect{originX, originY, 240, 320}, clip);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    IntersectRect(&area, Rect{originX, originY, screen.w, screen.h}, clip);
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, colour);
 }
 
-void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+PageLook FullPageLook()
 {
-    LayoutColour page;
-    AppController::Instance().GetLayoutTable().GetColour(&page, 1);
-    FillPage(surface, originX, originY, clip, MakeColour(page.r, page.g, page.b));
-    surface->DrawSpriteStretched(Skin(217), Rect{originX + 5, originY, 235, 295}, &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
-}
-
-void PaintBottomBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
-{
-    constexpr int32_t kBarTop = 299;
-    surface->DrawSpriteStretched(Skin(263), Rect{originX + 6, originY + kBarTop, 240 - 12, 21}, &clip);
-    surface->DrawSprite(Skin(212), originX, originY + kBarTop, &clip);
-    surface->DrawSprite(Skin(213), originX + 240 - 6, originY + kBarTop, &clip);
+    return PageLook{.page = AppController::Instance().GetScreenRect(),
+                    .wholeFirstPaint = true,
+                    .backdrop = LayoutColourRef(1),
+                    .picture = Skin(217),
+                    .pictureArea = {5, 0, 235, 295},
+                    .bar = PageBar::kSkinPictures};
 }
 
 void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)
@@ -118,15 +112,6 @@ void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32
     surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
     const TextStyle style = Style(12, 17, 17, 17);
     surface->DrawString(textX, textY, text, &style);
-}
-
-Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
-              int32_t clipH)
-{
-    const Rect clip = *firstPaint ? Rect{originX, originY, 240, 320}
-                                  : Rect{originX + clipX, originY + clipY, clipW, clipH};
-    *firstPaint = 0;
-    return clip;
 }
 
 void PaintListBoard(KVScreenImage* surface, const char16_t* statusText)

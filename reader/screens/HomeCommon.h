@@ -2,6 +2,7 @@
 // the content frame's place.
 #pragma once
 
+#include "FullScreenPage.h"
 #include "ServiceHooks.h"
 #include "TextStyle.h"
 
@@ -13,7 +14,6 @@ class KVScreenImage;
 class UIList;
 struct ImageCell;
 struct PriceRecord;
-struct Rect;
 struct LayoutPoint;
 
 namespace home {
@@ -37,17 +37,12 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
 
 // Fills the 240 x 320 page at the origin with colour, cut to clip.
 void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour);
-// The full-screen boards' backdrop over 240 x 320 at the origin, cut to clip: the page
-// colour (the home screen was drawn there before), the frame picture and the frame lines.
-void PaintFullScreenPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
-// Their bottom bar under y 299.
-void PaintBottomBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+// The full-screen boards' look over 240 x 320: the whole page on the first paint, the page
+// colour (the home screen was drawn there before), the frame picture, the frame lines and
+// the bottom bar under y 299.
+PageLook FullPageLook();
 // A status box: the rounded grey box and its text (size 12) at (textX, textY).
 void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
-// The clip of a full-screen board's paint: the whole page on its first paint (the home
-// screen was drawn there before), else the asked part; clears firstPaint.
-Rect PageClip(int* firstPaint, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY, int32_t clipW,
-              int32_t clipH);
 // The list boards' lines, and their status box when text is given.
 void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
 // The list boards' status box under their right-hand list, its text placed by its length.

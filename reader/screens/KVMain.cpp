@@ -79,19 +79,19 @@ void SetBoardStatus(UIBoard* board, const char16_t* text)
 // turns the link on and off, the next three open the form pages (recommendation, help,
 // settings), the last two the account screen.
 const KVMain::BuildTable KVMain::kPocketPc{
-    4,
-    kContentX,
-    kContentY,
-    1,
-    17,
-    0,
-    {0, 0, 17, 44},
-    {222, 0, 18, 44},
-    240,
-    299,
-    nullptr,
-    0,
-    {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+    .lastAppMode = 4,
+    .contentX = kContentX,
+    .contentY = kContentY,
+    .topFromLayout = true,
+    .topX = 17,
+    .topY = 0,
+    .leftCorner = {0, 0, 17, 44},
+    .rightCorner = {222, 0, 18, 44},
+    .backgroundW = 240,
+    .backgroundH = 299,
+    .served = nullptr,
+    .servedCount = 0,
+    .menu = {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
 };
 
 void KVMain::InstallBuildTable(const BuildTable& table)
@@ -336,7 +336,8 @@ void KVMain::ShowListTab(int mode)
     m_listBoard->LoadViewState();
     m_listBoard->RequestCategories();
     root->AddChild(ContentX(), ContentY(), m_listBoard, 0, 1);
-    root->InvalidateRect(0, ContentY(), 240, 320 - ContentY());
+    const Rect screen = AppController::Instance().GetScreenRect();
+    root->InvalidateRect(0, ContentY(), screen.w, screen.h - ContentY());
 }
 
 void KVMain::ShowTab0(int focus)
@@ -757,12 +758,10 @@ void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex,
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect r;
     layout.GetRect(&r, rectIndex);
-    LayoutColour c;
-    layout.GetColour(&c, colourIndex);
     const int32_t x0 = std::max(r.x, cx), y0 = std::max(r.y, cy);
     const int32_t x1 = std::min(r.x + r.w, cx + cw), y1 = std::min(r.y + r.h, cy + ch);
     if (x1 > x0 && y1 > y0)
-        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, MakeColour(c.r, c.g, c.b));
+        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, LayoutColourRef(colourIndex));
 }
 
 // The full screens over the home screen: the title picture on the left and the shared frame
@@ -801,7 +800,8 @@ void KVMain::PaintContentFrame(KVScreenImage* surface)
 
 void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, 240, 320);
+    const Rect screen = AppController::Instance().GetScreenRect();
+    ShowRect(surface, originX, originY, 0, 0, screen.w, screen.h);
 }
 
 void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,

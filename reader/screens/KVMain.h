@@ -61,7 +61,7 @@ public:
     struct BuildTable {
         int32_t lastAppMode;           // 4 with the RSS tab, else 3
         int32_t contentX, contentY;    // the content boards' place
-        int8_t topFromLayout;          // the tab bar at layout point 0 shifted by topX; else at (topX, topY)
+        bool topFromLayout;            // the tab bar at layout point 0 shifted by topX; else at (topX, topY)
         int32_t topX, topY;
         int32_t leftCorner[4];         // x, y, w, h
         int32_t rightCorner[4];

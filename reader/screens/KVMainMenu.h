@@ -53,8 +53,8 @@ public:
         int32_t clockX, clockY;     // the white text's place; the dark one a pixel right and down
         uint8_t clockSize;
         int32_t softKeyRepaint[4];  // the strip repainted after a soft key: x, y, w, h
-        uint8_t quitAtOnce;         // the right soft key ends the program without a question
-        uint8_t closingLine;        // a line closes the content area above the bar
+        bool quitAtOnce;            // the right soft key ends the program without a question
+        bool closingLine;           // a line closes the content area above the bar
         int32_t pictureW, pictureH; // the bar's picture control
         int32_t busyX = 64;         // the busy indicator's place on the bar
     };

@@ -52,7 +52,7 @@ int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
     m_leftCorner = m_rightCorner = nullptr;
     if (m_menu)
         m_menu->Detach();
-    uint16_t width = 240, height = 320;
+    uint16_t width = 0, height = 0;
     AppController::Instance().GetScreenSize(&width, &height);
     NewMagBoard::HandOver handOver;
     handOver.pictureList = wParam == 0 ? 1 : 0;

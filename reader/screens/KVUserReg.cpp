@@ -71,6 +71,13 @@ const ImageCell* Skin(uint32_t index)
     return skin ? skin->GetImage(index) : nullptr;
 }
 
+// The screen; the 240 x 320 one while the controller knows no size yet.
+Rect ScreenArea()
+{
+    const Rect screen = AppController::Instance().GetScreenRect();
+    return Rect{0, 0, screen.w ? screen.w : kScreenW, screen.h ? screen.h : kScreenH};
+}
+
 }  // namespace
 
 const char16_t* KVUserReg::UiText(int index)
@@ -106,9 +113,8 @@ KVUserReg::KVUserReg(int mode, int flag, int inputMethods, int start)
 
 void KVUserReg::Start(uint16_t first)
 {
-    uint16_t w = 0, h = 0;
-    AppController::Instance().GetScreenSize(&w, &h);
-    SetSize(w ? w : kScreenW, h ? h : kScreenH);
+    const Rect screen = ScreenArea();
+    SetSize(screen.w, screen.h);
     EventRouter::Instance().SetHandler(this);
     UIBoard* root = UIBoard::GetRoot();
     root->SetListener(this);
@@ -133,7 +139,8 @@ KVUserReg::~KVUserReg()
 
 void KVUserReg::CreateControls(int inputMethods)
 {
-    m_background = new UIStatic(this, kBackgroundId, kScreenW, kScreenH);
+    const Rect screen = ScreenArea();
+    m_background = new UIStatic(this, kBackgroundId, screen.w, screen.h);
     if (inputMethods) {
         m_inputButton = new UIButton(kInputButtonId, 16, 16, 0, Skin(kInputImage));
         m_inputButton->SetStateMasks(Skin(kInputMask), nullptr, nullptr, nullptr);
@@ -250,7 +257,7 @@ void KVUserReg::SetState(uint16_t state)
         return;
     BuildPage();
     m_repaint = 1;
-    InvalidateRect(0, 0, kScreenW, kScreenH);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 
 void KVUserReg::BuildPage()
@@ -505,31 +512,25 @@ void KVUserReg::EndErrorBox()
     m_message->SetFocus(0);
     EndModal();
     RemoveChild(m_message, 0, 0);
-    InvalidateRect(0, 0, kScreenW, kScreenH);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 
 void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, kScreenW, kScreenH);
+    ShowRect(surface, originX, originY, 0, 0, GetRect().w, GetRect().h);
 }
 
-void KVUserReg::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                         int32_t clipW, int32_t clipH)
+// The page is cleared first: the frame draws only its edges, and whatever was on the
+// screen before (the start logo, another screen) would show through the labels.
+PageLook KVUserReg::Look() const
 {
-    if (!surface)
-        return;
-    const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
-    // The page is cleared first: the frame draws only its edges, and whatever was on the
-    // screen before (the start logo, another screen) would show through the labels.
-    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
-    Rect page, area;
-    layout.GetRect(&page, kPageRect);
-    IntersectRect(&area, Rect{originX + page.x, originY + page.y, page.w, page.h}, clip);
-    LayoutColour fill;
-    layout.GetColour(&fill, kPageColour);
-    if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    Rect page;
+    AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
+    return PageLook{.page = page, .backdrop = LayoutColourRef(kPageColour)};
+}
+
+void KVUserReg::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     PaintLabels(surface, originX, originY);
     m_repaint = 0;
 }

@@ -3,7 +3,7 @@
 // waits for the worker's answers; it never talks to the network itself.
 #pragma once
 
-#include "ShowInterface.h"
+#include "FullScreenPage.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
@@ -20,7 +20,7 @@ class UIStatic;
 class UIStatus;
 struct ImageCell;
 
-class KVUserReg : public UIBoard, public ShowInterface, public UIUserMsgHandle, public SysMSGInterface {
+class KVUserReg : public UIBoard, public FullScreenPage, public UIUserMsgHandle, public SysMSGInterface {
 public:
     static constexpr uint32_t kBoardId = 3088;
     static constexpr uint32_t kSubmitId = 2005;
@@ -71,8 +71,8 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    PageLook Look() const override;
+    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
 
     virtual int ValidateInput();
     virtual void ReadEditBox(int index);

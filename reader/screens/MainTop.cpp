@@ -24,7 +24,20 @@ const MainTop::BuildTable* g_build = &MainTop::kPocketPc;
 
 }  // namespace
 
-const MainTop::BuildTable MainTop::kPocketPc{kTabs, 0, 0, 0, 0, 0, 240, 320, {12, 13}, 41, 21, 16};
+const MainTop::BuildTable MainTop::kPocketPc{
+    .tabs = kTabs,
+    .tabStep = 0,
+    .tabW = 0,
+    .tabH = 0,
+    .stripW = 0,
+    .stripH = 0,
+    .pictureW = 240,
+    .pictureH = 320,
+    .markShift = {12, 13},
+    .captionStep = 41,
+    .captionX = 21,
+    .captionY = 16,
+};
 
 void MainTop::InstallBuildTable(const BuildTable& table)
 {

@@ -31,6 +31,11 @@ void RepaintRoot(int32_t x, int32_t y, int32_t w, int32_t h)
     UIBoard::GetRoot()->InvalidateRect(x, y, w, h);
 }
 
+void RepaintRoot(const Rect& area)
+{
+    RepaintRoot(area.x, area.y, area.w, area.h);
+}
+
 }  // namespace dlboard
 
 using namespace dlboard;
@@ -67,22 +72,50 @@ constexpr downUIBoard::MenuText kMenuTexts[] = {{1, 63}, {0, 27}, {0, 89}, {0, 9
 }  // namespace
 
 const downUIBoard::Layout downUIBoard::kPocketPc{
-    kWidth, kHeight, kMenuTexts, 6,
-    55, 180, 0, {1, 5},
-    140, 205, {71, 4},
+    .width = kWidth,
+    .height = kHeight,
+    .menuTexts = kMenuTexts,
+    .menuRows = 6,
+    .menuW = 55,
+    .menuH = 180,
+    .menuRowH = 0,
+    .menuAt = {1, 5},
+    .itemsW = 140,
+    .itemsH = 205,
+    .itemsAt = {71, 4},
     // The status line under the menu, within its column.
-    50, 100, {6, 180},
-    {79, 210}, {79, 210},
-    25, 42,
-    5, 40, {5, 38, 72, 108},
-    202, {214, 4},
-    2, 9,
-    140, 208, 60, 80, 104, 130, 10,
+    .statusW = 50,
+    .statusH = 100,
+    .statusAt = {6, 180},
+    .detailAt = {79, 210},
+    .queueDetailAt = {79, 210},
+    .buttonW = 25,
+    .buttonH = 42,
+    .readX = 5,
+    .deleteX = 40,
+    .toolX = {5, 38, 72, 108},
+    .scrollH = 202,
+    .scrollAt = {214, 4},
+    .thumbnailRows = 2,
+    .queueRows = 9,
+    .thumbW = 140,
+    .thumbH = 208,
+    .pictureW = 60,
+    .pictureH = 80,
+    .thumbRowH = 104,
+    .thumbText = 130,
+    .thumbText2 = 10,
+    .queueW = 140,
+    .queueH = 200,
+    .queueRowH = 0,
     // Queue rows: the title, then the issue beside it, both within the list's width.
-    140, 200, 0, 85, 40,
-    {0, 44, 240, 256},
-    0,
-    1, u":\r\n",
+    .queueText = 85,
+    .queueText2 = 40,
+    .pageRepaint = {0, 44, 240, 256},
+    .contentRepaint = {0, 44, 240, 256},
+    .markAfterSpace = false,
+    .statusSize = true,
+    .progressColon = u":\r\n",
 };
 
 downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant) : downUIBoard(owner, kPocketPc)
@@ -372,7 +405,7 @@ void downUIBoard::ShowAccountPage()
     m_mobile->SetEnabled(enabled);
     AddChild(70, 210, m_password, 0, 1);
     AddChild(140, 210, m_mobile, 0, 1);
-    RepaintRoot(0, 44, 240, 256);
+    RepaintRoot(m_layout.contentRepaint);
 }
 
 // ---- status box and busy indicator ------------------------------------------------------

@@ -95,10 +95,12 @@ public:
         int32_t queueW, queueH, queueRowH, queueText, queueText2;
         // What a page change repaints of the root board.
         Rect pageRepaint;
-        // 1: the other-layout mark follows the title after a space; 0: in brackets.
-        uint8_t markAfterSpace;
-        // The status line: 1 shows the magazine's size; what follows the progress label.
-        uint8_t statusSize;
+        // What the messages and account pages repaint of the root board when they are filled.
+        Rect contentRepaint;
+        // The other-layout mark follows the title after a space; otherwise in brackets.
+        bool markAfterSpace;
+        // The status line shows the magazine's size; what follows the progress label.
+        bool statusSize;
         const char16_t* progressColon;
     };
     static const Layout kPocketPc;

@@ -109,7 +109,7 @@ void downUIBoard::ShowMessagePage()
         // The row kept by the manager; one outside the list (it has shrunk) starts at the top.
         SelectMessageRow(m_messageSelection >= 0 && m_messageSelection < count ? m_messageSelection : 0);
     }
-    RepaintRoot(0, 44, 240, 256);
+    RepaintRoot(m_layout.contentRepaint);
 }
 
 void downUIBoard::SelectMessageRow(int row)

@@ -109,7 +109,7 @@ void downUIBoard::ShowCurrentPage()
     SetFocusedChild(m_menu, 1);
     RefreshCover();
     UpdateStatus();
-    RepaintRoot(0, 44, 240, 256);
+    RepaintRoot(m_layout.contentRepaint);
 }
 
 void downUIBoard::ShowListPage(int16_t kind)
@@ -132,8 +132,7 @@ void downUIBoard::ShowListPage(int16_t kind)
     AddChild(detail.x, detail.y, m_detail, 0, 1);
     UpdateScrollBar();
     UpdateStatus();
-    const Rect& area = m_layout.pageRepaint;
-    RepaintRoot(area.x, area.y, area.w, area.h);
+    RepaintRoot(m_layout.pageRepaint);
 }
 
 // ---- rows -------------------------------------------------------------------------------
@@ -407,8 +406,7 @@ void downUIBoard::DeleteSelected()
         // Nothing is left to act on: the menu takes the focus.
         SetFocusedChild(m_menu, 1);
     }
-    const Rect& area = m_layout.pageRepaint;
-    RepaintRoot(area.x, area.y, area.w, area.h);
+    RepaintRoot(m_layout.pageRepaint);
 }
 
 void downUIBoard::SwapDetailButton(uint32_t showId)

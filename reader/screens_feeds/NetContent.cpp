@@ -502,15 +502,18 @@ void NetContent::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
 }
 
-void NetContent::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                          int32_t clipW, int32_t clipH)
+PageLook NetContent::Look() const
 {
-    if (!surface)
-        return;
-    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
-    home::PaintFullScreenPage(surface, originX, originY, clip);
+    return home::FullPageLook();
+}
+
+void NetContent::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     LayOut(surface, 1, originX, originY);
-    home::PaintBottomBar(surface, originX, originY, clip);
+}
+
+void NetContent::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     feedboard::PaintPageStatus(surface, originX, originY, m_status);
 }
 

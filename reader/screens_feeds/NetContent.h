@@ -7,7 +7,7 @@
 #include "KVImage.h"
 #include "KVPath.h"
 #include "RssScreens.h"
-#include "ShowInterface.h"
+#include "FullScreenPage.h"
 #include "SysMSGInterface.h"
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
@@ -28,7 +28,7 @@ struct ImageCell;
 class NetContent : public UIBoard,
                    public UIUserMsgHandle,
                    public SysMSGInterface,
-                   public ShowInterface,
+                   public FullScreenPage,
                    public RssArticleBoard {
 public:
     static constexpr uint32_t kBoardId = 5200;
@@ -52,8 +52,9 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    PageLook Look() const override;
+    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
 
     // RssArticleBoard.
     UIBoard* GetBoard() override { return this; }
@@ -146,6 +147,5 @@ private:
     uint32_t m_pageLines = 0;
     std::vector<std::unique_ptr<Image>> m_images;
     int m_pending = -1;
-    int m_firstPaint = 1;
     char16_t m_text[kTextUnits] = {};
 };

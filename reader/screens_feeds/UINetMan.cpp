@@ -547,15 +547,18 @@ void UINetMan::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
 }
 
-void UINetMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                        int32_t clipW, int32_t clipH)
+PageLook UINetMan::Look() const
 {
-    if (!surface)
-        return;
-    const Rect clip = home::PageClip(&m_firstPaint, originX, originY, clipX, clipY, clipW, clipH);
-    home::PaintFullScreenPage(surface, originX, originY, clip);
+    return home::FullPageLook();
+}
+
+void UINetMan::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     surface->DrawLine(originX + 40, originY + 5, originX + 40, originY + kBarTop, home::Rgb(156, 204, 244));
-    home::PaintBottomBar(surface, originX, originY, clip);
+}
+
+void UINetMan::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     feedboard::PaintPageStatus(surface, originX, originY, m_status);
 }
 

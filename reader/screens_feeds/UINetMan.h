@@ -7,7 +7,7 @@
 #include "FeedBoards.h"
 #include "KVFile.h"
 #include "RssScreens.h"
-#include "ShowInterface.h"
+#include "FullScreenPage.h"
 #include "SysMSGInterface.h"
 #include "Rect.h"
 #include "UIBoard.h"
@@ -27,7 +27,7 @@ class UIStatus;
 class UINetMan : public UIBoard,
                  public UIUserMsgHandle,
                  public SysMSGInterface,
-                 public ShowInterface,
+                 public FullScreenPage,
                  public RssChannelBoard {
 public:
     static constexpr uint32_t kBoardId = 5200;
@@ -47,8 +47,9 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    PageLook Look() const override;
+    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
 
     // RssChannelBoard.
     UIBoard* GetBoard() override { return this; }
@@ -124,7 +125,6 @@ private:
     // The channel whose items are being fetched (-1: none): a failure of a channel the user
     // has left is not reported over another channel's items.
     int m_fetching = -1;
-    int m_firstPaint = 1;
     feedboard::BusyStrip m_busy;
     feedboard::StatusLine m_status;
 };

@@ -45,9 +45,14 @@ int FindHeaderLine(const char* head, uint32_t size, const char* name)
 
 }  // namespace
 
-const KVCMNETComm::BuildTable KVCMNETComm::kPocketPc{kSendWaitMs, kReceiveWaitMs, 1, kSendIdleMinutes,
-                                                     kReceiveIdleMinutes, -1};
-const KVCMNETComm::BuildTable KVCMNETComm::kReduced{8000, 30000, 0, -1, -1, 10};
+const KVCMNETComm::BuildTable KVCMNETComm::kPocketPc{
+    .sendWaitMs = kSendWaitMs,
+    .receiveWaitMs = kReceiveWaitMs,
+    .checkResponseMark = true,
+    .sendIdleMinutes = kSendIdleMinutes,
+    .receiveIdleMinutes = kReceiveIdleMinutes,
+    .receiveIdleSeconds = -1,
+};
 
 void KVCMNETComm::InstallBuildTable(const BuildTable& table)
 {

@@ -25,15 +25,12 @@ public:
     struct BuildTable {
         uint32_t sendWaitMs;        // wait for writability before each send
         uint32_t receiveWaitMs;     // wait for data before each receive
-        uint8_t checkResponseMark;  // a direct reply must start with the response mark
+        bool checkResponseMark;     // a direct reply must start with the response mark
         int sendIdleMinutes;        // CanSend's age rule; -1: none (connected and writable will do)
         int receiveIdleMinutes;     // CanReceive's age rule in minutes of the day; -1: none
         int receiveIdleSeconds;     // CanReceive's age rule since the last whole reply; -1: none
     };
     static const BuildTable kPocketPc;
-    // Shorter waits; a kept direct link serves while it is writable, a gateway link only
-    // within 10 seconds of its last whole reply.
-    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 

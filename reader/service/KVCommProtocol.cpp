@@ -32,8 +32,7 @@ const KVCommProtocol::BuildTable* g_build = &KVCommProtocol::kPocketPc;
 
 }  // namespace
 
-const KVCommProtocol::BuildTable KVCommProtocol::kPocketPc{1};
-const KVCommProtocol::BuildTable KVCommProtocol::kReduced{0};
+const KVCommProtocol::BuildTable KVCommProtocol::kPocketPc{.addressFile = true};
 
 void KVCommProtocol::InstallBuildTable(const BuildTable& table)
 {

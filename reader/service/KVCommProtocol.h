@@ -40,10 +40,9 @@ public:
     struct BuildTable {
         // The login and RSS addresses may come from "ipconfig.ini" in the icon folder. A build
         // without the file finds its servers by name, before every connection attempt.
-        uint8_t addressFile;
+        bool addressFile;
     };
     static const BuildTable kPocketPc;
-    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
 
     static KVCommProtocol& Instance();

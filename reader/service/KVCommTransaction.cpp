@@ -148,8 +148,14 @@ int KVCommTransaction::Shutdown(uint32_t waitMs)
     return 1;
 }
 
-const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{16, 0, 0, 1, 0, 1};
-const KVCommTransaction::BuildTable KVCommTransaction::kReduced{0, 1, 1, 0, 1, 0};
+const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{
+    .listPhaseStep = 16,
+    .ownRequests = false,
+    .suggestions = false,
+    .recommend = true,
+    .leanLogin = false,
+    .updatePackageAtStart = true,
+};
 
 void KVCommTransaction::InstallBuildTable(const BuildTable& table)
 {

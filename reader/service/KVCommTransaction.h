@@ -41,14 +41,13 @@ public:
     // the worker starts.
     struct BuildTable {
         uint8_t listPhaseStep;     // the list's second notification: phase + this (0 repeats it)
-        uint8_t ownRequests;       // 0x400C (magazine choice) and 0x400F (list of kind 5) are served
-        uint8_t suggestions;       // list mode 3, fetched once after each login's first list
-        uint8_t recommend;         // 0x401C is served
-        uint8_t leanLogin;         // login keeps no mode preference, no monthly reset, no offline state
-        uint8_t updatePackageAtStart;  // a package downloaded earlier is looked for at start
+        bool ownRequests;          // 0x400C (magazine choice) and 0x400F (list of kind 5) are served
+        bool suggestions;          // list mode 3, fetched once after each login's first list
+        bool recommend;            // 0x401C is served
+        bool leanLogin;            // login keeps no mode preference, no monthly reset, no offline state
+        bool updatePackageAtStart;  // a package downloaded earlier is looked for at start
     };
     static const BuildTable kPocketPc;
-    static const BuildTable kReduced;
     static void InstallBuildTable(const BuildTable& table);
     static const BuildTable& GetBuildTable();
 

@@ -133,7 +133,7 @@ int KVCommTransaction::Login(int mode)
         Notify(notify::kRegistered, 0, 0);
     }
     Settings& settings = AppController::Instance().GetSettings();
-    const bool lean = GetBuildTable().leanLogin != 0;
+    const bool lean = GetBuildTable().leanLogin;
     if (!protocol.SendLoginRequest()) {
         const uint32_t error = GetLastErrorCode();
         if (!lean && (error == 4 || error == 5 || error == 6))

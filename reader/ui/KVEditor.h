@@ -22,11 +22,7 @@ public:
 
     ~KVEditor() override;
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        PaintRectByDraw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     // Shows and updates every existing box.
     void Draw(KVScreenImage*, int32_t, int32_t) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }

@@ -3,6 +3,7 @@
 // events, and the one path by which a control reports to the screen that owns it.
 #pragma once
 
+#include "Painter.h"
 #include "Rect.h"
 
 #include <cstdint>
@@ -20,10 +21,14 @@ public:
 
     // Asks the parent to repaint this control's rectangle.
     virtual void Invalidate();
-    // Paints the part (clipX, clipY, clipW, clipH) of the control, given in the control's
-    // own coordinates; the origin is the parent's absolute position on the surface.
+    // Paints the painter's clip of the control; the painter is moved to the control's
+    // corner. Boards hand their children painters through this.
+    virtual void Paint(const Painter& painter);
+    // The same paint with the parent's absolute position as origin and the part (clipX,
+    // clipY, clipW, clipH) in the control's own coordinates. A control overrides one of the
+    // two; each one's default hands the paint to the other.
     virtual void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                           int32_t clipW, int32_t clipH) = 0;
+                           int32_t clipW, int32_t clipH);
     virtual void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) = 0;
     // Nonzero when consumed; pen positions are relative to the control's top-left corner.
     virtual int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) = 0;
@@ -73,8 +78,12 @@ public:
     int Notify(uint32_t code, uint32_t id, uint32_t a, uint32_t b);
 
 protected:
-    // The PaintRect of controls that have no clipped drawing: draws the whole control.
-    void PaintRectByDraw(KVScreenImage* surface, int32_t originX, int32_t originY);
+    // The Paint of controls that have no clipped drawing: draws the whole control.
+    void PaintByDraw(const Painter& painter);
+    // The parent's absolute position, from a painter moved to this control.
+    LayoutPoint ParentOrigin(const Painter& painter) const;
+    // The painter of the whole control, from its parent's absolute position.
+    Painter WholePainter(KVScreenImage* surface, int32_t originX, int32_t originY) const;
     // Non-virtual setter for controls built disabled (they are never focused or hit).
     void InitEnabled(int enabled) { m_enabled = enabled; }
 

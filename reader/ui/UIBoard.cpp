@@ -334,18 +334,17 @@ void UIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
         m_children[m_modalIndex]->Draw(surface, x, y);
 }
 
-void UIBoard::PaintChildren(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+void UIBoard::PaintChildren(const Painter& painter)
 {
     for (size_t i = 0; i < m_children.size(); ++i) {
         UIBase* child = m_children[i];
         const Rect r = child->GetRect();
-        if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(r, clip))
-            child->PaintRect(surface, originX, originY, clip.x - r.x, clip.y - r.y, clip.w, clip.h);
+        if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(r, painter.Clip()))
+            child->Paint(painter.Into(r));
     }
     if (IsValidIndex(m_modalIndex)) {
         UIBase* modal = m_children[m_modalIndex];
-        const Rect r = modal->GetRect();
-        modal->PaintRect(surface, originX, originY, clip.x - r.x, clip.y - r.y, clip.w, clip.h);
+        modal->Paint(painter.Into(modal->GetRect()));
     }
 }
 
@@ -355,7 +354,7 @@ void UIBoard::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY
     if (!surface)
         return;
     const Rect r = GetRect();
-    PaintChildren(surface, originX + r.x, originY + r.y, Rect{clipX, clipY, clipW, clipH});
+    PaintChildren(Painter(surface, LayoutPoint{originX + r.x, originY + r.y}, Rect{clipX, clipY, clipW, clipH}));
 }
 
 void UIBoard::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -369,7 +368,7 @@ void UIBoard::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
     if (!surface)
         return;
     // The root fills no background: what lies under no child keeps its pixels.
-    PaintChildren(surface, 0, 0, Rect{x, y, w, h});
+    PaintChildren(Painter(surface, LayoutPoint{}, Rect{x, y, w, h}));
     AppController::Instance().FlushRect(x, y, w, h);
 }
 

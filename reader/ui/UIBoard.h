@@ -70,7 +70,7 @@ private:
     // Moves the focus from the focused child to index with the two notifications.
     void MoveFocus(int index);
     // Children overlapping the rectangle (board coordinates) repaint it; the modal one last.
-    void PaintChildren(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip);
+    void PaintChildren(const Painter& painter);
     int HandleModalEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
     int HandlePenDown(int32_t p1, int32_t p2, uint32_t tick);
     int HandlePen(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);

@@ -121,7 +121,7 @@ int32_t UIButton::ImageShift(int state) const
     return state == kFocused && !m_noShift ? -kFocusShift : 0;
 }
 
-void UIButton::DrawImagePart(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip) const
+void UIButton::DrawImagePart(const Painter& painter, const Rect* clip) const
 {
     const int state = CurrentState();
     const ImageCell* image = m_images[state];
@@ -143,16 +143,16 @@ void UIButton::DrawImagePart(KVScreenImage* surface, int32_t originX, int32_t or
     const ImageCell* mask = m_masks[state];
     const ImageCell maskPiece = mask ? Piece(*mask, inside.x - part.x, inside.y - part.y, inside.w, inside.h)
                                      : ImageCell{};
-    const Rect r = GetRect();
-    const int32_t x = originX + r.x + inside.x;
-    const int32_t y = originY + r.y + inside.y;
+    KVScreenImage* surface = painter.Surface();
+    const int32_t x = painter.Origin().x + inside.x;
+    const int32_t y = painter.Origin().y + inside.y;
     if (m_masked)
         surface->DrawSpriteMaskedAt(&piece, mask ? &maskPiece : nullptr, x, y);
     else
         surface->DrawSprite(&piece, x, y, nullptr);
 }
 
-void UIButton::DrawCaption(KVScreenImage* surface, int32_t originX, int32_t originY) const
+void UIButton::DrawCaption(const Painter& painter) const
 {
     if (!m_caption)
         return;
@@ -163,7 +163,8 @@ void UIButton::DrawCaption(KVScreenImage* surface, int32_t originX, int32_t orig
     else if (IsFocused())
         colour = kColourFocused;
     const TextStyle style = StyleInColour(m_captionStyle, m_colours[colour]);
-    const LayoutPoint at{originX + r.x + m_captionOffsetX, originY + r.y + (r.h - int32_t(style.size)) / 2};
+    const LayoutPoint at{painter.Origin().x + m_captionOffsetX, painter.Origin().y + (r.h - int32_t(style.size)) / 2};
+    KVScreenImage* surface = painter.Surface();
     const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
     DrawTextFit(surface, &style, m_caption->c_str(), at, m_captionMaxWidth, whole);
     if (m_embossStyle.size)
@@ -171,22 +172,21 @@ void UIButton::DrawCaption(KVScreenImage* surface, int32_t originX, int32_t orig
                     whole);
 }
 
-void UIButton::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                         int32_t clipW, int32_t clipH)
+void UIButton::Paint(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const Rect clip{clipX, clipY, clipW, clipH};
-    DrawImagePart(surface, originX, originY, &clip);
-    DrawCaption(surface, originX, originY);
+    DrawImagePart(painter, &painter.Clip());
+    DrawCaption(painter);
 }
 
 void UIButton::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     if (!surface)
         return;
-    DrawImagePart(surface, originX, originY, nullptr);
-    DrawCaption(surface, originX, originY);
+    const Painter painter = WholePainter(surface, originX, originY);
+    DrawImagePart(painter, nullptr);
+    DrawCaption(painter);
 }
 
 int UIButton::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)

@@ -20,8 +20,7 @@ public:
              const ImageCell* disabled = nullptr);
 
     void Invalidate() override;
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
+    void Paint(const Painter& painter) override;
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
@@ -51,8 +50,8 @@ private:
     int CurrentState() const;
     // Left edge of the state image relative to the button.
     int32_t ImageShift(int state) const;
-    void DrawImagePart(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip) const;
-    void DrawCaption(KVScreenImage* surface, int32_t originX, int32_t originY) const;
+    void DrawImagePart(const Painter& painter, const Rect* clip) const;
+    void DrawCaption(const Painter& painter) const;
 
     const ImageCell* m_images[4] = {};
     const ImageCell* m_masks[4] = {};

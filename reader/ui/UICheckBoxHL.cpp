@@ -40,14 +40,14 @@ void UICheckBoxHL::SetState(uint16_t state)
     Invalidate();
 }
 
-void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                             int32_t)
+void UICheckBoxHL::Paint(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     const Rect r = GetRect();
-    const int32_t x = originX + r.x;
-    const int32_t y = originY + r.y;
+    const int32_t x = painter.Origin().x;
+    const int32_t y = painter.Origin().y;
     if (IsFocused())
         surface->FillRect(Rect{x, y, r.w, r.h}, kFocusFill);
     const ImageCell* left = m_state == 0 ? m_imageA : m_imageB;
@@ -71,7 +71,7 @@ void UICheckBoxHL::PaintRect(KVScreenImage* surface, int32_t originX, int32_t or
 // A full repaint of the board shows the toggle as its partial repaint does.
 void UICheckBoxHL::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    PaintRect(surface, originX, originY, 0, 0, 0, 0);
+    Paint(WholePainter(surface, originX, originY));
 }
 
 void UICheckBoxHL::ChangeState(uint16_t state)

@@ -12,8 +12,7 @@ class UICheckBoxHL : public UIBase {
 public:
     UICheckBoxHL(uint32_t id, int32_t w, int32_t h);
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
+    void Paint(const Painter& painter) override;
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 

@@ -56,8 +56,24 @@ const UIDYMessageBox::Layout* g_layout = &UIDYMessageBox::kPocketPc;
 }  // namespace
 
 const UIDYMessageBox::Layout UIDYMessageBox::kPocketPc{
-    240, 130, 190, 240, 320, 42, 21, 105, 20, 180, {30, 25, 180, 80}, 40, 140,
-    {50, 200, 180, 80}, {30, 200, 200, 80}, {15, 200, 200, 80}, {15, 196, 213, 80}, 1,
+    .width = 240,
+    .height = 130,
+    .frameTop = 190,
+    .backgroundW = 240,
+    .backgroundH = 320,
+    .buttonW = 42,
+    .buttonH = 21,
+    .buttonsY = 105,
+    .firstX = 20,
+    .secondX = 180,
+    .offers = {30, 25, 180, 80},
+    .offerNameW = 40,
+    .offerPriceW = 140,
+    .shortText = {50, 200, 180, 80},
+    .mediumText = {30, 200, 200, 80},
+    .longText = {15, 200, 200, 80},
+    .offerText = {15, 196, 213, 80},
+    .captioned = true,
 };
 
 void UIDYMessageBox::InstallLayout(const Layout& layout)

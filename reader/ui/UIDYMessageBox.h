@@ -40,9 +40,9 @@ public:
         // The text on the surface: kinds 0 and 1 by length (below 10, below 15, longer),
         // and the offer box's.
         Rect shortText, mediumText, longText, offerText;
-        // 1: the buttons say OK and back in the message box's words (a screen driven by the
-        // soft keys under them); 0: their faces alone.
-        uint8_t captioned;
+        // The buttons say OK and back in the message box's words (a screen driven by the
+        // soft keys under them); otherwise their faces alone.
+        bool captioned;
     };
     static const Layout kPocketPc;
     static void InstallLayout(const Layout& layout);

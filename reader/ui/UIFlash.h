@@ -18,11 +18,7 @@ public:
 
     UIFlash(uint32_t mode, uint32_t interval);
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        PaintRectByDraw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

@@ -17,11 +17,7 @@ public:
 
     UIHint(int32_t w, int32_t h, const char16_t* title = nullptr, const char16_t* text = nullptr);
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        PaintRectByDraw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 1; }
 

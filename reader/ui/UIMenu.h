@@ -32,11 +32,7 @@ public:
     UIMenu(uint32_t id, uint32_t width, uint32_t itemHeight, uint32_t command);
     ~UIMenu() override;
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        Draw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     // Never reports an event consumed.
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;

@@ -27,7 +27,23 @@ const UIMessage::Layout* g_layout = &UIMessage::kPocketPc;
 }  // namespace
 
 const UIMessage::Layout UIMessage::kPocketPc{
-    234, 124, 240, 320, 28, 30, {93, 36, 136, 48}, 42, 21, 8, 188, 96, 3, 196, 5, 190, 100,
+    .width = 234,
+    .height = 124,
+    .backgroundW = 240,
+    .backgroundH = 320,
+    .pictureX = 28,
+    .pictureY = 30,
+    .status = {93, 36, 136, 48},
+    .buttonW = 42,
+    .buttonH = 21,
+    .okX = 8,
+    .cancelX = 188,
+    .buttonsY = 96,
+    .footX = 3,
+    .footY = 196,
+    .footOkX = 5,
+    .footCancelX = 190,
+    .footButtonsY = 100,
 };
 
 void UIMessage::SetCentredCaption(UIButton* button, const char16_t* text, int32_t width)

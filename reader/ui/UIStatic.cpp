@@ -6,11 +6,13 @@ UIStatic::UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h) : UI
     InitEnabled(0);
 }
 
-void UIStatic::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                         int32_t clipW, int32_t clipH)
+void UIStatic::Paint(const Painter& painter)
 {
-    if (m_inner)
-        m_inner->ShowRect(surface, originX, originY, clipX, clipY, clipW, clipH);
+    if (!m_inner)
+        return;
+    const LayoutPoint parent = ParentOrigin(painter);
+    const Rect& clip = painter.Clip();
+    m_inner->ShowRect(painter.Surface(), parent.x, parent.y, clip.x, clip.y, clip.w, clip.h);
 }
 
 void UIStatic::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)

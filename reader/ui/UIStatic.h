@@ -9,8 +9,7 @@ class UIStatic : public UIBase {
 public:
     UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h);
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
+    void Paint(const Painter& painter) override;
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

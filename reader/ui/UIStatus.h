@@ -22,11 +22,7 @@ public:
 
     UIStatus(int32_t w, int32_t h);
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        PaintRectByDraw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

@@ -18,11 +18,7 @@ public:
     UITree(uint32_t id, int32_t w, int32_t h, uint8_t oneBranch);
     ~UITree() override;
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                   int32_t) override
-    {
-        PaintRectByDraw(surface, originX, originY);
-    }
+    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;

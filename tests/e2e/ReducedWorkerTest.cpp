@@ -2,6 +2,7 @@
 // list of kind 5 and its re-request after an accepted choice, the suggestions that become
 // queued downloads once per login, the doubled list phases, the lean login and the missing
 // recommendation.
+#include "ReducedBuild.h"
 #include "WorkerE2EFixture.h"
 
 #include "ClientLists.h"
@@ -26,9 +27,9 @@ class ReducedWorker : public WorkerE2E {
 protected:
     void SetUp() override
     {
-        KVCMNETComm::InstallBuildTable(KVCMNETComm::kReduced);
-        KVCommProtocol::InstallBuildTable(KVCommProtocol::kReduced);
-        KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
+        KVCMNETComm::InstallBuildTable(*kReducedBuild.comm);
+        KVCommProtocol::InstallBuildTable(*kReducedBuild.protocol);
+        KVCommTransaction::InstallBuildTable(*kReducedBuild.worker);
         WorkerE2E::SetUp();
         // Queued downloads stay queued: the test looks at the list, not at downloads.
         DataFolders::Instance().GetPrivateSettings()->autoDownload = 0;

@@ -8,6 +8,7 @@
 #include "KVResource.h"
 #include "KVScreenImage.h"
 #include "MagazineFixture.h"
+#include "ReducedBuild.h"
 #include "SkinLoader.h"
 #include "platform/ImageCodec.h"
 
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         MagazineTest::SetUp();
-        KVMagBuildTable::Install(KVMagBuildTable::kReduced);
+        KVMagBuildTable::Install(*kReducedBuild.magazine);
     }
     void TearDown() override
     {
@@ -92,7 +93,7 @@ TEST_F(ReducedPageTest, DefaultBackdropIsCutToItsTopRows)
     ASSERT_NE(cell, nullptr);
     // The page's last row shows row 219 x rows / 220 of the strip: 193 of 194, 293 of 295.
     ASSERT_NE(sheet.ColorAt(cell->x + 5, cell->y + 193), sheet.ColorAt(cell->x + 5, cell->y + 293));
-    for (const auto& [table, lastRow] : {std::pair{&KVMagBuildTable::kReduced, 193}, {&KVMagBuildTable::kFull, 293}}) {
+    for (const auto& [table, lastRow] : {std::pair{kReducedBuild.magazine, 193}, {&KVMagBuildTable::kFull, 293}}) {
         SCOPED_TRACE(lastRow);
         KVMagBuildTable::Install(*table);
         auto m = OpenAt(std::string(kPictureHead) + "page id=1 type=content\n", 176, 220);
@@ -121,8 +122,8 @@ TEST_F(ReducedPageTest, AreaKeepsAtMostFourActions)
         const KVMagBuildTable* table;
         int stored;
         uint16_t kept;
-    } cases[] = {{&KVMagBuildTable::kReduced, 3, 3}, {&KVMagBuildTable::kReduced, 4, 4},
-                 {&KVMagBuildTable::kReduced, 9, 4}, {&KVMagBuildTable::kFull, 9, 9}};
+    } cases[] = {{kReducedBuild.magazine, 3, 3}, {kReducedBuild.magazine, 4, 4},
+                 {kReducedBuild.magazine, 9, 4}, {&KVMagBuildTable::kFull, 9, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " stored, " << c.kept << " kept");
         KVMagBuildTable::Install(*c.table);
@@ -205,7 +206,7 @@ TEST_F(ReducedPageTest, CatalogRecordValueKeepsItsLowBits)
                              "item targets=1 text1=\"a\" text2=\"n\"\n"
                              "page id=1 type=content background=png:8x8\n";
     for (const auto& [table, value] :
-         {std::pair{&KVMagBuildTable::kReduced, 0x5678u}, {&KVMagBuildTable::kFull, 0x12345678u}}) {
+         {std::pair{kReducedBuild.magazine, 0x5678u}, {&KVMagBuildTable::kFull, 0x12345678u}}) {
         KVMagBuildTable::Install(*table);
         auto m = OpenAt(text, 176, 220);
         auto* catalog = dynamic_cast<KVCatalog*>(m->GetPage(0, KVMag::kForwards));

@@ -7,6 +7,7 @@
 #include "KVMagDelMark.h"
 #include "KVMagMainMenu.h"
 #include "KVMagMarkMenu.h"
+#include "SmartphoneBuild.h"
 #include "UICheckBox.h"
 #include "UIMessage.h"
 #include "ViewerFixture.h"
@@ -348,7 +349,7 @@ protected:
     void SetUp() override
     {
         ViewerMenusTest::SetUp();
-        KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);
+        KVMagAddMark::InstallBuildTable(*kSmartphoneBuild.addMark);
     }
     void TearDown() override
     {
@@ -454,7 +455,7 @@ TEST_F(SmartphoneAddMarkTest, NoInputMethodButtonToSeeOrTap)
     Key(kKeySoftRight);
     ASSERT_EQ(v->GetAddMark(), nullptr);
 
-    KVMagAddMark::InstallBuildTable(KVMagAddMark::kSmartphone);
+    KVMagAddMark::InstallBuildTable(*kSmartphoneBuild.addMark);
     KVMagAddMark* dialog = OpenAddMark(v);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->FindChild(KVMagAddMark::kMethodButtonId), nullptr);

@@ -20,6 +20,7 @@
 #include "ScreenMakers.h"
 #include "Settings.h"
 #include "ScreenTestSetUp.h"
+#include "SmartphoneBuild.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -463,7 +464,7 @@ TEST_F(HighLevelTest, TheInputMethodMenuOpensClosesAndChooses)
 
 TEST_F(HighLevelTest, SmartphonePagesHaveNoInputMethodsAndAClockOnEveryPage)
 {
-    HighLevel::InstallBuildTable(HighLevel::kSmartphone);
+    HighLevel::InstallBuildTable(*kSmartphoneBuild.options);
     for (int variant : {0, 1, 2}) {
         SCOPED_TRACE(variant);
         HighLevel* page = Open(variant);
@@ -484,7 +485,7 @@ TEST_F(HighLevelTest, SmartphonePagesHaveNoInputMethodsAndAClockOnEveryPage)
 
 TEST_F(HighLevelTest, SmartphoneSettingsAndFormByKeysAlone)
 {
-    HighLevel::InstallBuildTable(HighLevel::kSmartphone);
+    HighLevel::InstallBuildTable(*kSmartphoneBuild.options);
     HighLevel* page = Open(HighLevel::kSettings);
     Key(kKeyDown);
     Key(kKeyEnter);  // the storage place
@@ -516,7 +517,7 @@ TEST_F(HighLevelTest, SmartphoneSettingsAndFormByKeysAlone)
 TEST_F(HighLevelTest, MainMenuOpensEachPageAndBackReturnsHome)
 {
     InstallScreens();
-    HighLevel::InstallBuildTable(HighLevel::kSmartphone);
+    HighLevel::InstallBuildTable(*kSmartphoneBuild.options);
     AppController::Instance().ShowMainScreen(nullptr, 0, 0, 0);
     KVMain* main = KVMain::GetInstance();
     ASSERT_NE(main, nullptr);

@@ -2,6 +2,7 @@
 // own status meanings, the suggestion list read whole, servers found by name without
 // "ipconfig.ini", the device id made sure of, and the gateway link kept only for seconds.
 #include "ProtocolFixture.h"
+#include "ReducedBuild.h"
 
 #include "AppController.h"
 #include "CatalogRecord.h"
@@ -23,8 +24,8 @@ class ReducedTables {
 public:
     ReducedTables()
     {
-        KVCMNETComm::InstallBuildTable(KVCMNETComm::kReduced);
-        KVCommProtocol::InstallBuildTable(KVCommProtocol::kReduced);
+        KVCMNETComm::InstallBuildTable(*kReducedBuild.comm);
+        KVCommProtocol::InstallBuildTable(*kReducedBuild.protocol);
     }
     ~ReducedTables()
     {
@@ -98,7 +99,7 @@ TEST_F(ReducedProtocol, ChoiceSendsGroupFromBitsSixteenAndValueFromTheLowByte)
 TEST_F(ReducedProtocol, EmptyChoiceReplyIsRefused)
 {
     LogIn();
-    service.SetHook(0x810B, [](const RequestRecord&, ServiceModel&) { return Replies{Reply{0x810C, {}}}; });
+    service.SetHook(0x810B, [](const servicedouble::RequestRecord&, ServiceModel&) { return Replies{Reply{0x810C, {}}}; });
     ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
     uint8_t status = 0x55;
     EXPECT_EQ(Client().SendMagazineChoiceRequest(5, 0, 1, &status), 0);
@@ -160,7 +161,7 @@ TEST_F(ReducedProtocol, SuggestionReplyCutShortOrOverlongHandsNothingOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service.SetHook(0x8101, [&](const RequestRecord& r, ServiceModel& m) {
+        service.SetHook(0x8101, [&](const servicedouble::RequestRecord& r, ServiceModel& m) {
             Replies replies = DefaultScript::Answer(r, m);
             c.spoil(replies[0].body);
             return replies;

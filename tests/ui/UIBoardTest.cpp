@@ -336,3 +336,66 @@ TEST_F(UiTest, RootRepaintThatCouldNotBePostedIsPostedAtTheNextChange)
 }
 
 }  // namespace
+
+namespace {
+
+// A control painted through a painter: records what it was handed and fills its clip.
+class PainterProbe : public ProbeControl {
+public:
+    using ProbeControl::ProbeControl;
+    void Paint(const Painter& painter) override
+    {
+        origins.push_back(painter.Origin());
+        clips.push_back(painter.Clip());
+        painter.Surface()->FillRect(painter.SurfaceClip(), MakeColour(0, 150, 0));
+    }
+    std::vector<LayoutPoint> origins;
+};
+
+}  // namespace
+
+// Boards hand each child a painter moved to the child's corner through every level of
+// nesting; a control of either paint form gets the same clip in its own coordinates and
+// paints the same place of the screen.
+TEST_F(UiTest, NestedBoardsHandEachChildAPainterMovedToIt)
+{
+    struct Case {
+        const char* name;
+        LayoutPoint screenAt, panelAt, childAt;
+        Rect repaint;  // in the panel's coordinates
+        LayoutPoint origin;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"board at the corner", {0, 0}, {0, 0}, {10, 20}, {12, 22, 4, 4}, {10, 20}, {2, 2, 4, 4}},
+        {"screen moved", {5, 0}, {0, 0}, {10, 100}, {20, 110, 10, 10}, {15, 100}, {10, 10, 10, 10}},
+        {"two levels moved", {5, 3}, {30, 40}, {7, 9}, {10, 12, 6, 6}, {42, 52}, {3, 3, 6, 6}},
+        {"repaint over the child's edge", {0, 0}, {20, 20}, {50, 50}, {40, 40, 20, 20}, {70, 70}, {-10, -10, 20, 20}},
+    };
+    UIBoard* root = UIBoard::GetRoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBoard screen(1, 240, 320, 0, 0), panel(2, 200, 200, 0, 0);
+        PainterProbe painted(3, 30, 30, 0, 0);
+        ProbeControl legacy(4, 30, 30, MakeColour(0, 150, 0), 0);
+        root->AddChild(c.screenAt.x, c.screenAt.y, &screen, 0, 0);
+        screen.AddChild(c.panelAt.x, c.panelAt.y, &panel, 0, 0);
+        for (UIBase* child : {static_cast<UIBase*>(&painted), static_cast<UIBase*>(&legacy)}) {
+            panel.ClearChildren();
+            panel.AddChild(c.childAt.x, c.childAt.y, child, 0, 0);
+            if (child == &painted)
+                painted.origins.clear();
+            static_cast<ProbeControl*>(child)->clips.clear();  // the focus it took repainted it
+            Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper);
+            panel.InvalidateRect(c.repaint.x, c.repaint.y, c.repaint.w, c.repaint.h);
+            const Rect onScreen{c.origin.x + c.clip.x, c.origin.y + c.clip.y, c.clip.w, c.clip.h};
+            EXPECT_EQ(PixelAt(onScreen.x + 1, onScreen.y + 1), MakeColour(0, 150, 0));
+            EXPECT_EQ(PixelAt(onScreen.x + onScreen.w, onScreen.y + onScreen.h), kPaper);
+        }
+        EXPECT_EQ(painted.origins, (std::vector<LayoutPoint>{c.origin}));
+        EXPECT_EQ(painted.clips, (std::vector<Rect>{c.clip}));
+        EXPECT_EQ(legacy.clips, (std::vector<Rect>{c.clip}));
+        panel.ClearChildren();
+        root->ClearChildren();
+    }
+}

@@ -54,7 +54,7 @@ protected:
             plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
         request_runs::Record();
         Reset();
-        InstallReducedBuild();
+        InstallReaderBuild(kReducedBuild);
         AppController::Instance().SetScreenSize(176, 220);
         DataFolders::Instance().SetUserId(4242);
     }
@@ -63,9 +63,7 @@ protected:
     {
         Close();
         Reset();
-        HighLevel::InstallMaker(nullptr);
-        UIMessage::InstallLayout(UIMessage::kPocketPc);
-        UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
         KVCommTransaction::SetTransactionHook(nullptr);
         EndScreenTest();
     }

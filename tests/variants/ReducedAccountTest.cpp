@@ -77,8 +77,8 @@ protected:
         plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
         Reset();
         InstallScreens();
-        InstallReducedScreens();
-        ScreenFactory::SetUserRegMaker(&KVUserRegReduced::Make);
+        InstallReaderBuild(kReducedBuild);
+        ScreenFactory::SetUserRegMaker(kReducedBuild.userRegMaker);
         ServiceHooks::SetLoginRequester(&RecordLogin);
         g_logins.clear();
     }
@@ -87,6 +87,7 @@ protected:
     {
         Reset();
         ScreenFactory::SetMakers(nullptr, nullptr);
+        InstallReaderBuild(ReaderBuild{});
         ServiceHooks::SetLoginRequester(nullptr);
         KVCommTransaction::ResetForTests();
         plat::Clock::UseReal();

@@ -20,6 +20,7 @@
 #include "NewMagBoardReduced.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
+#include "ReducedBuild.h"
 #include "../screens/DownloadRecords.h"
 #include "../screens/PostedRequests.h"
 #include "../screens/ScreenTestSetUp.h"
@@ -84,8 +85,9 @@ protected:
         KVDownloadList::ResetForTests();
         ClientLists::ResetForTests();
         AppController::Instance().SetScreenSize(176, 220);
-        // The control pictures cut from the build's own sheet, as its start has them.
-        SkinLoader::InstallControlCells(skin::kReducedControlCells, skin::kReducedControlCellCount);
+        // The control pictures cut from the build's own sheet and the build's own boards, as
+        // its start has them.
+        InstallReaderBuild(kReducedBuild);
         AppController::Instance().LoadControlSkin();
         DataFolders::Instance().GetPrivateSettings()->SetDefaults();
         EventRouter& router = EventRouter::Instance();
@@ -95,9 +97,6 @@ protected:
         home::SetRequestHooks(&RecordRequest, &AnswerLocal);
         g_requests.clear();
         g_answer = 1;
-        // The two makers the reduced start installs for these boards.
-        NewMagBoard::InstallMaker(&NewMagBoardReduced::Make);
-        InstallDownloadBoardMaker(&downUIBoardReduced::Make);
         DrainQueue();
     }
 
@@ -107,9 +106,7 @@ protected:
             UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
             delete m_board;
         }
-        NewMagBoard::InstallMaker(nullptr);
-        InstallDownloadBoardMaker(nullptr);
-        SkinLoader::InstallControlCells(nullptr, 0);
+        InstallReaderBuild(ReaderBuild{});
         ServiceHooks::SetRequestPoster(nullptr);
         home::SetRequestHooks(nullptr, nullptr);
         {

@@ -67,7 +67,7 @@ protected:
         DataFolders::ResetForTests();
         AppController::Instance().SetScreenSize(176, 220);
         AppController::Instance().LoadControlSkin();
-        InstallReducedBuild();
+        InstallReaderBuild(kReducedBuild);
         m_record.magazineId = kMagazine;
         EventRouter::Instance().GetList(EventRouter::kListDownloads)->Append(&m_record);
     }
@@ -76,12 +76,7 @@ protected:
     {
         for (LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads); list->GetCount();)
             list->Detach(0);  // the record is the fixture's own
-        KVMagDialog::InstallButtonTable(KVMagDialog::kFullScreenButtons);
-        KVMagAddMark::InstallBuildTable(KVMagAddMark::kPocketPc);
-        KVMagMarkMenu::InstallBuildTable(KVMagMarkMenu::kFullScreen);
-        KVMagShow::InstallBuildTable(KVMagShow::kPocketPc);
-        UIMessage::InstallLayout(UIMessage::kPocketPc);
-        UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
         KVEditor::ResetForTests();

@@ -87,13 +87,7 @@ protected:
         ServiceHooks::SetRequestPoster(nullptr);
         home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
-        MainTop::InstallBuildTable(MainTop::kPocketPc);
-        KVMain::InstallBuildTable(KVMain::kPocketPc);
-        KVMainMenu::InstallBuildTable(KVMainMenu::kPocketPc);
-        KVMain::InstallMaker(nullptr);
-        NewMagBoard::InstallMaker(nullptr);
-        UIMessage::InstallLayout(UIMessage::kPocketPc);
-        UIDYMessageBox::InstallLayout(UIDYMessageBox::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
         ServiceHooks::SetLoginRequester(nullptr);
         EndScreenTest();
     }
@@ -115,8 +109,7 @@ protected:
         ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
                             router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
         InstallScreens();
-        InstallReducedBuild();
-        InstallReducedScreens();
+        InstallReaderBuild(kReducedBuild);
     }
 
     static void AddCatalog(uint32_t id)

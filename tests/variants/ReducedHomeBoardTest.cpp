@@ -75,11 +75,7 @@ protected:
         home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         // The shared screens' defaults for whatever runs next in this process.
-        MainTop::InstallBuildTable(MainTop::kPocketPc);
-        KVMain::InstallBuildTable(KVMain::kPocketPc);
-        KVMainMenu::InstallBuildTable(KVMainMenu::kPocketPc);
-        KVMain::InstallMaker(nullptr);
-        KVCommTransaction::InstallBuildTable(KVCommTransaction::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
         plat::Clock::UseReal();
         plat::SetProgramFolder("");
     }
@@ -101,7 +97,7 @@ protected:
         AppController::Instance().SetScreenSize(176, 220);
         AppController::Instance().GetSettings().onlineState = 1;
         InstallScreens();
-        InstallReducedScreens();
+        InstallReaderBuild(kReducedBuild);
     }
 
     static LockedPtrList* List(int index) { return EventRouter::Instance().GetList(index); }
@@ -249,7 +245,6 @@ TEST_F(ReducedHomeBoardTest, CoversMoveOneAtATimeAndWrap)
 // pictures and prices, ends the busy animation; the bar's clock comes back.
 TEST_F(ReducedHomeBoardTest, ListTakenWithLocalDataEndsItsBusyAnimationOnTheSecondNotice)
 {
-    KVCommTransaction::InstallBuildTable(KVCommTransaction::kReduced);
     AddTitle(11, 300, 0);
     AddTitle(12, 300, 0);
     g_answer = KVCommTransaction::kTakenWithLocalData;

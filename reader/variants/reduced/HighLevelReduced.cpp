@@ -334,30 +334,25 @@ void HighLevelReduced::Show(KVScreenImage* surface, int32_t originX, int32_t ori
     ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
 }
 
-void HighLevelReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                                int32_t clipY, int32_t clipW, int32_t clipH)
+// The first paint covers the whole page (the home screen was drawn there before); the
+// backdrop picture lies over the page above the bar, as on the full-screen pages of the
+// other builds, then the frame around it.
+PageLook HighLevelReduced::Look() const
 {
-    if (!surface)
-        return;
-    // The first paint covers the whole page: the home screen was drawn there before.
-    const Rect page{originX, originY, kPageW, kPageH};
-    Rect clip = page;
-    if (!m_firstPaint)
-        IntersectRect(&clip, page, Rect{originX + clipX, originY + clipY, clipW, clipH});
-    m_firstPaint = 0;
-    if (clip.w <= 0 || clip.h <= 0)
-        return;
-    LayoutColour backdrop;
-    AppController::Instance().GetLayoutTable().GetColour(&backdrop, 1);
-    surface->FillRect(clip, MakeColour(backdrop.r, backdrop.g, backdrop.b));
-    // The backdrop picture over the page above the bar, as on the full-screen pages of the
-    // other builds, then the frame around it.
-    surface->DrawSpriteStretched(home::Skin(217), Rect{originX, originY, kPageW, 208}, &clip);
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, &clip);
+    return PageLook{.page = {0, 0, kPageW, kPageH},
+                    .wholeFirstPaint = true,
+                    .clipToPage = true,
+                    .backdrop = LayoutColourRef(1),
+                    .picture = home::Skin(217),
+                    .pictureArea = {0, 0, kPageW, 208},
+                    .bar = PageBar::kBuildBar};
+}
+
+void HighLevelReduced::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     const uint32_t line = MakeColour(156, 204, 244);
     surface->DrawLine(originX + 29, originY + 31, originX + 29, originY + 206, line);
     surface->DrawLine(originX + 4, originY + 30, originX + 173, originY + 30, line);
     const TextStyle title{14, 0, 17, 17, 17, 0};
     surface->DrawString(originX + 80, originY + 10, home::UiText(47), &title);
-    home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
 }

@@ -20,13 +20,6 @@ constexpr int kContentColour = 4;
 constexpr int kSideColour = 6;
 constexpr int kContentRect = 2;
 
-uint32_t LayoutColourOf(int index)
-{
-    LayoutColour c;
-    AppController::Instance().GetLayoutTable().GetColour(&c, index);
-    return MakeColour(c.r, c.g, c.b);
-}
-
 }  // namespace
 
 AllUIMan* KVMainReduced::MakeListBoard()
@@ -53,9 +46,9 @@ void KVMainReduced::Show(KVScreenImage* surface, int32_t, int32_t)
 {
     if (!surface || GetScreenState() != kHome)
         return;
-    surface->FillRect(kContentFill, LayoutColourOf(kContentColour));
+    surface->FillRect(kContentFill, LayoutColourRef(kContentColour));
     for (const Rect& strip : kSideStrips)
-        surface->FillRect(strip, LayoutColourOf(kSideColour));
+        surface->FillRect(strip, LayoutColourRef(kSideColour));
     PaintContentFrame(surface);
 }
 
@@ -76,7 +69,7 @@ void KVMainReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t or
     Rect area;
     IntersectRect(&area, content, Rect{clipX, clipY, clipW, clipH});
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, LayoutColourOf(kContentColour));
+        surface->FillRect(area, LayoutColourRef(kContentColour));
     PaintContentFrame(surface);
 }
 

@@ -667,22 +667,16 @@ void KVUserRegReduced::Show(KVScreenImage* surface, int32_t originX, int32_t ori
     ShowRect(surface, originX, originY, page.x, page.y, page.w, page.h);
 }
 
-void KVUserRegReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                                int32_t clipY, int32_t clipW, int32_t clipH)
+PageLook KVUserRegReduced::Look() const
 {
-    if (!surface)
-        return;
-    const Rect clip{originX + clipX, originY + clipY, clipW, clipH};
-    const LayoutTable& layout = AppController::Instance().GetLayoutTable();
-    LayoutColour fill;
-    layout.GetColour(&fill, kPageColour);
-    Rect area;
-    IntersectRect(&area, Rect{originX, originY, L::kPictureW, L::kPictureH}, clip);
-    if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, MakeColour(fill.r, fill.g, fill.b));
-    const FrameDecoration frame{Skin(kFrameImage), L::kFrameArea};
-    DrawScreenFrame(surface, &frame, nullptr, LayoutPoint{originX, originY}, &clip);
-    home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
+    return PageLook{.page = {0, 0, L::kPictureW, L::kPictureH},
+                    .backdrop = LayoutColourRef(kPageColour),
+                    .decoration = {Skin(kFrameImage), L::kFrameArea},
+                    .bar = PageBar::kBuildBar};
+}
+
+void KVUserRegReduced::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+{
     if (m_state >= kRegister && m_state <= kLoginFailed)
         PaintPage(surface, originX, originY);
     m_repaint = 0;

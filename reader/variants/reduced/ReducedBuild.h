@@ -1,11 +1,7 @@
-// What the reduced reader's start installs over the shared code. The shared code keeps the
-// Pocket PC behaviour as every hook's default; this build changes it only through its
-// numbers and flags, the hooks below the screens and the makers of the screens it
-// replaces.
+// The reduced reader on the 176 x 220 screen: everything it changes in the shared code,
+// which keeps the Pocket PC behaviour as every table's and maker's default.
 #pragma once
 
-// Tables and hooks below the screens; runs before the worker starts.
-void InstallReducedBuild();
+#include "ReaderBuild.h"
 
-// Makers of the screens this build replaces; runs after the shared makers are installed.
-void InstallReducedScreens();
+extern const ReaderBuild kReducedBuild;

@@ -11,6 +11,7 @@
 #include "KVScreenImage.h"
 #include "LoadListRecord.h"
 #include "LockedPtrList.h"
+#include "ReducedLayout.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
 #include "UIList.h"
@@ -69,20 +70,49 @@ int ReadSuggestion(const void* item, void* context)
 }  // namespace
 
 const downUIBoard::Layout downUIBoardReduced::kLayout{
-    170, 159, kMenuTexts, kMenuRows,
-    48, 153, 21, {2, 3},
-    90, 120, {60, 9},
-    50, 60, {3, 110},
-    {64, 120}, {57, 120},
-    24, 33,
-    2, 30, {0, 24, 48, 72},
-    166, {158, 2},
-    1, 9,
-    90, 120, 60, 80, 120, 85, 10,
-    90, 108, 12, 50, 40,
-    {50, 115, 100, 60},
-    1,
-    0, u":\r\n",
+    .width = 170,
+    .height = 159,
+    .menuTexts = kMenuTexts,
+    .menuRows = kMenuRows,
+    .menuW = 48,
+    .menuH = 153,
+    .menuRowH = 21,
+    .menuAt = {2, 3},
+    .itemsW = 90,
+    .itemsH = 120,
+    .itemsAt = {60, 9},
+    .statusW = 50,
+    .statusH = 60,
+    .statusAt = {3, 110},
+    .detailAt = {64, 120},
+    .queueDetailAt = {57, 120},
+    .buttonW = 24,
+    .buttonH = 33,
+    .readX = 2,
+    .deleteX = 30,
+    .toolX = {0, 24, 48, 72},
+    .scrollH = 166,
+    .scrollAt = {158, 2},
+    .thumbnailRows = 1,
+    .queueRows = 9,
+    .thumbW = 90,
+    .thumbH = 120,
+    .pictureW = 60,
+    .pictureH = 80,
+    .thumbRowH = 120,
+    .thumbText = 85,
+    .thumbText2 = 10,
+    .queueW = 90,
+    .queueH = 108,
+    .queueRowH = 12,
+    .queueText = 50,
+    .queueText2 = 40,
+    .pageRepaint = {50, 115, 100, 60},
+    // The shared pages' repaint from the content's top, to the screen's edges.
+    .contentRepaint = {0, 44, reduced::kScreenW, reduced::kScreenH - 44},
+    .markAfterSpace = true,
+    .statusSize = false,
+    .progressColon = u":\r\n",
 };
 
 downUIBoardReduced::downUIBoardReduced(DownloadBoardHost* owner, int type) : downUIBoard(owner, kLayout)
@@ -138,7 +168,7 @@ void downUIBoardReduced::ShowCurrentDownloadPage()
     m_pageKind = kPageCurrent;
     SetFocusedChild(m_menu, 1);
     RefreshCover();
-    RepaintRoot(kCurrentRepaint.x, kCurrentRepaint.y, kCurrentRepaint.w, kCurrentRepaint.h);
+    RepaintRoot(kCurrentRepaint);
 }
 
 void downUIBoardReduced::ShowSuggestionsPage()
@@ -157,8 +187,7 @@ void downUIBoardReduced::ShowSuggestionsPage()
     // Not taken: the list on the device is loaded already (or nothing will come).
     if (home::PostRequest(request::kBookList, 1, 0, 2) == 0)
         FillSuggestions();
-    const Rect& area = m_layout.pageRepaint;
-    RepaintRoot(area.x, area.y, area.w, area.h);
+    RepaintRoot(m_layout.pageRepaint);
 }
 
 void downUIBoardReduced::FillSuggestions()
