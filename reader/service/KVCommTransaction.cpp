@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "IdleMinutes.h"
 #include "KVCachedLists.h"
 #include "KVClientFiles.h"
@@ -11,7 +12,6 @@
 #include "KVReplyFiles.h"
 #include "KVServiceFiles.h"
 #include "SharedByte.h"
-#include "EventCodes.h"
 #include "platform/PlatformSync.h"
 
 #include <cstring>

@@ -5,6 +5,7 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "KVCachedLists.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
@@ -14,7 +15,6 @@
 #include "SharedByte.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
-#include "EventCodes.h"
 
 #include <algorithm>
 #include <cstring>
