@@ -2,6 +2,7 @@
 
 #include "AccountStatus.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "KVCommProtocol.h"
@@ -13,7 +14,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "EventCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
