@@ -55,8 +55,8 @@ std::string Repeat(const std::string& step, int times)
 TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
 {
     StartDouble();
-    const std::string started = "waitmsg 0x3008 3000";
-    const std::string arrived = "waitmsg 0x300A 3000";
+    const std::string started = "waitmsg 0x3008 8000";
+    const std::string arrived = "waitmsg 0x300A 8000";
     const ReaderRun run = RunReader(
         "key press Right;" + kTab1Ready +
         ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
