@@ -1,11 +1,11 @@
 #include "KVWebFetch.h"
 
 #include "CriticalSection.h"
+#include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "StringHelpers.h"
-#include "EventCodes.h"
 #include "platform/PlatformEndpoints.h"
 
 #include <atomic>

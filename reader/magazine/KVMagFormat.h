@@ -45,6 +45,8 @@ constexpr uint32_t kReservedSize = 16;
 constexpr uint32_t kTableOffset = 56;
 constexpr uint32_t kTableOffsetShort = 52;  // files without the optional u32 at 52
 constexpr uint32_t kPageEntrySize = 9;
+// The page table inside the magazine reply, which starts at the page count.
+constexpr uint32_t kReplyTableOffset = kTableOffset - kOffPageCount;
 constexpr uint32_t kPageMissing = 0xFFFFFFFF;
 // The scan of the resume rule also treats this value as "not there".
 constexpr uint32_t kPageMissingAlt = 0xFFFFFFFE;

@@ -6,6 +6,7 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardParts.h"
+#include "EventCodes.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
 #include "KVCommProtocol.h"
@@ -22,7 +23,6 @@
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
-#include "EventCodes.h"
 
 #include <algorithm>
 #include <mutex>

@@ -3,13 +3,13 @@
 #include "ActivityRecord.h"
 #include "AppController.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "PacketHeader.h"
 #include "SharedByte.h"
 #include "TeaCipher.h"
-#include "EventCodes.h"
 
 namespace {
 

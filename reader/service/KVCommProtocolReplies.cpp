@@ -8,6 +8,7 @@
 #include "DataFolders.h"
 #include "KVCoverRecord.h"
 #include "KVFile.h"
+#include "KVMagFormat.h"
 #include "KVReplyStore.h"
 #include "ReplyCursor.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint32_t kMaxListEntries = 100;
 constexpr uint32_t kUserNameUnits = 64;
-constexpr uint32_t kMagHeaderSize = 36;  // page count up to the page table
-constexpr uint32_t kPageEntrySize = 9;
 constexpr uint32_t kPriceRecordSize = 28;
 constexpr uint32_t kMaxPageRecords = 2;
 constexpr uint32_t kMaxCoverRecords = 1;
@@ -356,15 +355,15 @@ int KVCommProtocol::ReadOpenMagazineReply(uint8_t* body, uint32_t size)
 
 int KVCommProtocol::StoreMagTable(uint8_t* table, uint32_t size)
 {
-    if (!m_store || size < kMagHeaderSize)
+    if (!m_store || size < KVMagFormat::kReplyTableOffset)
         return 0;
     const uint16_t pages = Le16(table);
-    if (kMagHeaderSize + uint32_t(pages) * kPageEntrySize > size)
+    if (KVMagFormat::kReplyTableOffset + uint32_t(pages) * KVMagFormat::kPageEntrySize > size)
         return 0;
     // Nothing of the magazine is in the file yet: every page starts absent.
     uint32_t flagged = 0;
     for (uint32_t i = 0; i < pages; ++i) {
-        uint8_t* entry = table + kMagHeaderSize + i * kPageEntrySize;
+        uint8_t* entry = table + KVMagFormat::kReplyTableOffset + i * KVMagFormat::kPageEntrySize;
         memset(entry, 0xFF, 4);
         if (entry[8] == 1)
             ++flagged;
@@ -394,7 +393,7 @@ int KVCommProtocol::ReadMagHeaderReply2(uint8_t* body, uint32_t size)
     c.Dword();
     c.Dword();
     const uint32_t offset = c.Offset();
-    if (!c.Ok() || size - offset < kMagHeaderSize)
+    if (!c.Ok() || size - offset < KVMagFormat::kReplyTableOffset)
         return 0;
     const uint8_t pageBase = body[offset + 6];
     if (!StoreMagTable(body + offset, size - offset))

@@ -3,13 +3,13 @@
 #include "KVCommTransaction.h"
 
 #include "AppController.h"
+#include "EventCodes.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
 #include "KVReplyFiles.h"
 #include "KVServiceFiles.h"
 #include "LastError.h"
 #include "PageStateRecord.h"
-#include "EventCodes.h"
 
 #include <algorithm>
 

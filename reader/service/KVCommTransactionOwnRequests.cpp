@@ -3,9 +3,9 @@
 #include "KVCommTransaction.h"
 
 #include "CatalogRecord.h"
+#include "EventCodes.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
-#include "EventCodes.h"
 
 #include <vector>
 

@@ -13,8 +13,6 @@
 using namespace KVMagFormat;
 
 namespace {
-constexpr uint32_t kHeaderReplyTable = kTableOffset - kOffPageCount;  // table inside the reply
-
 uint32_t GetU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -139,13 +137,13 @@ int KVMagFileWriter::WriteMagHeader()
 
 int KVMagFileWriter::WriteHeaderReply(const uint8_t* data, uint32_t length)
 {
-    if (!data || length < kHeaderReplyTable)
+    if (!data || length < kReplyTableOffset)
         return 0;
     const uint16_t count = uint16_t(data[0] | data[1] << 8);
     // Only entries the reply holds whole are written.
-    const uint32_t entries = (length - kHeaderReplyTable) / kPageEntrySize;
+    const uint32_t entries = (length - kReplyTableOffset) / kPageEntrySize;
     const uint32_t used = count < entries ? count : entries;
-    const uint32_t size = kHeaderReplyTable + used * kPageEntrySize;
+    const uint32_t size = kReplyTableOffset + used * kPageEntrySize;
     uint8_t* copy = new (std::nothrow) uint8_t[size];
     if (!copy)
         return 0;
@@ -154,7 +152,7 @@ int KVMagFileWriter::WriteHeaderReply(const uint8_t* data, uint32_t length)
     m_offsets.assign(used, kPageMissing);
     m_pageIds.resize(used);
     for (uint32_t i = 0; i < used; ++i) {
-        uint8_t* entry = copy + kHeaderReplyTable + i * kPageEntrySize;
+        uint8_t* entry = copy + kReplyTableOffset + i * kPageEntrySize;
         PutU32(entry, kPageMissing);
         m_pageIds[i] = GetU32(entry + 4);
         if (entry[8] == 1)

@@ -1,10 +1,10 @@
 #include "MagazinePageRequests.h"
 
 #include "AppController.h"
+#include "EventCodes.h"
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
-#include "EventCodes.h"
 
 #include <algorithm>
 #include <mutex>

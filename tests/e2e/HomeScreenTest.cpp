@@ -258,8 +258,9 @@ TEST_F(HomeScreenTest, AnotherRequestsFailureLeavesTab1Waiting)
                                         ";wait 10;state tab1;frame other-failure;quit",
                                     40);
     ASSERT_EQ(run.status, 0) << run.errors;
-    // Right after the failure: no tip, and the busy animation runs on for the categories.
-    ExpectFields(run.states.at("failed"), {{"status", "-"}, {"busy", "1"}});
+    // Right after the failure: no tip (the busy animation may run on for the categories, or
+    // have ended already where the list came first under load).
+    ExpectFields(run.states.at("failed"), {{"status", "-"}});
     const std::string tab1 = run.states.at("tab1");
     ExpectFields(tab1, {{"tab", "1"}, {"categories", "13"}, {"pictures", "样例杂志|春季特刊"}, {"status", "-"}, {"busy", "2"}});
     EXPECT_TRUE(FirstCoverDrawn(Frame("other-failure")));

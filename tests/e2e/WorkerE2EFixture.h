@@ -4,13 +4,13 @@
 #pragma once
 
 #include "AppController.h"
+#include "EventCodes.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVServiceFiles.h"
 #include "NoteRecorder.h"
 #include "SyntheticMagazine.h"
 #include "TempDir.h"
-#include "EventCodes.h"
 
 #include "servicedouble/SampleData.h"
 #include "servicedouble/ServiceDouble.h"

@@ -1,6 +1,7 @@
 // The link's freshness: log in again after ten idle minutes, keep alive from five,
 // counting the date; the clock timer's keep-alive posting.
 #include "TransactionFixture.h"
+
 #include "EventCodes.h"
 
 struct IdleCase {

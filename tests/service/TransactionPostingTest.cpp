@@ -4,10 +4,10 @@
 #include "TransactionFixture.h"
 
 #include "ClientLists.h"
+#include "EventCodes.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
 #include "StringHelpers.h"
-#include "EventCodes.h"
 
 #include <atomic>
 #include <cstdlib>

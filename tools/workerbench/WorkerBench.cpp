@@ -7,6 +7,7 @@
 // reader's own; the child reports its own processor time on request.
 //
 //   worker_bench [PAGES [PAGE_SIZE [RUNS]]]     (default 800 26000 5)
+#include "EventCodes.h"
 #include "StopAndWaitClient.h"
 #include "SyntheticMagazine.h"
 
@@ -14,7 +15,6 @@
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVServiceFiles.h"
-#include "EventCodes.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformPaths.h"
 

@@ -2,6 +2,7 @@
 
 #include "AccountStatus.h"
 #include "DataFolders.h"
+#include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "KVCommProtocol.h"
@@ -13,7 +14,6 @@
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
-#include "EventCodes.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -79,14 +79,47 @@ void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
 }  // namespace
 
 const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
-    176, 220, {5, 207}, {kMagClockX, kMagClockY}, {kMagBusyX, kMagBusyY},
-    kMagSoftLeftX, kMagSoftRightX, kMagSoftY, kMagSoftW, kMagSoftH, kMagSoftLabelY,
-    50, 150, kMagListIconW, 15, {4, 7}, 0,
-    3, kMagStripPitch, kMagStripPictureW, kMagStripPictureH, {kMagStripX, kMagStripY}, kMagStripMargin, kMagStripMargin,
-    47, {6, 4}, 47, {6, 197}, 1,
-    80, 94, 4, 12, 4, {68, 112},
-    {64, 9, 60, 80}, {64, 9, 60, 80}, {58, 102, 118, 20}, {55, 75, 114, 38},
-    kMagBoxTop, 1,
+    .width = kScreenW,
+    .height = kScreenH,
+    .clock = {5, 207},
+    .clockText = {kMagClockX, kMagClockY},
+    .busy = {kMagBusyX, kMagBusyY},
+    .softLeftX = kMagSoftLeftX,
+    .softRightX = kMagSoftRightX,
+    .softY = kMagSoftY,
+    .softW = kMagSoftW,
+    .softH = kMagSoftH,
+    .softLabelY = kMagSoftLabelY,
+    .listW = 50,
+    .listH = 150,
+    .listIconW = kMagListIconW,
+    .listRowH = 15,
+    .listAt = {4, 7},
+    .listArrows = false,
+    .stripCells = 3,
+    .stripPitch = kMagStripPitch,
+    .stripPictureW = kMagStripPictureW,
+    .stripPictureH = kMagStripPictureH,
+    .stripAt = {kMagStripX, kMagStripY},
+    .stripMarginX = kMagStripMargin,
+    .stripMarginY = kMagStripMargin,
+    .upW = 47,
+    .upAt = {6, 4},
+    .downW = 47,
+    .downAt = {6, 197},
+    .arrowsFixedAtBuild = true,
+    .treeW = 80,
+    .treeH = 94,
+    .treeNodes = 4,
+    .treeRowH = 12,
+    .treeGap = 4,
+    .treeAt = {68, 112},
+    .cover = {64, 9, 60, 80},
+    .placeholder = {64, 9, 60, 80},
+    .textArea = {58, 102, 118, 20},
+    .messageArea = {55, 75, 114, 38},
+    .boxTop = kMagBoxTop,
+    .coverWaitsUnlessRefused = true,
 };
 
 NewMagBoardReduced::NewMagBoardReduced(uint32_t id, uint16_t width, uint16_t height, uint32_t colour,
