@@ -35,10 +35,9 @@ public:
 
     int HandleUserMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                  int32_t) override
+    void ShowRect(const Painter& painter) override
     {
-        Show(surface, originX, originY);
+        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
     }
 
 protected:

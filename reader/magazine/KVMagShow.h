@@ -82,10 +82,9 @@ public:
     int HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     void Show(KVScreenImage* surface, int32_t x, int32_t y) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                  int32_t) override
+    void ShowRect(const Painter& painter) override
     {
-        Show(surface, originX, originY);
+        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
     }
 
     void OnMenuSelect(int select);

@@ -832,7 +832,8 @@ void AllUIMan::Show(KVScreenImage* surface, int32_t, int32_t)
     home::PaintListBoard(surface, m_statusShown ? m_statusText : nullptr);
 }
 
-void AllUIMan::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t, int32_t)
+void AllUIMan::ShowRect(const Painter& painter)
 {
-    Show(surface, originX, originY);
+    KVScreenImage* surface = painter.Surface();
+    Show(surface, painter.Origin().x, painter.Origin().y);
 }

@@ -70,11 +70,12 @@ void BottomTimer::InvalidateClock()
 
 void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, GetRect().w, kHeight);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, GetRect().w, kHeight}));
 }
 
-void BottomTimer::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void BottomTimer::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (m_shown)
         home::DrawShadowedClock(surface, m_text, m_clockX, m_clockY);
 }

@@ -29,8 +29,7 @@ public:
 
     // A whole redraw of the page shows the clock too, not only a repaint of its strip.
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
 
     int IsClockShown() const { return m_shown; }
     const char16_t* GetText() const { return m_text; }

@@ -796,15 +796,17 @@ void CustomizePerSon::SetTime(uint32_t hour, uint32_t minute)
 
 void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, Places().width, Places().height);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, Places().width, Places().height}));
 }
 
 PageLook CustomizePerSon::Look() const
 {
-    return PageLook{.page = AppController::Instance().GetScreenRect(),
-                    .backdrop = Rgb(255, 255, 255),
-                    .picture = Skin(kFrameImage),
-                    .pictureArea = Places().frame};
+    PageLook look;
+    look.page = AppController::Instance().GetScreenRect();
+    look.backdrop = Rgb(255, 255, 255);
+    look.picture = Skin(kFrameImage);
+    look.pictureArea = Places().frame;
+    return look;
 }
 
 void CustomizePerSon::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)

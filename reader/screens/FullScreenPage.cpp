@@ -27,14 +27,14 @@ void PaintSkinPictureBar(KVScreenImage* surface, const Rect& page, const Rect& c
 
 }  // namespace
 
-void FullScreenPage::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                              int32_t clipY, int32_t clipW, int32_t clipH)
+void FullScreenPage::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     const PageLook look = Look();
-    const Rect page = Moved(look.page, originX, originY);
-    const Rect asked{originX + clipX, originY + clipY, clipW, clipH};
+    const Rect page = painter.OnSurface(look.page);
+    const Rect asked = painter.SurfaceClip();
     Rect clip = asked;
     if (look.wholeFirstPaint && m_firstPaint)
         clip = page;
@@ -48,13 +48,13 @@ void FullScreenPage::ShowRect(KVScreenImage* surface, int32_t originX, int32_t o
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, look.backdrop);
     if (look.picture)
-        surface->DrawSpriteStretched(look.picture, Moved(look.pictureArea, originX, originY), &clip);
+        surface->DrawSpriteStretched(look.picture, Moved(look.pictureArea, painter.Origin().x, painter.Origin().y), &clip);
     DrawScreenFrame(surface, look.decoration.cell ? &look.decoration : nullptr, nullptr,
-                    LayoutPoint{originX, originY}, &clip);
-    PaintContent(surface, originX, originY, clip);
+                    LayoutPoint{painter.Origin().x, painter.Origin().y}, &clip);
+    PaintContent(surface, painter.Origin().x, painter.Origin().y, clip);
     if (look.bar == PageBar::kSkinPictures)
         PaintSkinPictureBar(surface, page, clip);
     else if (look.bar == PageBar::kBuildBar)
-        home::DrawSkinBottomBar(surface, LayoutPoint{originX, originY}, clip);
-    PaintOverBar(surface, originX, originY, clip);
+        home::DrawSkinBottomBar(surface, LayoutPoint{painter.Origin().x, painter.Origin().y}, clip);
+    PaintOverBar(surface, painter.Origin().x, painter.Origin().y, clip);
 }

@@ -29,8 +29,7 @@ struct PageLook {
 class FullScreenPage : public ShowInterface {
 public:
     // The layers of the look, then PaintContent, the bar and PaintOverBar, all cut to the clip.
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
 
 protected:
     virtual PageLook Look() const = 0;

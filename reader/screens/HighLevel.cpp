@@ -414,7 +414,7 @@ void HighLevel::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     // A whole redraw paints the whole page: drawing only the variant's lines here would
     // leave the home screen showing through.
-    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
 }
 
 // The backdrop is laid under every repainted part, not only on the first paint, so a

@@ -96,12 +96,14 @@ void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Re
 
 PageLook FullPageLook()
 {
-    return PageLook{.page = AppController::Instance().GetScreenRect(),
-                    .wholeFirstPaint = true,
-                    .backdrop = LayoutColourRef(1),
-                    .picture = Skin(217),
-                    .pictureArea = {5, 0, 235, 295},
-                    .bar = PageBar::kSkinPictures};
+    PageLook look;
+    look.page = AppController::Instance().GetScreenRect();
+    look.wholeFirstPaint = true;
+    look.backdrop = LayoutColourRef(1);
+    look.picture = Skin(217);
+    look.pictureArea = {5, 0, 235, 295};
+    look.bar = PageBar::kSkinPictures;
+    return look;
 }
 
 void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)

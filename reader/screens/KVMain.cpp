@@ -717,24 +717,24 @@ void KVMain::PaintContentFrame(KVScreenImage* surface)
 void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     const Rect screen = AppController::Instance().GetScreenRect();
-    ShowRect(surface, originX, originY, 0, 0, screen.w, screen.h);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, screen.w, screen.h}));
 }
 
-void KVMain::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
-                      int32_t clipH)
+void KVMain::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     if (m_screenState >= kOnlineFromMode1 && m_screenState <= kChannels) {
-        PaintTitle(surface, clipX, clipY, clipW, clipH);
+        PaintTitle(surface, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
         return;
     }
     if (m_screenState != kHome)
         return;
     surface->DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
-    FillClipped(surface, 2, 4, clipX, clipY, clipW, clipH);
-    FillClipped(surface, 3, 6, clipX, clipY, clipW, clipH);
-    FillClipped(surface, 4, 6, clipX, clipY, clipW, clipH);
+    FillClipped(surface, 2, 4, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+    FillClipped(surface, 3, 6, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+    FillClipped(surface, 4, 6, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
     const uint32_t light = MakeColour(204, 236, 251);
     surface->DrawLine(5, 44, 5, 48, light);
     surface->DrawLine(5, 44, 9, 44, light);

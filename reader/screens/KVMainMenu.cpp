@@ -378,16 +378,16 @@ void KVMainMenu::StopBusyAnimation()
 
 void KVMainMenu::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, Build().stripW, Build().stripH);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, Build().stripW, Build().stripH}));
 }
 
-void KVMainMenu::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t clipX, int32_t clipY, int32_t clipW,
-                          int32_t clipH)
+void KVMainMenu::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     const BuildTable& build = Build();
-    const Rect clip{clipX, build.stripY + clipY, clipW, clipH};
+    const Rect clip{painter.Clip().x, build.stripY + painter.Clip().y, painter.Clip().w, painter.Clip().h};
     home::DrawSkinBottomBar(surface, LayoutPoint{0, 0}, clip);
     if (m_busy != kBusyRunning)
         home::DrawShadowedClock(surface, m_clock, build.clockX, build.clockY, build.clockSize);

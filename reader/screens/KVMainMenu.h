@@ -79,8 +79,7 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleSoftKey(int32_t key, uint32_t tick);
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
 
     int IsMenuOpen() const { return m_menuOpen; }
     uint8_t GetBusyState() const { return m_busy; }

@@ -512,7 +512,7 @@ void KVUserReg::EndErrorBox()
 
 void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, GetRect().w, GetRect().h);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, GetRect().w, GetRect().h}));
 }
 
 // The page is cleared first: the frame draws only its edges, and whatever was on the
@@ -521,7 +521,10 @@ PageLook KVUserReg::Look() const
 {
     Rect page;
     AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
-    return PageLook{.page = page, .backdrop = LayoutColourRef(kPageColour)};
+    PageLook look;
+    look.page = page;
+    look.backdrop = LayoutColourRef(kPageColour);
+    return look;
 }
 
 void KVUserReg::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)

@@ -150,8 +150,9 @@ void MainTop::Show(KVScreenImage* surface, int32_t, int32_t)
     Paint(surface, GetBuildTable().markShift[0]);
 }
 
-void MainTop::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void MainTop::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     Paint(surface, GetBuildTable().markShift[1]);
 }
 

@@ -56,8 +56,7 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
     void PaintTabs(KVScreenImage* surface);
     void PaintTab(KVScreenImage* surface, int index);
 

@@ -113,13 +113,12 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
     // A whole redraw paints the background control as a repaint of all of it does: the
     // board's page covers the screen, so nothing of the manager's screen shows through.
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override
     {
-        ShowRect(surface, originX, originY, 0, 0, m_geometry.width, m_geometry.height);
+        ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, m_geometry.width, m_geometry.height}));
     }
 
     // The edition shown: of the shown record's two editions the one of the device's screen

@@ -352,14 +352,14 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
     }
 }
 
-void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                           int32_t clipW, int32_t clipH)
+void NewMagBoard::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
-    const int32_t x = originX;
-    const int32_t y = originY;
-    const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    const int32_t x = painter.Origin().x;
+    const int32_t y = painter.Origin().y;
+    const Rect clip = painter.SurfaceClip();
     home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
         surface->DrawSpriteStretched(m_coverCell, Moved(m_geometry.cover, x, y), &clip);
@@ -383,7 +383,7 @@ void NewMagBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t orig
     }
     surface->DrawLine(x + 82, y + 6, x + 82, y + 299, Rgb(173, 197, 211));
     surface->DrawLine(x + 83, y + 6, x + 83, y + 299, Rgb(197, 219, 242));
-    DrawBottomBarCells(surface, x, y, clipX, clipY, clipW, clipH);
+    DrawBottomBarCells(surface, x, y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
     if (m_placeholderPending || (m_placeholder && !HasCover())) {
         m_placeholderPending = 0;
         if (const ImageCell* holder = Skin(241))

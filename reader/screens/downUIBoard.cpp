@@ -444,10 +444,10 @@ void downUIBoard::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
     PaintDecoration(surface, originX, originY, nullptr);
 }
 
-void downUIBoard::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                           int32_t)
+void downUIBoard::ShowRect(const Painter& painter)
 {
-    PaintDecoration(surface, originX, originY, nullptr);
+    KVScreenImage* surface = painter.Surface();
+    PaintDecoration(surface, painter.Origin().x, painter.Origin().y, nullptr);
 }
 
 // Drawn in screen coordinates: the board stands at a fixed place under the tab bar.

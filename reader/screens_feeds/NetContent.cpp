@@ -499,7 +499,7 @@ void NetContent::StopBusyAnimation()
 
 void NetContent::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
 }
 
 PageLook NetContent::Look() const

@@ -544,7 +544,7 @@ void UINetMan::SetStatusText(int show, const char16_t* text)
 
 void UINetMan::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
 }
 
 PageLook UINetMan::Look() const

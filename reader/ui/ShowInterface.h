@@ -2,6 +2,8 @@
 // forwards its painting here.
 #pragma once
 
+#include "Painter.h"
+
 #include <cstdint>
 
 class KVScreenImage;
@@ -9,7 +11,7 @@ class KVScreenImage;
 class ShowInterface {
 public:
     virtual ~ShowInterface() = default;
-    virtual void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                          int32_t clipW, int32_t clipH) = 0;
+    // Paints the painter's clip of the page; the painter is moved to the page's corner.
+    virtual void ShowRect(const Painter& painter) = 0;
     virtual void Show(KVScreenImage* surface, int32_t originX, int32_t originY) = 0;
 };

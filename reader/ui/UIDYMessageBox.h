@@ -57,10 +57,9 @@ public:
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                  int32_t) override
+    void ShowRect(const Painter& painter) override
     {
-        Show(surface, originX, originY);
+        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
     }
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
 

@@ -10,9 +10,8 @@ void UIStatic::Paint(const Painter& painter)
 {
     if (!m_inner)
         return;
-    const LayoutPoint parent = ParentOrigin(painter);
-    const Rect& clip = painter.Clip();
-    m_inner->ShowRect(painter.Surface(), parent.x, parent.y, clip.x, clip.y, clip.w, clip.h);
+    // The background lies at its board's corner: the page is painted from the same place.
+    m_inner->ShowRect(painter);
 }
 
 void UIStatic::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)

@@ -614,10 +614,13 @@ TEST_F(HomeScreenTest, AHiddenBarClockLeavesNoDigitBehind)
 {
     // A full-screen page whose bar is painted where it is asked to be, as the boards' are.
     struct Bar : ShowInterface {
-        void Show(KVScreenImage* surface, int32_t, int32_t) override { ShowRect(surface, 0, 0, 0, 0, 240, 320); }
-        void ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h) override
+        void Show(KVScreenImage* surface, int32_t, int32_t) override
         {
-            surface->FillRect(Rect{x, y, w, h}, MakeColour(40, 80, 160));
+            ShowRect(Painter(surface, LayoutPoint{}, Rect{0, 0, 240, 320}));
+        }
+        void ShowRect(const Painter& painter) override
+        {
+            painter.Surface()->FillRect(painter.Clip(), MakeColour(40, 80, 160));
         }
     } bar;
     UIBoard page(77, 240, 320, 0, 0);

@@ -221,9 +221,9 @@ TEST_F(ToggleTest, ALongFirstLabelPushesTheSecondOptionPastIt)
 
 class ShowRecorder : public ShowInterface {
 public:
-    void ShowRect(KVScreenImage*, int32_t ox, int32_t oy, int32_t cx, int32_t cy, int32_t cw, int32_t ch) override
+    void ShowRect(const Painter& p) override
     {
-        rects.push_back({ox, oy, cx, cy, cw, ch});
+        rects.push_back({p.Origin().x, p.Origin().y, p.Clip().x, p.Clip().y, p.Clip().w, p.Clip().h});
     }
     void Show(KVScreenImage*, int32_t ox, int32_t oy) override { shows.push_back({ox, oy}); }
     std::vector<std::vector<int32_t>> rects;

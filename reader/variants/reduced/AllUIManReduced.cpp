@@ -311,8 +311,8 @@ void AllUIManReduced::Show(KVScreenImage* surface, int32_t, int32_t)
     surface->DrawLine(3, 206, 173, 206, home::Rgb(36, 60, 113));
 }
 
-void AllUIManReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t, int32_t,
-                               int32_t)
+void AllUIManReduced::ShowRect(const Painter& painter)
 {
-    Show(surface, originX, originY);
+    KVScreenImage* surface = painter.Surface();
+    Show(surface, painter.Origin().x, painter.Origin().y);
 }

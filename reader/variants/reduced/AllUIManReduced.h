@@ -23,8 +23,7 @@ public:
     int32_t GetSelectedMagazineId() const override;
     std::string DescribeState() const override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
 
     int32_t GetShownIndex() const { return m_first; }
     const char16_t* GetLine(int line) const { return line >= 0 && line < kLines ? m_lines[line] : nullptr; }

@@ -331,7 +331,7 @@ int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
 
 void HighLevelReduced::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(surface, originX, originY, 0, 0, kPageW, kPageH);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
 }
 
 // The first paint covers the whole page (the home screen was drawn there before); the
@@ -339,13 +339,15 @@ void HighLevelReduced::Show(KVScreenImage* surface, int32_t originX, int32_t ori
 // other builds, then the frame around it.
 PageLook HighLevelReduced::Look() const
 {
-    return PageLook{.page = {0, 0, kPageW, kPageH},
-                    .wholeFirstPaint = true,
-                    .clipToPage = true,
-                    .backdrop = LayoutColourRef(1),
-                    .picture = home::Skin(217),
-                    .pictureArea = {0, 0, kPageW, 208},
-                    .bar = PageBar::kBuildBar};
+    PageLook look;
+    look.page = {0, 0, kPageW, kPageH};
+    look.wholeFirstPaint = true;
+    look.clipToPage = true;
+    look.backdrop = LayoutColourRef(1);
+    look.picture = home::Skin(217);
+    look.pictureArea = {0, 0, kPageW, 208};
+    look.bar = PageBar::kBuildBar;
+    return look;
 }
 
 void HighLevelReduced::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)

@@ -52,14 +52,14 @@ void KVMainReduced::Show(KVScreenImage* surface, int32_t, int32_t)
     PaintContentFrame(surface);
 }
 
-void KVMainReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                             int32_t clipW, int32_t clipH)
+void KVMainReduced::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     const int32_t state = GetScreenState();
     if (state >= kOnlineFromMode1 && state <= kChannels) {
-        PaintTitle(surface, originX, originY, clipX, clipY, clipW, clipH);
+        PaintTitle(surface, painter.Origin().x, painter.Origin().y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
         return;
     }
     if (state != kHome)
@@ -67,7 +67,7 @@ void KVMainReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t or
     Rect content;
     AppController::Instance().GetLayoutTable().GetRect(&content, kContentRect);
     Rect area;
-    IntersectRect(&area, content, Rect{clipX, clipY, clipW, clipH});
+    IntersectRect(&area, content, Rect{painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h});
     if (area.w > 0 && area.h > 0)
         surface->FillRect(area, LayoutColourRef(kContentColour));
     PaintContentFrame(surface);

@@ -8,8 +8,7 @@
 class KVMainReduced : public KVMain {
 public:
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
     void PaintContentFrame(KVScreenImage* surface) override;
 
 protected:

@@ -666,15 +666,17 @@ void KVUserRegReduced::Show(KVScreenImage* surface, int32_t originX, int32_t ori
 {
     Rect page;
     AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
-    ShowRect(surface, originX, originY, page.x, page.y, page.w, page.h);
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{page.x, page.y, page.w, page.h}));
 }
 
 PageLook KVUserRegReduced::Look() const
 {
-    return PageLook{.page = {0, 0, L::kPictureW, L::kPictureH},
-                    .backdrop = LayoutColourRef(kPageColour),
-                    .decoration = {Skin(kFrameImage), L::kFrameArea},
-                    .bar = PageBar::kBuildBar};
+    PageLook look;
+    look.page = {0, 0, L::kPictureW, L::kPictureH};
+    look.backdrop = LayoutColourRef(kPageColour);
+    look.decoration = {Skin(kFrameImage), L::kFrameArea};
+    look.bar = PageBar::kBuildBar;
+    return look;
 }
 
 void KVUserRegReduced::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)

@@ -314,14 +314,14 @@ int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
 
 // ---- paint ----------------------------------------------------------------------------
 
-void NewMagBoardReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                                  int32_t clipY, int32_t clipW, int32_t clipH)
+void NewMagBoardReduced::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
-    const int32_t x = originX;
-    const int32_t y = originY;
-    const Rect clip{x + clipX, y + clipY, clipW, clipH};
+    const int32_t x = painter.Origin().x;
+    const int32_t y = painter.Origin().y;
+    const Rect clip = painter.SurfaceClip();
     const Rect& cover = m_geometry.cover;
     home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
@@ -345,7 +345,7 @@ void NewMagBoardReduced::ShowRect(KVScreenImage* surface, int32_t originX, int32
     }
     surface->DrawLine(x + 54, y + 4, x + 54, y + 206, Rgb(173, 197, 211));
     surface->DrawLine(x + 55, y + 4, x + 55, y + 206, Rgb(197, 219, 242));
-    DrawBottomBarCells(surface, kBar, x, y, clipX, clipY, clipW, clipH);
+    DrawBottomBarCells(surface, kBar, x, y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
     const TextStyle dark = Style(12, 17, 17, 17);
     if (m_placeholderPending || (m_placeholder && !HasCover())) {
         m_placeholderPending = 0;

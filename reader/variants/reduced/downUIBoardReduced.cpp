@@ -361,8 +361,9 @@ void downUIBoardReduced::Show(KVScreenImage* surface, int32_t, int32_t)
     Paint(surface, nullptr);
 }
 
-void downUIBoardReduced::ShowRect(KVScreenImage* surface, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void downUIBoardReduced::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     Paint(surface, nullptr);
 }
 

@@ -24,8 +24,7 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                  int32_t clipW, int32_t clipH) override;
+    void ShowRect(const Painter& painter) override;
 
     // The page a menu row opens (5, 2, 3, 4, 6), or kPageNone outside the menu.
     static int16_t PageOfRow(int row);
