@@ -21,7 +21,6 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
-#include "downUIBoard.h"
 
 #include <algorithm>
 
@@ -63,13 +62,6 @@ int32_t ContentX()
 int32_t ContentY()
 {
     return KVMain::GetBuildTable().contentY;
-}
-
-// The download board's status line (NULL hides it); a stand-in has none.
-void SetBoardStatus(UIBoard* board, const char16_t* text)
-{
-    if (auto* downloads = dynamic_cast<downUIBoard*>(board))
-        downloads->SetStatusText(text ? 1 : 0, text);
 }
 
 }  // namespace
@@ -180,24 +172,7 @@ void KVMain::Init(int)
     root->AddChild(top.x, top.y, m_top, 1, 1);
     const int mode = std::clamp<int>(AppMode(), 0, g_build->lastAppMode);
     SetAppMode(mode);
-    if (mode == 0) {
-        m_downloadBoard = MakeContentStandIn(0);
-        root->AddChild(ContentX(), ContentY(), m_downloadBoard, 1, 1);
-    } else {
-        m_top->SetFocusIndex(mode);
-    }
-    m_listBoard = MakeListBoard();
-    // The download board follows the worker's notifications (progress, completion, account
-    // data, its message list) from the start, as it does after a switch to its tab.
-    if (mode == 0)
-        EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
-    if (mode == 4) {
-        m_rssBoard = MakeContentStandIn(4);
-        root->AddChild(ContentX(), ContentY(), m_rssBoard, 1, 1);
-        EnterRssTab();
-    } else if (mode != 0) {
-        root->AddChild(ContentX(), ContentY(), m_listBoard, 1, 1);
-    }
+    (this->*TabOf(mode).start)(mode);
     root->SetFocusedChild(m_top, 1);
     root->SetListener(this);
     root->RedrawAll();
@@ -243,25 +218,13 @@ UIBoard* KVMain::MakeContentStandIn(int mode)
 
 SysMSGInterface* KVMain::ContentHandler()
 {
-    const int mode = AppMode();
-    SysMSGInterface* handler = nullptr;
-    if (mode == 0)
-        handler = DownloadBoardHandler(m_downloadBoard);
-    else if (mode == 4)
-        handler = m_rssTab ? m_rssTab->GetRoutedHandler() : nullptr;
-    else
-        handler = m_listBoard;
+    SysMSGInterface* handler = (this->*TabOf(AppMode()).handler)();
     return handler ? handler : this;
 }
 
 UIBoard* KVMain::ContentBoard() const
 {
-    const int mode = AppMode();
-    if (mode == 0)
-        return m_downloadBoard;
-    if (mode == 4)
-        return m_rssBoard;
-    return m_listBoard;
+    return (this->*TabOf(AppMode()).board)();
 }
 
 void KVMain::Discard(UIBase* control)
@@ -313,11 +276,7 @@ void KVMain::RepaintBackground()
 void KVMain::ShowListTab(int mode)
 {
     const int current = AppMode();
-    if (current == 4 && mode != 4) {
-        home::PostRequest(request::kWakeUp, 0, 0, 4);
-        if (m_rssTab)
-            m_rssTab->SaveViewState();
-    }
+    LeaveTabFor(mode);
     if (current == mode && !m_rebuild)
         return;
     m_rebuild = 0;
@@ -342,17 +301,11 @@ void KVMain::ShowListTab(int mode)
 void KVMain::ShowTab0(int focus)
 {
     const int current = AppMode();
-    if (current == 4) {
-        home::PostRequest(request::kWakeUp, 0, 0, 4);
-        if (m_rssTab)
-            m_rssTab->SaveViewState();
-    }
+    LeaveTabFor(0);
     if (current == 0 && !m_rebuild)
         return;
     m_rebuild = 0;
     UIBoard* root = UIBoard::GetRoot();
-    if (m_listBoard && current >= 1 && current <= 3)
-        m_listBoard->SaveViewState();
     Discard(m_downloadBoard);
     SetAppMode(0);
     ++m_switches;
@@ -386,13 +339,11 @@ void KVMain::ShowTab3()
 
 void KVMain::ShowTab4()
 {
-    const int current = AppMode();
-    if (current == 4 && !m_rebuild)
+    if (AppMode() == 4 && !m_rebuild)
         return;
     m_rebuild = 0;
     UIBoard* root = UIBoard::GetRoot();
-    if (m_listBoard && current >= 1 && current <= 3)
-        m_listBoard->SaveViewState();
+    LeaveTabFor(4);
     if (m_listBoard)
         root->RemoveChild(m_listBoard, 0, 0);
     if (m_downloadBoard)
@@ -417,14 +368,8 @@ void KVMain::ShowTabOfTop()
 
 void KVMain::ShowTabAt(int tab)
 {
-    switch (tab) {
-    case 0: ShowTab0(0); break;
-    case 1: ShowTab1(); break;
-    case 2: ShowTab2(); break;
-    case 3: ShowTab3(); break;
-    case 4: ShowTab4(); break;
-    default: break;
-    }
+    if (tab >= 0 && tab < kTabRowCount)
+        (this->*kTabRows[tab].show)();
 }
 
 void KVMain::FocusContentBoard()
@@ -479,15 +424,9 @@ void KVMain::ShowOfflineNotice()
 }
 
 // The notice goes to the status line of the board the active tab shows.
-void KVMain::ShowNotice(int tip) const
+void KVMain::ShowNotice(int tip)
 {
-    const int mode = AppMode();
-    if (mode == 0 && m_downloadBoard)
-        SetBoardStatus(m_downloadBoard, home::TipText(tip));
-    else if (mode == 4 && m_rssTab)
-        m_rssTab->SetStatusText(1, home::TipText(tip));
-    else if (mode != 0 && mode != 4 && m_listBoard)
-        m_listBoard->SetStatusText(1, home::TipText(tip));
+    (this->*TabOf(AppMode()).notice)(home::TipText(tip));
 }
 
 void KVMain::HideStatusBoxes()
@@ -496,7 +435,7 @@ void KVMain::HideStatusBoxes()
         m_listBoard->SetStatusText(0, nullptr);
     if (m_rssTab)
         m_rssTab->SetStatusText(0, nullptr);
-    SetBoardStatus(m_downloadBoard, nullptr);
+    DownloadTabNotice(nullptr);
 }
 
 // ---- notifications of the root board's controls ----------------------------------------
@@ -676,15 +615,7 @@ int KVMain::OnFormBack(uint32_t, uint32_t, uint32_t)
         m_menu->EnableItem(2);
         m_menu->Attach();
     }
-    const int mode = AppMode();
-    if (mode == 0 && !m_downloadBoard)
-        m_downloadBoard = MakeContentStandIn(0);
-    if (mode == 4 && !m_rssBoard)
-        m_rssBoard = MakeContentStandIn(4);
-    if (mode >= 1 && mode <= 3 && m_listBoard)
-        EventRouter::Instance().SetHandler(m_listBoard);
-    if (mode == 4 && m_rssTab)
-        EventRouter::Instance().SetHandler(m_rssTab->GetRoutedHandler());
+    (this->*TabOf(AppMode()).back)();
     AddHomeBoards();
     UIBoard* content = ContentBoard();
     if (m_top && m_top->FindFocusedTab() >= 0)

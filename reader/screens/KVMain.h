@@ -174,6 +174,42 @@ protected:
     const ImageCell* FrameImage() const { return m_frameImage; }
 
 private:
+    // One tab of the strip (0 the download board, 1-3 the magazine lists, 4 the RSS tab):
+    // what the home screen does with it. The rows are in KVMainTabs.cpp.
+    struct TabRow {
+        void (KVMain::*show)();                       // switches the content to the tab
+        void (KVMain::*start)(int tab);               // shows it on the screen being built
+        void (KVMain::*leave)();                      // before the content moves to another tab
+        void (KVMain::*back)();                       // brings it back after a form page
+        UIBoard* (KVMain::*board)() const;            // its content board (null: none yet)
+        SysMSGInterface* (KVMain::*handler)() const;  // who takes the worker's notices (null: none)
+        void (KVMain::*notice)(const char16_t* text);  // puts a notice on its status line
+        bool list;                                    // a magazine list: its rows open the online board
+    };
+    static const TabRow kTabRows[];
+    static const int kTabRowCount;
+    // The row of a tab; a mode outside the strip counts as a list, as it always has.
+    static const TabRow& TabOf(int mode);
+    void LeaveTabFor(int mode);
+    void ShowDownloadTab();
+    void StartDownloadTab(int tab);
+    void StartListTab(int tab);
+    void StartRssTab(int tab);
+    void LeaveListTab();
+    void LeaveRssTab();
+    void BackToDownloadTab();
+    void BackToListTab();
+    void BackToRssTab();
+    UIBoard* DownloadTabBoard() const { return m_downloadBoard; }
+    UIBoard* ListTabBoard() const;
+    UIBoard* RssTabBoard() const { return m_rssBoard; }
+    SysMSGInterface* DownloadTabHandler() const;
+    SysMSGInterface* ListTabHandler() const;
+    SysMSGInterface* RssTabHandler() const;
+    void DownloadTabNotice(const char16_t* text);
+    void ListTabNotice(const char16_t* text);
+    void RssTabNotice(const char16_t* text);
+
     static int IsServed(uint32_t code);
     // One handler per group of switch messages, found through the table in KVMainSwitch.cpp.
     static const SwitchRow kSwitchRows[];
@@ -217,7 +253,7 @@ private:
     // The content of tab index of the strip (0 the download board, 4 the RSS tab).
     void ShowTabAt(int tab);
     void HideStatusBoxes();
-    void ShowNotice(int tip) const;
+    void ShowNotice(int tip);
     // The handler of the board the active tab shows: the one a modal box of the manager
     // hands the routed messages back to.
     SysMSGInterface* ContentHandler();

@@ -34,7 +34,7 @@ constexpr uint32_t kFromDownloads = 1;
 int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
 {
     const int mode = AppMode();
-    if (!m_listBoard || m_onlineBoard || m_screenState != kHome || mode < 1 || mode > 3)
+    if (!m_listBoard || m_onlineBoard || m_screenState != kHome || !TabOf(mode).list)
         return 1;
     m_titlePaint = 1;
     m_screenState = mode;

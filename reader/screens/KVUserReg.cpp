@@ -279,55 +279,8 @@ void KVUserReg::BuildPage()
     const bool numberPage = m_state == kMobileNumber || m_state == kChangingMobile || m_state == kMobileFailed;
     for (int i = 0; i < boxes; ++i)
         PlaceLine(numberPage ? 4 : i + 2, kBoxX, kRemarkY[i], kRemarkW, kRemarkH);
-    switch (m_state) {
-    case kRegister: BuildEntryPage(); break;
-    case kRegistering:
-    case kChangingPassword:
-    case kChangingMobile: BuildWaitingPage(); break;
-    case kRegistered:
-    case kQuickRegistered: BuildResultPage(); break;
-    case kRegisterFailed:
-    case kPasswordFailed:
-    case kMobileFailed: BuildErrorPage(); break;
-    case kChangePassword:
-    case kMobileNumber: BuildChangePage(); break;
-    case kUpdated:
-        m_keys = kKeySubmit;
-        HideEditBoxes();
-        SetCaptions(95, 0);
-        RemoveChild(m_back, 0, 0);
-        break;
-    case kLogin: BuildLoginPage(); break;
-    case kLoggingIn:
-        m_keys = kKeyBack;
-        m_submit->SetEnabled(0);
-        m_check->SetEnabled(0);
-        AddChild(kBoxX, 26, m_check, 0, 1);
-        PlaceOfflineList(0);
-        StartBusyAnimation(AppController::Instance().GetTipText(1));
-        break;
-    case kLoginFailed:
-        m_back->SetEnabled(0);
-        m_editCount = 0;
-        m_keys = 0;
-        m_check->SetEnabled(0);
-        AddChild(kBoxX, 26, m_check, 0, 1);
-        PlaceOfflineList(0);
-        SetLine(0, nullptr);
-        ShowErrorBox(LoginFailureText(m_error));
-        break;
-    case kQuickRegister:
-        m_keys = kKeyBack;
-        SetCaptions(0, 94);
-        PlaceLine(0, 48, 80, 168, 40);
-        SetLineUi(0, 140);
-        PlaceLine(1, 16, 156, 214, 144);
-        SetLineUi(1, 128);
-        RemoveChild(m_submit, 0, 0);
-        StartBusyAnimation(AppController::Instance().GetTipText(0));
-        break;
-    default: break;
-    }
+    if (const StateRow* row = CurrentRow())
+        (this->*row->build)();
 }
 
 void KVUserReg::BuildEntryPage()
@@ -396,6 +349,48 @@ void KVUserReg::BuildChangePage()
     KVEditor::GetInstance().AddToBoard(this);
     PlaceInputButton();
     FocusBox(0);
+}
+
+void KVUserReg::BuildUpdatedPage()
+{
+    m_keys = kKeySubmit;
+    HideEditBoxes();
+    SetCaptions(95, 0);
+    RemoveChild(m_back, 0, 0);
+}
+
+void KVUserReg::BuildLoggingInPage()
+{
+    m_keys = kKeyBack;
+    m_submit->SetEnabled(0);
+    m_check->SetEnabled(0);
+    AddChild(kBoxX, 26, m_check, 0, 1);
+    PlaceOfflineList(0);
+    StartBusyAnimation(AppController::Instance().GetTipText(1));
+}
+
+void KVUserReg::BuildLoginFailedPage()
+{
+    m_back->SetEnabled(0);
+    m_editCount = 0;
+    m_keys = 0;
+    m_check->SetEnabled(0);
+    AddChild(kBoxX, 26, m_check, 0, 1);
+    PlaceOfflineList(0);
+    SetLine(0, nullptr);
+    ShowErrorBox(LoginFailureText(m_error));
+}
+
+void KVUserReg::BuildQuickPage()
+{
+    m_keys = kKeyBack;
+    SetCaptions(0, 94);
+    PlaceLine(0, 48, 80, 168, 40);
+    SetLineUi(0, 140);
+    PlaceLine(1, 16, 156, 214, 144);
+    SetLineUi(1, 128);
+    RemoveChild(m_submit, 0, 0);
+    StartBusyAnimation(AppController::Instance().GetTipText(0));
 }
 
 void KVUserReg::BuildLoginPage()
@@ -549,26 +544,10 @@ void KVUserReg::PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiT
 // box is up) and their width.
 int KVUserReg::PageBoxes(int32_t* width) const
 {
-    int count = 0;
-    int32_t w = 98;
-    switch (m_state) {
-    case kRegister:
-    case kRegistering:
-    case kRegisterFailed: count = 3; w = 90; break;
-    case kChangePassword:
-    case kChangingPassword:
-    case kPasswordFailed: count = 2; w = 90; break;
-    case kMobileNumber:
-    case kChangingMobile:
-    case kMobileFailed: count = 1; break;
-    case kLogin:
-    case kLoggingIn:
-    case kLoginFailed: count = 2; break;
-    default: break;
-    }
+    const StateRow* row = CurrentRow();
     if (width)
-        *width = w;
-    return count;
+        *width = row ? row->boxWidth : 98;
+    return row ? row->boxes : 0;
 }
 
 // Each box stands in a frame one pixel outside it; the boxes float over the window, so
@@ -584,47 +563,67 @@ void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
 void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
 {
     PaintBoxFrames(surface, x, y);
+    if (const StateRow* row = CurrentRow(); row && row->labels)
+        (this->*row->labels)(surface, x, y);
+}
+
+namespace {
+
+// The marks stand right of a 90-pixel box.
+int32_t MarkX(int32_t x)
+{
+    return x + kBoxX + 90 + 4;
+}
+
+}  // namespace
+
+void KVUserReg::PaintRegisterLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX, markX = MarkX(x);
+    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
+    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
+    PaintLabel(surface, labelX, y + kBoxY[2] + 4, 65, nullptr, 0);
+    PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(surface, markX, y + kBoxY[2] + 4, kOptionalNote, nullptr, 0);
+}
+
+// After a quick registration the password was drawn at random: the user must see it to keep it.
+void KVUserReg::PaintAccountLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
     const int32_t labelX = x + kLabelX;
-    const int32_t markX = x + kBoxX + 90 + 4;  // right of a 90-pixel box
-    switch (m_state) {
-    case kRegister:
-    case kRegistering:
-    case kRegisterFailed:
-        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
-        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
-        PaintLabel(surface, labelX, y + kBoxY[2] + 4, 65, nullptr, 0);
-        PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
-        PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
-        PaintLabel(surface, markX, y + kBoxY[2] + 4, kOptionalNote, nullptr, 0);
-        break;
-    case kRegistered:
-    case kQuickRegistered:  // the password was drawn at random: the user must see it to keep it
-    case kUpdated:
-        PaintLabel(surface, labelX, y + 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
-        PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
-        PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
-        PaintLabel(surface, labelX, y + 108, 50, m_password, 0);
-        PaintLabel(surface, labelX, y + 132, 65, m_mobile, 0);
-        break;
-    case kChangePassword:
-    case kChangingPassword:
-    case kPasswordFailed:
-        PaintLabel(surface, labelX, y + 30, 143, nullptr, 1);
-        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
-        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
-        PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
-        PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
-        break;
-    case kMobileNumber:
-    case kChangingMobile:
-    case kMobileFailed: PaintLabel(surface, labelX, y + kBoxY[0] + 4, 65, nullptr, 0); break;
-    case kLogin:
-    case kLoggingIn:
-    case kLoginFailed:
-        PaintLabel(surface, labelX, y + kBoxY[0] + 4, 49, nullptr, 0);
-        PaintLabel(surface, labelX, y + kBoxY[1] + 4, 50, nullptr, 0);
-        break;
-    case kQuickRegister: PaintLabel(surface, labelX, y + 40, 63, nullptr, 1); break;
-    default: break;
-    }
+    PaintLabel(surface, labelX, y + 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
+    PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
+    PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
+    PaintLabel(surface, labelX, y + 108, 50, m_password, 0);
+    PaintLabel(surface, labelX, y + 132, 65, m_mobile, 0);
+}
+
+void KVUserReg::PaintPasswordLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX, markX = MarkX(x);
+    PaintLabel(surface, labelX, y + 30, 143, nullptr, 1);
+    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
+    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
+    PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
+}
+
+void KVUserReg::PaintMobileLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX;
+    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 65, nullptr, 0);
+}
+
+void KVUserReg::PaintLoginLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX;
+    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 49, nullptr, 0);
+    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 50, nullptr, 0);
+}
+
+void KVUserReg::PaintQuickLabels(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    const int32_t labelX = x + kLabelX;
+    PaintLabel(surface, labelX, y + 40, 63, nullptr, 1);
 }

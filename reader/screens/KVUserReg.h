@@ -8,6 +8,7 @@
 #include "UIBoard.h"
 #include "UIUserMsgHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class UIButton;
@@ -74,7 +75,7 @@ public:
     PageLook Look() const override;
     void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
 
-    virtual int ValidateInput();
+    int ValidateInput();
     virtual void ReadEditBox(int index);
     int CheckPasswordsMatch();
     void ShowFieldErrors();
@@ -128,6 +129,29 @@ protected:
     void UnfocusCheckBox();
 
     enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
+
+    // What the screen does in one state: the page it builds, the boxes the page keeps while
+    // a request or its error box is up and the labels beside them, the check of what was
+    // typed, and its answers to the buttons (submit, back and the page's own) and to the
+    // worker's notices and the error box. The shared rows are in KVUserRegStates.cpp; a build
+    // with pages of its own hands its rows to UseStateRows before the first page.
+    struct StateRow {
+        uint16_t state;
+        void (KVUserReg::*build)();  // after the background, the buttons and the remarks
+        int8_t boxes;
+        int32_t boxWidth;
+        void (KVUserReg::*labels)(KVScreenImage* surface, int32_t x, int32_t y);  // the page's texts
+        int (KVUserReg::*validate)();                   // null: nothing to submit
+        int (KVUserReg::*message)(uint32_t id);         // answers 1 when the click was taken
+        int (KVUserReg::*notice)(uint32_t code, uint32_t wParam, uint32_t lParam);  // null: none
+        uint16_t next;    // where the page's request leads, or the page its error box goes back to (0 none)
+        uint16_t failed;  // where the request's failure leads (0 none)
+    };
+    static const StateRow kStateRows[];
+    static const size_t kStateRowCount;
+    void UseStateRows(const StateRow* rows, size_t count);
+    const StateRow* FindStateRow(uint16_t state) const;
+    const StateRow* CurrentRow() const { return FindStateRow(m_state); }
     // The longest mobile number a build's box takes.
     static constexpr uint32_t kMobileStoreUnits = 12;
 
@@ -144,6 +168,16 @@ protected:
     void BuildErrorPage();
     void BuildChangePage();
     void BuildLoginPage();
+    void BuildUpdatedPage();
+    void BuildLoggingInPage();
+    void BuildLoginFailedPage();
+    void BuildQuickPage();
+    void PaintRegisterLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintAccountLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintPasswordLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintMobileLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintLoginLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintQuickLabels(KVScreenImage* surface, int32_t x, int32_t y);
     void SetCaptions(int submitText, int backText);
     void PlaceInputButton();
     void PlaceOfflineList(int enabled);
@@ -166,6 +200,8 @@ protected:
     int ValidatePasswords();
     int ValidateMobile(int required);
     int ValidateLogin();
+    int ValidateRegistration();
+    int ValidateNumber();
     void AcceptMobile();
     void KeepLoginId();
 
@@ -186,8 +222,28 @@ protected:
     void Click(uint32_t id) { HandleUserMsg(0x2003, id, 0, 0); }
     void SetInputPanel(int up);
 
-    virtual int HandleStateMessage(uint32_t id);
-    virtual int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int HandleStateMessage(uint32_t id);
+    int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // The answers of the rows (KVUserRegEvents.cpp).
+    int OnEntryMessage(uint32_t id);
+    int OnWaitingMessage(uint32_t id);
+    int OnResultMessage(uint32_t id);
+    int OnErrorMessage(uint32_t id);
+    int OnChangeMessage(uint32_t id);
+    int OnUpdatedMessage(uint32_t id);
+    int OnLoginMessage(uint32_t id);
+    int OnLoggingInMessage(uint32_t id);
+    int OnLoginFailedMessage(uint32_t id);
+    int OnQuickMessage(uint32_t id);
+    int OnEntryNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnRegisteredNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnLoginFailedNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // Back on a page with boxes first empties the focused box; answers 0 when it was empty.
+    int EmptyFocusedBox();
     int HandlePen(int32_t x, int32_t y, uint32_t tick);
     void MoveFocus(int up);
     int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
@@ -224,6 +280,8 @@ protected:
     char m_wirePassword[kPasswordUnits + 1] = {};
     char m_wireMobile[kMobileWireSize] = {};
     uint16_t m_state = kConstructing;
+    const StateRow* m_rows = kStateRows;
+    size_t m_rowCount = kStateRowCount;
     uint16_t m_keys = 0;
     uint16_t m_mode = 0;
     uint8_t m_error = 0;

@@ -230,122 +230,137 @@ int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 
 int KVUserReg::HandleStateMessage(uint32_t id)
 {
-    const bool submit = id == kSubmitId;
-    const bool back = id == kBackId;
-    switch (m_state) {
-    case kRegister:
-        if (submit) {
-            if (!ValidateInput()) {
-                SubmitFailed();
-                return 1;
-            }
-            SetInputPanel(0);
+    const StateRow* row = CurrentRow();
+    return row && row->message ? (this->*row->message)(id) : 0;
+}
+
+int KVUserReg::EmptyFocusedBox()
+{
+    if (!FocusedBoxHasText())
+        return 0;
+    EmptyBox(m_focusBox);
+    OnBoxChanged();
+    return 1;
+}
+
+int KVUserReg::OnEntryMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        if (!ValidateInput()) {
+            SubmitFailed();
+            return 1;
+        }
+        SetInputPanel(0);
+        HideEditBoxes();
+        m_error = 0;
+        SetState(kRegistering);
+        Register(0);
+    } else if (id == kBackId) {
+        if (!EmptyFocusedBox()) {
             HideEditBoxes();
-            m_error = 0;
-            SetState(kRegistering);
-            Register(0);
-        } else if (back) {
-            if (FocusedBoxHasText()) {
-                EmptyBox(m_focusBox);
-                OnBoxChanged();
-            } else {
-                HideEditBoxes();
-                Leave();
-            }
-        } else if (id == kNewAccountClick) {
-            ToLoginPage();
-        }
-        return 1;
-    case kRegistering:
-    case kChangingPassword:
-    case kChangingMobile:
-        // Only a registration at first start has no main screens to go back to.
-        if (back && m_state == kRegistering)
             Leave();
-        else if (back)
-            ShowMain();
-        return 1;
-    case kRegistered:
-    case kQuickRegistered:
-        if (submit)
-            ShowMain();
-        else if (back && m_state == kQuickRegistered)
-            SetState(kChangePassword);
-        return 1;
-    case kRegisterFailed:
-    case kPasswordFailed:
-    case kMobileFailed:
-        if (submit) {
-            EndErrorBox();
-            SetState(m_state == kRegisterFailed ? kRegister : (m_state == kPasswordFailed ? kChangePassword
-                                                                                          : kMobileNumber));
-        } else if (back) {
-            if (m_mayReturn)
-                ShowMain();
-            else
-                PostUiMessage(kMsgPurgeAndQuit, 0, 0);
         }
-        return 1;
-    case kChangePassword:
-    case kMobileNumber:
-        if (submit) {
-            if (ValidateInput())
-                SubmitAccountUpdate();
-            else
-                SubmitFailed();
-        } else if (back) {
-            if (FocusedBoxHasText()) {
-                EmptyBox(m_focusBox);
-                OnBoxChanged();
-            } else {
-                ShowMain();
-            }
-        }
-        return 1;
-    case kUpdated:
-        if (submit)
-            ShowMain();
-        return 1;
-    case kLogin:
-        if (submit) {
-            SubmitLogin();
-        } else if (back) {
-            if (FocusedBoxHasText()) {
-                EmptyBox(m_focusBox);
-                OnBoxChanged();
-            } else {
-                LeaveOrQuit();
-            }
-        } else if (id == kNewAccountClick) {
-            ToRegistrationPage();
-        }
-        return 1;
-    case kLoggingIn:
-        if (back) {
-            m_editCount = 2;
-            LeaveOrQuit();
-        }
-        return 1;
-    case kLoginFailed:
-        if (submit) {
-            EndErrorBox();
-            const uint8_t kind = m_error;
-            m_error = 0;
-            if (kind == kErrorBadAddress)
-                ToRegistrationPage();
-            else
-                RestoreLoginPage();
-        } else if (back) {
-            EndErrorBox();
-            LeaveOrQuit();
-        }
-        return 1;
-    case kQuickRegister:
-        if (back)
-            SetState(kRegister);
-        return 1;
-    default: return 0;
+    } else if (id == kNewAccountClick) {
+        ToLoginPage();
     }
+    return 1;
+}
+
+int KVUserReg::OnWaitingMessage(uint32_t id)
+{
+    // Only a registration at first start has no main screens to go back to.
+    if (id == kBackId && m_state == kRegistering)
+        Leave();
+    else if (id == kBackId)
+        ShowMain();
+    return 1;
+}
+
+int KVUserReg::OnResultMessage(uint32_t id)
+{
+    if (id == kSubmitId)
+        ShowMain();
+    else if (id == kBackId && m_state == kQuickRegistered)
+        SetState(kChangePassword);
+    return 1;
+}
+
+int KVUserReg::OnErrorMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        EndErrorBox();
+        SetState(CurrentRow()->next);
+    } else if (id == kBackId) {
+        if (m_mayReturn)
+            ShowMain();
+        else
+            PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    }
+    return 1;
+}
+
+int KVUserReg::OnChangeMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        if (ValidateInput())
+            SubmitAccountUpdate();
+        else
+            SubmitFailed();
+    } else if (id == kBackId && !EmptyFocusedBox()) {
+        ShowMain();
+    }
+    return 1;
+}
+
+int KVUserReg::OnUpdatedMessage(uint32_t id)
+{
+    if (id == kSubmitId)
+        ShowMain();
+    return 1;
+}
+
+int KVUserReg::OnLoginMessage(uint32_t id)
+{
+    if (id == kSubmitId)
+        SubmitLogin();
+    else if (id == kBackId && !EmptyFocusedBox())
+        LeaveOrQuit();
+    else if (id == kNewAccountClick)
+        ToRegistrationPage();
+    return 1;
+}
+
+int KVUserReg::OnLoggingInMessage(uint32_t id)
+{
+    if (id == kBackId) {
+        m_editCount = 2;
+        LeaveOrQuit();
+    }
+    return 1;
+}
+
+int KVUserReg::OnLoginFailedMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        EndErrorBox();
+        const uint8_t kind = m_error;
+        m_error = 0;
+        if (kind == kErrorBadAddress)
+            ToRegistrationPage();
+        else
+            RestoreLoginPage();
+    } else if (id == kBackId) {
+        EndErrorBox();
+        LeaveOrQuit();
+    }
+    return 1;
+}
+
+int KVUserReg::OnQuickMessage(uint32_t id)
+{
+    if (id == kBackId)
+        SetState(kRegister);
+    return 1;
 }
 
 // Back to the login page without building it again: the typed id stays.
@@ -397,105 +412,116 @@ int KVUserReg::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
 
 int KVUserReg::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
-    const bool boxOk = code == kNotifyMessageAnswered && wParam == kNotifyMessageOk;
-    switch (m_state) {
-    case kRegister:
-        if (code == kNotifyMessageAnswered && (wParam == kNotifyMessageOk || wParam == kNotifyMessageCancel)) {
-            EndErrorBox();
-            EmptyBox(2);
-            EmptyBox(1);
-            FocusBox(1);
-            InvalidateRect(0, 0, GetRect().w, GetRect().h);
-            return 1;
-        }
+    const StateRow* row = CurrentRow();
+    return row && row->notice ? (this->*row->notice)(code, wParam, lParam) : 0;
+}
+
+int KVUserReg::OnEntryNotice(uint32_t code, uint32_t wParam, uint32_t)
+{
+    if (code != kNotifyMessageAnswered || (wParam != kNotifyMessageOk && wParam != kNotifyMessageCancel))
         return 0;
-    case kRegistering:
-    case kQuickRegister:
-        if (code == notify::kRegistered) {
-            StopBusyAnimation();
-            ReloadAccount();
-            SetState(m_state == kRegistering ? kRegistered : kQuickRegistered);
-            return 1;
-        }
-        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
-            StopBusyAnimation();
-            m_error = uint8_t(notify::ErrorNumber(wParam));
-            SetState(kRegisterFailed);
-            return 1;
-        }
-        return 0;
-    case kRegistered:
-        if (code == notify::kAccountUpdated) {
-            StopBusyAnimation();
-            m_updateDone = 1;
-            ReloadAccount();
-            PlaceLine(1, 16, 150, 214, 16);
-            SetLineUi(1, 103);
-            m_repaint = 1;
-            InvalidateRect(0, 0, GetRect().w, GetRect().h);
-            return 1;
-        }
-        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
-            StopBusyAnimation();
-            PlaceLine(1, 16, 150, 214, 16);
-            SetLineUi(1, 104);
-            return 1;
-        }
-        return 0;
-    case kRegisterFailed:
-    case kPasswordFailed:
-    case kMobileFailed:
-        if (boxOk) {
-            EndErrorBox();
-            SetState(m_state == kRegisterFailed ? kRegister : (m_state == kPasswordFailed ? kChangePassword
-                                                                                          : kMobileNumber));
-            FocusBox(0);
-            return 1;
-        }
-        return 0;
-    case kLoggingIn:
-        if (code == notify::kLoggedIn) {
-            m_editCount = 2;
-            StopBusyAnimation();
-            ShowMain();
-            return 1;
-        }
-        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
-            StopBusyAnimation();
-            const uint32_t error = notify::ErrorNumber(wParam);
-            m_error = error == 6 ? kErrorTimeOut : (error == 4 || error == 5 ? kErrorBadAddress : kErrorConnecting);
-            SetState(kLoginFailed);
-            return 1;
-        }
-        return 0;
-    case kLoginFailed:
-        if (boxOk) {
-            EndErrorBox();
-            RestoreLoginPage();
-            return 1;
-        }
-        return 0;
-    case kChangingPassword:
-    case kChangingMobile:
-        if (code == notify::kAccountUpdated) {
-            ReloadAccount();
-            if (PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings()) {
-                char number[PrivateSettings::kAccountTextSize + 1] = {};
-                memcpy(number, priv->accountText, PrivateSettings::kAccountTextSize);
-                if (strlen(number) <= kMobileUnits)
-                    AnsiToWide(number, m_mobile);
-            }
-            StopBusyAnimation();
-            SetState(kUpdated);
-            return 1;
-        }
-        if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
-            StopBusyAnimation();
-            m_error = uint8_t(notify::ErrorNumber(wParam));
-            SetState(m_state == kChangingPassword ? kPasswordFailed : kMobileFailed);
-            return 1;
-        }
-        return 0;
-    default: return 0;
+    EndErrorBox();
+    EmptyBox(2);
+    EmptyBox(1);
+    FocusBox(1);
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
+    return 1;
+}
+
+int KVUserReg::OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    if (code == notify::kRegistered) {
+        StopBusyAnimation();
+        ReloadAccount();
+        SetState(CurrentRow()->next);
+        return 1;
     }
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
+        StopBusyAnimation();
+        m_error = uint8_t(notify::ErrorNumber(wParam));
+        SetState(kRegisterFailed);
+        return 1;
+    }
+    return 0;
+}
+
+int KVUserReg::OnRegisteredNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    if (code == notify::kAccountUpdated) {
+        StopBusyAnimation();
+        m_updateDone = 1;
+        ReloadAccount();
+        PlaceLine(1, 16, 150, 214, 16);
+        SetLineUi(1, 103);
+        m_repaint = 1;
+        InvalidateRect(0, 0, GetRect().w, GetRect().h);
+        return 1;
+    }
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
+        StopBusyAnimation();
+        PlaceLine(1, 16, 150, 214, 16);
+        SetLineUi(1, 104);
+        return 1;
+    }
+    return 0;
+}
+
+int KVUserReg::OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t)
+{
+    if (code != kNotifyMessageAnswered || wParam != kNotifyMessageOk)
+        return 0;
+    EndErrorBox();
+    SetState(CurrentRow()->next);
+    FocusBox(0);
+    return 1;
+}
+
+int KVUserReg::OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    if (code == notify::kLoggedIn) {
+        m_editCount = 2;
+        StopBusyAnimation();
+        ShowMain();
+        return 1;
+    }
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
+        StopBusyAnimation();
+        const uint32_t error = notify::ErrorNumber(wParam);
+        m_error = error == 6 ? kErrorTimeOut : (error == 4 || error == 5 ? kErrorBadAddress : kErrorConnecting);
+        SetState(kLoginFailed);
+        return 1;
+    }
+    return 0;
+}
+
+int KVUserReg::OnLoginFailedNotice(uint32_t code, uint32_t wParam, uint32_t)
+{
+    if (code != kNotifyMessageAnswered || wParam != kNotifyMessageOk)
+        return 0;
+    EndErrorBox();
+    RestoreLoginPage();
+    return 1;
+}
+
+int KVUserReg::OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    if (code == notify::kAccountUpdated) {
+        ReloadAccount();
+        if (PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings()) {
+            char number[PrivateSettings::kAccountTextSize + 1] = {};
+            memcpy(number, priv->accountText, PrivateSettings::kAccountTextSize);
+            if (strlen(number) <= kMobileUnits)
+                AnsiToWide(number, m_mobile);
+        }
+        StopBusyAnimation();
+        SetState(kUpdated);
+        return 1;
+    }
+    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
+        StopBusyAnimation();
+        m_error = uint8_t(notify::ErrorNumber(wParam));
+        SetState(CurrentRow()->failed);
+        return 1;
+    }
+    return 0;
 }

@@ -165,17 +165,20 @@ int KVUserReg::ValidateLogin()
 
 int KVUserReg::ValidateInput()
 {
-    switch (m_state) {
-    case kRegister: {
-        const int ok = ValidatePasswords();
-        ValidateMobile(0);  // a wrong number only shows its remark
-        return ok;
-    }
-    case kChangePassword: return ValidatePasswords();
-    case kMobileNumber: return ValidateMobile(1);
-    case kLogin: return ValidateLogin();
-    default: return 0;
-    }
+    const StateRow* row = CurrentRow();
+    return row && row->validate ? (this->*row->validate)() : 0;
+}
+
+int KVUserReg::ValidateRegistration()
+{
+    const int ok = ValidatePasswords();
+    ValidateMobile(0);  // a wrong number only shows its remark
+    return ok;
+}
+
+int KVUserReg::ValidateNumber()
+{
+    return ValidateMobile(1);
 }
 
 void KVUserReg::ReadEditBox(int index)

@@ -74,7 +74,7 @@ public:
         // Text list: size, icon width, row height, place; page arrows for the list.
         int32_t listW, listH, listIconW, listRowH;
         LayoutPoint listAt;
-        uint8_t listArrows;
+        bool listArrows;
         // Strip: cells shown, cell pitch, picture size, place, the selection's margins around
         // the picture.
         int32_t stripCells, stripPitch, stripPictureW, stripPictureH;
@@ -86,15 +86,15 @@ public:
         LayoutPoint upAt;
         int32_t downW;
         LayoutPoint downAt;
-        uint8_t arrowsFixedAtBuild;
+        bool arrowsFixedAtBuild;
         // Tree: size, node count (3 or 4), row metrics, place.
         int32_t treeW, treeH, treeNodes, treeRowH, treeGap;
         LayoutPoint treeAt;
         Rect cover, placeholder, textArea, messageArea;
         // The top of the manager's boxes over the board.
         int32_t boxTop;
-        // 1: a cover posting waits unless it was refused; 0: only a taken one waits.
-        uint8_t coverWaitsUnlessRefused;
+        // A cover posting waits unless it was refused; otherwise only a taken one waits.
+        bool coverWaitsUnlessRefused;
     };
     static const Geometry kPocketPc;
 

@@ -372,7 +372,8 @@ int KVCommTransaction::IsOffline() const
 
 bool KVCommTransaction::IsTextCode(uint32_t code)
 {
-    return code == request::kWebContent || code == request::kWebContentQuiet;
+    const RequestRow* row = FindRequestRow(code);
+    return row && row->text;
 }
 
 void KVCommTransaction::ReleaseText(const RequestRecord& record)
@@ -406,59 +407,84 @@ int KVCommTransaction::CheckCachedList(int listKind, int variant, int requireCom
 
 int KVCommTransaction::CheckLocalData(uint32_t code, uint32_t a, uint32_t b)
 {
-    KVClientFiles* files = Files();
-    if (!files)
-        return code == request::kAccountData && m_accountFetched.load() ? 0 : 1;
-    switch (code) {
-    case request::kMagList:
-        if (a == 0)
-            return CheckCachedList(3, 0, 0);
-        if (a >= 1 && a <= 3)
-            return CheckCachedList(int(a), int(b), 1);
+    const RequestRow* row = FindRequestRow(code);
+    if (!row || !row->local)
         return 1;
-    case request::kCover:
-        return files->HasCoverFile(a) ? 0 : 1;
-    case request::kReadingDownload:
-        switch (files->ScanMagFile(a, 0)) {
-        case KVClientFiles::kScanNoFile: return 1;
-        case KVClientFiles::kScanComplete:
-            files->SetDownloadComplete(a, 1);
-            files->SetViewMark(a, 1);
-            return 0;
-        default: files->SetViewMark(a, 1); return 2;
-        }
-    case request::kBackgroundDownload:
-        if (files->ScanMagFile(a, 0) != KVClientFiles::kScanComplete)
-            return 1;
-        files->SetDownloadComplete(a, 1);
-        Notify(notify::kBackgroundComplete, a, 0);
+    KVClientFiles* files = Files();
+    if (!files && !row->withoutFiles)
+        return 1;
+    return (this->*row->local)(files, a, b);
+}
+
+int KVCommTransaction::CheckMagList(KVClientFiles*, uint32_t listKind, uint32_t variant)
+{
+    if (listKind == 0)
+        return CheckCachedList(3, 0, 0);
+    if (listKind >= 1 && listKind <= 3)
+        return CheckCachedList(int(listKind), int(variant), 1);
+    return 1;
+}
+
+int KVCommTransaction::CheckCover(KVClientFiles* files, uint32_t magazineId, uint32_t)
+{
+    return files->HasCoverFile(magazineId) ? 0 : 1;
+}
+
+int KVCommTransaction::CheckReadingFile(KVClientFiles* files, uint32_t magazineId, uint32_t)
+{
+    switch (files->ScanMagFile(magazineId, 0)) {
+    case KVClientFiles::kScanNoFile: return 1;
+    case KVClientFiles::kScanComplete:
+        files->SetDownloadComplete(magazineId, 1);
+        files->SetViewMark(magazineId, 1);
         return 0;
-    case request::kCategories:
-        if (a < 1 || a > 3)
-            return 0;
-        return CheckCachedList(4, int(a), 0);
-    case request::kListById:
-        switch (files->LoadCachedListById(uint16_t(a))) {
-        case KVClientFiles::kCacheFresh: return files->CatalogHasAllPrices() ? 0 : 2;
-        case KVClientFiles::kCacheStale: return 2;
-        default: return 1;
-        }
-    case request::kBookList:
-        // Set by an accepted magazine choice (or a screen): the list has changed on the server.
-        if (m_forceBookList.exchange(0))
-            return 1;
-        return files->LoadCachedList(5, 1) != KVClientFiles::kCacheNone ? 0 : 1;
-    case request::kAccountData:
-        return m_accountFetched.load() ? 0 : 1;
-    case request::kWebContent:
-    case request::kWebContentQuiet: {
-        const char* text = GetRequestText(a);
-        switch (files->CheckWebCache(text, int((b >> 16) & 0xFF))) {
-        case KVClientFiles::kCacheFresh: return 0;
-        case KVClientFiles::kCacheStale: return 2;
-        default: return 1;
-        }
+    default: files->SetViewMark(magazineId, 1); return 2;
     }
+}
+
+int KVCommTransaction::CheckBackgroundFile(KVClientFiles* files, uint32_t magazineId, uint32_t)
+{
+    if (files->ScanMagFile(magazineId, 0) != KVClientFiles::kScanComplete)
+        return 1;
+    files->SetDownloadComplete(magazineId, 1);
+    Notify(notify::kBackgroundComplete, magazineId, 0);
+    return 0;
+}
+
+int KVCommTransaction::CheckCategories(KVClientFiles*, uint32_t variant, uint32_t)
+{
+    if (variant < 1 || variant > 3)
+        return 0;
+    return CheckCachedList(4, int(variant), 0);
+}
+
+int KVCommTransaction::CheckListById(KVClientFiles* files, uint32_t listId, uint32_t)
+{
+    switch (files->LoadCachedListById(uint16_t(listId))) {
+    case KVClientFiles::kCacheFresh: return files->CatalogHasAllPrices() ? 0 : 2;
+    case KVClientFiles::kCacheStale: return 2;
+    default: return 1;
+    }
+}
+
+int KVCommTransaction::CheckBookList(KVClientFiles* files, uint32_t, uint32_t)
+{
+    // Set by an accepted magazine choice (or a screen): the list has changed on the server.
+    if (m_forceBookList.exchange(0))
+        return 1;
+    return files->LoadCachedList(5, 1) != KVClientFiles::kCacheNone ? 0 : 1;
+}
+
+int KVCommTransaction::CheckAccountData(KVClientFiles*, uint32_t, uint32_t)
+{
+    return m_accountFetched.load() ? 0 : 1;
+}
+
+int KVCommTransaction::CheckWebCache(KVClientFiles* files, uint32_t handle, uint32_t kind)
+{
+    switch (files->CheckWebCache(GetRequestText(handle), int((kind >> 16) & 0xFF))) {
+    case KVClientFiles::kCacheFresh: return 0;
+    case KVClientFiles::kCacheStale: return 2;
     default: return 1;
     }
 }

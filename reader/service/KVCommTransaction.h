@@ -173,6 +173,19 @@ private:
     void TakeNext(RequestRecord* record);
     void FinishRequest(const RequestRecord& record);
     int RunTransaction(const RequestRecord& record);
+    // One request code: the transaction it runs and the check of what the device already
+    // holds for it. The rows are in KVCommTransactionRun.cpp; a code without a row, or a row
+    // without a transaction, does nothing, and one without a check is always fetched.
+    struct RequestRow {
+        uint32_t code;
+        int (*run)(KVCommTransaction& worker, const RequestRecord& record) = nullptr;  // answers 1 or 0
+        // 0 served by the device's files, 1 to fetch, 2 to fetch over the copy it loaded.
+        int (KVCommTransaction::*local)(KVClientFiles* files, uint32_t a, uint32_t b) = nullptr;
+        bool withoutFiles = false;  // the check answers from what the worker holds, files or none
+        bool text = false;          // the first argument is the handle of a text the worker keeps
+    };
+    static const RequestRow kRequestRows[];
+    static const RequestRow* FindRequestRow(uint32_t code);
     // The transaction of each request code; codes without one do nothing.
     int RunBuiltIn(const RequestRecord& record);
     int FetchWeb(const RequestRecord& record);
@@ -190,6 +203,16 @@ private:
     int IsWorkerThread() const;
     int IsOffline() const;
     int CheckCachedList(int listKind, int variant, int requireComplete);
+    // The local checks of the request rows (files is never null but for withoutFiles rows).
+    int CheckMagList(KVClientFiles* files, uint32_t listKind, uint32_t variant);
+    int CheckCover(KVClientFiles* files, uint32_t magazineId, uint32_t);
+    int CheckReadingFile(KVClientFiles* files, uint32_t magazineId, uint32_t);
+    int CheckBackgroundFile(KVClientFiles* files, uint32_t magazineId, uint32_t);
+    int CheckCategories(KVClientFiles* files, uint32_t variant, uint32_t);
+    int CheckListById(KVClientFiles* files, uint32_t listId, uint32_t);
+    int CheckBookList(KVClientFiles* files, uint32_t, uint32_t);
+    int CheckAccountData(KVClientFiles* files, uint32_t, uint32_t);
+    int CheckWebCache(KVClientFiles* files, uint32_t handle, uint32_t kind);
     uint32_t IdleMinutesNow() const;
     static bool IsTextCode(uint32_t code);
     // Transaction helpers.

@@ -59,32 +59,64 @@ int KVCommTransaction::FetchWeb(const RequestRecord& r)
     return fetch(text, int((r.arg2 >> 16) & 0xFF), int(r.arg2 & 0xFF));
 }
 
+const KVCommTransaction::RequestRow KVCommTransaction::kRequestRows[] = {
+    {request::kLogin, [](KVCommTransaction& w, const RequestRecord& r) { return w.Login(int(r.arg1)); }},
+    {request::kReadingDownload,
+     [](KVCommTransaction& w, const RequestRecord& r) { return w.DownloadForReading(r.arg1, r.arg2); },
+     &KVCommTransaction::CheckReadingFile},
+    {request::kBackgroundDownload,
+     [](KVCommTransaction& w, const RequestRecord& r) { return w.ContinueDownload(r.arg1, r.arg2); },
+     &KVCommTransaction::CheckBackgroundFile},
+    {request::kMagList, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchMagList(r.arg1, r.arg2); },
+     &KVCommTransaction::CheckMagList},
+    {request::kCover, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchCover(r.arg1); },
+     &KVCommTransaction::CheckCover},
+    {request::kKeepAlive, [](KVCommTransaction& w, const RequestRecord&) { return w.SendKeepAlive(); }},
+    {request::kCategories, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchCategories(r.arg1); },
+     &KVCommTransaction::CheckCategories},
+    {request::kListById, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchListById(r.arg1, r.arg2); },
+     &KVCommTransaction::CheckListById},
+    {request::kUpdateChunk, [](KVCommTransaction& w, const RequestRecord&) { return w.DownloadUpdate(); }},
+    {request::kActivityUpload, [](KVCommTransaction& w, const RequestRecord&) { return w.RunActivityUpload(); }},
+    {request::kAccountData, [](KVCommTransaction& w, const RequestRecord&) { return w.FetchAccountData(); },
+     &KVCommTransaction::CheckAccountData, true},
+    {request::kPrice, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchPrice(r.arg1, r.arg2); }},
+    {request::kMagazineFlag, [](KVCommTransaction& w, const RequestRecord& r) { return w.RequestMagazineFlag(r.arg1); }},
+    {request::kAccountUpdate, [](KVCommTransaction& w, const RequestRecord&) { return w.UpdateAccount(); }},
+    {request::kOpenOnline, [](KVCommTransaction& w, const RequestRecord& r) { return w.DownloadMagazine(r.arg1); }},
+    {request::kMissingCovers,
+     [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchMissingCovers(r.arg1, r.arg2); }},
+    {request::kRecommend,
+     [](KVCommTransaction& w, const RequestRecord&) { return GetBuildTable().recommend ? w.SendRecommend() : 1; }},
+    {request::kOnlineBoard,
+     [](KVCommTransaction& w, const RequestRecord& r) {
+         return GetBuildTable().ownRequests ? w.SubmitMagazineChoice(r.arg1, r.arg2) : 1;
+     }},
+    {request::kBookList,
+     [](KVCommTransaction& w, const RequestRecord& r) {
+         return GetBuildTable().ownRequests ? w.FetchMagazineListKind5(r.arg1) : 1;
+     },
+     &KVCommTransaction::CheckBookList},
+    {request::kWebContent, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchWeb(r); },
+     &KVCommTransaction::CheckWebCache, false, true},
+    {request::kWebContentQuiet, [](KVCommTransaction& w, const RequestRecord& r) { return w.FetchWeb(r); },
+     &KVCommTransaction::CheckWebCache, false, true},
+    // Only wakes the worker.
+    {request::kWakeUp, nullptr},
+};
+
+const KVCommTransaction::RequestRow* KVCommTransaction::FindRequestRow(uint32_t code)
+{
+    for (const RequestRow& row : kRequestRows)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
 int KVCommTransaction::RunBuiltIn(const RequestRecord& r)
 {
-    switch (r.code) {
-    case request::kLogin: return Login(int(r.arg1));
-    case request::kMagList: return FetchMagList(r.arg1, r.arg2);
-    case request::kCover: return FetchCover(r.arg1);
-    case request::kReadingDownload: return DownloadForReading(r.arg1, r.arg2);
-    case request::kBackgroundDownload: return ContinueDownload(r.arg1, r.arg2);
-    case request::kKeepAlive: return SendKeepAlive();
-    case request::kCategories: return FetchCategories(r.arg1);
-    case request::kListById: return FetchListById(r.arg1, r.arg2);
-    case request::kUpdateChunk: return DownloadUpdate();
-    case request::kActivityUpload: return RunActivityUpload();
-    case request::kAccountData: return FetchAccountData();
-    case request::kPrice: return FetchPrice(r.arg1, r.arg2);
-    case request::kMagazineFlag: return RequestMagazineFlag(r.arg1);
-    case request::kAccountUpdate: return UpdateAccount();
-    case request::kOpenOnline: return DownloadMagazine(r.arg1);
-    case request::kMissingCovers: return FetchMissingCovers(r.arg1, r.arg2);
-    case request::kRecommend: return GetBuildTable().recommend ? SendRecommend() : 1;
-    case request::kOnlineBoard: return GetBuildTable().ownRequests ? SubmitMagazineChoice(r.arg1, r.arg2) : 1;
-    case request::kBookList: return GetBuildTable().ownRequests ? FetchMagazineListKind5(r.arg1) : 1;
-    case request::kWebContent:
-    case request::kWebContentQuiet: return FetchWeb(r);
-    default: return 1;  // 0x4010 only wakes the worker
-    }
+    const RequestRow* row = FindRequestRow(r.code);
+    return row && row->run ? row->run(*this, r) : 1;
 }
 
 // ---- helpers ---------------------------------------------------------------------------

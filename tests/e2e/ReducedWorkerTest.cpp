@@ -37,9 +37,7 @@ protected:
     void TearDown() override
     {
         WorkerE2E::TearDown();
-        KVCMNETComm::InstallBuildTable(KVCMNETComm::kPocketPc);
-        KVCommProtocol::InstallBuildTable(KVCommProtocol::kPocketPc);
-        KVCommTransaction::InstallBuildTable(KVCommTransaction::kPocketPc);
+        InstallReaderBuild(ReaderBuild{});
     }
 
     size_t Sent(uint16_t code) { return service.Log().WithCode(code).size(); }

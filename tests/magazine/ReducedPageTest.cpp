@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        KVMagBuildTable::Install(KVMagBuildTable::kFull);
+        InstallReaderBuild(ReaderBuild{});
         MagazineTest::TearDown();
     }
 

@@ -27,11 +27,7 @@ public:
         KVCMNETComm::InstallBuildTable(*kReducedBuild.comm);
         KVCommProtocol::InstallBuildTable(*kReducedBuild.protocol);
     }
-    ~ReducedTables()
-    {
-        KVCMNETComm::InstallBuildTable(KVCMNETComm::kPocketPc);
-        KVCommProtocol::InstallBuildTable(KVCommProtocol::kPocketPc);
-    }
+    ~ReducedTables() { InstallReaderBuild(ReaderBuild{}); }
 };
 
 class ReducedProtocol : public ProtocolFixture {

@@ -90,6 +90,7 @@ KVUserRegReduced::KVUserRegReduced(int mode, int flag) : KVUserReg(mode, flag, 0
     m_lines[1]->SetValueStyle(&kLabel);
     for (int i = 2; i < kLines; ++i)
         m_lines[i]->SetValueStyle(&kMark);
+    UseStateRows(kRows, kRowCount);
     Start(flag ? kRegister : kLogin);
 }
 
@@ -163,62 +164,72 @@ void KVUserRegReduced::BuildPage()
     m_register->SetEnabled(1);
     m_register->SetFocus(0);
     m_registerFocused = 0;
-    switch (m_state) {
-    case kRegister: BuildRegisterPage(); break;
-    case kRegistering:
-        m_keys = kKeyBack;
-        UnfocusAllBoxes();
-        PlaceButtons(1, 1, 92, 94);
-        m_submit->SetEnabled(0);
-        m_register->SetEnabled(0);
-        PlaceLine(0, L::kTitleLine.x, L::kTitleLine.y, L::kTitleLine.w, L::kTitleLine.h);
-        for (int i = 0; i < 3; ++i)
-            PlaceRemark(i + 2, L::kRegisterFrameY[i]);
-        StartBusyAnimation(AppController::Instance().GetTipText(0));
-        break;
-    case kRegistered:
-        m_keys = kKeySubmit;
-        HideAllBoxes();
-        PlaceButtons(1, 0, 112, 0);
-        PlaceLine(0, L::kResultLine.x, L::kResultLine.y, L::kResultLine.w, L::kResultLine.h);
-        SetLineUi(0, 128);
-        break;
-    case kRegisterFailed:
-        m_keys = kKeySubmit | kKeyBack;
-        HideAllBoxes();
-        PlaceButtons(1, 1, 92, 94);
-        m_back->SetEnabled(0);
-        ShowErrorBox(uitext::kLinkFailed);
-        break;
-    case kUserName: BuildUserNamePage(); break;
-    case kUpdated:
-        m_keys = kKeySubmit;
-        HideAllBoxes();
-        PlaceButtons(1, 0, 95, 0);
-        break;
-    case kLogin: BuildLoginPage(); break;
-    case kLoggingIn:
-        m_keys = kKeyBack;
-        PlaceButtons(1, 1, 31, 94);
-        m_submit->SetEnabled(0);
-        PlaceLine(0, L::kTitleLine.x, L::kTitleLine.y, L::kTitleLine.w, L::kTitleLine.h);
-        StartBusyAnimation(AppController::Instance().GetTipText(1));
-        break;
-    case kAccountPage:
-        m_keys = 0;
-        HideAllBoxes();
-        break;
-    case kLoginFailed:
-        m_keys = 0;
-        HideAllBoxes();
-        PlaceButtons(1, 1, 31, 94);
-        m_back->SetEnabled(0);
-        SetLine(0, nullptr);
-        ShowErrorBox(LoginFailureText(m_error));
-        break;
-    default: break;
-    }
+    if (const StateRow* row = CurrentRow())
+        (this->*row->build)();
     m_repaint = 1;
+}
+
+void KVUserRegReduced::BuildSentPage()
+{
+    m_keys = kKeyBack;
+    UnfocusAllBoxes();
+    PlaceButtons(1, 1, 92, 94);
+    m_submit->SetEnabled(0);
+    m_register->SetEnabled(0);
+    PlaceLine(0, L::kTitleLine.x, L::kTitleLine.y, L::kTitleLine.w, L::kTitleLine.h);
+    for (int i = 0; i < 3; ++i)
+        PlaceRemark(i + 2, L::kRegisterFrameY[i]);
+    StartBusyAnimation(AppController::Instance().GetTipText(0));
+}
+
+void KVUserRegReduced::BuildAccountShownPage()
+{
+    m_keys = kKeySubmit;
+    HideAllBoxes();
+    PlaceButtons(1, 0, 112, 0);
+    PlaceLine(0, L::kResultLine.x, L::kResultLine.y, L::kResultLine.w, L::kResultLine.h);
+    SetLineUi(0, 128);
+}
+
+void KVUserRegReduced::BuildRegisterErrorPage()
+{
+    m_keys = kKeySubmit | kKeyBack;
+    HideAllBoxes();
+    PlaceButtons(1, 1, 92, 94);
+    m_back->SetEnabled(0);
+    ShowErrorBox(uitext::kLinkFailed);
+}
+
+void KVUserRegReduced::BuildDonePage()
+{
+    m_keys = kKeySubmit;
+    HideAllBoxes();
+    PlaceButtons(1, 0, 95, 0);
+}
+
+void KVUserRegReduced::BuildLoginSentPage()
+{
+    m_keys = kKeyBack;
+    PlaceButtons(1, 1, 31, 94);
+    m_submit->SetEnabled(0);
+    PlaceLine(0, L::kTitleLine.x, L::kTitleLine.y, L::kTitleLine.w, L::kTitleLine.h);
+    StartBusyAnimation(AppController::Instance().GetTipText(1));
+}
+
+void KVUserRegReduced::BuildAccountTitlePage()
+{
+    m_keys = 0;
+    HideAllBoxes();
+}
+
+void KVUserRegReduced::BuildLoginErrorPage()
+{
+    m_keys = 0;
+    HideAllBoxes();
+    PlaceButtons(1, 1, 31, 94);
+    m_back->SetEnabled(0);
+    SetLine(0, nullptr);
+    ShowErrorBox(LoginFailureText(m_error));
 }
 
 void KVUserRegReduced::BuildRegisterPage()
@@ -350,17 +361,6 @@ int KVUserRegReduced::ValidateUserName()
     return 1;
 }
 
-int KVUserRegReduced::ValidateInput()
-{
-    switch (m_state) {
-    case kRegister: return ValidateRegistration();
-    case kRegistered:
-    case kUserName: return ValidateUserName();
-    case kLogin: return KVUserReg::ValidateInput();
-    default: return 0;
-    }
-}
-
 void KVUserRegReduced::ReadEditBox(int index)
 {
     m_error = 0;
@@ -434,97 +434,102 @@ int KVUserRegReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint
     return HandleStateMessage(id);
 }
 
-int KVUserRegReduced::HandleStateMessage(uint32_t id)
+// Back on a page with boxes empties the focused box first; on an empty one it leaves, and
+// without main screens behind the screen the program ends.
+void KVUserRegReduced::BackOnBoxes()
 {
-    const bool ok = id == kSubmitId;
-    const bool back = id == kBackId;
-    // Back on a page with boxes empties the focused box first; on an empty one it leaves,
-    // and without main screens behind the screen the program ends.
-    const auto backOnBoxes = [this]() {
-        if (FocusedBoxHasText()) {
-            EmptyBox(m_focusBox);
-            m_back->SetCaption(Ui(94));
-            m_back->Invalidate();
-            return;
-        }
-        HideAllBoxes();
-        if (m_mayReturn)
-            ShowMain();
-        else
-            PostUiMessage(kMsgPurgeAndQuit, 0, 0);
-    };
-    switch (m_state) {
-    case kRegister:
-        if (ok) {
-            if (!ValidateInput()) {
-                SubmitFailed();
-                return 1;
-            }
-            SetInputPanel(0);
-            SetState(kRegistering);
-            Register(0);
-        } else if (back) {
-            backOnBoxes();
-        } else if (id == kNewAccountClick) {
-            ToRegistrationPage();
-        }
-        return 1;
-    case kRegistering:
-        if (back) {
-            HideAllBoxes();
-            Leave();
-        }
-        return 1;
-    case kRegistered:
-    case kUpdated:
-        if (ok)
-            ShowMain();
-        return ok;
-    case kRegisterFailed:
-        if (!ok)
-            return 0;
-        EndErrorBox();
-        SetState(kRegister);
-        FocusBox(0);
-        return 1;
-    case kUserName: {
-        if (ok) {
-            char16_t typed[kNameUnits + 1];
-            ReadBoxText(0, typed, kNameUnits);
-            if (!WStrEqual(typed, m_userName))
-                ShowNameWarning();
-            return 1;
-        }
-        if (back) {
-            HideAllBoxes();
-            ShowMain();
-            return 1;
-        }
-        return 0;
+    if (FocusedBoxHasText()) {
+        EmptyBox(m_focusBox);
+        m_back->SetCaption(Ui(94));
+        m_back->Invalidate();
+        return;
     }
-    case kLogin:
-        if (ok) {
+    HideAllBoxes();
+    if (m_mayReturn)
+        ShowMain();
+    else
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+}
+
+void KVUserRegReduced::SubmitRegistration()
+{
+    if (!ValidateInput()) {
+        SubmitFailed();
+        return;
+    }
+    SetInputPanel(0);
+    SetState(kRegistering);
+    Register(0);
+}
+
+// The registration and the login page: OK sends, back empties a box or leaves, and the
+// registration button opens the registration page.
+int KVUserRegReduced::OnBoxPageMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        if (m_state == kLogin)
             SubmitLogin();
-        } else if (back) {
-            backOnBoxes();
-        } else if (id == kNewAccountClick) {
-            ToRegistrationPage();
-        }
-        return 1;
-    case kLoggingIn:
-        if (!back)
-            return 0;
-        HideAllBoxes();
-        Leave();
-        return 1;
-    case kLoginFailed:
-        if (!ok)
-            return 0;
-        EndErrorBox();
-        BackToLoginPage();
-        return 1;
-    default: return 0;
+        else
+            SubmitRegistration();
+    } else if (id == kBackId) {
+        BackOnBoxes();
+    } else if (id == kNewAccountClick) {
+        ToRegistrationPage();
     }
+    return 1;
+}
+
+int KVUserRegReduced::OnSentMessage(uint32_t id)
+{
+    if (id != kBackId)
+        return m_state == kRegistering;
+    HideAllBoxes();
+    Leave();
+    return 1;
+}
+
+int KVUserRegReduced::OnAccountShownMessage(uint32_t id)
+{
+    if (id != kSubmitId)
+        return 0;
+    ShowMain();
+    return 1;
+}
+
+int KVUserRegReduced::OnRegisterErrorMessage(uint32_t id)
+{
+    if (id != kSubmitId)
+        return 0;
+    EndErrorBox();
+    SetState(kRegister);
+    FocusBox(0);
+    return 1;
+}
+
+int KVUserRegReduced::OnUserNameMessage(uint32_t id)
+{
+    if (id == kSubmitId) {
+        char16_t typed[kNameUnits + 1];
+        ReadBoxText(0, typed, kNameUnits);
+        if (!WStrEqual(typed, m_userName))
+            ShowNameWarning();
+        return 1;
+    }
+    if (id == kBackId) {
+        HideAllBoxes();
+        ShowMain();
+        return 1;
+    }
+    return 0;
+}
+
+int KVUserRegReduced::OnLoginErrorMessage(uint32_t id)
+{
+    if (id != kSubmitId)
+        return 0;
+    EndErrorBox();
+    BackToLoginPage();
+    return 1;
 }
 
 int KVUserRegReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
@@ -536,52 +541,49 @@ int KVUserRegReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lPar
     return KVUserReg::HandleSysMsg(code, wParam, lParam, tick);
 }
 
-int KVUserRegReduced::HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam)
+int KVUserRegReduced::OnSentNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
-    const bool boxOk = code == kNotifyMessageAnswered && wParam == kNotifyMessageOk;
-    switch (m_state) {
-    case kRegister:
-    case kRegisterFailed:
-    case kLoggingIn: return KVUserReg::HandleStateSysMsg(code, wParam, lParam);
-    case kRegistering:
-        if (code == notify::kAccountReady) {
-            StopBusyAnimation();
-            SetState(kUpdated);
-            return 1;
-        }
-        return KVUserReg::HandleStateSysMsg(code, wParam, lParam);
-    case kRegistered:
-        if (code == notify::kAccountUpdated ||
-            (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate)) {
-            StopBusyAnimation();
-            if (code == notify::kAccountUpdated) {
-                m_updateDone = 1;
-                ReloadAccount();
-            }
-            PlaceLine(1, L::kUpdateLine.x, L::kUpdateLine.y, L::kUpdateLine.w, L::kUpdateLine.h);
-            SetLineUi(1, code == notify::kAccountUpdated ? 103 : 104);
-            m_repaint = 1;
-            InvalidateRect(0, 0, GetRect().w, GetRect().h);
-            return 1;
-        }
+    if (code != notify::kAccountReady)
+        return OnRegisteringNotice(code, wParam, lParam);
+    StopBusyAnimation();
+    SetState(kUpdated);
+    return 1;
+}
+
+int KVUserRegReduced::OnAccountShownNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
+{
+    const bool updated = code == notify::kAccountUpdated;
+    if (!updated && (code != notify::kError || notify::FailedRequest(wParam, lParam) != request::kAccountUpdate))
         return 0;
-    case kUserName:
-        // The warning about a short name goes away with its OK; the name is typed again.
-        if (code == kNotifyMessageAnswered) {
-            EndErrorBox();
-            FocusBox(0);
-            return 1;
-        }
-        return 0;
-    case kLoginFailed:
-        if (boxOk) {
-            EndErrorBox();
-            BackToLoginPage();
-            return 1;
-        }
-        return 0;
-    default: return 0;
+    StopBusyAnimation();
+    if (updated) {
+        m_updateDone = 1;
+        ReloadAccount();
     }
+    PlaceLine(1, L::kUpdateLine.x, L::kUpdateLine.y, L::kUpdateLine.w, L::kUpdateLine.h);
+    SetLineUi(1, updated ? 103 : 104);
+    m_repaint = 1;
+    InvalidateRect(0, 0, GetRect().w, GetRect().h);
+    return 1;
+}
+
+// The warning about a short name goes away with its OK; the name is typed again.
+int KVUserRegReduced::OnUserNameNotice(uint32_t code, uint32_t, uint32_t)
+{
+    if (code != kNotifyMessageAnswered)
+        return 0;
+    EndErrorBox();
+    FocusBox(0);
+    return 1;
+}
+
+int KVUserRegReduced::OnLoginErrorNotice(uint32_t code, uint32_t wParam, uint32_t)
+{
+    if (code != kNotifyMessageAnswered || wParam != kNotifyMessageOk)
+        return 0;
+    EndErrorBox();
+    BackToLoginPage();
+    return 1;
 }
 
 // ---- keys and pen ----
@@ -677,12 +679,15 @@ PageLook KVUserRegReduced::Look() const
 
 void KVUserRegReduced::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
 {
-    if (m_state >= kRegister && m_state <= kLoginFailed)
-        PaintPage(surface, originX, originY);
+    if (const StateRow* row = CurrentRow(); row && row->labels)
+        (this->*row->labels)(surface, originX, originY);
     m_repaint = 0;
 }
 
-void KVUserRegReduced::PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX)
+// The account's lines; on the user name page the name is typed in its box, with the note of
+// its least length beside it.
+void KVUserRegReduced::PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX,
+                                    bool nameBox)
 {
     if (title) {
         Text(surface, x + titleX, y + 8, Ui(title), kTitle);
@@ -691,55 +696,53 @@ void KVUserRegReduced::PaintAccount(KVScreenImage* surface, int32_t x, int32_t y
     Text(surface, x + 18, y + 36, Ui(49), kLabel);
     Text(surface, x + 52, y + 36, m_idText, kLabel);
     Text(surface, x + 6, y + 56, Ui(48), kLabel);
-    Text(surface, x + 54, y + 52, m_userName, kLabel);
+    if (nameBox)
+        Text(surface, x + 140, y + 56, Ui(74), kLabel);
+    else
+        Text(surface, x + 54, y + 52, m_userName, kLabel);
     Text(surface, x + 18, y + 76, Ui(50), kLabel);
     Text(surface, x + 54, y + 72, m_password, kLabel);
     Text(surface, x + 6, y + 96, Ui(65), kLabel);
     Text(surface, x + 54, y + 92, m_mobile, kLabel);
 }
 
-void KVUserRegReduced::PaintPage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintRegisterPage(KVScreenImage* surface, int32_t x, int32_t y)
 {
-    const auto frame = [&](int32_t fy) {
+    Text(surface, x + 16, y + 36, Ui(50), kLabel);
+    Text(surface, x + 16, y + 74, Ui(64), kLabel);
+    Text(surface, x + 4, y + 110, Ui(65), kLabel);
+    for (int32_t fy : L::kRegisterFrameY)
         surface->DrawRect(Rect{x + L::kFrameX, y + fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
-    };
-    switch (m_state) {
-    case kRegister:
-    case kRegistering:
-    case kRegisterFailed:
-        Text(surface, x + 16, y + 36, Ui(50), kLabel);
-        Text(surface, x + 16, y + 74, Ui(64), kLabel);
-        Text(surface, x + 4, y + 110, Ui(65), kLabel);
-        for (int32_t fy : L::kRegisterFrameY)
-            frame(fy);
-        Text(surface, x + 142, y + 36, Ui(66), kMark);
-        Text(surface, x + 142, y + 74, Ui(66), kMark);
-        break;
-    case kRegistered: PaintAccount(surface, x, y, 70, 34); break;
-    case kUserName:
-        Text(surface, x + 50, y + 8, Ui(113), kTitle);
-        Text(surface, x + 18, y + 36, Ui(49), kLabel);
-        Text(surface, x + 52, y + 36, m_idText, kLabel);
-        Text(surface, x + 6, y + 56, Ui(48), kLabel);
-        Text(surface, x + 140, y + 56, Ui(74), kLabel);
-        Text(surface, x + 18, y + 76, Ui(50), kLabel);
-        Text(surface, x + 54, y + 72, m_password, kLabel);
-        Text(surface, x + 6, y + 96, Ui(65), kLabel);
-        Text(surface, x + 54, y + 92, m_mobile, kLabel);
-        break;
-    case kUpdated:
-        Text(surface, x + 34, y + 8, Ui(103), kTitle);
-        PaintAccount(surface, x, y, 0, 0);
-        break;
-    case kLogin:
-    case kLoggingIn:
-    case kLoginFailed:
-        Text(surface, x + 16, y + 48, Ui(49), kLabel);
-        Text(surface, x + 16, y + 86, Ui(50), kLabel);
-        frame(L::kLoginFrameY[0]);
-        frame(L::kLoginFrameY[1]);
-        break;
-    case kAccountPage: Text(surface, x + 44, y + 8, Ui(137), kTitle); break;
-    default: break;
-    }
+    Text(surface, x + 142, y + 36, Ui(66), kMark);
+    Text(surface, x + 142, y + 74, Ui(66), kMark);
+}
+
+void KVUserRegReduced::PaintRegisteredPage(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    PaintAccount(surface, x, y, 70, 34);
+}
+
+void KVUserRegReduced::PaintUserNamePage(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    Text(surface, x + 50, y + 8, Ui(113), kTitle);
+    PaintAccount(surface, x, y, 0, 0, true);
+}
+
+void KVUserRegReduced::PaintUpdatedPage(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    Text(surface, x + 34, y + 8, Ui(103), kTitle);
+    PaintAccount(surface, x, y, 0, 0);
+}
+
+void KVUserRegReduced::PaintLoginPage(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    Text(surface, x + 16, y + 48, Ui(49), kLabel);
+    Text(surface, x + 16, y + 86, Ui(50), kLabel);
+    for (int32_t fy : L::kLoginFrameY)
+        surface->DrawRect(Rect{x + L::kFrameX, y + fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
+}
+
+void KVUserRegReduced::PaintAccountTitle(KVScreenImage* surface, int32_t x, int32_t y)
+{
+    Text(surface, x + 44, y + 8, Ui(137), kTitle);
 }

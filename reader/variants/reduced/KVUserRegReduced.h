@@ -36,7 +36,6 @@ public:
     PageLook Look() const override;
     void PaintContent(KVScreenImage*, int32_t, int32_t, const Rect&) override {}
     void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
-    int ValidateInput() override;
     void ReadEditBox(int index) override;
 
     UIButton* GetRegisterButton() const { return m_register.get(); }
@@ -45,13 +44,39 @@ public:
 
 protected:
     void BuildPage() override;
-    int HandleStateMessage(uint32_t id) override;
-    int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam) override;
 
 private:
+    // This build's states (KVUserRegReducedStates.cpp).
+    static const StateRow kRows[];
+    static const size_t kRowCount;
     void BuildRegisterPage();
-    void BuildLoginPage();
+    void BuildSentPage();
+    void BuildAccountShownPage();
+    void BuildRegisterErrorPage();
     void BuildUserNamePage();
+    void BuildDonePage();
+    void BuildLoginPage();
+    void BuildLoginSentPage();
+    void BuildAccountTitlePage();
+    void BuildLoginErrorPage();
+    void BackOnBoxes();
+    void SubmitRegistration();
+    int OnBoxPageMessage(uint32_t id);
+    int OnSentMessage(uint32_t id);
+    int OnAccountShownMessage(uint32_t id);
+    int OnRegisterErrorMessage(uint32_t id);
+    int OnUserNameMessage(uint32_t id);
+    int OnLoginErrorMessage(uint32_t id);
+    int OnSentNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnAccountShownNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnUserNameNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int OnLoginErrorNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    void PaintRegisterPage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintRegisteredPage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintUserNamePage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintUpdatedPage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintLoginPage(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintAccountTitle(KVScreenImage* surface, int32_t x, int32_t y);
     void PlaceButtons(int ok, int back, int okText, int backText);
     void PlaceRemark(int line, int32_t frameY);
     void HideAllBoxes();
@@ -64,8 +89,7 @@ private:
     int CheckMobile(const char16_t* text) const;
     void MoveFocus(int up);
     void Allow(uint32_t id);
-    void PaintPage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX);
+    void PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX, bool nameBox = false);
 
     std::unique_ptr<UIButton> m_register;
     int m_registerFocused = 0;
