@@ -23,6 +23,11 @@ void KVMagRequests::SetReadingCanceller(ReadingCanceller canceller)
     g_canceller = canceller;
 }
 
+bool KVMagRequests::HasReadingCanceller()
+{
+    return g_canceller.load() != nullptr;
+}
+
 void KVMagRequests::RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count)
 {
     if (PageRequester requester = g_pages.load())

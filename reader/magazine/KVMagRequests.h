@@ -17,6 +17,7 @@ public:
     static void SetPageRequester(PageRequester requester);
     static void SetReadingPageSetter(ReadingPageSetter setter);
     static void SetReadingCanceller(ReadingCanceller canceller);
+    static bool HasReadingCanceller();
 
     static void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
     static void SetReadingPage(uint16_t pageIndex);

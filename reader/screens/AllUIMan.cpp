@@ -776,7 +776,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         else
             StopBusyAnimation();
         return 1;
-    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); return 1;
+    case notify::kReadingPage: home::CancelReadingDownload(); return 1;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)
             m_owner->StepBusyAnimation();

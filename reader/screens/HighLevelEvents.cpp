@@ -368,7 +368,7 @@ int HighLevel::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
             EndSending(92, 0);
         break;
     case notify::kReadingPage:
-    case notify::kAccountDataReady: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kAccountDataReady: home::CancelReadingDownload(); break;
     case kMsgUiTimerExpired:
         if (wParam == kBusyTimerId) {
             EventRouter::Instance().SetHandler(this);

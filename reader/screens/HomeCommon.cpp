@@ -6,6 +6,7 @@
 #include "DrawHelpers.h"
 #include "EventRouter.h"
 #include "KVCommTransaction.h"
+#include "KVMagRequests.h"
 #include "KVScreenImage.h"
 #include "LastError.h"
 #include "LayoutTable.h"
@@ -159,6 +160,14 @@ int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
 {
     return g_check ? g_check(notification, a, b) : KVCommTransaction::Instance().HasLocalData(notification, a, b);
+}
+
+void CancelReadingDownload()
+{
+    if (KVMagRequests::HasReadingCanceller())
+        KVMagRequests::CancelReadingDownload();
+    else
+        KVCommTransaction::Instance().CancelReadingDownload();
 }
 
 void SetTextRequestHook(TextRequestPoster poster)

@@ -55,6 +55,9 @@ using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
 void SetRequestHooks(ServiceHooks::RequestPoster poster, LocalDataCheck check);
 int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
 int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+// Stops the reading download the way the viewer does (KVMagRequests); likewise without the
+// service client started.
+void CancelReadingDownload();
 // Requests that carry a text (the web queries): the queue keeps its own copy.
 using TextRequestPoster = int (*)(uint32_t code, const char* text, uint32_t b, uint32_t priority);
 void SetTextRequestHook(TextRequestPoster poster);

@@ -11,7 +11,6 @@
 #include "NewMagBoard.h"
 #include "TextIds.h"
 #include "UIDYMessageBox.h"
-#include "KVCommTransaction.h"
 #include "KVMainMenu.h"
 #include "KVScreenImage.h"
 #include "MainTop.h"
@@ -638,7 +637,7 @@ int KVMain::OnAccountAsked(uint32_t, uint32_t, uint32_t lParam)
 
 int KVMain::OnReadingPage(uint32_t, uint32_t, uint32_t)
 {
-    KVCommTransaction::Instance().CancelReadingDownload();
+    home::CancelReadingDownload();
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "KVUserReg.h"
 
 #include "AppController.h"
+#include "HomeCommon.h"
 #include "LastError.h"
 #include "MainWindow.h"
 #include "DataFolders.h"
@@ -398,7 +399,7 @@ int KVUserReg::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
         return 1;
     }
     if (code == notify::kReadingPage) {
-        KVCommTransaction::Instance().CancelReadingDownload();
+        home::CancelReadingDownload();
         return 1;
     }
     if (code == kMsgUiTimerExpired && wParam == kBusyTimerId) {

@@ -4,7 +4,7 @@
 #include "CustomizePerSon.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
-#include "KVCommTransaction.h"
+#include "HomeCommon.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
@@ -307,7 +307,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_mayOpen = 1;
             OpenLocalMagazine(m_readNowId);
         } else {
-            KVCommTransaction::Instance().CancelReadingDownload();
+            home::CancelReadingDownload();
         }
         return 1;
     case notify::kDownloadListResult:

@@ -5,7 +5,7 @@
 #include "DownloadBoardParts.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
-#include "KVCommTransaction.h"
+#include "HomeCommon.h"
 #include "MainWindow.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -279,7 +279,7 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_owner->StepBusy();
         return 1;
     case notify::kReadingPage:
-        KVCommTransaction::Instance().CancelReadingDownload();
+        home::CancelReadingDownload();
         return 1;
     case notify::kBackgroundPage:
     case notify::kBackgroundComplete:

@@ -208,7 +208,7 @@ int AllUIManRss::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
 int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kReadingPage: home::CancelReadingDownload(); break;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)
             m_owner->StepBusyAnimation();

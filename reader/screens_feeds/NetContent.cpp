@@ -450,7 +450,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
         if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)
             PictureArrived(0);
         break;
-    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kReadingPage: home::CancelReadingDownload(); break;
     case notify::kWebContentReady:
         if ((wParam == 3 || wParam == 12) && !m_built) {
             StopBusyAnimation();

@@ -501,7 +501,7 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         // After the lists are refilled, whose notifications hide the box.
         SetStatusText(1, home::TipText(tip::kFetchFailed));
         break;
-    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kReadingPage: home::CancelReadingDownload(); break;
     case notify::kWebContentReady:
         if (wParam == 1) {
             m_busy.Stop();

@@ -8,7 +8,6 @@
 #include "HighLevelReducedLayout.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "RectHelpers.h"
@@ -319,9 +318,9 @@ int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
     case screenmsg::kFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kAccountDataReady:
         ShowAccountPage();
-        KVCommTransaction::Instance().CancelReadingDownload();
+        home::CancelReadingDownload();
         break;
-    case notify::kReadingPage: KVCommTransaction::Instance().CancelReadingDownload(); break;
+    case notify::kReadingPage: home::CancelReadingDownload(); break;
     default: break;
     }
     return 1;

@@ -5,7 +5,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
@@ -335,7 +334,7 @@ int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
         return 1;
     }
     case notify::kReadingPage:
-        KVCommTransaction::Instance().CancelReadingDownload();
+        home::CancelReadingDownload();
         return 1;
     case notify::kBackgroundComplete:
         // The finished magazine leaves the queue; its pages of nine are counted again.
