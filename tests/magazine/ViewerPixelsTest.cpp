@@ -230,8 +230,9 @@ TEST_F(ViewerPixelsTest, TextViewTextIsReadableAndClearOfTheClockAndPageNumber)
         ASSERT_EQ(Page(v), page);
         const std::vector<uint32_t> lines = Snapshot(firstLines);
         EXPECT_GT(Count(lines, cases[page].drawn), 20u);
-        if (cases[page].drawn != cases[page].designed)
+        if (cases[page].drawn != cases[page].designed) {
             EXPECT_EQ(Count(lines, cases[page].designed), 0u);
+        }
         EXPECT_EQ(Count(Snapshot(strip), cases[page].drawn), 0u) << "text under the clock or the page number";
         Key(kKeyRight);
     }

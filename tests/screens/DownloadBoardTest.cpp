@@ -674,8 +674,9 @@ TEST_F(DownloadBoardTest, OnlyItsOwnFailuresStopTheBusyIndicator)
         m_board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
         EXPECT_EQ(m_board->IsBusy(), c.stops ? 0 : 1);
         EXPECT_EQ(m_board->IsStatusBoxShown(), c.tip != 0);
-        if (c.tip)
+        if (c.tip) {
             EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), AppController::Instance().GetTipText(c.tip));
+        }
     }
 }
 
