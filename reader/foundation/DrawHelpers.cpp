@@ -55,6 +55,8 @@ const ScreenFrameRow kScreenFrame240 = {
                 {234, 299, 234, 8}, {231, 6, 233, 6}, {233, 7, 233, 9}},
 };
 
+const BottomBarRow kBottomBar240 = {.bar = {}, .capWidth = 0, .middleDrop = 1, .fixedToScreen = false};
+
 uint32_t LayoutColourRef(int index)
 {
     LayoutColour c;
@@ -148,28 +150,37 @@ void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                    const LayoutPoint& origin, const Rect& clip)
 {
-    if (g_painters.bottomBar)
-        return g_painters.bottomBar(leftCap, rightCap, middle, surface, origin, clip);
+    DrawBottomBarOf(g_painters.bottomBar ? *g_painters.bottomBar : kBottomBar240, leftCap, rightCap, middle, surface,
+                    origin, clip);
+}
+
+void DrawBottomBarOf(const BottomBarRow& row, const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle,
+                     KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip)
+{
     if (!surface)
         return;
-    const Rect bar = LayoutRect(kBottomBarRect);
-    const Rect cap = LayoutRect(kBottomCapRect);
-    const Rect strip = LayoutRect(kBottomStripRect);
+    const bool fromLayout = row.bar.w <= 0;
+    const Rect bar = fromLayout ? LayoutRect(kBottomBarRect) : row.bar;
+    const Rect cap = fromLayout ? LayoutRect(kBottomCapRect) : Rect{bar.x, bar.y, row.capWidth, bar.h};
+    const LayoutPoint shift = row.fixedToScreen ? LayoutPoint{} : origin;
+    const Rect area = row.fixedToScreen ? Moved(clip, origin) : clip;
     const Rect leftArea{bar.x, bar.y, cap.w, cap.h};
     const Rect rightArea{bar.x + bar.w - cap.w, bar.y, cap.w, cap.h};
-    if (leftCap && RectsOverlap(clip, leftArea))
-        surface->DrawImageAt(leftCap, leftArea.x + origin.x, leftArea.y + origin.y, nullptr);
-    if (rightCap && RectsOverlap(clip, rightArea))
-        surface->DrawImageAt(rightCap, rightArea.x + origin.x, rightArea.y + origin.y, nullptr);
+    if (leftCap && RectsOverlap(area, leftArea))
+        surface->DrawImageAt(leftCap, leftArea.x + shift.x, leftArea.y + shift.y, nullptr);
+    if (rightCap && RectsOverlap(area, rightArea))
+        surface->DrawImageAt(rightCap, rightArea.x + shift.x, rightArea.y + shift.y, nullptr);
     if (!middle)
         return;
     const Rect middleArea{bar.x + cap.w, bar.y, bar.w - 2 * cap.w, bar.h};
     Rect part;
-    IntersectRect(&part, middleArea, clip);
+    IntersectRect(&part, middleArea, area);
     if (part.w <= 0 || part.h <= 0)
         return;
-    // The piece sits one pixel low; a 20-pixel part is drawn 21 high to close the gap.
-    Rect target = Moved(Rect{part.x, part.y + 1, part.w, part.h == 20 ? 21 : part.h}, origin);
-    const Rect source{strip.x, part.y - (bar.y - 1), strip.w, part.h};
+    const int32_t drop = row.middleDrop;
+    const int32_t height = drop && part.h == 20 ? 21 : part.h;
+    Rect target = Moved(Rect{part.x, part.y + drop, part.w, height}, shift);
+    const Rect strip = LayoutRect(kBottomStripRect);
+    const Rect source{strip.x, part.y - (bar.y - drop), strip.w, part.h};
     surface->DrawImage(middle, &target, &source);
 }

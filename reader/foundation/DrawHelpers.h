@@ -52,8 +52,22 @@ extern const ScreenFrameRow kScreenFrame240;
 void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
                      const LayoutPoint& origin, const Rect* clip);
 
-// The bottom bar: the caps at natural size where clip touches them, the middle piece
-// stretched over the part of the bar inside clip.
+// Where one screen size's bottom bar sits. An empty bar takes the layout's bar and cap
+// rectangles (the cap's width and height); otherwise the caps are capWidth wide and as
+// high as the bar. middleDrop lowers the middle piece (a 20-pixel part then drawn 21 high
+// to close the gap). A bar fixed to the screen stays put: the origin moves the clip instead.
+struct BottomBarRow {
+    Rect bar;
+    int32_t capWidth;
+    int32_t middleDrop;
+    bool fixedToScreen;
+};
+
+// The bar of the 240 x 320 screen: the layout's, the middle piece one pixel low.
+extern const BottomBarRow kBottomBar240;
+
+// The bottom bar of the installed row: the caps at natural size where clip touches them,
+// the middle piece stretched over the part of the bar inside clip.
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                    const LayoutPoint& origin, const Rect& clip);
 
@@ -62,12 +76,14 @@ void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImag
 void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* decoration, const LayoutPoint& origin,
                          const Rect* clip);
 
-// A build whose screen is not 240 x 320 gives its frame row and paints its bottom bar
-// itself; every screen keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320
-// ones.
+// The bottom bar as that row places it.
+void DrawBottomBarOf(const BottomBarRow& row, const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle,
+                     KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
+
+// A build whose screen is not 240 x 320 gives its frame and bottom-bar rows; every screen
+// keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320 ones.
 struct FramePainters {
     const ScreenFrameRow* frame = nullptr;
-    void (*bottomBar)(const KVImage*, const KVImage*, const KVImage*, KVScreenImage*, const LayoutPoint&,
-                      const Rect&) = nullptr;
+    const BottomBarRow* bottomBar = nullptr;
 };
 void InstallFramePainters(const FramePainters& painters);

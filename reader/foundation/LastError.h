@@ -10,6 +10,13 @@ uint32_t GetLastErrorCode();
 constexpr uint32_t kErrorConnecting = 240;  // a connection is being made, nothing reached
 constexpr uint32_t kErrorTimeOut = 241;     // a wait ran out, or the server's status is unknown
 constexpr uint32_t kErrorBadAddress = 242;  // no usable server address or port
+// The server's refusals of a login, passed on as its status: 4 and 5 say the stored name
+// or password is wrong, 6 that the account is refused.
+constexpr uint32_t kErrorWrongLogin = 4;
+constexpr uint32_t kErrorWrongLoginToo = 5;
+constexpr uint32_t kErrorAccountRefused = 6;
+constexpr bool IsWrongLogin(uint32_t error) { return error == kErrorWrongLogin || error == kErrorWrongLoginToo; }
+constexpr bool IsLoginRefusal(uint32_t error) { return IsWrongLogin(error) || error == kErrorAccountRefused; }
 // The device's storage refused what arrived: no room left, or a folder that cannot be
 // written. Told apart from the network's failures so that the screens can say which.
 constexpr uint32_t kErrorStorageFull = 243;

@@ -1,15 +1,7 @@
 #include "ReducedPainters.h"
 
-#include "AppController.h"
-#include "KVScreenImage.h"
-#include "RectHelpers.h"
-
 namespace {
 
-constexpr int kBottomStripRect = 7;
-constexpr int32_t kBarY = 207;
-constexpr int32_t kBarHeight = 14;
-constexpr int32_t kCapWidth = 6;
 constexpr int32_t kScreenWidth = 176;
 
 }  // namespace
@@ -21,25 +13,11 @@ const ScreenFrameRow kScreenFrame176 = {
                 {173, 7, 173, 206}, {170, 4, 172, 4}, {172, 5, 172, 7}},
 };
 
+const BottomBarRow kBottomBar176 = {
+    .bar = {0, 207, kScreenWidth, 14}, .capWidth = 6, .middleDrop = 0, .fixedToScreen = true};
+
 void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                       const LayoutPoint& origin, const Rect& clip)
 {
-    if (!surface)
-        return;
-    const Rect c{clip.x + origin.x, clip.y + origin.y, clip.w, clip.h};
-    if (leftCap && RectsOverlap(c, Rect{0, kBarY, kCapWidth, kBarHeight}))
-        surface->DrawImageAt(leftCap, 0, kBarY, nullptr);
-    const int32_t rightX = kScreenWidth - kCapWidth;
-    if (rightCap && RectsOverlap(c, Rect{rightX, kBarY, kCapWidth, kBarHeight}))
-        surface->DrawImageAt(rightCap, rightX, kBarY, nullptr);
-    if (!middle)
-        return;
-    Rect part;
-    IntersectRect(&part, Rect{kCapWidth, kBarY, rightX - kCapWidth, kBarHeight}, c);
-    if (part.w <= 0 || part.h <= 0)
-        return;
-    Rect strip;
-    AppController::Instance().GetLayoutTable().GetRect(&strip, kBottomStripRect);
-    const Rect source{strip.x, part.y - kBarY, strip.w, part.h};
-    surface->DrawImage(middle, &part, &source);
+    DrawBottomBarOf(kBottomBar176, leftCap, rightCap, middle, surface, origin, clip);
 }

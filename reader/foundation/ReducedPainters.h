@@ -1,4 +1,4 @@
-// The frame row and the bottom bar of the 176 x 220 screen, at their fixed places. The
+// The frame and bottom-bar rows of the 176 x 220 screen, at their fixed places. The
 // reduced build's start installs them (InstallFramePainters), so that every screen's
 // DrawScreenFrame and DrawBottomBar paint these; the bar can also be called by name.
 #pragma once
@@ -9,9 +9,10 @@
 // columns and rows in the strip colour again over whatever a decoration reached.
 extern const ScreenFrameRow kScreenFrame176;
 
-// The bar at (0, 207, 176, 14): the 6-pixel caps at natural size where the clip (moved by
-// the origin) touches them, edges included; the middle piece stretched over the part of
-// (6, 207, 164, 14) inside the clip, cut from the strip of layout rectangle 7.
+// The bar at (0, 207, 176, 14), fixed to the screen: the 6-pixel caps at natural size where
+// the clip (moved by the origin) touches them, edges included; the middle piece stretched
+// over the part of (6, 207, 164, 14) inside the clip, cut from the strip of layout rectangle 7.
+extern const BottomBarRow kBottomBar176;
 void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                       const LayoutPoint& origin, const Rect& clip);
 

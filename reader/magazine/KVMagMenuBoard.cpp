@@ -2,6 +2,7 @@
 
 #include "EventCodes.h"
 #include "UIButton.h"
+#include "UINotifyCodes.h"
 
 KVMagMenuBoard::KVMagMenuBoard(uint32_t id, uint16_t w, uint16_t h, uint32_t kind)
     : UIBoard(id, w, h, 0, 0), m_kind(kind)
@@ -74,6 +75,6 @@ int KVMagMenuBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
     if (!IsEntryEnabled(entry))
         return 1;
     SetChosen(entry);
-    Notify(kNotifyChosen, GetId(), m_kind, uint32_t(entry));
+    Notify(kNotifyMenuChosen, GetId(), m_kind, uint32_t(entry));
     return 1;
 }

@@ -1,6 +1,6 @@
 // The stacked image-button menus of the viewer: one button per entry, one of them chosen
 // and drawn highlighted, some disabled. Up and Down walk the enabled entries round; a tap
-// chooses the entry under the pen and reports it (0x5001) to the viewer, which acts on it.
+// chooses the entry under the pen and reports it (kNotifyMenuChosen) to the viewer, which acts on it.
 // Enter and the soft keys are left to the viewer.
 #pragma once
 
@@ -14,8 +14,6 @@ class UIButton;
 
 class KVMagMenuBoard : public UIBoard {
 public:
-    static constexpr uint32_t kNotifyChosen = 0x5001;
-
     // kind is the first value of the report: 0 the viewer menu, 1 the bookmark menu.
     KVMagMenuBoard(uint32_t id, uint16_t w, uint16_t h, uint32_t kind);
     ~KVMagMenuBoard() override;

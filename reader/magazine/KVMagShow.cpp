@@ -45,7 +45,6 @@ enum : uint32_t {
     kNoteRedraw = 0x5601,
     kNoteMessageBox = kNotifyMessageAnswered,
     kAnswerOk = kNotifyMessageOk,
-    kNoteMenuChosen = KVMagMenuBoard::kNotifyChosen,
     kNoteCommendClosing = KVMagCommend::kNotifyClosing,
     kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
 };
@@ -641,7 +640,7 @@ int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
         if (m_message)
             AnswerQuestion(id == kAnswerOk);
         return 1;
-    case kNoteMenuChosen:
+    case kNotifyMenuChosen:
         // A menu entry tapped: (0 viewer menu / 1 bookmark menu, entry).
         ClearStatus();
         if (a && m_markMenuOpen)

@@ -13,6 +13,7 @@
 #include "KVMainMenu.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
+#include "LastError.h"
 #include "MainWindow.h"
 #include "PriceRecord.h"
 #include "TextCut.h"
@@ -741,10 +742,10 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
 {
     const uint32_t error = notify::ErrorNumber(wParam);
     const uint32_t failed = notify::FailedRequest(wParam, lParam);
-    if (lParam == request::kLogin && (error == 4 || error == 5)) {
+    if (lParam == request::kLogin && IsWrongLogin(error)) {
         StopBusyAnimation();
         SetStatusText(1, home::TipText(tip::kBadLogin));
-    } else if (lParam == request::kLogin && error == 6) {
+    } else if (lParam == request::kLogin && error == kErrorAccountRefused) {
         StopBusyAnimation();
         SetStatusText(1, home::TipText(tip::kLoginRefused));
     } else if (failed == request::kCategories || failed == request::kMagList) {

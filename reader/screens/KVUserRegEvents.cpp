@@ -487,7 +487,7 @@ int KVUserReg::OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam
     if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
         StopBusyAnimation();
         const uint32_t error = notify::ErrorNumber(wParam);
-        m_error = error == 6 ? kErrorTimeOut : (error == 4 || error == 5 ? kErrorBadAddress : kErrorConnecting);
+        m_error = error == kErrorAccountRefused ? kErrorTimeOut : (IsWrongLogin(error) ? kErrorBadAddress : kErrorConnecting);
         SetState(kLoginFailed);
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
+#include "LastError.h"
 #include "MainWindow.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -234,10 +235,10 @@ void downUIBoard::OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step
 {
     if (failed == request::kLogin || failed == request::kAccountData)
         StopBusy();
-    if (step == request::kLogin && (error == 4 || error == 5)) {
+    if (step == request::kLogin && IsWrongLogin(error)) {
         StopBusy();
         SetStatusText(1, TipText(79));
-    } else if (step == request::kLogin && error == 6) {
+    } else if (step == request::kLogin && error == kErrorAccountRefused) {
         StopBusy();
         SetStatusText(1, TipText(81));
     } else if (failed == request::kBackgroundDownload && error == notify::kErrorServiceIncomplete) {

@@ -168,7 +168,7 @@ int KVCommTransaction::Login(int mode)
     const bool lean = GetBuildTable().leanLogin;
     if (!protocol.SendLoginRequest()) {
         const uint32_t error = GetLastErrorCode();
-        if (!lean && (error == 4 || error == 5 || error == 6))
+        if (!lean && IsLoginRefusal(error))
             StoreShared(settings.onlineState, uint8_t(Settings::kOnlineOffline));
         ReportError(request::kLogin);
         return 0;

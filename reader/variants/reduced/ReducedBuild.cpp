@@ -278,7 +278,7 @@ const ReaderBuild kReducedBuild{
     .shell = &kShell,
     .closeReportsFailure = true,
     .layout = &kLayout,
-    .painters = {.frame = &kScreenFrame176, .bottomBar = &DrawBottomBar176},
+    .painters = {.frame = &kScreenFrame176, .bottomBar = &kBottomBar176},
     .controlCells = skin::kReducedControlCells,
     .controlCellCount = skin::kReducedControlCellCount,
     .magazine = &kMagazine,
