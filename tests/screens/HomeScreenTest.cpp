@@ -324,8 +324,9 @@ TEST_F(HomeScreenTest, OnlyItsOwnFailureEndsTheListBoardsWait)
         board->HandleSysMsg(notify::kError, c.wParam, c.lParam, 0);
         EXPECT_EQ(main->GetMainMenu()->GetBusyState(), c.ends ? KVMainMenu::kBusyStopped : KVMainMenu::kBusyRunning);
         EXPECT_EQ(bool(board->IsStatusShown()), c.ends);
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(std::u16string(board->GetStatusText()), AppController::Instance().GetTipText(88));
+        }
         AddCategory(u"one", 3);
         board->HandleSysMsg(notify::kListReady, 1, 4, 0);
         EXPECT_EQ(g_requests.back() == kListRequest, !c.ends) << "the list is asked for while the board waits";
@@ -545,8 +546,9 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
             const std::vector<uint32_t> posted = RouteBoxAnswers(boxId);
             const bool quits = std::string(way.name).rfind("quit", 0) == 0;
             EXPECT_EQ(std::count(posted.begin(), posted.end(), kMsgPurgeAndQuit), quits ? 1 : 0);
-            if (!quits)
+            if (!quits) {
                 EXPECT_EQ(main->GetDialogOpen(), 0);
+            }
             EXPECT_EQ(EventRouter::Instance().GetHandler(), BoardHandler(main, box));
         }
     }

@@ -39,8 +39,6 @@ struct Shown {
     std::vector<int> numbers;
     uint8_t screens;
     Box box;
-    // A misfit mended on another branch (named here) is reported, not failed, until it lands.
-    const char* mendedOn = nullptr;
 };
 
 constexpr int32_t kLine12 = 14;  // one line of a 12-pixel text, with the room the screens give it
@@ -231,7 +229,7 @@ std::vector<Composed> ComposedTexts()
         {"price question", kFull, ChoiceBoxText(), priceQuestion, question},
         {"price question", kReduced, ReducedChoiceBoxText(), priceQuestion, question},
         {"viewer charge question", kFull, MessageBoxText(), priceQuestion, question},
-        {"offer row", kFull, {"offer row", UIDYMessageBox::kPocketPc.offerPriceW, 2 * kLine12, 12}, offerRow,
+        {"offer row", kFull, {"offer row", int32_t(UIDYMessageBox::kPocketPc.offerPriceW), 2 * kLine12, 12}, offerRow,
          {68, 69, 70, 56, 71}},
         {"options explanation", kReduced, {"explanation", 139, 110, 12}, explanation, {35, 36, 37}},
     };
@@ -369,11 +367,6 @@ TEST_F(TextTablesFitTest, EveryTextFitsTheBoxWhereItIsShown)
         for (const Shown& s : Places())
             for (int n : s.numbers) {
                 const std::u16string text = Text(s.table, n);
-                if (s.mendedOn && !Fits(text, s.box)) {
-                    std::printf("%s %d runs out of the %s: mended on branch %s\n", Name(s.table), n, s.box.where,
-                                s.mendedOn);
-                    continue;
-                }
                 EXPECT_TRUE(Fits(text, s.box)) << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" runs out of the "
                                                << s.box.where << " (" << s.box.w << "x" << s.box.h << ", "
                                                << ScreenName(s.screens) << ")";

@@ -105,17 +105,11 @@ inline std::vector<std::string> CaptionFaults(UIBase* box)
     return faults;
 }
 
-// Expects every visible button inside box to carry a caption painted whole on its face. A box
-// whose captions are mended on another branch (mendedOn) has its faults reported, not failed,
-// until that branch lands.
-inline void ExpectCaptionsWhole(UIBase* box, const std::string& what, const char* mendedOn = nullptr)
+// Expects every visible button inside box to carry a caption painted whole on its face.
+inline void ExpectCaptionsWhole(UIBase* box, const std::string& what)
 {
-    for (const std::string& fault : CaptionFaults(box)) {
-        if (mendedOn)
-            std::printf("%s, %s: mended on branch %s\n", what.c_str(), fault.c_str(), mendedOn);
-        else
-            ADD_FAILURE() << what << ", " << fault;
-    }
+    for (const std::string& fault : CaptionFaults(box))
+        ADD_FAILURE() << what << ", " << fault;
 }
 
 }  // namespace captions
