@@ -198,8 +198,9 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
 
     // The notice stands over the queue's list while it is up (the next change of the rows
     // takes it away), and the partial magazine stays queued with its status line saying why.
-    if (Field(run.states.at("notice"), "statusbox") != "-")
+    if (Field(run.states.at("notice"), "statusbox") != "-") {
         EXPECT_GT(CountColour(Frame("notice"), 89, 122, 86, 21, plat::Color{239, 239, 239}), 86 * 21 / 2);
+    }
     const std::string partial = run.states.at("partial");
     EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
     const std::string paused = run.states.at("paused");
