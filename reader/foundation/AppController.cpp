@@ -119,7 +119,7 @@ void AppController::FlushRect(int32_t x, int32_t y, int32_t width, int32_t heigh
     plat::Surface* to = m_screen ? m_screen->GetSurface() : nullptr;
     if (!from || !to)
         return;
-    to->StretchCopy(plat::Rect{x, y, width, height}, *from, plat::Rect{x, y, width, height});
+    to->StretchCopy(Rect{x, y, width, height}, *from, Rect{x, y, width, height});
 }
 
 void AppController::FlushAll()
