@@ -7,6 +7,7 @@
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
@@ -23,6 +24,7 @@
 #include "ScreenSwitch.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -230,6 +232,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
     Host m_host;
     Viewer m_viewer;
     downUIBoard* m_board = nullptr;

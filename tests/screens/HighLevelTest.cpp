@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HighLevel.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -22,6 +23,7 @@
 #include "ScreenTestSetUp.h"
 #include "SmartphoneBuild.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -126,6 +128,8 @@ protected:
     static void Frame(const std::string& name) { WriteScreenFrame("HIGHLEVEL_FRAMES", name); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
     HighLevel* m_page = nullptr;
 };
 

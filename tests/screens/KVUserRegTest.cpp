@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -19,6 +20,7 @@
 #include "ServiceHooks.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
@@ -174,6 +176,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
 };
 
 TEST_F(KVUserRegTest, StartPagesFollowModeAndFlag)
