@@ -548,3 +548,14 @@ TEST_F(HighLevelTest, MainMenuOpensEachPageAndBackReturnsHome)
 }
 
 }  // namespace
+
+// The recommendation goes to the worker the screens were given.
+TEST_F(HighLevelTest, RecommendationGoesToTheWorkerTheScreensWereGiven)
+{
+    Open(HighLevel::kRecommend);
+    FakeWorker alone;
+    Type(0, u"李明");
+    Type(1, u"13800138000");
+    Key(kKeySoftLeft);
+    EXPECT_TRUE(alone.Saw("RequestRecommend", 1));
+}

@@ -895,3 +895,15 @@ TEST_F(KVUserRegSmartphoneTest, TapsReachOnlyTheCheckBox)
 }
 
 }  // namespace
+
+// The account update goes to the worker the screens were given.
+TEST_F(KVUserRegTest, AccountUpdateGoesToTheWorkerTheScreensWereGiven)
+{
+    DataFolders::Instance().SetUserId(20417);
+    KVUserReg* reg = Open(3, 0);
+    FakeWorker alone;
+    Type(0, u"13800000000");
+    Key(reg, kKeySoftLeft);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kChangingMobile);
+    EXPECT_TRUE(alone.Saw("RequestAccountUpdate", 0));
+}

@@ -350,3 +350,14 @@ TEST_F(MagBoardTest, PreviewNeverWaitsForWhatWillNotCome)
 }
 
 }  // namespace
+
+// A free magazine goes onto the download list through the worker the screens were given.
+TEST_F(MagBoardTest, FreeMagazineIsQueuedThroughTheWorkerTheScreensWereGiven)
+{
+    AddPrice(6000, 0);
+    auto board = OpenBoard(0, 1);
+    FakeWorker alone;
+    board->GetTree()->SetCurrentIndex(2);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
+    EXPECT_TRUE(alone.Saw("AddToDownloadList", 6000));
+}
