@@ -12,6 +12,7 @@
 #include "MagazineInfo.h"
 #include "RecordFile.h"
 #include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
 
@@ -469,7 +470,7 @@ void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
         if (id)
             ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
     if (id1 || id2)
-        ServiceHooks::PostRequest(request::kWakeUp, 0, 0, 4);
+        ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, 4);
 }
 
 namespace {
