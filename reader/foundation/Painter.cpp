@@ -1,6 +1,12 @@
 #include "Painter.h"
 
+#include "DrawHelpers.h"
 #include "KVScreenImage.h"
+
+Rect Painter::SurfaceArea() const
+{
+    return Rect{-m_origin.x, -m_origin.y, m_surface->GetWidth(), m_surface->GetHeight()};
+}
 
 int Painter::FillRect(const Rect& r, uint32_t colour) const
 {
@@ -68,4 +74,17 @@ int Painter::DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, cons
 int Painter::DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const
 {
     return m_surface->DrawSpriteMaskedAt(cell, mask, x + m_origin.x, y + m_origin.y);
+}
+
+int Painter::MeasureText(const char16_t* text, uint32_t start, uint32_t count, const TextStyle* font,
+                         plat::Size* size) const
+{
+    return m_surface->MeasureText(text, start, count, font, size);
+}
+
+const char16_t* Painter::DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                     int32_t maxWidth, const Rect& clip) const
+{
+    return ::DrawTextFit(m_surface, font, text, LayoutPoint{point.x + m_origin.x, point.y + m_origin.y}, maxWidth,
+                         OnSurface(clip));
 }

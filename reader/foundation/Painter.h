@@ -13,6 +13,9 @@ class KVImage;
 class KVScreenImage;
 struct ImageCell;
 struct TextStyle;
+namespace plat {
+struct Size;
+}
 
 class Painter {
 public:
@@ -29,6 +32,8 @@ public:
     // A rectangle of the control's coordinates on the surface.
     Rect OnSurface(const Rect& r) const { return Rect{r.x + m_origin.x, r.y + m_origin.y, r.w, r.h}; }
     Rect SurfaceClip() const { return OnSurface(m_clip); }
+    // The whole surface in the control's coordinates: text cut only at the screen's edge.
+    Rect SurfaceArea() const;
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
     Painter Into(const Rect& r) const
@@ -36,6 +41,9 @@ public:
         return Painter(m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
                        Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
     }
+    // The same part of the surface with (0, 0) at the surface's corner, for what a board
+    // places at fixed places on the screen.
+    Painter AtSurfaceCorner() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
 
     // The surface's drawing calls in the control's coordinates. They draw where they are
     // told, as the surface does; the clip above is what the control was asked to repaint,
@@ -56,6 +64,11 @@ public:
     int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
                          const Rect* clip) const;
     int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const;
+    int MeasureText(const char16_t* text, uint32_t start, uint32_t count, const TextStyle* font,
+                    plat::Size* size) const;
+    // Text cut to maxWidth and to clip's right edge (see DrawHelpers.h).
+    const char16_t* DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                int32_t maxWidth, const Rect& clip) const;
 
 private:
     KVScreenImage* m_surface;

@@ -487,26 +487,26 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
 }
 
 // The notice box stands over the page's lists: it is painted after the board's controls.
-void downUIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void downUIBoard::Draw(const Painter& painter)
 {
-    UIBoard::Draw(surface, originX, originY);
-    PaintStatusBox(surface);
+    UIBoard::Draw(painter);
+    PaintStatusBox(painter.AtSurfaceCorner());
 }
 
-void downUIBoard::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                            int32_t clipW, int32_t clipH)
+void downUIBoard::PaintRect(const Painter& painter)
 {
-    UIBoard::PaintRect(surface, originX, originY, clipX, clipY, clipW, clipH);
-    PaintStatusBox(surface);
+    UIBoard::PaintRect(painter);
+    PaintStatusBox(painter.AtSurfaceCorner());
 }
 
-void downUIBoard::PaintStatusBox(KVScreenImage* surface) const
+// Drawn in screen coordinates, like the decoration.
+void downUIBoard::PaintStatusBox(const Painter& screen) const
 {
-    if (!surface || !m_statusBoxShown || !m_statusBoxText)
+    if (!screen.Surface() || !m_statusBoxShown || !m_statusBoxText)
         return;
     const Rect box{87, 120, 90, 25};
-    surface->FillRoundRect(box, 4, 4, kBoxFill);
-    surface->DrawRoundRect(box, 4, 4, kBoxLine);
+    screen.FillRoundRect(box, 4, 4, kBoxFill);
+    screen.DrawRoundRect(box, 4, 4, kBoxLine);
     // A long notice is cut at the box's edge.
-    DrawTextFit(surface, &kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
+    screen.DrawTextFit(&kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
 }

@@ -111,9 +111,8 @@ public:
     ~downUIBoard() override;
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
+    void Draw(const Painter& painter) override;
+    void PaintRect(const Painter& painter) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
@@ -229,7 +228,8 @@ protected:
     void HandOver(uint32_t code, uint32_t wParam, uint32_t lParam);
     void StopBusy();
     void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
-    void PaintStatusBox(KVScreenImage* surface) const;
+    // screen: the board's painter moved to the surface's corner.
+    void PaintStatusBox(const Painter& screen) const;
 
     const Layout m_layout;
     DownloadBoardHost* m_owner;

@@ -26,14 +26,19 @@ int32_t CellHeight(const ImageCell* cell)
     return cell->height ? cell->height : (cell->image ? cell->image->GetHeight() : 0);
 }
 
-void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y)
+void DrawCellAt(const Painter& painter, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y)
 {
-    if (!surface || !cell)
+    if (!painter.Surface() || !cell)
         return;
     if (mask)
-        surface->DrawSpriteMaskedAt(cell, mask, x, y);
+        painter.DrawSpriteMaskedAt(cell, mask, x, y);
     else
-        surface->DrawSprite(cell, x, y, nullptr);
+        painter.DrawSprite(cell, x, y, nullptr);
+}
+
+void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y)
+{
+    DrawCellAt(Painter(surface, LayoutPoint{}, Rect{}), cell, mask, x, y);
 }
 
 TextStyle StyleInColour(const TextStyle& style, uint32_t colour)

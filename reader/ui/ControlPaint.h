@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ImageCell.h"
+#include "Painter.h"
 #include "Rect.h"
 #include "TextStyle.h"
 
@@ -16,6 +17,7 @@ const ImageCell* GetSkinImage(uint32_t index);
 int32_t CellWidth(const ImageCell* cell);
 int32_t CellHeight(const ImageCell* cell);
 // At natural size with its top-left corner at (x, y): through the mask when one is given.
+void DrawCellAt(const Painter& painter, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
 void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
 // The frame of the message boxes: a dark rounded outline, a light rim and the face.
 void DrawBoxFrame(KVScreenImage* surface, const Rect& box);

@@ -93,7 +93,7 @@ void KVEditor::AddToBoard(UIBoard* board)
         board->AddChild(0, 0, this, 1, 0);
 }
 
-void KVEditor::Draw(KVScreenImage*, int32_t, int32_t)
+void KVEditor::Draw(const Painter&)
 {
     for (plat::Handle box : m_boxes) {
         if (box) {

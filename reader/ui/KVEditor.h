@@ -22,9 +22,8 @@ public:
 
     ~KVEditor() override;
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
     // Shows and updates every existing box.
-    void Draw(KVScreenImage*, int32_t, int32_t) override;
+    void Draw(const Painter&) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
     // Creates the box hidden when missing and sets its text.

@@ -103,31 +103,7 @@ int UIBase::Notify(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
     return 0;
 }
 
-void UIBase::Paint(const Painter& painter)
+Painter UIBase::WholePainter(KVScreenImage* surface) const
 {
-    const LayoutPoint parent = ParentOrigin(painter);
-    const Rect& clip = painter.Clip();
-    PaintRect(painter.Surface(), parent.x, parent.y, clip.x, clip.y, clip.w, clip.h);
-}
-
-void UIBase::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                       int32_t clipW, int32_t clipH)
-{
-    Paint(Painter(surface, LayoutPoint{originX + m_rect.x, originY + m_rect.y}, Rect{clipX, clipY, clipW, clipH}));
-}
-
-LayoutPoint UIBase::ParentOrigin(const Painter& painter) const
-{
-    return LayoutPoint{painter.Origin().x - m_rect.x, painter.Origin().y - m_rect.y};
-}
-
-Painter UIBase::WholePainter(KVScreenImage* surface, int32_t originX, int32_t originY) const
-{
-    return Painter(surface, LayoutPoint{originX + m_rect.x, originY + m_rect.y}, Rect{0, 0, m_rect.w, m_rect.h});
-}
-
-void UIBase::PaintByDraw(const Painter& painter)
-{
-    const LayoutPoint parent = ParentOrigin(painter);
-    Draw(painter.Surface(), parent.x, parent.y);
+    return Painter(surface, LayoutPoint{m_rect.x, m_rect.y}, Rect{0, 0, m_rect.w, m_rect.h});
 }

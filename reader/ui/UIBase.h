@@ -21,15 +21,12 @@ public:
 
     // Asks the parent to repaint this control's rectangle.
     virtual void Invalidate();
-    // Paints the painter's clip of the control; the painter is moved to the control's
-    // corner. Boards hand their children painters through this.
-    virtual void Paint(const Painter& painter);
-    // The same paint with the parent's absolute position as origin and the part (clipX,
-    // clipY, clipW, clipH) in the control's own coordinates. A control overrides one of the
-    // two; each one's default hands the paint to the other.
-    virtual void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                           int32_t clipW, int32_t clipH);
-    virtual void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) = 0;
+    // Both paint through a painter moved to the control's corner; boards hand their
+    // children painters moved into the children's rectangles. PaintRect repaints the
+    // painter's clip of the control; a control with no clipped drawing keeps this default
+    // and draws itself whole. Draw draws the whole control and leaves the clip aside.
+    virtual void PaintRect(const Painter& painter) { Draw(painter); }
+    virtual void Draw(const Painter& painter) = 0;
     // Nonzero when consumed; pen positions are relative to the control's top-left corner.
     virtual int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) = 0;
     virtual void OnFocusChanged(int focused);
@@ -71,6 +68,9 @@ public:
     int16_t GetPrevFocusKey() const { return m_prevFocusKey; }
     int16_t GetNextFocusKey() const { return m_nextFocusKey; }
 
+    // The painter of the whole control over a surface whose corner is its parent's.
+    Painter WholePainter(KVScreenImage* surface) const;
+
     // Repaints (rx, ry, rw, rh) of this control through its parent.
     void InvalidateArea(int32_t rx, int32_t ry, int32_t rw, int32_t rh);
     // Listener first, then the boards up the chain, else posted to the main window
@@ -78,12 +78,6 @@ public:
     int Notify(uint32_t code, uint32_t id, uint32_t a, uint32_t b);
 
 protected:
-    // The Paint of controls that have no clipped drawing: draws the whole control.
-    void PaintByDraw(const Painter& painter);
-    // The parent's absolute position, from a painter moved to this control.
-    LayoutPoint ParentOrigin(const Painter& painter) const;
-    // The painter of the whole control, from its parent's absolute position.
-    Painter WholePainter(KVScreenImage* surface, int32_t originX, int32_t originY) const;
     // Non-virtual setter for controls built disabled (they are never focused or hit).
     void InitEnabled(int enabled) { m_enabled = enabled; }
 

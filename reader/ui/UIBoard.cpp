@@ -317,21 +317,23 @@ void UIBoard::OnFocusChanged(int focused)
     }
 }
 
-void UIBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIBoard::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const Rect r = GetRect();
-    const int32_t x = originX + r.x;
-    const int32_t y = originY + r.y;
     // Black stands for "no fill".
     if (m_background & 0xFFFFFF)
-        surface->FillRect(Rect{x, y, r.w, r.h}, m_background & 0xFFFFFF);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (int(i) != m_modalIndex && m_children[i]->IsVisible())
-            m_children[i]->Draw(surface, x, y);
-    if (IsValidIndex(m_modalIndex))
-        m_children[m_modalIndex]->Draw(surface, x, y);
+        painter.FillRect(Rect{0, 0, r.w, r.h}, m_background & 0xFFFFFF);
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        UIBase* child = m_children[i];
+        if (int(i) != m_modalIndex && child->IsVisible())
+            child->Draw(painter.Into(child->GetRect()));
+    }
+    if (IsValidIndex(m_modalIndex)) {
+        UIBase* modal = m_children[m_modalIndex];
+        modal->Draw(painter.Into(modal->GetRect()));
+    }
 }
 
 void UIBoard::PaintChildren(const Painter& painter)
@@ -340,21 +342,18 @@ void UIBoard::PaintChildren(const Painter& painter)
         UIBase* child = m_children[i];
         const Rect r = child->GetRect();
         if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(r, painter.Clip()))
-            child->Paint(painter.Into(r));
+            child->PaintRect(painter.Into(r));
     }
     if (IsValidIndex(m_modalIndex)) {
         UIBase* modal = m_children[m_modalIndex];
-        modal->Paint(painter.Into(modal->GetRect()));
+        modal->PaintRect(painter.Into(modal->GetRect()));
     }
 }
 
-void UIBoard::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                        int32_t clipW, int32_t clipH)
+void UIBoard::PaintRect(const Painter& painter)
 {
-    if (!surface)
-        return;
-    const Rect r = GetRect();
-    PaintChildren(Painter(surface, LayoutPoint{originX + r.x, originY + r.y}, Rect{clipX, clipY, clipW, clipH}));
+    if (painter.Surface())
+        PaintChildren(painter);
 }
 
 void UIBoard::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -377,7 +376,7 @@ void UIBoard::RedrawAll()
     UIBoard* root = this;
     while (root->GetParent())
         root = root->GetParent();
-    root->Draw(root->GetScreen(), 0, 0);
+    root->Draw(root->WholePainter(root->GetScreen()));
     AppController::Instance().FlushAll();
 }
 

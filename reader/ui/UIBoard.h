@@ -23,9 +23,10 @@ public:
     // Tests: drop the root board.
     static void ResetRootForTests();
 
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    // The children overlapping the clip repaint it; no background is filled.
+    void PaintRect(const Painter& painter) override;
+    // The background (unless black), then every visible child whole.
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;
     void SetOrigin(int32_t x, int32_t y) override;

@@ -143,13 +143,10 @@ void UIButton::DrawImagePart(const Painter& painter, const Rect* clip) const
     const ImageCell* mask = m_masks[state];
     const ImageCell maskPiece = mask ? Piece(*mask, inside.x - part.x, inside.y - part.y, inside.w, inside.h)
                                      : ImageCell{};
-    KVScreenImage* surface = painter.Surface();
-    const int32_t x = painter.Origin().x + inside.x;
-    const int32_t y = painter.Origin().y + inside.y;
     if (m_masked)
-        surface->DrawSpriteMaskedAt(&piece, mask ? &maskPiece : nullptr, x, y);
+        painter.DrawSpriteMaskedAt(&piece, mask ? &maskPiece : nullptr, inside.x, inside.y);
     else
-        surface->DrawSprite(&piece, x, y, nullptr);
+        painter.DrawSprite(&piece, inside.x, inside.y, nullptr);
 }
 
 void UIButton::DrawCaption(const Painter& painter) const
@@ -163,16 +160,15 @@ void UIButton::DrawCaption(const Painter& painter) const
     else if (IsFocused())
         colour = kColourFocused;
     const TextStyle style = StyleInColour(m_captionStyle, m_colours[colour]);
-    const LayoutPoint at{painter.Origin().x + m_captionOffsetX, painter.Origin().y + (r.h - int32_t(style.size)) / 2};
-    KVScreenImage* surface = painter.Surface();
-    const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
-    DrawTextFit(surface, &style, m_caption->c_str(), at, m_captionMaxWidth, whole);
+    const LayoutPoint at{m_captionOffsetX, (r.h - int32_t(style.size)) / 2};
+    const Rect whole = painter.SurfaceArea();
+    painter.DrawTextFit(&style, m_caption->c_str(), at, m_captionMaxWidth, whole);
     if (m_embossStyle.size)
-        DrawTextFit(surface, &m_embossStyle, m_caption->c_str(), LayoutPoint{at.x - 1, at.y - 1}, m_captionMaxWidth,
-                    whole);
+        painter.DrawTextFit(&m_embossStyle, m_caption->c_str(), LayoutPoint{at.x - 1, at.y - 1}, m_captionMaxWidth,
+                            whole);
 }
 
-void UIButton::Paint(const Painter& painter)
+void UIButton::PaintRect(const Painter& painter)
 {
     if (!painter.Surface())
         return;
@@ -180,11 +176,10 @@ void UIButton::Paint(const Painter& painter)
     DrawCaption(painter);
 }
 
-void UIButton::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIButton::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const Painter painter = WholePainter(surface, originX, originY);
     DrawImagePart(painter, nullptr);
     DrawCaption(painter);
 }

@@ -20,8 +20,8 @@ public:
              const ImageCell* disabled = nullptr);
 
     void Invalidate() override;
-    void Paint(const Painter& painter) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void PaintRect(const Painter& painter) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
     // Missing images default to the normal one; a normal image brings the built size back.

@@ -40,38 +40,34 @@ void UICheckBoxHL::SetState(uint16_t state)
     Invalidate();
 }
 
-void UICheckBoxHL::Paint(const Painter& painter)
+void UICheckBoxHL::PaintRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!painter.Surface())
         return;
     const Rect r = GetRect();
-    const int32_t x = painter.Origin().x;
-    const int32_t y = painter.Origin().y;
     if (IsFocused())
-        surface->FillRect(Rect{x, y, r.w, r.h}, kFocusFill);
+        painter.FillRect(Rect{0, 0, r.w, r.h}, kFocusFill);
     const ImageCell* left = m_state == 0 ? m_imageA : m_imageB;
     const ImageCell* right = m_state == 0 ? m_imageB : m_imageA;
     // The second option stands at the middle, unless the first label runs past it: then it
     // follows that label, so neither choice hides the other's text.
-    int32_t rightX = x + r.w / 2;
-    m_label1X = int16_t(x + CellWidth(m_imageB));
+    int32_t rightX = r.w / 2;
+    const int32_t label1X = CellWidth(m_imageB);
     plat::Size first{};
     if (!m_label1.empty() &&
-        surface->MeasureText(m_label1.c_str(), 0, uint32_t(m_label1.size()), &kLabelStyle, &first))
-        rightX = std::max(rightX, m_label1X + first.cx + kLabelGap);
-    DrawCellAt(surface, left, m_mask, x, y);
-    DrawCellAt(surface, right, m_mask, rightX, y);
-    m_secondX = int16_t(rightX - x);
-    m_label2X = int16_t(rightX + CellWidth(m_imageA));
-    surface->DrawString(m_label1X, y + kLabelTop, m_label1.c_str(), &kLabelStyle);
-    surface->DrawString(m_label2X, y + kLabelTop, m_label2.c_str(), &kLabelStyle);
+        painter.MeasureText(m_label1.c_str(), 0, uint32_t(m_label1.size()), &kLabelStyle, &first))
+        rightX = std::max(rightX, label1X + first.cx + kLabelGap);
+    DrawCellAt(painter, left, m_mask, 0, 0);
+    DrawCellAt(painter, right, m_mask, rightX, 0);
+    m_secondX = int16_t(rightX);
+    painter.DrawString(label1X, kLabelTop, m_label1.c_str(), &kLabelStyle);
+    painter.DrawString(rightX + CellWidth(m_imageA), kLabelTop, m_label2.c_str(), &kLabelStyle);
 }
 
 // A full repaint of the board shows the toggle as its partial repaint does.
-void UICheckBoxHL::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UICheckBoxHL::Draw(const Painter& painter)
 {
-    Paint(WholePainter(surface, originX, originY));
+    PaintRect(painter);
 }
 
 void UICheckBoxHL::ChangeState(uint16_t state)

@@ -12,8 +12,8 @@ class UICheckBoxHL : public UIBase {
 public:
     UICheckBoxHL(uint32_t id, int32_t w, int32_t h);
 
-    void Paint(const Painter& painter) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void PaintRect(const Painter& painter) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
     // Labels are copied.
@@ -34,7 +34,5 @@ private:
     std::u16string m_label1;
     std::u16string m_label2;
     uint16_t m_state = 0;
-    int16_t m_label1X = 0;
-    int16_t m_label2X = 0;
     int16_t m_secondX = -1;  // where the second option starts in the control; -1 before a paint: the middle
 };

@@ -76,41 +76,38 @@ void UIFlash::Animate()
     Invalidate();
 }
 
-void UIFlash::DrawCaptionFrame(KVScreenImage* surface, int32_t x, int32_t y)
+void UIFlash::DrawCaptionFrame(const Painter& painter, int32_t y)
 {
     if (m_frame > 3)
         m_frame = 0;
-    surface->DrawSpriteMaskedAt(m_frames[m_frame], m_framesMask, x, y);
+    painter.DrawSpriteMaskedAt(m_frames[m_frame], m_framesMask, 0, y);
     if (m_caption.empty())
         return;
     if (m_maxWidth <= 0) {
-        surface->DrawString(x + kCaptionLeft, y, m_caption.c_str(), &m_captionStyle);
+        painter.DrawString(kCaptionLeft, y, m_caption.c_str(), &m_captionStyle);
         return;
     }
     const int32_t room = m_maxWidth - kCaptionLeft;
-    const Rect clip{x + kCaptionLeft, y, room, kHeight};
-    DrawTextFit(surface, &m_captionStyle, m_caption.c_str(), LayoutPoint{x + kCaptionLeft, y}, room, clip);
+    const Rect clip{kCaptionLeft, y, room, kHeight};
+    painter.DrawTextFit(&m_captionStyle, m_caption.c_str(), LayoutPoint{kCaptionLeft, y}, room, clip);
 }
 
-void UIFlash::DrawMaskedFrame(KVScreenImage* surface, int32_t x, int32_t y)
+void UIFlash::DrawMaskedFrame(const Painter& painter, int32_t y)
 {
     if (m_frame > 5)
         m_frame = 0;
     const ImageCell* mask = m_frame == 4 ? m_masks[1] : m_frame == 5 ? m_masks[2] : m_masks[0];
-    surface->DrawSpriteMaskedAt(m_maskedFrames[m_frame], mask, x, y);
+    painter.DrawSpriteMaskedAt(m_maskedFrames[m_frame], mask, 0, y);
 }
 
-void UIFlash::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIFlash::Draw(const Painter& painter)
 {
-    if (!m_running || !surface)
+    if (!m_running || !painter.Surface())
         return;
-    const Rect r = GetRect();
-    const int32_t x = originX + r.x;
-    const int32_t y = originY + r.y + kPictureTop;
     if (m_mode == kFramesWithCaption)
-        DrawCaptionFrame(surface, x, y);
+        DrawCaptionFrame(painter, kPictureTop);
     else
-        DrawMaskedFrame(surface, x, y);
+        DrawMaskedFrame(painter, kPictureTop);
     // One frame further per paint; a paint comes once per timer step.
     ++m_frame;
 }

@@ -18,8 +18,7 @@ public:
 
     UIFlash(uint32_t mode, uint32_t interval);
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
     // A non-NULL text replaces the caption and resizes the indicator to it.
@@ -37,8 +36,9 @@ public:
 
 private:
     void FitToCaption();
-    void DrawCaptionFrame(KVScreenImage* surface, int32_t x, int32_t y);
-    void DrawMaskedFrame(KVScreenImage* surface, int32_t x, int32_t y);
+    // The frame with its top at y in the control.
+    void DrawCaptionFrame(const Painter& painter, int32_t y);
+    void DrawMaskedFrame(const Painter& painter, int32_t y);
 
     const ImageCell* m_frames[4] = {};
     const ImageCell* m_framesMask = nullptr;

@@ -39,15 +39,17 @@ void UIHint::SetText(const UISize* size, const char16_t* title, const char16_t* 
     Invalidate();
 }
 
-void UIHint::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIHint::Draw(const Painter& painter)
 {
-    if (m_text.empty() || !surface)
+    if (m_text.empty() || !painter.Surface())
         return;
     const Rect r = GetRect();
-    m_drawn = Rect{originX + r.x, originY + r.y, r.w, r.h};
-    surface->FillRoundRect(m_drawn, kCorner, kCorner, kFill);
-    surface->DrawRoundRect(m_drawn, kCorner, kCorner, kOutline);
+    const Rect box{0, 0, r.w, r.h};
+    m_drawn = painter.OnSurface(box);
+    painter.FillRoundRect(box, kCorner, kCorner, kFill);
+    painter.DrawRoundRect(box, kCorner, kCorner, kOutline);
     // Every line keeps the margin inside the outline, not only the first.
-    const Rect inside{m_drawn.x + kTextLeft, m_drawn.y, m_drawn.w - 2 * kTextLeft, m_drawn.h};
-    DrawWrappedText(nullptr, surface, inside, &kTextStyle, 0, m_text.c_str(), nullptr, 0, 0, -1, 0, kTextTop, nullptr);
+    const Rect inside{kTextLeft, 0, r.w - 2 * kTextLeft, r.h};
+    DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(inside), &kTextStyle, 0, m_text.c_str(), nullptr, 0,
+                    0, -1, 0, kTextTop, nullptr);
 }

@@ -17,8 +17,7 @@ public:
 
     UIHint(int32_t w, int32_t h, const char16_t* title = nullptr, const char16_t* text = nullptr);
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 1; }
 
     // A given size resizes; the text becomes title, line break, text; then a repaint.

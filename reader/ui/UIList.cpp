@@ -368,27 +368,27 @@ Rect UIList::IconRect(int32_t x, int32_t y) const
     return Rect{left, y + kIconTop, iconW, int32_t(m_iconH)};
 }
 
-void UIList::DrawSelection(KVScreenImage* surface, int32_t x, int32_t y) const
+void UIList::DrawSelection(const Painter& painter, int32_t x, int32_t y) const
 {
     if (m_layout == kIconLeft) {
         if (HasSelectionFill())
-            surface->FillRect(Rect{x - int32_t(m_indent), y, GetRect().w, m_itemHeight}, SelectionFill());
+            painter.FillRect(Rect{x - int32_t(m_indent), y, GetRect().w, m_itemHeight}, SelectionFill());
         return;
     }
     const int32_t dx = int32_t(m_marginX), dy = int32_t(m_marginY);
     const Rect icon = IconRect(x, y);
     const Rect once{icon.x - dx, icon.y - dy, icon.w + 2 * dx, icon.h + 2 * dy};
     if (m_frameMode && HasSelectionFill())
-        surface->FillRect(once, SelectionFill());
+        painter.FillRect(once, SelectionFill());
     if (IsFocused()) {
         const Rect twice{once.x - dx, once.y - dy, once.w + 2 * dx, once.h + 2 * dy};
-        surface->DrawRoundRect(twice, kOutlineCorner, kOutlineCorner, m_outlineColour);
+        painter.DrawRoundRect(twice, kOutlineCorner, kOutlineCorner, m_outlineColour);
     } else if (m_frameMode == 0 && m_highlightUnfocused) {
-        surface->DrawRoundRect(once, kOutlineCorner, kOutlineCorner, m_unfocusedColour);
+        painter.DrawRoundRect(once, kOutlineCorner, kOutlineCorner, m_unfocusedColour);
     }
 }
 
-void UIList::DrawIcon(KVScreenImage* surface, const Item& item, int32_t x, int32_t y) const
+void UIList::DrawIcon(const Painter& painter, const Item& item, int32_t x, int32_t y) const
 {
     const bool first = item.data || !item.image2;
     const ImageCell* image = first ? item.image : item.image2;
@@ -399,21 +399,21 @@ void UIList::DrawIcon(KVScreenImage* surface, const Item& item, int32_t x, int32
     if (m_layout == kIconLeft)
         at = Rect{x, y + (m_itemHeight - int32_t(m_iconH)) / 2, int32_t(m_iconW), int32_t(m_iconH)};
     if (mask)
-        DrawCellAt(surface, image, mask, at.x, at.y);
+        DrawCellAt(painter, image, mask, at.x, at.y);
     else
-        surface->DrawSpriteStretched(image, at, nullptr);
+        painter.DrawSpriteStretched(image, at, nullptr);
 }
 
-void UIList::DrawTexts(KVScreenImage* surface, const Item& item, int32_t x, int32_t y) const
+void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const
 {
-    const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
+    const Rect whole = painter.SurfaceArea();
     const int32_t size = m_textStyle.size;
     LayoutPoint at{x + int32_t(m_iconW), y + kTextTop};
     if (m_layout == kIconAbove) {
         at.y = y + kIconTop + int32_t(m_iconH) + 2 * int32_t(m_marginY);
         plat::Size measured;
         const char16_t* text = TextOf(item.text);
-        if (text && surface->MeasureText(text, 0, uint32_t(item.text->size()), &m_textStyle, &measured)) {
+        if (text && painter.MeasureText(text, 0, uint32_t(item.text->size()), &m_textStyle, &measured)) {
             const int32_t width = std::min<int32_t>(measured.cx, GetRect().w);
             at.x = x + (GetRect().w - width) / 2;
         } else {
@@ -427,37 +427,39 @@ void UIList::DrawTexts(KVScreenImage* surface, const Item& item, int32_t x, int3
         // next one (with the whole padding that is the usual kTextTop).
         at.y = y + std::max<int32_t>(0, (m_itemHeight - size) / 2);
     }
-    DrawTextFit(surface, &m_textStyle, TextOf(item.text), at, int32_t(m_textWidth), whole);
+    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, int32_t(m_textWidth), whole);
     const LayoutPoint second{at.x + int32_t(m_textWidth) + kText2Gap, at.y};
-    DrawTextFit(surface, &m_textStyle, TextOf(item.text2), second, int32_t(m_text2Width), whole);
+    painter.DrawTextFit(&m_textStyle, TextOf(item.text2), second, int32_t(m_text2Width), whole);
 }
 
-void UIList::DrawRow(KVScreenImage* surface, const Item& item, int index, int32_t x, int32_t y) const
+void UIList::DrawRow(const Painter& painter, const Item& item, int index, int32_t x, int32_t y) const
 {
     if (index == m_selection)
-        DrawSelection(surface, x, y);
-    DrawIcon(surface, item, x, y);
-    DrawTexts(surface, item, x, y);
+        DrawSelection(painter, x, y);
+    DrawIcon(painter, item, x, y);
+    DrawTexts(painter, item, x, y);
 }
 
-void UIList::PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t, int32_t clipY, int32_t,
-                       int32_t clipH)
+void UIList::DrawRows(const Painter& painter, int32_t clipY, int32_t clipH) const
 {
-    if (!surface)
-        return;
-    const Rect r = GetRect();
     const int32_t last = std::min<int32_t>(m_firstVisible + m_rowsPerPage, GetItemCount());
     for (int32_t i = std::max<int32_t>(m_firstVisible, 0); i < last; ++i) {
         const int32_t top = (i - m_firstVisible) * m_itemHeight;
         // Rows outside the clip's vertical span keep their pixels.
         if (top + m_itemHeight <= clipY || top >= clipY + clipH)
             continue;
-        DrawRow(surface, *m_items[size_t(i)], i, originX + r.x + int32_t(m_indent), originY + r.y + top);
+        DrawRow(painter, *m_items[size_t(i)], i, int32_t(m_indent), top);
     }
 }
 
-void UIList::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIList::PaintRect(const Painter& painter)
 {
-    const Rect r = GetRect();
-    PaintRect(surface, originX, originY, 0, 0, r.w, r.h);
+    if (painter.Surface())
+        DrawRows(painter, painter.Clip().y, painter.Clip().h);
+}
+
+void UIList::Draw(const Painter& painter)
+{
+    if (painter.Surface())
+        DrawRows(painter, 0, GetRect().h);
 }

@@ -22,9 +22,9 @@ public:
     ~UIList() override;
 
     void Invalidate() override;
-    void PaintRect(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                   int32_t clipW, int32_t clipH) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    // Only the rows inside the clip's vertical span are drawn.
+    void PaintRect(const Painter& painter) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;
 
@@ -102,11 +102,14 @@ private:
     int HandlePenUp(int32_t x, int32_t y);
     // The list rectangle on the surface, widened by the margins in layout 1.
     void InvalidateListArea();
-    void DrawRow(KVScreenImage* surface, const Item& item, int index, int32_t x, int32_t y) const;
-    void DrawSelection(KVScreenImage* surface, int32_t x, int32_t y) const;
+    // The rows of the page that meet the band from clipY, clipH high (list coordinates).
+    void DrawRows(const Painter& painter, int32_t clipY, int32_t clipH) const;
+    // A row's content starts at (x, y) in the list.
+    void DrawRow(const Painter& painter, const Item& item, int index, int32_t x, int32_t y) const;
+    void DrawSelection(const Painter& painter, int32_t x, int32_t y) const;
     Rect IconRect(int32_t x, int32_t y) const;
-    void DrawIcon(KVScreenImage* surface, const Item& item, int32_t x, int32_t y) const;
-    void DrawTexts(KVScreenImage* surface, const Item& item, int32_t x, int32_t y) const;
+    void DrawIcon(const Painter& painter, const Item& item, int32_t x, int32_t y) const;
+    void DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const;
     uint32_t SelectionFill() const;
     int HasSelectionFill() const;
 

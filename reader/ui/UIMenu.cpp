@@ -139,38 +139,38 @@ int UIMenu::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
     return 0;
 }
 
-void UIMenu::DrawTiles(KVScreenImage* surface, int32_t x, int32_t y, bool selected) const
+void UIMenu::DrawTiles(const Painter& painter, int32_t y, bool selected) const
 {
     const ImageCell* tile = selected ? m_middleSelected : m_middleNormal;
     const int32_t step = CellWidth(m_middleNormal);
     if (!tile || step <= 0)
         return;
-    const int32_t right = x + int32_t(m_width);
-    for (int32_t at = x; at < right; at += step) {
+    const int32_t right = int32_t(m_width);
+    for (int32_t at = 0; at < right; at += step) {
         // The last tile is cut at the menu's right edge.
         const int32_t w = std::min(step, right - at);
         const ImageCell piece{tile->image, tile->x, tile->y, std::min(w, CellWidth(tile)), CellHeight(tile)};
-        surface->DrawSpriteStretched(&piece, Rect{at, y, piece.width, int32_t(m_itemHeight)}, nullptr);
+        painter.DrawSpriteStretched(&piece, Rect{at, y, piece.width, int32_t(m_itemHeight)}, nullptr);
     }
 }
 
-void UIMenu::DrawItemText(KVScreenImage* surface, int index, int32_t x, int32_t y, bool selected) const
+void UIMenu::DrawItemText(const Painter& painter, int index, int32_t y, bool selected) const
 {
     const char16_t* text = m_items[size_t(index)]->text.c_str();
     plat::Size size;
-    surface->MeasureText(text, 0, uint32_t(m_items[size_t(index)]->text.size()), &m_mainStyle, &size);
-    const LayoutPoint at{x + (int32_t(m_width) - size.cx) / 2 + 1,
+    painter.MeasureText(text, 0, uint32_t(m_items[size_t(index)]->text.size()), &m_mainStyle, &size);
+    const LayoutPoint at{(int32_t(m_width) - size.cx) / 2 + 1,
                          y + (int32_t(m_itemHeight) - int32_t(m_mainStyle.size)) / 2 + 1};
-    const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
+    const Rect whole = painter.SurfaceArea();
     const TextStyle& shadow = selected ? m_currentShadowStyle : m_shadowStyle;
     // A style of size 0 stands for "none".
     if (shadow.size)
-        DrawTextFit(surface, &shadow, text, at, int32_t(m_width), whole);
+        painter.DrawTextFit(&shadow, text, at, int32_t(m_width), whole);
     if (m_mainStyle.size)
-        DrawTextFit(surface, &m_mainStyle, text, LayoutPoint{at.x - 1, at.y - 1}, int32_t(m_width), whole);
+        painter.DrawTextFit(&m_mainStyle, text, LayoutPoint{at.x - 1, at.y - 1}, int32_t(m_width), whole);
 }
 
-void UIMenu::DrawRow(KVScreenImage* surface, int index, int32_t x, int32_t y) const
+void UIMenu::DrawRow(const Painter& painter, int index, int32_t y) const
 {
     const bool selected = index == m_current && !IsDisabled(index);
     const RowLook* look = nullptr;
@@ -179,16 +179,16 @@ void UIMenu::DrawRow(KVScreenImage* surface, int index, int32_t x, int32_t y) co
     else if (index == int(m_items.size()) - 1 && m_last.normal)
         look = &m_last;
     if (look && (!selected || look->selected))
-        DrawCellAt(surface, selected ? look->selected : look->normal, selected ? look->selectedMask : look->normalMask,
-                   x, y);
+        DrawCellAt(painter, selected ? look->selected : look->normal, selected ? look->selectedMask : look->normalMask,
+                   0, y);
     else
-        DrawTiles(surface, x, y, selected);
-    DrawItemText(surface, index, x, y, selected);
+        DrawTiles(painter, y, selected);
+    DrawItemText(painter, index, y, selected);
 }
 
-void UIMenu::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIMenu::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     if (IsDisabled(m_current)) {
         const int next = NextEnabled(m_current, 1);
@@ -198,13 +198,13 @@ void UIMenu::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
     const int32_t height = int32_t(m_items.size() * m_itemHeight);
     SetSize(int32_t(m_width), height);
     const Rect r = GetRect();
-    m_drawn = Rect{originX + r.x, originY + r.y, r.w, r.h};
+    Rect outline{0, 0, r.w, r.h};
+    m_drawn = painter.OnSurface(outline);
     for (size_t i = 0; i < m_items.size(); ++i)
-        DrawRow(surface, int(i), m_drawn.x, m_drawn.y + int32_t(i * m_itemHeight));
-    Rect outline = m_drawn;
+        DrawRow(painter, int(i), int32_t(i * m_itemHeight));
     if (m_first.normal) {
         outline.y += int32_t(m_itemHeight);
         outline.h -= int32_t(m_itemHeight);
     }
-    surface->DrawRect(outline, kOutline);
+    painter.DrawRect(outline, kOutline);
 }

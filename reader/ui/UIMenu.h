@@ -32,8 +32,7 @@ public:
     UIMenu(uint32_t id, uint32_t width, uint32_t itemHeight, uint32_t command);
     ~UIMenu() override;
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     // Never reports an event consumed.
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
@@ -76,9 +75,10 @@ private:
     int NextEnabled(int from, int step) const;
     void Choose(int index);
     void Repaint() const;
-    void DrawRow(KVScreenImage* surface, int index, int32_t x, int32_t y) const;
-    void DrawTiles(KVScreenImage* surface, int32_t x, int32_t y, bool selected) const;
-    void DrawItemText(KVScreenImage* surface, int index, int32_t x, int32_t y, bool selected) const;
+    // One row with its top at y in the menu.
+    void DrawRow(const Painter& painter, int index, int32_t y) const;
+    void DrawTiles(const Painter& painter, int32_t y, bool selected) const;
+    void DrawItemText(const Painter& painter, int index, int32_t y, bool selected) const;
 
     uint32_t m_width;
     uint32_t m_itemHeight;

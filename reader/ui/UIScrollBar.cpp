@@ -194,42 +194,40 @@ int UIScrollBar::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
     }
 }
 
-void UIScrollBar::DrawThumb(KVScreenImage* surface, int32_t x, int32_t y) const
+void UIScrollBar::DrawThumb(const Painter& painter) const
 {
     const ImageCell* const* parts = m_dragging ? m_dragImages : m_images + kCapTop;
-    const int32_t left = x + m_thumb.x;
-    const int32_t top = y + m_thumb.y;
+    const int32_t left = m_thumb.x;
+    const int32_t top = m_thumb.y;
     const int32_t bottom = top + m_thumb.h - kCap;
-    DrawCellAt(surface, parts[0], nullptr, left, top);
+    DrawCellAt(painter, parts[0], nullptr, left, top);
     // Middle tiles down to the bottom cap, the last one cut to what is left.
     if (const ImageCell* tile = parts[1]) {
         const int32_t tileHeight = std::max(CellHeight(tile), 1);
         for (int32_t at = top + kCap; at < bottom; at += tileHeight) {
             const ImageCell piece{tile->image, tile->x, tile->y, CellWidth(tile), std::min(tileHeight, bottom - at)};
-            surface->DrawSprite(&piece, left, at, nullptr);
+            painter.DrawSprite(&piece, left, at, nullptr);
         }
     }
-    DrawCellAt(surface, parts[2], nullptr, left, bottom);
+    DrawCellAt(painter, parts[2], nullptr, left, bottom);
     // Three grip lines across the middle, each with a white line under it.
     const int32_t middle = top + m_thumb.h / 2 - 3;
     for (int32_t i = 0; i < 3; ++i) {
-        surface->DrawLine(left + 2, middle + 2 * i, left + kPartWidth - 2, middle + 2 * i, kGripColour);
-        surface->DrawLine(left + 2, middle + 2 * i + 1, left + kPartWidth - 2, middle + 2 * i + 1, kWhite);
+        painter.DrawLine(left + 2, middle + 2 * i, left + kPartWidth - 2, middle + 2 * i, kGripColour);
+        painter.DrawLine(left + 2, middle + 2 * i + 1, left + kPartWidth - 2, middle + 2 * i + 1, kWhite);
     }
 }
 
-void UIScrollBar::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIScrollBar::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     Layout();
     const Rect r = GetRect();
-    const int32_t x = originX + r.x;
-    const int32_t y = originY + r.y;
-    surface->FillRect(Rect{x, y, r.w, r.h}, kWhite);
-    surface->DrawLine(x, y, x, y + r.h, kEdgeColour);
-    DrawCellAt(surface, m_images[m_upPressed ? kUpPressed : kUp], nullptr, x + kUpArrow.x, y + kUpArrow.y);
+    painter.FillRect(Rect{0, 0, r.w, r.h}, kWhite);
+    painter.DrawLine(0, 0, 0, r.h, kEdgeColour);
+    DrawCellAt(painter, m_images[m_upPressed ? kUpPressed : kUp], nullptr, kUpArrow.x, kUpArrow.y);
     const Rect down = DownArrow(r.h);
-    DrawCellAt(surface, m_images[m_downPressed ? kDownPressed : kDown], nullptr, x + down.x, y + down.y);
-    DrawThumb(surface, x, y);
+    DrawCellAt(painter, m_images[m_downPressed ? kDownPressed : kDown], nullptr, down.x, down.y);
+    DrawThumb(painter);
 }

@@ -16,8 +16,7 @@ public:
 
     UIScrollBar(uint32_t id, uint16_t min, uint16_t max);
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
     // The control whose id the position reports carry; the bar itself is refused.
@@ -46,7 +45,7 @@ private:
     void ReportPosition();
     int HandlePenDown(int32_t x, int32_t y);
     int HandleDrag(int32_t y);
-    void DrawThumb(KVScreenImage* surface, int32_t x, int32_t y) const;
+    void DrawThumb(const Painter& painter) const;
 
     Rect m_thumb;
     uint16_t m_min;

@@ -6,7 +6,7 @@ UIStatic::UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h) : UI
     InitEnabled(0);
 }
 
-void UIStatic::Paint(const Painter& painter)
+void UIStatic::PaintRect(const Painter& painter)
 {
     if (!m_inner)
         return;
@@ -14,8 +14,12 @@ void UIStatic::Paint(const Painter& painter)
     m_inner->ShowRect(painter);
 }
 
-void UIStatic::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIStatic::Draw(const Painter& painter)
 {
-    if (m_inner)
-        m_inner->Show(surface, originX, originY);
+    if (!m_inner)
+        return;
+    // The page's whole paint still takes the place of the board the control stands on.
+    const Rect r = GetRect();
+    const Painter board = painter.Into(Rect{-r.x, -r.y, r.w, r.h});
+    m_inner->Show(board.Surface(), board.Origin().x, board.Origin().y);
 }

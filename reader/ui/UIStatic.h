@@ -9,8 +9,8 @@ class UIStatic : public UIBase {
 public:
     UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h);
 
-    void Paint(const Painter& painter) override;
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void PaintRect(const Painter& painter) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
 private:

@@ -55,32 +55,32 @@ void UIStatus::SetStyles(const UIStatusStyles* pair)
     SetValueStyle(&pair->value);
 }
 
-LayoutPoint UIStatus::DrawPart(KVScreenImage* surface, const Rect& area, const TextStyle& style, const char16_t* text,
+LayoutPoint UIStatus::DrawPart(const Painter& painter, const Rect& area, const TextStyle& style, const char16_t* text,
                                LayoutPoint position) const
 {
     if (!text)
         return position;
     uint32_t consumed = 0;
     LayoutPoint next;
-    DrawWrappedText(&next, surface, area, &style, 0, text, &consumed, 0, 0, m_lineSpacing, position.x, position.y,
-                    nullptr);
+    DrawWrappedText(&next, painter.Surface(), painter.OnSurface(area), &style, 0, text, &consumed, 0, 0, m_lineSpacing,
+                    position.x, position.y, nullptr);
     // The gap parts items on one line; a text that ended its line leaves none.
     if (consumed && next.x > 0)
         next.x += 8 * int32_t(style.size) / 5;
     return next;
 }
 
-void UIStatus::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIStatus::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const Rect r = GetRect();
-    const Rect area{originX + r.x, originY + r.y, r.w, r.h};
+    const Rect area{0, 0, r.w, r.h};
     LayoutPoint position;
     for (int16_t i = 0; i < m_count; ++i) {
         if (m_itemPerLine && i > 0 && position.x > 0)
-            position = DrawPart(surface, area, m_labelStyle, u"\r\n", position);
-        position = DrawPart(surface, area, m_labelStyle, m_labels[i], position);
-        position = DrawPart(surface, area, m_valueStyle, m_values[i], position);
+            position = DrawPart(painter, area, m_labelStyle, u"\r\n", position);
+        position = DrawPart(painter, area, m_labelStyle, m_labels[i], position);
+        position = DrawPart(painter, area, m_valueStyle, m_values[i], position);
     }
 }

@@ -22,8 +22,7 @@ public:
 
     UIStatus(int32_t w, int32_t h);
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
     // The new index, or -1 when the line is full.
@@ -45,7 +44,7 @@ public:
 
 private:
     // Draws one text from position; answers where the next one starts.
-    LayoutPoint DrawPart(KVScreenImage* surface, const Rect& area, const TextStyle& style, const char16_t* text,
+    LayoutPoint DrawPart(const Painter& painter, const Rect& area, const TextStyle& style, const char16_t* text,
                          LayoutPoint position) const;
 
     const char16_t* m_values[kMaxItems] = {};

@@ -273,10 +273,10 @@ int UITree::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)
 
 // ---- drawing ------------------------------------------------------------------------------
 
-void UITree::DrawRow(KVScreenImage* surface, const Row& row, int32_t x, int32_t top, bool onPath, bool inBranch) const
+void UITree::DrawRow(const Painter& painter, const Row& row, int32_t top, bool onPath, bool inBranch) const
 {
     const Rect r = GetRect();
-    const Rect slot{x + 1, top, r.w - 2, RowPitch()};
+    const Rect slot{1, top, r.w - 2, RowPitch()};
     const bool focused = IsFocused() != 0;
     uint32_t fill = 0;
     if (focused && onPath)
@@ -284,34 +284,32 @@ void UITree::DrawRow(KVScreenImage* surface, const Row& row, int32_t x, int32_t 
     else if (!focused && inBranch && IsRemembered())
         fill = m_branchFill;
     if (!IsNoColour(fill))
-        surface->FillRect(slot, fill);
+        painter.FillRect(slot, fill);
     const int32_t indent = Indent(row.depth);
     const int32_t band = top + m_rowGap / 2;
     if (row.node->GetChildCount()) {
         const bool open = row.node->IsExpanded() != 0;
         const ImageCell* icon = open ? m_expandedIcon : m_collapsedIcon;
-        DrawCellAt(surface, icon, open ? m_expandedMask : m_collapsedMask, x + indent,
+        DrawCellAt(painter, icon, open ? m_expandedMask : m_collapsedMask, indent,
                    band + (int32_t(m_rowHeight) - CellHeight(icon)) / 2);
     }
     const TextStyle style = StyleInColour(TextStyle{m_rowHeight, 0, 0, 0, 0, 0},
                                           focused && onPath ? m_currentText : m_ordinaryText);
-    const Rect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
-    DrawTextFit(surface, &style, row.node->GetName(), LayoutPoint{x + indent + int32_t(m_indentStep), band},
-                r.w - indent, whole);
+    painter.DrawTextFit(&style, row.node->GetName(), LayoutPoint{indent + int32_t(m_indentStep), band}, r.w - indent,
+                        painter.SurfaceArea());
 }
 
-void UITree::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UITree::Draw(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const Rect r = GetRect();
-    const int32_t x = originX + r.x;
-    const int32_t bottom = originY + r.y + r.h;
+    const int32_t bottom = r.h;
     std::vector<Row> rows;
     ListRows(m_root.get(), -1, 0, &rows);
     const std::vector<const TreeNode*> path = CurrentPath();
     const int currentTop = m_root->GetCursor();
-    int32_t top = originY + r.y + m_rowGap / 2;
+    int32_t top = m_rowGap / 2;
     int32_t branchTop = -1, branchBottom = -1;
     for (const Row& row : rows) {
         // A row that would reach below the tree ends the drawing.
@@ -320,7 +318,7 @@ void UITree::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
         const bool onPath = std::find(path.begin(), path.end(), row.node) != path.end();
         const int topIndex = row.depth == 0 ? int(row.index) : TopIndexOf(rows, row);
         const bool inBranch = topIndex == currentTop;
-        DrawRow(surface, row, x, top, onPath, inBranch);
+        DrawRow(painter, row, top, onPath, inBranch);
         if (inBranch) {
             branchTop = branchTop < 0 ? top : branchTop;
             branchBottom = top + RowPitch();
@@ -328,8 +326,8 @@ void UITree::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
         top += RowPitch();
     }
     if (IsFocused() && branchTop >= 0 && !IsNoColour(m_focusOutline))
-        surface->DrawRoundRect(Rect{x + 1, branchTop, r.w - 2, branchBottom - branchTop}, int32_t(m_radius),
-                               int32_t(m_radius), m_focusOutline);
+        painter.DrawRoundRect(Rect{1, branchTop, r.w - 2, branchBottom - branchTop}, int32_t(m_radius),
+                              int32_t(m_radius), m_focusOutline);
 }
 
 int UITree::TopIndexOf(const std::vector<Row>& rows, const Row& row)

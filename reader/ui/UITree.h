@@ -18,8 +18,7 @@ public:
     UITree(uint32_t id, int32_t w, int32_t h, uint8_t oneBranch);
     ~UITree() override;
 
-    void Paint(const Painter& painter) override { PaintByDraw(painter); }
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;
 
@@ -65,7 +64,7 @@ private:
     int KeyDown(TreeNode* top);
     void Activate();
     int Tap(int32_t y);
-    void DrawRow(KVScreenImage* surface, const Row& row, int32_t x, int32_t top, bool onPath, bool inBranch) const;
+    void DrawRow(const Painter& painter, const Row& row, int32_t top, bool onPath, bool inBranch) const;
 
     static constexpr int32_t kFirstIndent = 5;
 

@@ -42,8 +42,8 @@ struct RoutedEvent {
 class RecordingControl : public UIBase {
 public:
     RecordingControl() { SetSize(240, 320); }
-    void PaintRect(KVScreenImage*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void Draw(KVScreenImage*, int32_t, int32_t) override {}
+    void PaintRect(const Painter&) override {}
+    void Draw(const Painter&) override {}
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override
     {
         events.push_back(RoutedEvent{code, p1, p2, tick});

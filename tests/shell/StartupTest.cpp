@@ -239,7 +239,7 @@ UIBoard* RecordShownThenPaint(int mode, int flag)
 {
     g_shownAtFirstScreen = *plat::GetWindowSurface(GetMainWindow());
     auto* board = new StandInUserReg(mode, flag);
-    board->Draw(KVScreenImage::GetBackBuffer(), 0, 0);
+    board->Draw(board->WholePainter(KVScreenImage::GetBackBuffer()));
     AppController::Instance().FlushAll();
     return board;
 }

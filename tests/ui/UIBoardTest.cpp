@@ -289,13 +289,13 @@ TEST_F(UiTest, DrawFillsBackgroundExceptBlackAndDrawsModalLast)
     UIBoard black(1, 30, 30, 0, 0), red(2, 30, 30, MakeColour(200, 0, 0), 0);
     black.SetScreen(Surface());
     red.SetScreen(Surface());
-    black.Draw(Surface(), 0, 0);
+    black.Draw(black.WholePainter(Surface()));
     EXPECT_EQ(PixelAt(5, 5), kPaper);
     red.SetPosition(40, 0);
     ProbeControl hidden(1, 5, 5, MakeColour(0, 0, 9));
     hidden.SetVisible(0, 0);
     red.AddModalChild(2, 2, &hidden);  // the modal child is drawn even when hidden
-    red.Draw(Surface(), 0, 0);
+    red.Draw(red.WholePainter(Surface()));
     EXPECT_EQ(PixelAt(45, 25), MakeColour(200, 0, 0));
     EXPECT_EQ(PixelAt(43, 3), MakeColour(0, 0, 9));
     TakePosted();
@@ -343,7 +343,7 @@ namespace {
 class PainterProbe : public ProbeControl {
 public:
     using ProbeControl::ProbeControl;
-    void Paint(const Painter& painter) override
+    void PaintRect(const Painter& painter) override
     {
         origins.push_back(painter.Origin());
         clips.push_back(painter.Clip());
@@ -355,8 +355,8 @@ public:
 }  // namespace
 
 // Boards hand each child a painter moved to the child's corner through every level of
-// nesting; a control of either paint form gets the same clip in its own coordinates and
-// paints the same place of the screen.
+// nesting; each control gets the same clip in its own coordinates and paints the same
+// place of the screen.
 TEST_F(UiTest, NestedBoardsHandEachChildAPainterMovedToIt)
 {
     struct Case {

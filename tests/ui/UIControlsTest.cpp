@@ -29,15 +29,15 @@ protected:
 
 TEST_F(ButtonTest, EachStateDrawsItsImageAndFocusShiftsLeft)
 {
-    m_button.Draw(Surface(), 0, 0);
+    m_button.Draw(m_button.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(200), 50, 100));
     m_button.SetFocus(1);
     Paper();
-    m_button.Draw(Surface(), 0, 0);
+    m_button.Draw(m_button.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(243), 46, 100));
     m_button.SetEnabled(0);
     Paper();
-    m_button.Draw(Surface(), 0, 0);
+    m_button.Draw(m_button.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(273), 50, 100));
 }
 
@@ -46,7 +46,7 @@ TEST_F(ButtonTest, MissingStateImagesDefaultToNormalAndCaptionOnlyButtonHasNoSiz
     UIButton plain(3, 42, 21, 1, Cell(200));
     plain.SetFocus(1);
     plain.SetEnabled(0);
-    plain.Draw(Surface(), 0, 0);
+    plain.Draw(plain.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(200), 0, 0));
     UIButton caption(4, 42, 21, 1, nullptr);
     EXPECT_EQ(caption.GetRect(), (Rect{0, 0, 0, 0}));
@@ -69,7 +69,7 @@ TEST_F(ButtonTest, RepaintCoversTheShiftedFocusImage)
 
 TEST_F(ButtonTest, PartialRepaintCopiesOnlyTheClippedPart)
 {
-    m_button.PaintRect(Surface(), 0, 0, 10, 5, 8, 4);
+    m_button.PaintRect(PainterOf(m_button, Surface(), Rect{10, 5, 8, 4}));
     const plat::Surface& sheet = Cell(200)->image->GetDecoded()->GetBitmap();
     EXPECT_EQ(Surface()->GetSurface()->PixelAt(60, 105), sheet.PixelAt(Cell(200)->x + 10, Cell(200)->y + 5));
     EXPECT_EQ(PixelAt(59, 105), kPaper);
@@ -107,16 +107,16 @@ TEST_F(ButtonTest, CaptionTakesTheColourOfTheState)
     const uint32_t focused = kRed, disabled = kBlue;
     button.SetCaptionColours(&focused, nullptr, nullptr, &disabled);  // normal stays the focused one
     const Rect area{0, 0, 80, 20};
-    button.Draw(Surface(), 0, 0);
+    button.Draw(button.WholePainter(Surface()));
     EXPECT_GE(ColumnsOf(kRed, area).first, 0);
     Paper();
     button.SetEnabled(0);
-    button.Draw(Surface(), 0, 0);
+    button.Draw(button.WholePainter(Surface()));
     EXPECT_EQ(ColumnsOf(kRed, area).first, -1);
     EXPECT_GE(ColumnsOf(kBlue, area).first, 0);
     Paper();
     button.SetCaptionMaxWidth(1);  // not even one character fits
-    button.Draw(Surface(), 0, 0);
+    button.Draw(button.WholePainter(Surface()));
     EXPECT_EQ(ColumnsOf(kBlue, area).first, -1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(ButtonTest, EmbossDrawsTheCaptionAgainUpAndLeft)
     button.SetCaptionColours(&normal, nullptr, nullptr, nullptr);
     const TextStyle emboss{13, 0, 0, 0, 200, 0};
     button.SetCaptionEmbossStyle(&emboss);
-    button.Draw(Surface(), 10, 10);
+    button.Draw(PainterOf(button, Surface(), 10, 10));
     const Rect area{0, 0, 120, 50};
     EXPECT_EQ(ColumnsOf(kBlue, area).first + 1, ColumnsOf(kRed, area).first);
 }
@@ -180,13 +180,13 @@ TEST_F(ToggleTest, KeysToggleOrReport)
 
 TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
 {
-    m_toggle.Draw(Surface(), 0, 0);
+    m_toggle.Draw(m_toggle.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(229), 60, 10));
     m_toggle.SetState(1);
     m_toggle.SetFocus(1);
     Paper();
-    m_toggle.PaintRect(Surface(), 0, 0, 0, 0, 1, 1);  // the clip is not looked at
+    m_toggle.PaintRect(PainterOf(m_toggle, Surface(), Rect{0, 0, 1, 1}));  // the clip is not looked at
     EXPECT_TRUE(ShowsCell(Cell(229), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(227), 60, 10));
     EXPECT_EQ(PixelAt(109, 25), MakeColour(132, 188, 255));
@@ -206,7 +206,7 @@ TEST_F(ToggleTest, ALongFirstLabelPushesTheSecondOptionPastIt)
     ASSERT_TRUE(Surface()->MeasureText(wide.c_str(), 0, uint32_t(wide.size()), &style, &size));
     const int32_t labelEnd = 10 + Cell(229)->width + size.cx;
     ASSERT_GT(labelEnd, 60);
-    m_toggle.Draw(Surface(), 0, 0);
+    m_toggle.Draw(m_toggle.WholePainter(Surface()));
     EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(229), labelEnd + 2, 10));
     EXPECT_FALSE(ShowsCell(Cell(229), 60, 10));
@@ -272,7 +272,7 @@ TEST_F(ControlTest, StatusLineDrawsLabelThenValueWithAGap)
     status.AddItem(u"AB", u"C");
     status.AddItem(nullptr, u"D");  // no label: no gap for it
     m_screen.AddChild(10, 50, &status, 0, 0);
-    status.Draw(Surface(), 0, 0);
+    status.Draw(status.WholePainter(Surface()));
     const Rect area{10, 50, 200, 20};
     plat::Size label;
     Surface()->MeasureText(u"AB", 0, 2, &styles.label, &label);
@@ -307,7 +307,7 @@ TEST_F(ControlTest, StatusLineStartsALineWithoutAGap)
         if (!c.value)
             status.AddItem(nullptr, u"C");
         m_screen.AddChild(area.x, area.y, &status, 0, 0);
-        status.Draw(Surface(), 0, 0);
+        status.Draw(status.WholePainter(Surface()));
         m_screen.RemoveChild(&status, 0, 0);
         const auto value = ColumnsOf(kBlue, area);
         ASSERT_GE(value.first, 0);

@@ -137,7 +137,7 @@ TEST_F(MenuTest, PaintMovesACurrentDisabledItemForward)
 {
     m_menu->SetCurrentItem(3);
     m_menu->SetItemState(3, UIMenu::kDisabled);
-    m_menu->Draw(Surface(), 0, 0);
+    m_menu->Draw(m_menu->WholePainter(Surface()));
     EXPECT_EQ(m_menu->GetCurrentItem(), 0);
 }
 

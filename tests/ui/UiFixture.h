@@ -35,6 +35,19 @@ struct UiMessage {
     bool operator==(const UiMessage&) const = default;
 };
 
+// The painter a board whose corner is at (parentX, parentY) of the surface hands the
+// control: its whole rectangle, or the clip given in the control's coordinates.
+inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, int32_t parentX, int32_t parentY)
+{
+    const Rect r = control.GetRect();
+    return Painter(surface, LayoutPoint{parentX + r.x, parentY + r.y}, Rect{0, 0, r.w, r.h});
+}
+inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, const Rect& clip)
+{
+    const Rect r = control.GetRect();
+    return Painter(surface, LayoutPoint{r.x, r.y}, clip);
+}
+
 // A leaf control that fills its rectangle with its colour and keeps what it is handed.
 class ProbeControl : public UIBase {
 public:
@@ -44,18 +57,16 @@ public:
         SetSize(w, h);
     }
 
-    void PaintRect(KVScreenImage* surface, int32_t ox, int32_t oy, int32_t cx, int32_t cy, int32_t cw,
-                   int32_t ch) override
+    void PaintRect(const Painter& painter) override
     {
-        clips.push_back(Rect{cx, cy, cw, ch});
-        const Rect r = GetRect();
-        surface->FillRect(Rect{ox + r.x + cx, oy + r.y + cy, cw, ch}, m_colour);
+        clips.push_back(painter.Clip());
+        painter.FillRect(painter.Clip(), m_colour);
     }
-    void Draw(KVScreenImage* surface, int32_t ox, int32_t oy) override
+    void Draw(const Painter& painter) override
     {
         ++draws;
         const Rect r = GetRect();
-        surface->FillRect(Rect{ox + r.x, oy + r.y, r.w, r.h}, m_colour);
+        painter.FillRect(Rect{0, 0, r.w, r.h}, m_colour);
     }
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override
     {

@@ -21,8 +21,9 @@ PlaceholderBoard::PlaceholderBoard(uint32_t id, const char16_t* label) : UIBoard
     SetSize(w, h);
 }
 
-void PlaceholderBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
+void PlaceholderBoard::Draw(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
@@ -32,9 +33,10 @@ void PlaceholderBoard::Draw(KVScreenImage* surface, int32_t originX, int32_t ori
     layout.GetColour(&fill, kContentColour);
     layout.GetColour(&title, kTitleColour);
     const Rect r = GetRect();
-    surface->FillRect(Rect{originX + r.x, originY + r.y, r.w, r.h}, MakeColour(title.r, title.g, title.b));
+    painter.FillRect(Rect{0, 0, r.w, r.h}, MakeColour(title.r, title.g, title.b));
     surface->FillRect(content, MakeColour(fill.r, fill.g, fill.b));
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{originX, originY}, nullptr);
+    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{painter.Origin().x - r.x, painter.Origin().y - r.y},
+                    nullptr);
     TextStyle style;
     layout.GetTextStyle(&style, kLabelStyle);
     surface->DrawString(content.x + 8, 16, m_label.c_str(), &style);

@@ -11,7 +11,7 @@ class PlaceholderBoard : public UIBoard {
 public:
     PlaceholderBoard(uint32_t id, const char16_t* label);
 
-    void Draw(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 
 private:
