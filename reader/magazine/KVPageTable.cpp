@@ -71,8 +71,8 @@ int KVPageTable::ReadStored(KVMagSource& source, Stored* out)
     const uint64_t size = source.GetSize();
     const uint64_t room = size > kTableOffset ? (size - kTableOffset) / kPageEntrySize : 0;
     out->entries.resize(size_t(room < out->count ? room : out->count));
-    if (!out->entries.empty())
-        ReadEntries(source, kTableOffset, uint32_t(out->entries.size()), out->entries.data());
+    if (!out->entries.empty() && !ReadEntries(source, kTableOffset, uint32_t(out->entries.size()), out->entries.data()))
+        out->entries.clear();
     return size >= kTableOffset;
 }
 
