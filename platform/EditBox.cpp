@@ -138,16 +138,16 @@ void EditBox::Draw(Surface& target, Handle box)
         return;
     const Rect& r = info.rect;
     target.DrawRectangle(r, Pen{Color{0, 0, 0}}, Brush{Color{255, 255, 255}});
-    Rect inner{r.x + 2, r.y + 1, r.width - 4, r.height - 2};
+    Rect inner{r.x + 2, r.y + 1, r.w - 4, r.h - 2};
     BoxState state = StateOf(box);
     size_t caret = std::min(state.caret, info.text.size());
     // Scroll so that the caret stays in view.
     TextRenderer& text = TextRenderer::Instance();
     size_t first = 0;
     while (first < caret &&
-           text.Measure(std::u16string_view(info.text).substr(first, caret - first), kBoxFont).cx > inner.width - 1)
+           text.Measure(std::u16string_view(info.text).substr(first, caret - first), kBoxFont).cx > inner.w - 1)
         ++first;
-    int32_t top = inner.y + (inner.height - kBoxFont.height) / 2;
+    int32_t top = inner.y + (inner.h - kBoxFont.height) / 2;
     std::u16string_view shown = std::u16string_view(info.text).substr(first);
     text.Draw(target, inner.x, top, shown, kBoxFont, Color{0, 0, 0}, &inner);
     if (GetFocus() == box) {

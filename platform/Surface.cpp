@@ -54,7 +54,7 @@ void Surface::FillRect(const Rect& r, Color c)
 
 void Surface::Copy(int32_t x, int32_t y, const Surface& src, const Rect& srcRect)
 {
-    Blit(Rect{x, y, srcRect.width, srcRect.height}, src, srcRect, nullptr);
+    Blit(Rect{x, y, srcRect.w, srcRect.h}, src, srcRect, nullptr);
 }
 
 void Surface::StretchCopy(const Rect& dst, const Surface& src, const Rect& srcRect)
@@ -89,10 +89,10 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
         from = &snapshot;
     }
     thread_local std::vector<int32_t> columns;
-    columns.resize(size_t(clip.width));
-    int32_t firstValid = clip.width, lastValid = -1;
-    for (int32_t i = 0; i < clip.width; ++i) {
-        int64_t sx = srcRect.x + (int64_t(clip.x + i - dst.x) * srcRect.width) / dst.width;
+    columns.resize(size_t(clip.w));
+    int32_t firstValid = clip.w, lastValid = -1;
+    for (int32_t i = 0; i < clip.w; ++i) {
+        int64_t sx = srcRect.x + (int64_t(clip.x + i - dst.x) * srcRect.w) / dst.w;
         const bool valid = sx >= 0 && sx < from->m_width;
         columns[size_t(i)] = valid ? int32_t(sx) : -1;
         if (valid) {
@@ -100,9 +100,9 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
             lastValid = i;
         }
     }
-    const bool rowCopy = !key && dst.width == srcRect.width;
+    const bool rowCopy = !key && dst.w == srcRect.w;
     for (int32_t y = clip.y; y < clip.Bottom(); ++y) {
-        int64_t sy = srcRect.y + (int64_t(y - dst.y) * srcRect.height) / dst.height;
+        int64_t sy = srcRect.y + (int64_t(y - dst.y) * srcRect.h) / dst.h;
         if (sy < 0 || sy >= from->m_height || lastValid < 0)
             continue;
         const uint32_t* srow = from->Row(int32_t(sy));
@@ -129,7 +129,7 @@ void Surface::DrawRectangle(const Rect& r, const Pen& pen, const Brush& brush)
 {
     if (r.IsEmpty())
         return;
-    DrawShape(r, std::vector<int32_t>(size_t(r.height), 0), pen, brush);
+    DrawShape(r, std::vector<int32_t>(size_t(r.h), 0), pen, brush);
 }
 
 void Surface::DrawRoundRect(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight, const Pen& pen,
@@ -137,17 +137,17 @@ void Surface::DrawRoundRect(const Rect& r, int32_t ellipseWidth, int32_t ellipse
 {
     if (r.IsEmpty())
         return;
-    double rx = std::clamp(ellipseWidth, 0, r.width) / 2.0;
-    double ry = std::clamp(ellipseHeight, 0, r.height) / 2.0;
-    std::vector<int32_t> inset(size_t(r.height), 0);
+    double rx = std::clamp(ellipseWidth, 0, r.w) / 2.0;
+    double ry = std::clamp(ellipseHeight, 0, r.h) / 2.0;
+    std::vector<int32_t> inset(size_t(r.h), 0);
     if (rx > 0 && ry > 0) {
-        for (int32_t j = 0; j < r.height; ++j) {
+        for (int32_t j = 0; j < r.h; ++j) {
             double centre = j + 0.5;
             double dy = 0;
             if (centre < ry)
                 dy = ry - centre;
-            else if (centre > r.height - ry)
-                dy = centre - (r.height - ry);
+            else if (centre > r.h - ry)
+                dy = centre - (r.h - ry);
             double t = dy / ry;
             double dx = rx * std::sqrt(std::max(0.0, 1.0 - t * t));
             inset[size_t(j)] = int32_t(std::lround(rx - dx));
@@ -161,14 +161,14 @@ void Surface::DrawRoundRect(const Rect& r, int32_t ellipseWidth, int32_t ellipse
 void Surface::DrawShape(const Rect& r, const std::vector<int32_t>& inset, const Pen& pen, const Brush& brush)
 {
     auto inside = [&](int32_t j, int32_t i) {
-        if (j < 0 || j >= r.height)
+        if (j < 0 || j >= r.h)
             return false;
         int32_t in = inset[size_t(j)];
-        return i >= in && i < r.width - in;
+        return i >= in && i < r.w - in;
     };
-    for (int32_t j = 0; j < r.height; ++j) {
+    for (int32_t j = 0; j < r.h; ++j) {
         int32_t in = inset[size_t(j)];
-        for (int32_t i = in; i < r.width - in; ++i) {
+        for (int32_t i = in; i < r.w - in; ++i) {
             bool edge = !inside(j - 1, i) || !inside(j + 1, i) || !inside(j, i - 1) || !inside(j, i + 1);
             if (edge && !pen.null)
                 SetPixel(r.x + i, r.y + j, pen.color);

@@ -9,11 +9,11 @@
 namespace plat {
 
 struct Rect {
-    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t x = 0, y = 0, w = 0, h = 0;
 
-    bool IsEmpty() const { return width <= 0 || height <= 0; }
-    int32_t Right() const { return x + width; }    // one past the last column
-    int32_t Bottom() const { return y + height; }  // one past the last row
+    bool IsEmpty() const { return w <= 0 || h <= 0; }
+    int32_t Right() const { return x + w; }   // one past the last column
+    int32_t Bottom() const { return y + h; }  // one past the last row
     bool Contains(int32_t px, int32_t py) const { return px >= x && py >= y && px < Right() && py < Bottom(); }
     Rect Intersect(const Rect& o) const;
     bool operator==(const Rect&) const = default;

@@ -11,6 +11,7 @@
 #include "MagazineInfo.h"
 #include "RecordFile.h"
 #include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
 
@@ -112,7 +113,7 @@ void AppController::FlushRect(int32_t x, int32_t y, int32_t width, int32_t heigh
     plat::Surface* to = m_screen ? m_screen->GetSurface() : nullptr;
     if (!from || !to)
         return;
-    to->StretchCopy(plat::Rect{x, y, width, height}, *from, plat::Rect{x, y, width, height});
+    to->StretchCopy(Rect{x, y, width, height}, *from, Rect{x, y, width, height});
 }
 
 void AppController::FlushAll()
@@ -429,7 +430,7 @@ void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
         if (id)
             ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
     if (id1 || id2)
-        ServiceHooks::PostRequest(request::kWakeUp, 0, 0, 4);
+        ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, 4);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "CVOImage.h"
 
 #include "KVFile.h"
+#include "Rect.h"
 #include "StringHelpers.h"
 #include "platform/ImageCodec.h"
 
@@ -42,8 +43,8 @@ int CVOImage::LoadMemory(const uint8_t* data, uint32_t size)
 
 int CVOImage::CopyPart(const CVOImage& from, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const plat::Rect part = plat::Rect{x, y, w, h}.Intersect(from.m_bitmap.Bounds());
-    m_bitmap.Resize(part.width, part.height);
+    const Rect part = Rect{x, y, w, h}.Intersect(from.m_bitmap.Bounds());
+    m_bitmap.Resize(part.w, part.h);
     if (part.IsEmpty())
         return 0;
     m_bitmap.Copy(0, 0, from.m_bitmap, part);
@@ -70,7 +71,7 @@ int CVOImage::Draw(plat::Surface* target, int32_t x, int32_t y, int32_t w, int32
         target->Copy(x, y, m_bitmap, m_bitmap.Bounds());
         return 1;
     }
-    target->StretchCopy(plat::Rect{x, y, w, h}, m_bitmap, plat::Rect{srcX, srcY, srcW, srcH});
+    target->StretchCopy(Rect{x, y, w, h}, m_bitmap, Rect{srcX, srcY, srcW, srcH});
     return 1;
 }
 
@@ -81,8 +82,8 @@ int CVOImage::DrawTransparent(plat::Surface* target, int32_t x, int32_t y, int32
         return 0;
     const plat::Color key =
         keyColour == kCornerKey ? m_bitmap.ColorAt(0, 0) : plat::Color::FromRef(keyColour);
-    const plat::Rect dst{x, y, w == -1 ? m_bitmap.Width() : w, h == -1 ? m_bitmap.Height() : h};
-    const plat::Rect src{srcX, srcY, srcW == -1 ? m_bitmap.Width() : srcW, srcH == -1 ? m_bitmap.Height() : srcH};
+    const Rect dst{x, y, w == -1 ? m_bitmap.Width() : w, h == -1 ? m_bitmap.Height() : h};
+    const Rect src{srcX, srcY, srcW == -1 ? m_bitmap.Width() : srcW, srcH == -1 ? m_bitmap.Height() : srcH};
     target->StretchCopyKeyed(dst, m_bitmap, src, key);
     return 1;
 }

@@ -27,11 +27,6 @@ std::unique_ptr<KVScreenImage>& ScreenHolder()
     return holder;
 }
 
-plat::Rect ToPlat(const Rect& r)
-{
-    return plat::Rect{r.x, r.y, r.w, r.h};
-}
-
 // A cell at (x, y) at its own size.
 Rect NaturalRect(const ImageCell* cell, int32_t x, int32_t y)
 {
@@ -122,7 +117,7 @@ int KVScreenImage::DrawRect(const Rect& r, uint32_t colour)
         return 0;
     SetPenColor(colour);
     SetBrush(colour, 1);
-    s->DrawRectangle(ToPlat(r), plat::Pen{plat::Color::FromRef(colour)}, plat::Brush{plat::Color{}, true});
+    s->DrawRectangle(r, plat::Pen{plat::Color::FromRef(colour)}, plat::Brush{plat::Color{}, true});
     return 1;
 }
 
@@ -132,7 +127,7 @@ int KVScreenImage::FillRect(const Rect& r, uint32_t colour)
     if (!s)
         return 0;
     SetBrush(colour, 0);
-    s->FillRect(ToPlat(r), plat::Color::FromRef(colour));
+    s->FillRect(r, plat::Color::FromRef(colour));
     return 1;
 }
 
@@ -143,7 +138,7 @@ int KVScreenImage::DrawRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH
         return 0;
     SetPenColor(colour);
     SetBrush(colour, 1);
-    s->DrawRoundRect(ToPlat(r), cornerW, cornerH, plat::Pen{plat::Color::FromRef(colour)},
+    s->DrawRoundRect(r, cornerW, cornerH, plat::Pen{plat::Color::FromRef(colour)},
                      plat::Brush{plat::Color{}, true});
     return 1;
 }
@@ -156,7 +151,7 @@ int KVScreenImage::FillRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH
     SetPenColor(colour);
     SetBrush(colour, 0);
     const plat::Color c = plat::Color::FromRef(colour);
-    s->DrawRoundRect(ToPlat(r), cornerW, cornerH, plat::Pen{c}, plat::Brush{c, false});
+    s->DrawRoundRect(r, cornerW, cornerH, plat::Pen{c}, plat::Brush{c, false});
     return 1;
 }
 
@@ -195,7 +190,7 @@ int KVScreenImage::DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t
         m_font = *font;
     m_selectedFont = m_font;
     const plat::FontSpec spec = FontFor(m_font);
-    const plat::Rect clip{x, y, kTextRightEdge - x, spec.height + kTextBottomSlack};
+    const Rect clip{x, y, kTextRightEdge - x, spec.height + kTextBottomSlack};
     if (clip.IsEmpty())
         return 1;
     plat::TextRenderer::Instance().Draw(*s, x, y, std::u16string_view(text + start, count), spec,

@@ -7,7 +7,12 @@
 #include "LayoutTable.h"
 #include "Rect.h"
 
+#include <cstdint>
+
+class KVImage;
 class KVScreenImage;
+struct ImageCell;
+struct TextStyle;
 
 class Painter {
 public:
@@ -31,6 +36,26 @@ public:
         return Painter(m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
                        Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
     }
+
+    // The surface's drawing calls in the control's coordinates. They draw where they are
+    // told, as the surface does; the clip above is what the control was asked to repaint,
+    // and a control that must stay inside it passes it on (the sprite calls take the
+    // surface's own leave-out clip unchanged).
+    int FillRect(const Rect& r, uint32_t colour) const;
+    int DrawRect(const Rect& r, uint32_t colour) const;
+    int FillRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const;
+    int DrawRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const;
+    int DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) const;
+    int DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t start, uint32_t count,
+                 const TextStyle* font) const;
+    int DrawString(int32_t x, int32_t y, const char16_t* text, const TextStyle* font) const;
+    int DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const;
+    int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source) const;
+    int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const;
+    int DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip) const;
+    int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
+                         const Rect* clip) const;
+    int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const;
 
 private:
     KVScreenImage* m_surface;

@@ -1,13 +1,6 @@
-// Rectangle in pixels: origin and size.
+// Rectangle in pixels: origin and size. The reader and the platform layer share one type.
 #pragma once
 
-#include <cstdint>
+#include "platform/Surface.h"
 
-struct Rect {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t w = 0;
-    int32_t h = 0;
-
-    bool operator==(const Rect&) const = default;
-};
+using Rect = plat::Rect;

@@ -2,6 +2,7 @@
 
 #include "SharedLists.h"
 #include "LoadListRecord.h"
+#include "WorkerRequests.h"
 
 #include <atomic>
 
@@ -10,7 +11,7 @@ namespace {
 std::atomic<ServiceHooks::LoginRequester> g_login{nullptr};
 std::atomic<ServiceHooks::TickListener> g_tick{nullptr};
 std::atomic<ServiceHooks::DownloadRecordEditor> g_editor{nullptr};
-std::atomic<ServiceHooks::RequestPoster> g_poster{nullptr};
+std::atomic<WorkerRequests*> g_worker{nullptr};
 
 }  // namespace
 
@@ -57,19 +58,14 @@ void ServiceHooks::NotifyTimerTick()
         listener();
 }
 
-void ServiceHooks::SetRequestPoster(RequestPoster poster)
+void ServiceHooks::SetWorkerRequests(WorkerRequests* worker)
 {
-    g_poster = poster;
+    g_worker = worker;
 }
 
-bool ServiceHooks::HasRequestPoster()
+WorkerRequests& ServiceHooks::Worker()
 {
-    return g_poster.load() != nullptr;
-}
-
-int ServiceHooks::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
-{
-    if (RequestPoster poster = g_poster.load())
-        return poster(code, a, b, priority);
-    return 0;
+    static WorkerRequests none;
+    WorkerRequests* worker = g_worker.load();
+    return worker ? *worker : none;
 }

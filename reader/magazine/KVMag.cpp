@@ -2,7 +2,8 @@
 
 #include "KVCatalog.h"
 #include "KVContentPage.h"
-#include "KVMagRequests.h"
+#include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "KVMemReader.h"
 #include "KVPageRecord.h"
 #include "KVScreenImage.h"
@@ -239,7 +240,7 @@ int KVMag::NextPage()
         return 0;
     // The magazine wraps around: after the last page comes page 0.
     const int32_t next = m_currentIndex == int32_t(m_pageCount) - 1 ? 0 : m_currentIndex + 1;
-    KVMagRequests::SetReadingPage(uint16_t(next));
+    ServiceHooks::Worker().SetReadingPage(uint16_t(next));
     GetPage(next, kForwards);
     return 1;
 }
@@ -251,7 +252,7 @@ int KVMag::PrevPage()
         return 0;
     GetPage(from - 1, kBackwards);
     if (m_current)
-        KVMagRequests::SetReadingPage(uint16_t(m_currentIndex));
+        ServiceHooks::Worker().SetReadingPage(uint16_t(m_currentIndex));
     return 1;
 }
 
@@ -432,7 +433,7 @@ void KVMag::RequestPages(const uint32_t* pageIds, uint32_t count)
     // A magazine known to be complete has nothing to fetch.
     if (!m_mayBeIncomplete || !pageIds || count == 0)
         return;
-    KVMagRequests::RequestPages(m_header.magazineId, pageIds, count);
+    ServiceHooks::Worker().RequestPages(m_header.magazineId, pageIds, count);
 }
 
 KVCatalog* KVMag::LoadCatalogPage(int32_t index)

@@ -13,7 +13,7 @@
 #include "KVMagDelMark.h"
 #include "KVMagMainMenu.h"
 #include "KVMagMarkMenu.h"
-#include "KVMagRequests.h"
+#include "WorkerRequests.h"
 #include "KVPage.h"
 #include "KVScreenImage.h"
 #include "LoadListRecord.h"
@@ -255,7 +255,7 @@ void KVMagShow::FindDownloadRecord()
 
 void KVMagShow::PostReadingDownload(uint32_t a, uint32_t b)
 {
-    ServiceHooks::PostRequest(request::kReadingDownload, a, b, kReadingPriority);
+    ServiceHooks::Worker().PostRequest(request::kReadingDownload, a, b, kReadingPriority);
 }
 
 void KVMagShow::RedrawAll()
@@ -550,7 +550,7 @@ void KVMagShow::SavePrivateSettings()
 void KVMagShow::CloseViewer()
 {
     SavePrivateSettings();
-    KVMagRequests::CancelReadingDownload();
+    ServiceHooks::Worker().CancelReadingDownload();
     const std::u16string path = m_path;
     const uint16_t page = uint16_t(std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0));
     // The controller posts this board's deletion; it stays alive until this handler returns.
@@ -621,10 +621,10 @@ void KVMagShow::AnswerQuestion(int confirmed)
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);
         const uint32_t magazine = GetBuildTable().flagNamesMagazine ? m_magazineId : 0;
-        ServiceHooks::PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
+        ServiceHooks::Worker().PostRequest(request::kMagazineFlag, m_confirmValue, magazine, kReadingPriority);
     } else if (question == kConfirmQuestion && GetBuildTable().stayOnDeclinedCharge) {
         // The reading download stops; the pages already here stay readable.
-        KVMagRequests::CancelReadingDownload();
+        ServiceHooks::Worker().CancelReadingDownload();
         RefreshControls();
     } else if (question == kConfirmQuestion) {
         CloseViewer();

@@ -16,12 +16,14 @@
 #include "LastError.h"
 #include "MainWindow.h"
 #include "PriceRecord.h"
+#include "ServiceHooks.h"
 #include "TextCut.h"
 #include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -238,8 +240,8 @@ void AllUIMan::SaveViewState()
 void AllUIMan::RequestCategories()
 {
     m_mode = std::clamp<int>(AppController::Instance().GetViewState().GetAppMode(), 1, 3);
-    const int answer = home::PostRequest(request::kCategories, uint32_t(m_mode), 0, 2);
-    if (answer == KVCommTransaction::kTaken) {
+    const int answer = ServiceHooks::Worker().PostRequest(request::kCategories, uint32_t(m_mode), 0, 2);
+    if (answer == WorkerRequests::kTaken) {
         m_queued[m_mode] = 1;
         while (m_categoryList->GetItemCount() > 0)
             m_categoryList->RemoveItem(0);
@@ -251,7 +253,7 @@ void AllUIMan::RequestCategories()
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
     } else {
         FillCategoryList(1);
-        if (answer == KVCommTransaction::kRefused)
+        if (answer == WorkerRequests::kRefused)
             StopBusyAnimation();
         else
             StartBusyAnimation(home::TipText(tip::kUpdating));
@@ -305,8 +307,8 @@ void AllUIMan::RequestMagazineList()
     m_listPhaseSeen[0] = m_listPhaseSeen[1] = m_listPhaseSeen[2] = 0;
     m_current = Shown{};
     m_pictured[0] = m_pictured[1] = Shown{};
-    const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
-    if (answer == KVCommTransaction::kTaken) {
+    const int answer = ServiceHooks::Worker().PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
+    if (answer == WorkerRequests::kTaken) {
         ShowControl(m_itemList, 0);
         HidePictureView();
         StartBusyAnimation(home::TipText(tip::kFetching));
@@ -314,10 +316,10 @@ void AllUIMan::RequestMagazineList()
     }
     // Taken with the device's list shown meanwhile: where the worker repeats the list's
     // phase, only this request's two notices end the busy animation, so it stays awaited.
-    if (answer == KVCommTransaction::kRefused || KVCommTransaction::GetBuildTable().listPhaseStep != 0)
+    if (answer == WorkerRequests::kRefused || KVCommTransaction::GetBuildTable().listPhaseStep != 0)
         m_outstanding[m_mode - 1] = 0;
     BuildPicturePair();
-    if (answer == KVCommTransaction::kRefused)
+    if (answer == WorkerRequests::kRefused)
         StopBusyAnimation();
     else
         StartBusyAnimation(home::TipText(tip::kUpdating));
@@ -325,8 +327,8 @@ void AllUIMan::RequestMagazineList()
 
 void AllUIMan::RequestPictureList()
 {
-    const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
-    if (answer == KVCommTransaction::kTaken) {
+    const int answer = ServiceHooks::Worker().PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
+    if (answer == WorkerRequests::kTaken) {
         m_current = Shown{};
         m_pictured[0] = m_pictured[1] = Shown{};
         HidePictureView();
@@ -718,17 +720,17 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
         m_listPhaseSeen[m_mode - 1] = 1;
     }
     if (phase == 4) {
-        home::HasLocalData(notify::kListReady, kind, phase);
+        ServiceHooks::Worker().HasLocalData(notify::kListReady, kind, phase);
         FillCategoryList(m_queued[m_mode] ? 1 : 0);
         m_queued[m_mode] = 0;
     } else if (phase == 2) {
         if (m_outstanding[m_mode - 1]) {
-            home::HasLocalData(notify::kListReady, kind, phase);
+            ServiceHooks::Worker().HasLocalData(notify::kListReady, kind, phase);
             if (CategoryRow() == 0)
                 BuildPicturePair();
         }
     } else if (phase == 18) {
-        home::HasLocalData(notify::kListReady, kind, 2);
+        ServiceHooks::Worker().HasLocalData(notify::kListReady, kind, 2);
         m_outstanding[m_mode - 1] = 0;
         m_listPhaseSeen[m_mode - 1] = 0;
         if (CategoryRow() == 0)
@@ -777,7 +779,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         else
             StopBusyAnimation();
         return 1;
-    case notify::kReadingPage: home::CancelReadingDownload(); return 1;
+    case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); return 1;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)
             m_owner->StepBusyAnimation();
@@ -785,7 +787,7 @@ int AllUIMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
     case notify::kError: return HandleError(wParam, lParam);
     case notify::kPicturesReady:
         if (int(wParam) == m_mode && CategoryRow() == 0) {
-            home::HasLocalData(notify::kListReady, wParam, 2);
+            ServiceHooks::Worker().HasLocalData(notify::kListReady, wParam, 2);
             BuildPicturePair();
         }
         return 1;

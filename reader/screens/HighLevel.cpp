@@ -15,6 +15,7 @@
 #include "LayoutTable.h"
 #include "PrivateSettings.h"
 #include "RectHelpers.h"
+#include "ServiceHooks.h"
 #include "Settings.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -23,6 +24,7 @@
 #include "UIMenu.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 namespace {
 
@@ -162,7 +164,7 @@ HighLevel::HighLevel(KVMain* owner, int variant) : HighLevel(owner, variant, kPa
     if (GetBuildTable().clockStrip)
         CreateClockStrip(0, kBarTop);
     SetListener(this);
-    home::PostRequest(request::kAccountData, 0, 0, 2);
+    ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 HighLevel::~HighLevel()

@@ -7,13 +7,13 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "InputMethodChoice.h"
 #include "KVEditor.h"
 #include "KVMain.h"
 #include "MainWindow.h"
 #include "PrivateSettings.h"
 #include "RectHelpers.h"
+#include "ServiceHooks.h"
 #include "Settings.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -22,6 +22,7 @@
 #include "UIMenu.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 
 namespace {
@@ -181,7 +182,7 @@ void HighLevel::Send()
     m_sent = 1;
     ShowFormMessage(33);
     HideBoxes();
-    if (!KVCommTransaction::Instance().RequestRecommend(m_name, 1, wire))
+    if (!ServiceHooks::Worker().RequestRecommend(m_name, 1, wire))
         EndSending(97, 1);  // the worker did not take it: nothing is under way
 }
 
@@ -368,7 +369,7 @@ int HighLevel::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
             EndSending(92, 0);
         break;
     case notify::kReadingPage:
-    case notify::kAccountDataReady: home::CancelReadingDownload(); break;
+    case notify::kAccountDataReady: ServiceHooks::Worker().CancelReadingDownload(); break;
     case kMsgUiTimerExpired:
         if (wParam == kBusyTimerId) {
             EventRouter::Instance().SetHandler(this);

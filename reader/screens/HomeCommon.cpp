@@ -5,8 +5,6 @@
 #include "ControlPaint.h"
 #include "DrawHelpers.h"
 #include "EventRouter.h"
-#include "KVCommTransaction.h"
-#include "KVMagRequests.h"
 #include "KVScreenImage.h"
 #include "LastError.h"
 #include "LayoutTable.h"
@@ -135,50 +133,6 @@ void DrawListStatusBox(KVScreenImage* surface, const char16_t* text)
     const uint32_t n = WStrLen(text);
     const int32_t x = n >= 12 ? 75 : n >= 10 ? 88 : n >= 8 ? 105 : n >= 6 ? 110 : n >= 4 ? 120 : 125;
     DrawStatusBox(surface, Rect{72, 210, 150, 25}, x, 217, text);
-}
-
-namespace {
-
-LocalDataCheck g_check = nullptr;
-TextRequestPoster g_textPoster = nullptr;
-
-}  // namespace
-
-void SetRequestHooks(ServiceHooks::RequestPoster poster, LocalDataCheck check)
-{
-    ServiceHooks::SetRequestPoster(poster);
-    g_check = check;
-}
-
-int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
-{
-    if (ServiceHooks::HasRequestPoster())
-        return ServiceHooks::PostRequest(code, a, b, priority);
-    return KVCommTransaction::Instance().PostRequest(code, a, b, priority);
-}
-
-int HasLocalData(uint32_t notification, uint32_t a, uint32_t b)
-{
-    return g_check ? g_check(notification, a, b) : KVCommTransaction::Instance().HasLocalData(notification, a, b);
-}
-
-void CancelReadingDownload()
-{
-    if (KVMagRequests::HasReadingCanceller())
-        KVMagRequests::CancelReadingDownload();
-    else
-        KVCommTransaction::Instance().CancelReadingDownload();
-}
-
-void SetTextRequestHook(TextRequestPoster poster)
-{
-    g_textPoster = poster;
-}
-
-int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority)
-{
-    return g_textPoster ? g_textPoster(code, text, b, priority)
-                        : KVCommTransaction::Instance().PostTextRequest(code, text, b, priority);
 }
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)

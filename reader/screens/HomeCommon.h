@@ -3,7 +3,6 @@
 #pragma once
 
 #include "FullScreenPage.h"
-#include "ServiceHooks.h"
 #include "TextStyle.h"
 
 #include <cstddef>
@@ -47,21 +46,6 @@ void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32
 void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
 // The list boards' status box under their right-hand list, its text placed by its length.
 void DrawListStatusBox(KVScreenImage* surface, const char16_t* text);
-
-// The worker's request queue as the boards reach it: the requests go the shared way
-// (ServiceHooks), which tests take over with their own poster (NULL hooks bring the worker
-// back); a board without the service client started still reaches the worker.
-using LocalDataCheck = int (*)(uint32_t notification, uint32_t a, uint32_t b);
-void SetRequestHooks(ServiceHooks::RequestPoster poster, LocalDataCheck check);
-int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
-int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
-// Stops the reading download the way the viewer does (KVMagRequests); likewise without the
-// service client started.
-void CancelReadingDownload();
-// Requests that carry a text (the web queries): the queue keeps its own copy.
-using TextRequestPoster = int (*)(uint32_t code, const char* text, uint32_t b, uint32_t priority);
-void SetTextRequestHook(TextRequestPoster poster);
-int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);

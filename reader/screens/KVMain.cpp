@@ -9,6 +9,7 @@
 #include "DownloadBoardMaker.h"
 #include "HighLevel.h"
 #include "NewMagBoard.h"
+#include "ServiceHooks.h"
 #include "TextIds.h"
 #include "UIDYMessageBox.h"
 #include "KVMainMenu.h"
@@ -20,6 +21,7 @@
 #include "UIMessage.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -637,7 +639,7 @@ int KVMain::OnAccountAsked(uint32_t, uint32_t, uint32_t lParam)
 
 int KVMain::OnReadingPage(uint32_t, uint32_t, uint32_t)
 {
-    home::CancelReadingDownload();
+    ServiceHooks::Worker().CancelReadingDownload();
     return 1;
 }
 

@@ -6,16 +6,17 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVPath.h"
 #include "MainTop.h"
+#include "ServiceHooks.h"
 #include "SystemMessages.h"
 #include "TextIds.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "downUIBoard.h"
+#include "WorkerRequests.h"
 
 #include <cstring>
 
@@ -58,9 +59,9 @@ int KVMain::OnMessageChosen(uint32_t, uint32_t, uint32_t)
     StopBusyAnimation();
     if (m_menu)
         m_menu->Detach();
-    const int answer = KVCommTransaction::Instance().PostTextRequest(request::kWebContent, m_messageId,
-                                                                     kMessageQueryKind << 16, 2);
-    m_viewerBoard = hooks->makeViewer(path, answer == KVCommTransaction::kTaken ? 1 : 0);
+    const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContent, m_messageId,
+                                                              kMessageQueryKind << 16, 2);
+    m_viewerBoard = hooks->makeViewer(path, answer == WorkerRequests::kTaken ? 1 : 0);
     UIBoard* root = UIBoard::GetRoot();
     root->AddChild(0, 0, m_viewerBoard, 0, 1);
     root->SetFocusedChild(m_viewerBoard, 1);

@@ -9,11 +9,13 @@
 #include "KVMainMenu.h"
 #include "MainTop.h"
 #include "RssScreens.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
 #include "TextIds.h"
 #include "UIButton.h"
 #include "UIBoard.h"
+#include "WorkerRequests.h"
 
 #include <cstring>
 
@@ -128,7 +130,8 @@ void KVMain::OpenChannelManager(int back)
         m_top = nullptr;
         m_leftCorner = m_rightCorner = nullptr;
         makers->setRssParam(m_groupId);
-        const int answer = home::PostTextRequest(request::kWebContentQuiet, m_groupId, kChannelListQuery, 2);
+        const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, m_groupId,
+                                                                  kChannelListQuery, 2);
         m_channels = !makers->makeChannels ? nullptr : makers->makeChannels(this, path,
                                           answer == 1 ? RssChannelBoard::kAwaitingList : RssChannelBoard::kFromDevice);
         m_titlePaint = 1;
@@ -180,7 +183,8 @@ void KVMain::OpenArticle()
     m_screenState = kViewer;
     Discard(m_channels->GetBoard());
     m_channels = nullptr;
-    const int answer = home::PostTextRequest(request::kWebContentQuiet, m_articleAddress, kArticleQuery, 2);
+    const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, m_articleAddress,
+                                                              kArticleQuery, 2);
     m_viewer = makers->makeArticle ? makers->makeArticle(this, path, answer == 1 ? 1 : 0, 0) : nullptr;
     if (m_viewer) {
         m_viewer->SetText(groupPath);

@@ -9,8 +9,10 @@
 #include "HomeCommon.h"
 #include "MainTop.h"
 #include "RssScreens.h"
+#include "ServiceHooks.h"
 #include "UIBoard.h"
 #include "downUIBoard.h"
+#include "WorkerRequests.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ void KVMain::LeaveListTab()
 
 void KVMain::LeaveRssTab()
 {
-    home::PostRequest(request::kWakeUp, 0, 0, 4);
+    ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, 4);
     if (m_rssTab)
         m_rssTab->SaveViewState();
 }

@@ -10,7 +10,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "InputMethodChoice.h"
-#include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "ServiceHooks.h"
 #include "StringHelpers.h"
@@ -18,6 +17,7 @@
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
 #include "UINotifyCodes.h"
+#include "WorkerRequests.h"
 #include "platform/PlatformClock.h"
 
 #include <cstdlib>
@@ -132,9 +132,9 @@ void KVUserReg::SubmitAccountUpdate()
     SetState(fromPassword ? kChangingPassword : kChangingMobile);
     EventRouter::Instance().SetHandler(this);
     if (fromPassword)
-        KVCommTransaction::Instance().RequestAccountUpdate(nullptr, m_wirePassword, nullptr);
+        ServiceHooks::Worker().RequestAccountUpdate(nullptr, m_wirePassword, nullptr);
     else
-        KVCommTransaction::Instance().RequestAccountUpdate(m_wireMobile, nullptr, nullptr);
+        ServiceHooks::Worker().RequestAccountUpdate(m_wireMobile, nullptr, nullptr);
 }
 
 void KVUserReg::LoginOffline()
@@ -399,7 +399,7 @@ int KVUserReg::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
         return 1;
     }
     if (code == notify::kReadingPage) {
-        home::CancelReadingDownload();
+        ServiceHooks::Worker().CancelReadingDownload();
         return 1;
     }
     if (code == kMsgUiTimerExpired && wParam == kBusyTimerId) {

@@ -17,12 +17,11 @@ struct ImageCell;
 
 namespace magboard {
 
-// The home screen's look-ups, request road and text helpers serve these boards too.
+// The home screen's look-ups and text helpers serve these boards too.
 using home::Append;
 using home::AppendDecimal;
 using home::AppendPrice;
 using home::FormatSize;
-using home::PostRequest;
 using home::Rgb;
 using home::Skin;
 using home::Style;

@@ -9,7 +9,6 @@
 #include "EventRouter.h"
 #include "KVFile.h"
 #include "KVCommProtocol.h"
-#include "KVCommTransaction.h"
 #include "KVImage.h"
 #include "KVMagFiles.h"
 #include "KVPath.h"
@@ -19,6 +18,7 @@
 #include "MagBoardCommon.h"
 #include "MagFileSummary.h"
 #include "MainWindow.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TreeNode.h"
 #include "UIButton.h"
@@ -28,6 +28,7 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 #include "UITree.h"
+#include "WorkerRequests.h"
 #include "platform/PlatformClock.h"
 
 using namespace magboard;
@@ -168,14 +169,14 @@ void NewMagBoard::Start()
         BuildThumbnailStrip();
     } else {
         const uint32_t variant = m_stripMode ? 3 : uint32_t(m_listKind + 1);
-        if (PostRequest(request::kListById, m_classId, variant, 2) == 1)
+        if (ServiceHooks::Worker().PostRequest(request::kListById, m_classId, variant, 2) == 1)
             StartBusyAnimation(TipText(kTipListing));
         else
             RebuildFromCatalog();
     }
     CreateSoftKeyBar();
     EventRouter::Instance().SetHandler(this);
-    PostRequest(request::kAccountData, 0, 0, 2);
+    ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 NewMagBoard::~NewMagBoard()
@@ -625,7 +626,7 @@ void NewMagBoard::RequestCover()
 {
     if (!m_hasRecord)
         return;
-    const int answer = PostRequest(request::kCover, GetShownMagazineId(), 0, 2);
+    const int answer = ServiceHooks::Worker().PostRequest(request::kCover, GetShownMagazineId(), 0, 2);
     // While the cover is fetched the list picture shows, or the placeholder says it comes.
     if (m_geometry.coverWaitsUnlessRefused ? answer != 0 : answer == 1)
         LoadCoverOr(TipText(kTipCoverRequested));
@@ -707,7 +708,7 @@ void NewMagBoard::DoTreeAction()
         uint32_t recordId = 0;
         m_readNowId = GetShownMagazineId(&recordId);
         StartBusyAnimation(TipText(kTipReading));
-        if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
+        if (ServiceHooks::Worker().PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
             m_readNowFlag = 1;
             StartBusyAnimation(TipText(kTipReading));
         } else {
@@ -734,14 +735,14 @@ void NewMagBoard::DoTreeAction()
 // chosen action again. A posting that is refused says so, as nothing will arrive.
 void NewMagBoard::AskPriceQuietly()
 {
-    if (PostRequest(request::kPrice, m_record.titleId, 0, 2) == 0)
+    if (ServiceHooks::Worker().PostRequest(request::kPrice, m_record.titleId, 0, 2) == 0)
         ShowMessage(TipText(kTipNetworkError));
 }
 
 void NewMagBoard::AskPrice()
 {
     StartBusyAnimation(TipText(kTipAskingPrice));
-    if (PostRequest(request::kPrice, m_record.titleId, 0, 2) != 1) {
+    if (ServiceHooks::Worker().PostRequest(request::kPrice, m_record.titleId, 0, 2) != 1) {
         // Nothing will arrive: the price stays unknown and the board usable.
         StopBusyAnimation();
         ShowMessage(TipText(kTipNetworkError));
@@ -766,7 +767,7 @@ void NewMagBoard::BuildConfirmText(uint32_t priceWord)
 
 void NewMagBoard::AddToDownloads()
 {
-    KVCommTransaction::Instance().AddToDownloadList(GetShownMagazineId(), 2);
+    ServiceHooks::Worker().AddToDownloadList(GetShownMagazineId(), 2);
 }
 
 int NewMagBoard::RequestMagazineFlag()
@@ -774,7 +775,7 @@ int NewMagBoard::RequestMagazineFlag()
     if (!m_hasRecord)
         return 0;
     StartBusyAnimation(nullptr);
-    const int answer = PostRequest(request::kMagazineFlag, m_record.titleId, 0, 2);
+    const int answer = ServiceHooks::Worker().PostRequest(request::kMagazineFlag, m_record.titleId, 0, 2);
     if (answer != 1)
         StopBusyAnimation();
     return answer;
@@ -788,7 +789,7 @@ void NewMagBoard::ContinueTreeAction()
         m_mayOpen = 0;
         uint32_t recordId = 0;
         m_readNowId = GetShownMagazineId(&recordId);
-        if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
+        if (ServiceHooks::Worker().PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 1) {
             m_readNowFlag = 1;
             StartBusyAnimation(TipText(kTipReading));
         } else {
@@ -808,7 +809,7 @@ void NewMagBoard::StartPreview(const char16_t* busyCaption)
     }
     m_previewId = shown;
     m_previewFlag = 1;
-    if (PostRequest(request::kOpenOnline, shown, 0, 2) == 1) {
+    if (ServiceHooks::Worker().PostRequest(request::kOpenOnline, shown, 0, 2) == 1) {
         StartBusyAnimation(busyCaption);
         return;
     }

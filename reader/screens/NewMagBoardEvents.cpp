@@ -9,12 +9,14 @@
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
 #include "RectHelpers.h"
+#include "ServiceHooks.h"
 #include "TreeNode.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
+#include "WorkerRequests.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -307,7 +309,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_mayOpen = 1;
             OpenLocalMagazine(m_readNowId);
         } else {
-            home::CancelReadingDownload();
+            ServiceHooks::Worker().CancelReadingDownload();
         }
         return 1;
     case notify::kDownloadListResult:
@@ -315,7 +317,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         return 1;
     case notify::kListByIdReady:
         StopBusyAnimation();
-        home::HasLocalData(notify::kListByIdReady, wParam, lParam);
+        ServiceHooks::Worker().HasLocalData(notify::kListByIdReady, wParam, lParam);
         RebuildFromCatalog();
         return 1;
     case notify::kPriceReady:

@@ -13,6 +13,7 @@
 #include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "SystemMessages.h"
 #include "TextCut.h"
@@ -21,6 +22,7 @@
 #include "UIScrollBar.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 #include <utility>
 
@@ -139,7 +141,7 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
         ShowPage(kRowMessages);
     if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
         StartBusyAnimation(TipText(72));
-    home::PostRequest(request::kAccountData, 0, 0, 2);
+    ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 downUIBoard::downUIBoard(DownloadBoardHost* owner, const Layout& layout)

@@ -8,10 +8,12 @@
 #include "HomeCommon.h"
 #include "LastError.h"
 #include "MainWindow.h"
+#include "ServiceHooks.h"
 #include "UIButton.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
+#include "WorkerRequests.h"
 
 using namespace dlboard;
 
@@ -280,7 +282,7 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_owner->StepBusy();
         return 1;
     case notify::kReadingPage:
-        home::CancelReadingDownload();
+        ServiceHooks::Worker().CancelReadingDownload();
         return 1;
     case notify::kBackgroundPage:
     case notify::kBackgroundComplete:

@@ -8,12 +8,13 @@
 #include "DownloadBoardParts.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
-#include "KVCommTransaction.h"
+#include "ServiceHooks.h"
 #include "SystemMessages.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 using namespace dlboard;
 using home::Utf8;
@@ -51,9 +52,9 @@ void downUIBoard::RequestMessages()
     if (!GetSystemMessages())
         return;
     EventRouter::Instance().SetHandler(this);
-    const int answer = KVCommTransaction::Instance().PostTextRequest(request::kWebContent, kListQuery,
-                                                                     kListQueryKind << 16, 3);
-    if (answer == KVCommTransaction::kTaken) {
+    const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContent, kListQuery,
+                                                              kListQueryKind << 16, 3);
+    if (answer == WorkerRequests::kTaken) {
         m_awaitingMessages = 1;
         StartBusyAnimation(TipText(tip::kLoading));
     }

@@ -9,19 +9,20 @@
 #include "EventCodes.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVMagFiles.h"
-#include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVImage.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "MagFileSummary.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
 #include "UIButton.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 #include <mutex>
@@ -334,7 +335,7 @@ void downUIBoard::UpdateStatus()
             AppendCut(m_statusProgress, UiText(16), kLineUnits);
         }
         // A magazine the service cannot complete says so for as long as it stays queued.
-        if (!r.complete && KVCommTransaction::Instance().IsStalled(r.magazineId)) {
+        if (!r.complete && ServiceHooks::Worker().IsStalled(r.magazineId)) {
             AppendCut(m_statusProgress, u"\r\n", kLineUnits);
             AppendCut(m_statusProgress, TipText(kTipIncomplete), kLineUnits);
         }
@@ -383,7 +384,7 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
     // The viewer replaces the main screens; this board is deleted later, from the queue.
     AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
-    home::PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
+    ServiceHooks::Worker().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
 }
 
 void downUIBoard::DeleteSelected()
@@ -393,9 +394,9 @@ void downUIBoard::DeleteSelected()
         return;
     // The list keeps the files of a magazine the worker is writing until its download ends.
     if (m_pageKind == kPageQueue)
-        KVCommTransaction::Instance().PauseDownload(id);
+        ServiceHooks::Worker().PauseDownload(id);
     else
-        KVCommTransaction::Instance().DeleteMagazine(id);
+        ServiceHooks::Worker().DeleteMagazine(id);
     RefreshRows();
     if (m_ids.empty()) {
         FillDetailBoard();
@@ -423,7 +424,7 @@ void downUIBoard::PauseDownloads()
 {
     SwapDetailButton(kStartId);
     m_detail->SetFocusedChild(m_start, 1);
-    KVCommTransaction::Instance().SetAutoDownload(0, 0);
+    ServiceHooks::Worker().SetAutoDownload(0, 0);
     m_downloadState = kPaused;
     MarkRunning(-1);
     m_items->Invalidate();
@@ -436,7 +437,7 @@ void downUIBoard::ResumeDownloads()
     m_downloadState = kRunning;
     const uint32_t id = GetRowId(m_selected);
     // The chosen magazine goes to the front of the shared list and is fetched first.
-    KVCommTransaction::Instance().SetAutoDownload(id, 1);
+    ServiceHooks::Worker().SetAutoDownload(id, 1);
     CollectIds(&m_ids);
     FillItemList();
     SetRowsPosition(0);

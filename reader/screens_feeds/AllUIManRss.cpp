@@ -8,18 +8,19 @@
 #include "FeedText.h"
 #include "HomeCommon.h"
 #include "KVCommProtocol.h"
-#include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVScreenImage.h"
 #include "KVWebCache.h"
 #include "MainWindow.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextIds.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "ViewState.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -98,8 +99,9 @@ void AllUIManRss::RequestChannelList()
 {
     EventRouter::Instance().SetHandler(this);
     m_awaiting = 1;
-    const int answer = home::PostTextRequest(request::kWebContentQuiet, KVCommProtocol::kRssHost, 0, 2);
-    if (answer != KVCommTransaction::kTaken) {
+    const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, KVCommProtocol::kRssHost,
+                                                              0, 2);
+    if (answer != WorkerRequests::kTaken) {
         m_awaiting = 0;
         LoadChannelDocument();
         return;
@@ -208,7 +210,7 @@ int AllUIManRss::HandleUserMsg(uint32_t code, uint32_t id, uint32_t, uint32_t)
 int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
 {
     switch (code) {
-    case notify::kReadingPage: home::CancelReadingDownload(); break;
+    case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); break;
     case kMsgUiTimerExpired:
         if (m_busy && m_owner)
             m_owner->StepBusyAnimation();

@@ -10,13 +10,13 @@
 #include "FeedDocument.h"
 #include "FeedText.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVScreenImage.h"
 #include "KVWebCache.h"
 #include "MainWindow.h"
 #include "PlatformText.h"
 #include "PrivateSettings.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextIds.h"
 #include "UIButton.h"
@@ -24,6 +24,7 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 #include "UINotifyCodes.h"
+#include "WorkerRequests.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -163,8 +164,9 @@ void NetContent::FetchFrom(int index)
         Image& image = *m_images[size_t(i)];
         if (!image.url[0] || !image.hasPath)
             continue;
-        const int answer = home::PostTextRequest(request::kWebContentQuiet, image.url, kPictureQuery, 2);
-        if (answer == KVCommTransaction::kTaken) {
+        const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, image.url,
+                                                                  kPictureQuery, 2);
+        if (answer == WorkerRequests::kTaken) {
             m_pending = i;
             return;
         }
@@ -450,7 +452,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
         if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)
             PictureArrived(0);
         break;
-    case notify::kReadingPage: home::CancelReadingDownload(); break;
+    case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); break;
     case notify::kWebContentReady:
         if ((wParam == 3 || wParam == 12) && !m_built) {
             StopBusyAnimation();

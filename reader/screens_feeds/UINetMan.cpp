@@ -6,12 +6,12 @@
 #include "FeedDocument.h"
 #include "FeedText.h"
 #include "HomeCommon.h"
-#include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVScreenImage.h"
 #include "KVWebCache.h"
 #include "MainWindow.h"
 #include "Rect.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextIds.h"
 #include "UIButton.h"
@@ -21,6 +21,7 @@
 #include "UIScrollBar.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -194,9 +195,9 @@ void UINetMan::SelectChannel(int channel)
         return;
     }
     if (!m_loading && m_slots[channel].needsFetch) {
-        const int answer = home::PostTextRequest(request::kWebContentQuiet, m_channelLink,
-                                                 kChannelQuery + uint32_t(channel), 2);
-        if (answer == KVCommTransaction::kTaken) {
+        const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, m_channelLink,
+                                                                  kChannelQuery + uint32_t(channel), 2);
+        if (answer == WorkerRequests::kTaken) {
             m_fetching = channel;
             m_busy.Start(this, m_clock, home::TipText(tip::kLoading));
             feedboard::ShowControl(m_items, 0);
@@ -501,7 +502,7 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
         // After the lists are refilled, whose notifications hide the box.
         SetStatusText(1, home::TipText(tip::kFetchFailed));
         break;
-    case notify::kReadingPage: home::CancelReadingDownload(); break;
+    case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); break;
     case notify::kWebContentReady:
         if (wParam == 1) {
             m_busy.Stop();

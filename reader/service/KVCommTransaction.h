@@ -8,6 +8,7 @@
 #include "RequestQueue.h"
 #include "RequestTextTable.h"
 #include "StartThread.h"
+#include "WorkerRequests.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -22,8 +23,10 @@ struct CatalogRecord;
 
 class KVCommTransaction {
 public:
-    // Answers of PostRequest.
-    enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
+    // Answers of PostRequest: the ones the screens know (WorkerRequests).
+    static constexpr int kRefused = WorkerRequests::kRefused;
+    static constexpr int kTaken = WorkerRequests::kTaken;
+    static constexpr int kTakenWithLocalData = WorkerRequests::kTakenWithLocalData;
     static constexpr uint32_t kRepeatLimit = 10;
     static constexpr uint32_t kKeepAliveMinutes = 5;
     static constexpr uint32_t kReloginMinutes = 10;

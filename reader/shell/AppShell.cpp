@@ -63,7 +63,7 @@ void ApplyFullScreen()
 {
     plat::Shell::Instance().SetFullScreen(true);
     const plat::Size screen = plat::ScreenSize();
-    plat::MoveWindow(GetMainWindow(), plat::Rect{0, 0, screen.cx, screen.cy});
+    plat::MoveWindow(GetMainWindow(), Rect{0, 0, screen.cx, screen.cy});
 }
 
 // The check for a running reader and the window by which the next reader finds this one are

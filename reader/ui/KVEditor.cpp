@@ -47,7 +47,7 @@ void KVEditor::CreateBox(int index, uint32_t style)
 {
     if (!m_boxes[index])
         m_boxes[index] = plat::CreateWindow(plat::EditBox::ClassName(), u"", plat::StyleChild | kStyleAutoScroll | style,
-                                            plat::Rect{}, GetMainWindow(), uintptr_t(index));
+                                            Rect{}, GetMainWindow(), uintptr_t(index));
 }
 
 void KVEditor::SetText(int index, const char16_t* text)
@@ -136,8 +136,7 @@ void KVEditor::ApplyLayout(int index)
         return;
     plat::SetWindowStyle(box, plat::StyleChild | (m_numeric[index] ? uint32_t(plat::StyleNumber) : kStyleAutoScroll));
     plat::PostMessage(box, plat::MsgLimitText, m_maxLength[index], 0);
-    const Rect& r = m_rects[index];
-    plat::MoveWindow(box, plat::Rect{r.x, r.y, r.w, r.h});
+    plat::MoveWindow(box, m_rects[index]);
 }
 
 void KVEditor::FocusBox(int index, int flag)

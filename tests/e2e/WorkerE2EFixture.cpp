@@ -6,9 +6,9 @@
 #include "KVMagFiles.h"
 #include "KVReplyFiles.h"
 #include "KVFile.h"
-#include "KVMagRequests.h"
 #include "KVPath.h"
 #include "LastError.h"
+#include "ServiceHooks.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformPaths.h"
@@ -96,7 +96,7 @@ void WorkerE2E::TearDown()
     service.ClearHooks();
     ResetAll();
     KVCommTransaction::SetUiPoster(nullptr);
-    KVMagRequests::SetReadingPageSetter(nullptr);
+    ServiceHooks::SetWorkerRequests(nullptr);
     service.Stop();
     plat::Endpoints::Clear();
     plat::Socket::SetWaitScale(1, 1);

@@ -8,8 +8,8 @@
 #include "KVFile.h"
 #include "KVPath.h"
 #include "LastError.h"
-#include "KVMagRequests.h"
-#include "MagazinePageRequests.h"
+#include "ServiceHooks.h"
+#include "TransactionRequests.h"
 
 #include "servicedouble/DefaultScript.h"
 
@@ -245,8 +245,9 @@ TEST_P(WantedPageE2E, ThePageTheViewerWantsIsTheOneFetchedNextAndAnnounced)
 {
     constexpr uint16_t kViewerIndex = 29;
     const bool served = GetParam();
-    KVMagRequests::SetReadingPageSetter(&SetWantedReadingPage);  // as the reader wires it
-    ASSERT_NO_FATAL_FAILURE(ReadFortyPagesTurningAtPageFive([] { KVMagRequests::SetReadingPage(kViewerIndex); },
+    static TransactionRequests reader;
+    ServiceHooks::SetWorkerRequests(&reader);  // as the reader wires it
+    ASSERT_NO_FATAL_FAILURE(ReadFortyPagesTurningAtPageFive([] { ServiceHooks::Worker().SetReadingPage(kViewerIndex); },
                                                             served ? std::vector<uint32_t>{} : std::vector<uint32_t>{30}));
 
     const std::vector<uint32_t> requested = PagesRequested();

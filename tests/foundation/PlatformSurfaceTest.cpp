@@ -138,8 +138,8 @@ Surface ReferenceCopy(Surface dst, const Rect& to, const Surface& src, const Rec
         for (int32_t x = 0; x < dst.Width(); ++x) {
             if (!to.Contains(x, y))
                 continue;
-            const int64_t sx = from.x + int64_t(x - to.x) * from.width / to.width;
-            const int64_t sy = from.y + int64_t(y - to.y) * from.height / to.height;
+            const int64_t sx = from.x + int64_t(x - to.x) * from.w / to.w;
+            const int64_t sy = from.y + int64_t(y - to.y) * from.h / to.h;
             if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height())
                 continue;
             const uint32_t p = source.PixelAt(int32_t(sx), int32_t(sy));

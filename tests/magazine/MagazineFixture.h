@@ -4,8 +4,8 @@
 
 #include "AppController.h"
 #include "DataFolders.h"
+#include "FakeWorker.h"
 #include "KVMag.h"
-#include "KVMagRequests.h"
 #include "MagBuilder.h"
 #include "MagDescription.h"
 #include "TempDir.h"
@@ -53,16 +53,14 @@ protected:
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
         s_requests.clear();
         s_readingPages.clear();
-        KVMagRequests::SetPageRequester([](uint32_t id, const uint32_t* ids, uint32_t count) {
+        m_worker.requestPages = [](uint32_t id, const uint32_t* ids, uint32_t count) {
             s_requests.push_back(PageRequest{id, std::vector<uint32_t>(ids, ids + count)});
-        });
-        KVMagRequests::SetReadingPageSetter([](uint16_t page) { s_readingPages.push_back(page); });
+        };
+        m_worker.readingPage = [](uint16_t page) { s_readingPages.push_back(page); };
     }
 
     void TearDown() override
     {
-        KVMagRequests::SetPageRequester(nullptr);
-        KVMagRequests::SetReadingPageSetter(nullptr);
         DataFolders::ResetForTests();
         AppController::ResetForTests();
         plat::SetProgramFolder("");
@@ -115,4 +113,5 @@ protected:
     }
 
     TempDir m_dir;
+    FakeWorker m_worker;
 };

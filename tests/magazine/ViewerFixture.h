@@ -13,7 +13,6 @@
 #include "MainScreen.h"
 #include "MainWindow.h"
 #include "ScreenSwitch.h"
-#include "ServiceHooks.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "platform/Backend.h"
@@ -128,11 +127,11 @@ protected:
         AppController::SetScreenSwitch(m_screens.get());
         g_posted.clear();
         g_cancelled = 0;
-        ServiceHooks::SetRequestPoster([](uint32_t c, uint32_t a, uint32_t b, uint32_t p) {
+        m_worker.post = [](uint32_t c, uint32_t a, uint32_t b, uint32_t p) {
             g_posted.push_back(Posted{c, a, b, p});
             return 1;
-        });
-        KVMagRequests::SetReadingCanceller([] { ++g_cancelled; });
+        };
+        m_worker.cancelReading = [] { ++g_cancelled; };
         DataFolders::Instance().SetUserId(kUserId);  // the user's folders hold the private settings
         Drain();
     }
@@ -144,8 +143,6 @@ protected:
         AppController::ResetForTests();
         for (LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListDownloads); list->GetCount();)
             list->Detach(0);  // the record is the fixture's own
-        ServiceHooks::SetRequestPoster(nullptr);
-        KVMagRequests::SetReadingCanceller(nullptr);
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
         KVScreenImage::ResetForTests();

@@ -7,6 +7,7 @@
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
@@ -24,6 +25,7 @@
 #include "ScreenSwitch.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -231,6 +233,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
     Host m_host;
     Viewer m_viewer;
     downUIBoard* m_board = nullptr;
@@ -912,3 +916,41 @@ TEST_F(DownloadBoardTest, TappedMenuRowKeepsTheFocusForTheNextKey)
 }
 
 }  // namespace
+
+// The board's own calls go to the worker the screens were given and to no other: with one
+// that takes nothing, the stalled check, pause, resume and both deletes reach it and the
+// download list stays as it was.
+TEST_F(DownloadBoardTest, ItsCallsGoToTheWorkerTheScreensWereGiven)
+{
+    FakeWorker alone;
+    Add(601, 2, 2, 1, 9, 100);
+    Add(602, 2, 2, 1, 9, 100);
+    Add(611, 1, 1, 2, 8, 50, 1);
+    Open();
+    ShowRow(downUIBoard::kRowQueue);
+    EXPECT_TRUE(alone.Saw("IsStalled", 601));
+    Click(downUIBoard::kPauseId);
+    EXPECT_TRUE(alone.Saw("SetAutoDownload", 0));
+    m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
+    Click(downUIBoard::kStartId);
+    EXPECT_TRUE(alone.Saw("SetAutoDownload", 602));
+    const uint32_t running = m_board->GetRowId(m_board->GetSelectedRow());
+    Click(downUIBoard::kDeleteId);
+    EXPECT_TRUE(alone.Saw("PauseDownload", running));
+    ShowRow(downUIBoard::kRowOpened);
+    Click(downUIBoard::kDeleteId);
+    EXPECT_TRUE(alone.Saw("DeleteMagazine", 611));
+    std::vector<uint32_t> listed = ListOrder();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<uint32_t>{601, 602, 611}));
+}
+
+// The message list is asked for through the worker the screens were given and no other.
+TEST_F(SystemMessagePageTest, ListIsAskedForThroughTheWorkerTheScreensWereGiven)
+{
+    FakeWorker alone;
+    WriteList(2);
+    Open();
+    EXPECT_TRUE(alone.Saw("PostTextRequest", request::kWebContent));
+    EXPECT_FALSE(AskedForWeb(0xB0000));
+}

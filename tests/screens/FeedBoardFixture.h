@@ -6,12 +6,14 @@
 #include "AppController.h"
 #include "DataFolders.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVScreenImage.h"
 #include "QueueDrain.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "platform/PlatformPaths.h"
 
@@ -37,12 +39,11 @@ protected:
         AppController::Instance().SetScreenSize(240, 320);
         Requests().clear();
         Answer() = 1;
-        home::SetTextRequestHook(&Record);
+        m_worker.postText = &Record;
     }
 
     void TearDown() override
     {
-        home::SetTextRequestHook(nullptr);
         Reset();
         EndScreenTest();
     }
@@ -76,6 +77,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 
 private:
     static int Record(uint32_t code, const char* text, uint32_t b, uint32_t)

@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HighLevel.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -22,6 +23,7 @@
 #include "ScreenTestSetUp.h"
 #include "SmartphoneBuild.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -126,6 +128,8 @@ protected:
     static void Frame(const std::string& name) { WriteScreenFrame("HIGHLEVEL_FRAMES", name); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
     HighLevel* m_page = nullptr;
 };
 
@@ -544,3 +548,14 @@ TEST_F(HighLevelTest, MainMenuOpensEachPageAndBackReturnsHome)
 }
 
 }  // namespace
+
+// The recommendation goes to the worker the screens were given.
+TEST_F(HighLevelTest, RecommendationGoesToTheWorkerTheScreensWereGiven)
+{
+    Open(HighLevel::kRecommend);
+    FakeWorker alone;
+    Type(0, u"李明");
+    Type(1, u"13800138000");
+    Key(kKeySoftLeft);
+    EXPECT_TRUE(alone.Saw("RequestRecommend", 1));
+}

@@ -11,6 +11,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -19,6 +20,7 @@
 #include "KVScreenImage.h"
 #include "NewMagBoard.h"
 #include "PriceRecord.h"
+#include "TransactionRequests.h"
 #include "UIDYMessageBox.h"
 #include "QueueDrain.h"
 #include "ReaderShell.h"
@@ -80,7 +82,8 @@ protected:
         UseScreenProgramFolder(m_dir);
         UseScreenTextAndClock(30);
         Reset();
-        home::SetRequestHooks(&RecordRequest, &NoLocalCheck);
+        m_worker.post = &RecordRequest;
+        m_worker.localData = &NoLocalCheck;
         g_requests.clear();
         g_answer = 0;
     }
@@ -88,7 +91,6 @@ protected:
     void TearDown() override
     {
         Reset();
-        home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         EndScreenTest();
     }
@@ -163,6 +165,8 @@ protected:
     static const char16_t* Ui(int n) { return AppController::Instance().GetUiText(n); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 };
 
 TEST_F(HomeScreenTest, DetailLinesShowPriceAndTheSizeOfTheDevicesIssue)
@@ -229,7 +233,6 @@ TEST_F(HomeScreenTest, SavedRowsAreClampedToTheListsAsTheyAreNow)
     EXPECT_EQ(board->GetPictureList()->GetSelection(), 1);
     EXPECT_EQ(board->GetChosenIndex(), 2);
     Reset();
-    home::SetRequestHooks(&RecordRequest, &NoLocalCheck);
     AddCategory(u"one", 3);
     AddCategory(u"two", 40);
     const int8_t items[3] = {20, 35, 0};

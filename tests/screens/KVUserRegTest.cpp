@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -19,6 +20,7 @@
 #include "ServiceHooks.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
@@ -174,6 +176,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
 };
 
 TEST_F(KVUserRegTest, StartPagesFollowModeAndFlag)
@@ -891,3 +895,15 @@ TEST_F(KVUserRegSmartphoneTest, TapsReachOnlyTheCheckBox)
 }
 
 }  // namespace
+
+// The account update goes to the worker the screens were given.
+TEST_F(KVUserRegTest, AccountUpdateGoesToTheWorkerTheScreensWereGiven)
+{
+    DataFolders::Instance().SetUserId(20417);
+    KVUserReg* reg = Open(3, 0);
+    FakeWorker alone;
+    Type(0, u"13800000000");
+    Key(reg, kKeySoftLeft);
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kChangingMobile);
+    EXPECT_TRUE(alone.Saw("RequestAccountUpdate", 0));
+}

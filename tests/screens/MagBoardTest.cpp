@@ -6,6 +6,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVEditor.h"
 #include "LockedPtrList.h"
@@ -20,6 +21,7 @@
 #include "PostedRequests.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "TreeNode.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -58,8 +60,8 @@ protected:
     void SetUp() override
     {
         SetUpScreenTest(m_dir);
-        ServiceHooks::SetRequestPoster(&RecordRequest);
-        home::SetRequestHooks(&RecordRequest, &AnswerLocal);
+        m_worker.post = &RecordRequest;
+        m_worker.localData = &AnswerLocal;
         g_requests.clear();
         g_answer = 2;
         DrainQueue();
@@ -67,8 +69,6 @@ protected:
 
     void TearDown() override
     {
-        ServiceHooks::SetRequestPoster(nullptr);
-        home::SetRequestHooks(nullptr, nullptr);
         // The catalog and price records are the test's own.
         for (int which : {EventRouter::kListCatalog, EventRouter::kListPrices})
             if (LockedPtrList* list = EventRouter::Instance().GetList(which))
@@ -119,6 +119,8 @@ protected:
     static void Key(UIBase* target, uint32_t key) { target->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 };
 
 // Twenty issues: the last page is 1, and walking down to row 19 never puts it on page 2;
@@ -348,3 +350,14 @@ TEST_F(MagBoardTest, PreviewNeverWaitsForWhatWillNotCome)
 }
 
 }  // namespace
+
+// A free magazine goes onto the download list through the worker the screens were given.
+TEST_F(MagBoardTest, FreeMagazineIsQueuedThroughTheWorkerTheScreensWereGiven)
+{
+    AddPrice(6000, 0);
+    auto board = OpenBoard(0, 1);
+    FakeWorker alone;
+    board->GetTree()->SetCurrentIndex(2);
+    board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
+    EXPECT_TRUE(alone.Saw("AddToDownloadList", 6000));
+}

@@ -14,6 +14,7 @@
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "FrameTable.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
@@ -29,6 +30,7 @@
 #include "ScreenMakers.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
@@ -61,15 +63,14 @@ public:
         UseScreenProgramFolder(m_dir);
         UseScreenTextAndClock(30);
         request_runs::Record();
-        home::SetRequestHooks(&OnTheDevice, &OnTheDeviceToo);
-        home::SetTextRequestHook(&TextOnTheDevice);
+        m_worker.post = &OnTheDevice;
+        m_worker.localData = &OnTheDeviceToo;
+        m_worker.postText = &TextOnTheDevice;
     }
 
     ~ScreenWalk()
     {
         ResetHomeScreens();
-        home::SetRequestHooks(nullptr, nullptr);
-        home::SetTextRequestHook(nullptr);
         KVCommTransaction::SetTransactionHook(nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         InstallReaderBuild(ReaderBuild{});
@@ -240,5 +241,7 @@ private:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
     FrameTable m_table;
 };

@@ -235,7 +235,7 @@ TEST(StatusPainter, PaintsLogoOrGreyTextAndBar)
     const plat::Rect bar = ProgressBarRect(buffer.Bounds());
     EXPECT_EQ(bar, (plat::Rect{10, 261, 220, 20}));
     EXPECT_EQ(buffer.ColorAt(bar.x, bar.y), (plat::Color{0, 0, 0}));
-    const int32_t inside = bar.width - 2;
+    const int32_t inside = bar.w - 2;
     EXPECT_EQ(buffer.ColorAt(bar.x + 1, bar.y + 5), kStatusBarFill);
     EXPECT_EQ(buffer.ColorAt(bar.x + inside / 4, bar.y + 5), kStatusBarFill);
     EXPECT_EQ(buffer.ColorAt(bar.x + 1 + inside / 4 + 1, bar.y + 5), kStatusBackground);
@@ -288,24 +288,24 @@ TEST(StatusPainter, TextAndBarLieInsideEveryBuildsWindowOverPlainSky)
         const plat::Rect bar = ProgressBarRect(client);
         EXPECT_GE(bar.y, top + kStatusFontHeight);
         EXPECT_GE(bar.x, 0);
-        EXPECT_LE(bar.Right(), client.width);
-        EXPECT_LE(bar.Bottom(), client.height) << "the bar is on the screen";
+        EXPECT_LE(bar.Right(), client.w);
+        EXPECT_LE(bar.Bottom(), client.h) << "the bar is on the screen";
         int ink = 0;
         for (int32_t y = top; y < top + kStatusFontHeight; ++y)
-            for (int32_t x = 0; x < client.width; ++x)
+            for (int32_t x = 0; x < client.w; ++x)
                 ink += buffer.ColorAt(x, y) == plat::Color{0, 0, 0};
         EXPECT_GT(ink, 20) << "the phase text is drawn on the screen";
         EXPECT_EQ(buffer.ColorAt(bar.x + 2, bar.y + 10), kStatusBarFill);
 
         // The logo alone as the window shows it: the sky is a vertical gradient, so a row
         // with more than one colour holds a piece of the art.
-        plat::Surface art(client.width, client.height);
+        plat::Surface art(client.w, client.h);
         art.StretchCopy(client, logo, logo.Bounds());
         for (int32_t y = top; y < bar.Bottom(); ++y)
-            for (int32_t x = 1; x < client.width; ++x)
+            for (int32_t x = 1; x < client.w; ++x)
                 if (art.ColorAt(x, y) != art.ColorAt(0, y)) {
                     ADD_FAILURE() << "the logo's art reaches row " << y << " under the text or bar";
-                    x = client.width;
+                    x = client.w;
                     y = bar.Bottom();
                 }
     }

@@ -2,6 +2,8 @@
 // the topic list, the three settings saved into both records, the account lines and the
 // explanation page.
 #include "UIDYMessageBox.h"
+#include "FakeWorker.h"
+#include "TransactionRequests.h"
 #include "UIMessage.h"
 #include "AccountStatus.h"
 #include "AppController.h"
@@ -144,6 +146,8 @@ protected:
     static void Frame(const std::string& name) { WriteScreenFrame("OPTIONS176_FRAMES", name); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};  // nothing answered here: the real worker's requests
     HighLevelReduced* m_page = nullptr;
     std::vector<uint32_t> m_posted;
 };

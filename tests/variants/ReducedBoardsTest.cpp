@@ -11,6 +11,7 @@
 #include "DownloadBoardMaker.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVDownloadList.h"
 #include "KVScreenImage.h"
@@ -28,6 +29,7 @@
 #include "SkinCellTable176.h"
 #include "SkinLoader.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIFlash.h"
 #include "UIList.h"
@@ -93,8 +95,8 @@ protected:
         EventRouter& router = EventRouter::Instance();
         ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
                             router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
-        ServiceHooks::SetRequestPoster(&RecordRequest);
-        home::SetRequestHooks(&RecordRequest, &AnswerLocal);
+        m_worker.post = &RecordRequest;
+        m_worker.localData = &AnswerLocal;
         g_requests.clear();
         g_answer = 1;
         DrainQueue();
@@ -107,8 +109,6 @@ protected:
             delete m_board;
         }
         InstallReaderBuild(ReaderBuild{});
-        ServiceHooks::SetRequestPoster(nullptr);
-        home::SetRequestHooks(nullptr, nullptr);
         {
             std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
             ClientLists::Downloads().RemoveAll();
@@ -240,6 +240,8 @@ protected:
     static plat::Color Pixel(const plat::Surface& s, int x, int y) { return s.ColorAt(x, y); }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
     UIBoard* m_board = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVMain.h"
@@ -29,6 +30,7 @@
 #include "../screens/ScreenTestSetUp.h"
 #include "ServiceHooks.h"
 #include "SysMSGInterface.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
@@ -50,12 +52,6 @@
 
 namespace {
 
-int RecordRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
-{
-    KeepRequest(code, a, b, priority);
-    return 1;
-}
-
 int NotTaken(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
 {
     KeepRequest(code, a, b, priority);
@@ -76,16 +72,14 @@ protected:
         UseScreenProgramFolder(m_dir);
         UseScreenTextAndClock(5);
         Reset();
-        ServiceHooks::SetRequestPoster(&RecordRequest);
-        home::SetRequestHooks(&NotTaken, &NoLocalCheck);
+        m_worker.post = &NotTaken;
+        m_worker.localData = &NoLocalCheck;
         g_requests.clear();
     }
 
     void TearDown() override
     {
         Reset();
-        ServiceHooks::SetRequestPoster(nullptr);
-        home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         InstallReaderBuild(ReaderBuild{});
         ServiceHooks::SetLoginRequester(nullptr);
@@ -207,6 +201,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 };
 
 // Whether anything but the white page is drawn at the screen's column x between y0 and y1.

@@ -8,6 +8,7 @@
 #include "ClockTimer.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
@@ -22,6 +23,7 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UIList.h"
@@ -65,14 +67,14 @@ protected:
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
         plat::Clock::UseVirtual(1000, plat::LocalTime{2024, 5, 0, 17, 9, 30, 12, 0});
         Reset();
-        home::SetRequestHooks(&AnswerRequest, &NoLocalCheck);
+        m_worker.post = &AnswerRequest;
+        m_worker.localData = &NoLocalCheck;
         g_answer = 0;
     }
 
     void TearDown() override
     {
         Reset();
-        home::SetRequestHooks(nullptr, nullptr);
         ScreenFactory::SetMakers(nullptr, nullptr);
         // The shared screens' defaults for whatever runs next in this process.
         InstallReaderBuild(ReaderBuild{});
@@ -163,6 +165,8 @@ protected:
     }
 
     TempDir m_dir;
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 };
 
 TEST_F(ReducedHomeBoardTest, ItemsPageBySevenAndRowsStayWithinTheKeptEntries)

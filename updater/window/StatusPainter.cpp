@@ -26,12 +26,12 @@ std::u16string StatusText(int phase, int dots)
 
 int32_t StatusTextTop(const plat::Rect& client)
 {
-    return client.y + client.height * 240 / 320;
+    return client.y + client.h * 240 / 320;
 }
 
 plat::Rect ProgressBarRect(const plat::Rect& client)
 {
-    return plat::Rect{client.x + 10, StatusTextTop(client) + kStatusFontHeight + 5, client.width - 20, 20};
+    return plat::Rect{client.x + 10, StatusTextTop(client) + kStatusFontHeight + 5, client.w - 20, 20};
 }
 
 int32_t ProgressFillWidth(int32_t inside, uint64_t total, uint64_t done)
@@ -56,18 +56,18 @@ void PaintStatus(plat::Surface& buffer, const plat::Surface& logo, const StatusV
     auto& renderer = plat::TextRenderer::Instance();
     const plat::Size size = renderer.Measure(text, StatusFont());
     const int32_t top = StatusTextTop(client);
-    const plat::Rect textRect{client.x, top, client.width, client.Bottom() - top};
-    renderer.Draw(buffer, textRect.x + (textRect.width - size.cx) / 2, textRect.y, text, StatusFont(),
+    const plat::Rect textRect{client.x, top, client.w, client.Bottom() - top};
+    renderer.Draw(buffer, textRect.x + (textRect.w - size.cx) / 2, textRect.y, text, StatusFont(),
                   plat::Color{0, 0, 0}, &textRect);
 
     const plat::Rect bar = ProgressBarRect(client);
     buffer.DrawRectangle(bar, plat::Pen{plat::Color{0, 0, 0}, false}, plat::Brush{plat::Color{}, true});
     if (view.total == 0)
         return;
-    const plat::Rect inside{bar.x + 1, bar.y + 1, bar.width - 2, bar.height - 2};
-    const int32_t fill = ProgressFillWidth(inside.width, view.total, view.done);
+    const plat::Rect inside{bar.x + 1, bar.y + 1, bar.w - 2, bar.h - 2};
+    const int32_t fill = ProgressFillWidth(inside.w, view.total, view.done);
     if (fill > 0)
-        buffer.FillRect(plat::Rect{inside.x, inside.y, fill, inside.height}, kStatusBarFill);
+        buffer.FillRect(plat::Rect{inside.x, inside.y, fill, inside.h}, kStatusBarFill);
 }
 
 }  // namespace renovix

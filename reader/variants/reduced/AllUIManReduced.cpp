@@ -7,15 +7,16 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "IdFilePath.h"
-#include "KVCommTransaction.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "PriceRecord.h"
 #include "ReducedLayout.h"
+#include "ServiceHooks.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatic.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -92,7 +93,7 @@ void AllUIManReduced::HidePictureView()
 // list is still on its way the cover and its lines stay hidden.
 void AllUIManReduced::RequestPictureList()
 {
-    const int answer = home::PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
+    const int answer = ServiceHooks::Worker().PostRequest(request::kMagList, uint32_t(m_mode), 2, 2);
     if (answer == 0) {
         m_rows[2] = int8_t(std::clamp<int32_t>(m_first, 0, 127));
         BuildPicturePair();

@@ -11,12 +11,14 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "RectHelpers.h"
+#include "ServiceHooks.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ HighLevelReduced::HighLevelReduced(KVMain* owner) : HighLevel(owner, kSettings, 
     CreateClockStrip(5, 207);
     m_clock->SetClockPlace(kClockX, kClockY);
     SetListener(this);
-    home::PostRequest(request::kAccountData, 0, 0, 2);
+    ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
 }
 
 HighLevelReduced::~HighLevelReduced()
@@ -150,7 +152,7 @@ void HighLevelReduced::HideAccountList()
 
 void HighLevelReduced::ShowAccountPage()
 {
-    home::PostRequest(request::kAccountData, 0, 0, 2);
+    ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
     if (GetTopic() != kTopicAccount)
         return;
     if (!m_accountList) {
@@ -318,9 +320,9 @@ int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
     case screenmsg::kFocusLast: FocusOption(m_optionCount - 1); break;
     case notify::kAccountDataReady:
         ShowAccountPage();
-        home::CancelReadingDownload();
+        ServiceHooks::Worker().CancelReadingDownload();
         break;
-    case notify::kReadingPage: home::CancelReadingDownload(); break;
+    case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); break;
     default: break;
     }
     return 1;

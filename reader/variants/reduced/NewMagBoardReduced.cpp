@@ -10,10 +10,12 @@
 #include "MagBoardCommon.h"
 #include "PriceRecord.h"
 #include "ReducedLayout.h"
+#include "ServiceHooks.h"
 #include "TreeNode.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UITree.h"
+#include "WorkerRequests.h"
 #include "WrappedText.h"
 
 #include <algorithm>
@@ -253,7 +255,7 @@ void NewMagBoardReduced::ReadNow()
     m_readNowId = GetShownMagazineId(&recordId);
     StartBusyAnimation(TipText(kTipReading));
     EventRouter::Instance().SetHandler(this);
-    if (PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 0) {
+    if (ServiceHooks::Worker().PostRequest(request::kReadingDownload, m_readNowId, recordId, 2) == 0) {
         StopBusyAnimation();
         OpenLocalMagazine(m_readNowId);
         return;
@@ -273,7 +275,7 @@ void NewMagBoardReduced::ChooseOffer(int index)
     EventRouter::Instance().SetHandler(this);
     m_choiceRunning = 1;
     StartBusyAnimation(TipText(kTipChoosing));
-    if (PostRequest(request::kOnlineBoard, shown, uint32_t(index) + 1, 2) == 0)
+    if (ServiceHooks::Worker().PostRequest(request::kOnlineBoard, shown, uint32_t(index) + 1, 2) == 0)
         EndChoice(ChoiceOutcomeTip(kChoiceFailed));
 }
 

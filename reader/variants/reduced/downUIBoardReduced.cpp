@@ -11,12 +11,14 @@
 #include "LoadListRecord.h"
 #include "LockedPtrList.h"
 #include "ReducedLayout.h"
+#include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
+#include "WorkerRequests.h"
 
 using namespace dlboard;
 
@@ -184,7 +186,7 @@ void downUIBoardReduced::ShowSuggestionsPage()
     ReAddItemList();
     EventRouter::Instance().SetHandler(this);
     // Not taken: the list on the device is loaded already (or nothing will come).
-    if (home::PostRequest(request::kBookList, 1, 0, 2) == 0)
+    if (ServiceHooks::Worker().PostRequest(request::kBookList, 1, 0, 2) == 0)
         FillSuggestions();
     RepaintRoot(m_layout.pageRepaint);
 }
@@ -334,7 +336,7 @@ int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
         return 1;
     }
     case notify::kReadingPage:
-        home::CancelReadingDownload();
+        ServiceHooks::Worker().CancelReadingDownload();
         return 1;
     case notify::kBackgroundComplete:
         // The finished magazine leaves the queue; its pages of nine are counted again.
@@ -344,7 +346,7 @@ int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
     case notify::kListReady:
         if (lParam == 5 && m_pageKind == kPageSuggestions && m_suggestions.empty() &&
             m_items->GetItemCount() == 0) {
-            home::HasLocalData(notify::kListReady, wParam, lParam);
+            ServiceHooks::Worker().HasLocalData(notify::kListReady, wParam, lParam);
             FillSuggestions();
         }
         return 1;

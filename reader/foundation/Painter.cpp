@@ -1,0 +1,71 @@
+#include "Painter.h"
+
+#include "KVScreenImage.h"
+
+int Painter::FillRect(const Rect& r, uint32_t colour) const
+{
+    return m_surface->FillRect(OnSurface(r), colour);
+}
+
+int Painter::DrawRect(const Rect& r, uint32_t colour) const
+{
+    return m_surface->DrawRect(OnSurface(r), colour);
+}
+
+int Painter::FillRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const
+{
+    return m_surface->FillRoundRect(OnSurface(r), cornerW, cornerH, colour);
+}
+
+int Painter::DrawRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const
+{
+    return m_surface->DrawRoundRect(OnSurface(r), cornerW, cornerH, colour);
+}
+
+int Painter::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) const
+{
+    return m_surface->DrawLine(x1 + m_origin.x, y1 + m_origin.y, x2 + m_origin.x, y2 + m_origin.y, colour);
+}
+
+int Painter::DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t start, uint32_t count,
+                      const TextStyle* font) const
+{
+    return m_surface->DrawText(x + m_origin.x, y + m_origin.y, text, start, count, font);
+}
+
+int Painter::DrawString(int32_t x, int32_t y, const char16_t* text, const TextStyle* font) const
+{
+    return m_surface->DrawString(x + m_origin.x, y + m_origin.y, text, font);
+}
+
+int Painter::DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const
+{
+    const Rect onSurface = OnSurface(destination);
+    return m_surface->DrawImage(image, &onSurface, source);
+}
+
+int Painter::DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source) const
+{
+    return m_surface->DrawImageAt(image, x + m_origin.x, y + m_origin.y, source);
+}
+
+int Painter::DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const
+{
+    return m_surface->DrawSprite(cell, x + m_origin.x, y + m_origin.y, clip);
+}
+
+int Painter::DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip) const
+{
+    return m_surface->DrawSpriteStretched(cell, OnSurface(destination), clip);
+}
+
+int Painter::DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
+                              const Rect* clip) const
+{
+    return m_surface->DrawSpriteMasked(cell, mask, OnSurface(destination), clip);
+}
+
+int Painter::DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const
+{
+    return m_surface->DrawSpriteMaskedAt(cell, mask, x + m_origin.x, y + m_origin.y);
+}

@@ -1,0 +1,45 @@
+#include "WorkerRequests.h"
+
+int WorkerRequests::PostRequest(uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+int WorkerRequests::PostTextRequest(uint32_t, const char*, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+int WorkerRequests::HasLocalData(uint32_t, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+void WorkerRequests::CancelReadingDownload() {}
+
+int WorkerRequests::RequestAccountUpdate(const char*, const char*, const char16_t*)
+{
+    return 0;
+}
+
+int WorkerRequests::RequestRecommend(const char16_t*, uint32_t, const char*)
+{
+    return 0;
+}
+
+void WorkerRequests::AddToDownloadList(uint32_t, int) {}
+
+void WorkerRequests::PauseDownload(uint32_t) {}
+
+void WorkerRequests::DeleteMagazine(uint32_t) {}
+
+void WorkerRequests::SetAutoDownload(uint32_t, int) {}
+
+int WorkerRequests::IsStalled(uint32_t)
+{
+    return 0;
+}
+
+void WorkerRequests::RequestPages(uint32_t, const uint32_t*, uint32_t) {}
+
+void WorkerRequests::SetReadingPage(uint16_t) {}

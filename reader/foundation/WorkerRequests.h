@@ -1,0 +1,41 @@
+// What the screens, the boards and the viewer ask of the worker, in one place: the service
+// client installs the worker behind it at start (ServiceHooks::SetWorkerRequests), tests a
+// fake of their own. This base stands for a program without the service client: it takes
+// nothing, does nothing and answers 0.
+#pragma once
+
+#include <cstdint>
+
+class WorkerRequests {
+public:
+    // Answers of PostRequest and PostTextRequest.
+    enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
+
+    virtual ~WorkerRequests() = default;
+
+    // Queues a request (code, two arguments, priority 1 the most urgent to 4, 0 meaning 2);
+    // kTakenWithLocalData when a local copy was loaded as well.
+    virtual int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority);
+    // A request whose first argument is a text (the web fetches); the queue keeps its own copy.
+    virtual int PostTextRequest(uint32_t code, const char* text, uint32_t b, uint32_t priority);
+    // Loads what the notification announces from the local files; 1 when it was there.
+    virtual int HasLocalData(uint32_t notification, uint32_t a, uint32_t b);
+    virtual void CancelReadingDownload();
+    // Each missing text is replaced by the stored one; 0 when all three are missing.
+    virtual int RequestAccountUpdate(const char* field1, const char* field2, const char16_t* field3);
+    // name: UTF-16, at most 25 characters; numbers: count consecutive 17-byte ASCII fields.
+    virtual int RequestRecommend(const char16_t* name, uint32_t count, const char* numbers);
+
+    // The download list.
+    virtual void AddToDownloadList(uint32_t magazineId, int mode);
+    virtual void PauseDownload(uint32_t magazineId);
+    virtual void DeleteMagazine(uint32_t magazineId);
+    virtual void SetAutoDownload(uint32_t magazineId, int on);
+    // 1 when the magazine's background download brought nothing and is skipped.
+    virtual int IsStalled(uint32_t magazineId);
+
+    // The viewer: pages of an opened magazine it lacks (marked wanted, the reading download
+    // queued), and the page it waits for (its own index, from 0).
+    virtual void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
+    virtual void SetReadingPage(uint16_t pageIndex);
+};
