@@ -3,6 +3,7 @@
 #include "CheckSizeForKind.h"
 #include "KVCoverRecord.h"
 #include "KVMagFormat.h"
+#include "KVMagHeader.h"
 #include "KVPageTable.h"
 #include "StringHelpers.h"
 
@@ -235,17 +236,15 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
     KVFile probe;
     if (probe.Open(jpegPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
         return 1;
-    KVFile mag;
-    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+    KVFileReader mag;
+    KVMagHeader header;
+    KVPageTable::Stored table;
+    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite) || !header.Read(mag) ||
+        !KVPageTable::ReadStored(mag, &table) || table.magazineId != magazineId || table.entries.empty())
         return 0;
-    const uint32_t size = mag.GetSize();
-    uint8_t header[kTableOffset + 4];
-    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header ||
-        (GetU32(header) != kMagic && GetU32(header) != kMagicAlt))
-        return 0;
-    if (GetU32(header + kOffMagazineId) != magazineId)
-        return 0;
-    const uint32_t at = GetU32(header + kTableOffset);
+    const uint32_t size = uint32_t(mag.GetSize());
+    // The cover is the first page.
+    const uint32_t at = table.entries[0].recordOffset;
     // No cover record yet: report it missing rather than present.
     if (at == kPageMissing || at >= size)
         return 0;
