@@ -4,7 +4,6 @@
 #include "DeviceId.h"
 #include "EventCodes.h"
 #include "KVFile.h"
-#include "KVMemReader.h"
 #include "LoadListRecord.h"
 #include "ServiceHooks.h"
 #include "KVScreenImage.h"
@@ -26,13 +25,7 @@ const char16_t kSettingsFile[] = u"mainini.dat";
 const char16_t kAccessPointFile[] = u"IAPID.dat";
 const char16_t kClientTypeFile[] = u"clienttype.dat";
 
-// Where the page table of a magazine file starts and how much of the file is looked at when
-// a page-state record is made from it.
-constexpr uint32_t kMagazinePageCountOffset = 20;
-constexpr uint32_t kMagazinePageTableOffset = 60;
-constexpr uint32_t kMagazinePageEntrySize = 9;
-constexpr uint32_t kMagazineHeadBytes = 5120;
-AppController::MagFileNamer g_magFileNamer = nullptr;
+AppController::PageIdReader g_pageIdReader = nullptr;
 int g_accessPointFile = 1;
 ScreenSwitch* g_screens = nullptr;
 
@@ -89,9 +82,9 @@ void AppController::ResetForTests()
     Holder() = nullptr;
 }
 
-void AppController::SetMagFileNamer(MagFileNamer namer)
+void AppController::SetPageIdReader(PageIdReader reader)
 {
-    g_magFileNamer = namer;
+    g_pageIdReader = reader;
 }
 
 AppController::AppController()
@@ -332,39 +325,6 @@ int AppController::LoadPageState(uint32_t magazineId, PageStateRecord* holder, i
     return target->GetCount();
 }
 
-int AppController::ReadPageEntriesFromMagazine(uint32_t magazineId, PageStateRecord* out)
-{
-    char16_t name[kMaxPath];
-    if (!g_magFileNamer || !g_magFileNamer(magazineId, name))
-        return 0;
-    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
-        char16_t path[kMaxPath];
-        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path))
-            continue;
-        KVFile file;
-        if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
-            continue;
-        std::vector<uint8_t> head(kMagazineHeadBytes, 0);
-        const uint32_t got = file.Read(head.data(), kMagazineHeadBytes);
-        KVMemReader reader(head.data(), got);
-        uint16_t count = 0;
-        reader.Seek(kMagazinePageCountOffset, KVMemReader::kFromStart);
-        reader.ReadWord(&count);
-        out->magazineId = magazineId;
-        out->entries.clear();
-        // Only entries that lie within what was read are taken.
-        for (uint32_t i = 0; i < count; ++i) {
-            PageStateEntry entry;
-            reader.Seek(int32_t(kMagazinePageTableOffset + i * kMagazinePageEntrySize), KVMemReader::kFromStart);
-            if (!reader.ReadDword(&entry.key))
-                break;
-            out->entries.push_back(entry);
-        }
-        return 1;
-    }
-    return 0;
-}
-
 int AppController::WritePageState(uint32_t magazineId, const PageStateRecord& record)
 {
     char16_t path[kMaxPath];
@@ -384,7 +344,7 @@ int AppController::CreatePageState(uint32_t magazineId, PageStateRecord* holder)
             return 0;
     }
     PageStateRecord fresh;
-    if (!ReadPageEntriesFromMagazine(magazineId, &fresh))
+    if (!g_pageIdReader || !g_pageIdReader(magazineId, &fresh))
         return 0;
     PageStateRecord* target = Target(holder);
     {

@@ -23,10 +23,10 @@ public:
     // Tests: drop the controller; the next Instance builds a fresh one.
     static void ResetForTests();
 
-    // Names the magazine file of a magazine id (the service client knows the lists it comes
-    // from); set once at start. Writes into out (kMaxPath units); 1 when a name was made.
-    using MagFileNamer = int (*)(uint32_t magazineId, char16_t* out);
-    static void SetMagFileNamer(MagFileNamer namer);
+    // Fills a fresh page-state record with the page ids of the magazine's file (the service
+    // client finds the file); set once at start. 1 when the file was found.
+    using PageIdReader = int (*)(uint32_t magazineId, PageStateRecord* out);
+    static void SetPageIdReader(PageIdReader reader);
     // Whether the access-point id is read from "IAPID.dat" at construction (1 by default);
     // a build that keeps no such file turns it off before the controller is made.
     static void SetAccessPointFileUsed(int used);
@@ -125,7 +125,6 @@ private:
     void LoadAccessPoint();
     PageStateRecord* Target(PageStateRecord* record);
     int PageStatePath(uint32_t magazineId, char16_t* out);
-    int ReadPageEntriesFromMagazine(uint32_t magazineId, PageStateRecord* out);
     int WritePageState(uint32_t magazineId, const PageStateRecord& record);
 
     std::unique_ptr<PageStateRecord> m_pageCache;

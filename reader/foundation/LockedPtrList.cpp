@@ -2,9 +2,20 @@
 
 #include <cstdlib>
 
+namespace {
+// Stamps come from one counter, so no two lists nor two states of one list share one.
+std::atomic<uint32_t> g_stamps{0};
+}  // namespace
+
 LockedPtrList::LockedPtrList() : m_lock(new CriticalSection)
 {
     m_lock->Init();
+    Stamp();
+}
+
+void LockedPtrList::Stamp()
+{
+    m_stamp = ++g_stamps;
 }
 
 LockedPtrList::~LockedPtrList()
@@ -50,6 +61,7 @@ void LockedPtrList::InsertAt(uint32_t index, void* item)
         before->next = node;
     }
     ++m_count;
+    Stamp();
 }
 
 void* LockedPtrList::GetAt(uint32_t index)
@@ -81,6 +93,7 @@ LockedPtrList::Node* LockedPtrList::Unlink(uint32_t index)
     Node* node = *link;
     *link = node->next;
     --m_count;
+    Stamp();
     return node;
 }
 
@@ -112,6 +125,8 @@ void LockedPtrList::ReplaceAll(LockedPtrList& from)
     m_count = from.m_count.load();
     from.m_first = nullptr;
     from.m_count = 0;
+    Stamp();
+    from.Stamp();
 }
 
 void LockedPtrList::RemoveAll()
@@ -131,4 +146,5 @@ void LockedPtrList::Swap(uint32_t a, uint32_t b)
     void* item = na->item;
     na->item = nb->item;
     nb->item = item;
+    Stamp();
 }

@@ -33,6 +33,9 @@ public:
     // Frees every record of this list and takes over those of `from`, which is left empty, in
     // one step: a reader holding the list sees the old records or the new ones.
     void ReplaceAll(LockedPtrList& from);
+    // Changes with every insertion, removal or swap, and differs between any two lists, so
+    // that what was worked out from a list can be kept until the list changes.
+    uint32_t GetStamp() const { return m_stamp.load(); }
 
     // Holds the list's lock for a scope (re-entrant).
     class Hold {
@@ -53,8 +56,10 @@ private:
     };
     Node* NodeAt(uint32_t index) const;
     Node* Unlink(uint32_t index);
+    void Stamp();
 
     CriticalSection* m_lock;
     Node* m_first = nullptr;
     std::atomic<uint16_t> m_count{0};  // read without the lock by GetCount
+    std::atomic<uint32_t> m_stamp{0};
 };

@@ -3,6 +3,8 @@
 #include "KVMagFormat.h"
 #include "KVMemReader.h"
 
+#include <vector>
+
 using namespace KVMagFormat;
 
 KVPageTable::~KVPageTable()
@@ -37,24 +39,41 @@ int KVPageTable::Refresh(KVMagSource& source)
 
 int KVPageTable::ParseFrom(KVMagSource& source)
 {
-    const uint32_t bytes = uint32_t(m_count) * kPageEntrySize;
-    uint8_t* raw = new uint8_t[bytes];
-    if (!source.ReadAt(m_tableOffset, raw, bytes)) {
-        delete[] raw;
+    if (!ReadEntries(source, m_tableOffset, m_count, m_entries))
         return 0;
-    }
-    KVMemReader r(raw, bytes);
     m_present = 0;
-    for (uint16_t i = 0; i < m_count; ++i) {
-        KVPageEntry& e = m_entries[i];
-        r.ReadDword(&e.recordOffset);
-        r.ReadDword(&e.pageId);
-        r.ReadByte(&e.type);
-        if (e.IsPresent())
+    for (uint16_t i = 0; i < m_count; ++i)
+        if (m_entries[i].IsPresent())
             ++m_present;
-    }
-    delete[] raw;
     return 1;
+}
+
+int KVPageTable::ReadEntries(KVMagSource& source, uint32_t offset, uint32_t count, KVPageEntry* out)
+{
+    const uint32_t bytes = count * kPageEntrySize;
+    std::vector<uint8_t> raw(bytes);
+    if (!source.ReadAt(offset, raw.data(), bytes))
+        return 0;
+    KVMemReader r(raw.data(), bytes);
+    for (uint32_t i = 0; i < count; ++i) {
+        r.ReadDword(&out[i].recordOffset);
+        r.ReadDword(&out[i].pageId);
+        r.ReadByte(&out[i].type);
+    }
+    return 1;
+}
+
+int KVPageTable::ReadStored(KVMagSource& source, Stored* out)
+{
+    *out = Stored{};
+    source.ReadU32At(kOffMagazineId, &out->magazineId);
+    source.ReadU16At(kOffPageCount, &out->count);
+    const uint64_t size = source.GetSize();
+    const uint64_t room = size > kTableOffset ? (size - kTableOffset) / kPageEntrySize : 0;
+    out->entries.resize(size_t(room < out->count ? room : out->count));
+    if (!out->entries.empty() && !ReadEntries(source, kTableOffset, uint32_t(out->entries.size()), out->entries.data()))
+        out->entries.clear();
+    return size >= kTableOffset;
 }
 
 const KVPageEntry* KVPageTable::GetEntry(int32_t index) const

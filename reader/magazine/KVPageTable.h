@@ -6,9 +6,20 @@
 #include "KVPageEntry.h"
 
 #include <cstdint>
+#include <vector>
 
 class KVPageTable {
 public:
+    // The table of a magazine file where this reader writes it (the count at kOffPageCount,
+    // the entries from kTableOffset), read without opening the magazine.
+    struct Stored {
+        uint32_t magazineId = 0;
+        uint16_t count = 0;                // as stored
+        std::vector<KVPageEntry> entries;  // those of the count the file holds whole
+    };
+    // 1 when the file reaches the table's place; what it holds of the rest is read either way.
+    static int ReadStored(KVMagSource& source, Stored* out);
+
     KVPageTable() = default;
     KVPageTable(const KVPageTable&) = delete;
     KVPageTable& operator=(const KVPageTable&) = delete;
@@ -31,6 +42,8 @@ public:
 private:
     void Clear();
     int ParseFrom(KVMagSource& source);
+    // count entries at offset; 0 when the file does not hold them all.
+    static int ReadEntries(KVMagSource& source, uint32_t offset, uint32_t count, KVPageEntry* out);
 
     KVPageEntry* m_entries = nullptr;
     uint16_t m_count = 0;

@@ -4,16 +4,18 @@
 #include "KVCoverRecord.h"
 #include "KVFile.h"
 #include "KVImage.h"
+#include "KVMagFormat.h"
 #include "StringHelpers.h"
 
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kIdOffset = 4;
-constexpr uint32_t kTitleOffset = 8;
-constexpr uint32_t kSubtitleOffset = 12;
-constexpr uint32_t kCoverOffset = 56;
+constexpr uint32_t kIdOffset = KVMagFormat::kOffMagazineId;
+constexpr uint32_t kTitleOffset = KVMagFormat::kOffTextOffsets;
+constexpr uint32_t kSubtitleOffset = KVMagFormat::kOffTextOffsets + 4;
+// The cover is the first page: the record offset of the table's first entry.
+constexpr uint32_t kCoverOffset = KVMagFormat::kTableOffset;
 
 // Reads n bytes at offset; false when any of them lies outside the file.
 bool ReadAt(KVFile& file, uint32_t offset, void* out, uint32_t n)
@@ -53,26 +55,7 @@ void ReadCountedText(KVFile& file, uint32_t offset, char16_t* out, uint32_t capa
     out[n] = 0;
 }
 
-bool OpenMagFile(const char16_t* fileName, KVFile* file, char16_t* found)
-{
-    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram}) {
-        if (!DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, fileName, found) || !found[0])
-            continue;
-        if (file->Open(found, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-int FindMagFile(const char16_t* fileName, char16_t* found)
-{
-    if (!fileName || !found)
-        return 0;
-    KVFile file;
-    return OpenMagFile(fileName, &file, found) ? 1 : 0;
-}
 
 int BuildPicturePath(uint32_t id, char16_t* out)
 {
@@ -82,17 +65,12 @@ int BuildPicturePath(uint32_t id, char16_t* out)
     return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindPic, name, out);
 }
 
-int ReadMagFileSummary(const char16_t* fileName, KVImage* cover, char16_t* title, uint32_t titleCapacity,
-                       char16_t* subtitle, uint32_t subtitleCapacity, uint32_t* magazineId, char16_t* path)
+int ReadMagFileSummary(const char16_t* path, KVImage* cover, char16_t* title, uint32_t titleCapacity,
+                       char16_t* subtitle, uint32_t subtitleCapacity, uint32_t* magazineId)
 {
-    if (!fileName)
-        return 0;
     KVFile file;
-    char16_t found[kMaxPath];
-    if (!OpenMagFile(fileName, &file, found))
+    if (!path || !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
         return 0;
-    if (path)
-        WStrCopy(path, found);
     uint32_t id = 0, titleAt = 0, subtitleAt = 0, coverAt = 0;
     ReadU32(file, kIdOffset, &id);
     if (magazineId)

@@ -5,14 +5,13 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVCatalogIndex.h"
-#include "KVCommProtocol.h"
+#include "KVMagFiles.h"
 #include "KVFile.h"
 #include "KVMag.h"
 #include "KVPath.h"
 #include "DrawHelpers.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
-#include "MagFileSummary.h"
 #include "MainWindow.h"
 #include "platform/PlatformClock.h"
 #include "RectHelpers.h"
@@ -201,9 +200,8 @@ CustomizePerSon::~CustomizePerSon()
 
 void CustomizePerSon::OpenMagazine()
 {
-    char16_t name[kMaxPath] = {};
     char16_t path[kMaxPath] = {};
-    if (!KVCommProtocol::MagFileName(m_magazineId, 2, name) || !FindMagFile(name, path)) {
+    if (!KVMagFiles::FindListed(m_magazineId, path)) {
         m_failed = 1;
         return;
     }

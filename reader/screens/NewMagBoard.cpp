@@ -10,6 +10,7 @@
 #include "KVFile.h"
 #include "KVCommProtocol.h"
 #include "KVImage.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "IdFilePath.h"
 #include "KVDownloadList.h"
@@ -883,9 +884,8 @@ void NewMagBoard::Resume()
 
 void NewMagBoard::OpenLocalMagazine(uint32_t magazineId)
 {
-    char16_t name[kMaxPath] = {};
     char16_t path[kMaxPath] = {};
-    if (!KVCommProtocol::MagFileName(magazineId, 2, name) || !FindMagFile(name, path))
+    if (!KVMagFiles::FindListed(magazineId, path))
         return;
     // Read now opens the issue while its reading download is still running: unless its
     // record says it is complete, the viewer must know pages may be missing, so that it

@@ -9,11 +9,10 @@
 #include "EventCodes.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVCommProtocol.h"
 #include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVImage.h"
-#include "KVMagFileWriter.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "MagFileSummary.h"
 #include "ServiceHooks.h"
@@ -67,10 +66,8 @@ int LoadFromFolder(KVImage* image, int folderKind, uint32_t number)
 
 int LoadFromMagazine(KVImage* image, uint32_t magazineId)
 {
-    char16_t name[KVMagFileWriter::kNameUnits] = {};
-    if (!KVCommProtocol::MagFileName(magazineId, 2, name))
-        return 0;
-    return ReadMagFileSummary(name, image, nullptr, 0, nullptr, 0, nullptr, nullptr);
+    char16_t path[kMaxPath] = {};
+    return KVMagFiles::FindListed(magazineId, path) && ReadMagFileSummary(path, image, nullptr, 0, nullptr, 0, nullptr);
 }
 
 }  // namespace
@@ -381,9 +378,8 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     LoadListRecord r;
     if (!magazineId || !KVDownloadList::CopyRecord(magazineId, &r))
         return;
-    char16_t name[KVMagFileWriter::kNameUnits] = {};
     char16_t path[kMaxPath] = {};
-    if (!KVCommProtocol::MagFileName(magazineId, 2, name) || !FindMagFile(name, path))
+    if (!KVMagFiles::FindListed(magazineId, path))
         return;
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
     // The viewer replaces the main screens; this board is deleted later, from the queue.

@@ -73,13 +73,6 @@ public:
     void AddFlaggedId(uint32_t magazineId);
     void ClearFlaggedIds() { m_flaggedCount = 0; }
 
-    // The magazine file's name (at most 60 units with the terminator) from the download list
-    // (modes 1 and 2) or the catalog list (modes 0 and 2, when the download list has none).
-    // 1 when a record named it; 0 with "untitle.hmag" in out. Where that name is another
-    // magazine's, the id goes before the extension ("...~5002.hmag"): every caller that names,
-    // writes, finds or deletes a magazine's file asks here, so they all agree.
-    static int MagFileName(uint32_t magazineId, int mode, char16_t* out);
-
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
     int CheckStatus(uint8_t status, const uint8_t* body, uint32_t size);

@@ -7,9 +7,9 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "IdFilePath.h"
-#include "KVCommProtocol.h"
 #include "KVFile.h"
 #include "KVMagFileWriter.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "SharedByte.h"
 #include "StringHelpers.h"
@@ -366,7 +366,7 @@ int KVDownloadList::DeleteMagazine(uint32_t magazineId)
     Guard guard(Lock());
     char16_t name[KVMagFileWriter::kNameUnits] = {};
     // Without a record there is no name of its own; "untitle.hmag" may be another's file.
-    if (!KVCommProtocol::MagFileName(magazineId, 2, name))
+    if (!KVMagFiles::Name(magazineId, name))
         name[0] = 0;
     uint32_t index = 0;
     const LoadListRecord* r = FindRecord(magazineId, &index);

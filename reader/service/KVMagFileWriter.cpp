@@ -3,6 +3,8 @@
 #include "CheckSizeForKind.h"
 #include "KVCoverRecord.h"
 #include "KVMagFormat.h"
+#include "KVMagHeader.h"
+#include "KVPageTable.h"
 #include "StringHelpers.h"
 
 #include <cstring>
@@ -43,7 +45,7 @@ int KVMagFileWriter::OpenMagFile(const char16_t* path)
     m_pageIds.clear();
     if (!m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
         return 0;
-    m_size = m_file.GetSize();
+    m_size = uint32_t(m_file.GetSize());
     ReadTableState();
     return 1;
 }
@@ -57,24 +59,16 @@ void KVMagFileWriter::ReadTableState()
 {
     // A file being resumed already holds its table: later pages are entered by number
     // within it without a new header reply.
-    uint8_t count[2];
-    const uint32_t size = m_size;
-    if (size < kTableOffset || !m_file.Seek(int32_t(kOffPageCount), KVFile::kSeekBegin) || m_file.Read(count, 2) != 2)
+    KVPageTable::Stored table;
+    if (!KVPageTable::ReadStored(m_file, &table))
         return;
-    const uint32_t entries = (size - kTableOffset) / kPageEntrySize;
-    const uint32_t wanted = uint32_t(count[0] | count[1] << 8);
-    const uint32_t used = wanted < entries ? wanted : entries;
-    std::vector<uint8_t> table(size_t(used) * kPageEntrySize);
-    if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) ||
-        m_file.Read(table.data(), uint32_t(table.size())) != table.size())
-        return;
+    const size_t used = table.entries.size();
     m_offsets.resize(used);
     m_pageIds.resize(used);
-    for (uint32_t i = 0; i < used; ++i) {
-        const uint8_t* entry = table.data() + i * kPageEntrySize;
-        m_offsets[i] = GetU32(entry);
-        m_pageIds[i] = GetU32(entry + 4);
-        if (entry[8] == 1)
+    for (size_t i = 0; i < used; ++i) {
+        m_offsets[i] = table.entries[i].recordOffset;
+        m_pageIds[i] = table.entries[i].pageId;
+        if (table.entries[i].type == 1)
             ++m_flagged;
     }
     m_pageCount = uint16_t(used);
@@ -242,17 +236,15 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
     KVFile probe;
     if (probe.Open(jpegPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
         return 1;
-    KVFile mag;
-    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+    KVFileReader mag;
+    KVMagHeader header;
+    KVPageTable::Stored table;
+    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite) || !header.Read(mag) ||
+        !KVPageTable::ReadStored(mag, &table) || table.magazineId != magazineId || table.entries.empty())
         return 0;
-    const uint32_t size = mag.GetSize();
-    uint8_t header[kTableOffset + 4];
-    if (size < sizeof header || mag.Read(header, sizeof header) != sizeof header ||
-        (GetU32(header) != kMagic && GetU32(header) != kMagicAlt))
-        return 0;
-    if (GetU32(header + kOffMagazineId) != magazineId)
-        return 0;
-    const uint32_t at = GetU32(header + kTableOffset);
+    const uint32_t size = uint32_t(mag.GetSize());
+    // The cover is the first page.
+    const uint32_t at = table.entries[0].recordOffset;
     // No cover record yet: report it missing rather than present.
     if (at == kPageMissing || at >= size)
         return 0;

@@ -3,7 +3,7 @@
 // KVCommProtocol owns one and calls it from its reply readers.
 #pragma once
 
-#include "KVFile.h"
+#include "KVFileReader.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,7 +50,8 @@ private:
     int Append(const uint8_t* data, uint32_t n, uint32_t* at);
     int EnterRecord(uint32_t index, uint32_t at);
 
-    KVFile m_file;
+    // Read through the magazine library when a file is taken up again.
+    KVFileReader m_file;
     uint16_t m_pageCount = 0;
     uint8_t m_flagged = 0;
     // While a file is open its size (the end of what was written whole) and its table's

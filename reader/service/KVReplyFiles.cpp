@@ -3,7 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "AppController.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
 #include "DataFolders.h"
@@ -12,10 +11,10 @@
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
 #include "KVFile.h"
+#include "KVMagFiles.h"
 #include "KVMagFormat.h"
 #include "KVPath.h"
 #include "LoadListRecord.h"
-#include "SharedByte.h"
 
 #include <cstdlib>
 #include <new>
@@ -48,11 +47,6 @@ int WriteUnlessPresent(const char16_t* path, const uint8_t* data, uint32_t size)
     return Exists(path) || WriteWhole(path, data, size);
 }
 
-int NameMagazineFile(uint32_t magazineId, char16_t* out)
-{
-    return KVCommProtocol::MagFileName(magazineId, 2, out);
-}
-
 std::atomic<KVReplyFiles*> g_files{nullptr};
 std::mutex g_filesLock;
 
@@ -72,7 +66,7 @@ KVReplyFiles& KVReplyFiles::Instance()
 void KVReplyFiles::Install()
 {
     KVCommProtocol::Instance().SetReplyStore(&Instance());
-    AppController::SetMagFileNamer(&NameMagazineFile);
+    KVMagFiles::Install();
 }
 
 void KVReplyFiles::ResetForTests()
@@ -182,12 +176,9 @@ int KVReplyFiles::FindContentServer(uint32_t magazineId, uint32_t* address)
 
 int KVReplyFiles::OpenMagFile(uint32_t magazineId)
 {
-    const int base = LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram
-                         ? KVPath::kBaseProgram
-                         : KVPath::kBaseCard;
     char16_t path[kMaxPath] = {};
     m_writer.CloseMagFile();
-    return MagFilePath(magazineId, base, path) && m_writer.OpenMagFile(path);
+    return KVMagFiles::WritePath(magazineId, path) && m_writer.OpenMagFile(path);
 }
 
 int KVReplyFiles::AppendCover(uint32_t magazineId)
@@ -205,26 +196,7 @@ int KVReplyFiles::ExtractCover(uint32_t magazineId)
     if (Exists(picture))
         return 1;
     char16_t mag[kMaxPath] = {};
-    int onCard = 0;
-    return FindMagFile(magazineId, mag, &onCard) && KVMagFileWriter::ExtractCover(magazineId, mag, picture);
-}
-
-int KVReplyFiles::MagFilePath(uint32_t magazineId, int base, char16_t* out)
-{
-    char16_t name[KVMagFileWriter::kNameUnits] = {};
-    KVCommProtocol::MagFileName(magazineId, 2, name);
-    return DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, out) && out[0];
-}
-
-int KVReplyFiles::FindMagFile(uint32_t magazineId, char16_t* out, int* onCard)
-{
-    for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard}) {
-        if (MagFilePath(magazineId, base, out) && Exists(out)) {
-            *onCard = base == KVPath::kBaseCard;
-            return 1;
-        }
-    }
-    return 0;
+    return KVMagFiles::Find(magazineId, mag) && KVMagFileWriter::ExtractCover(magazineId, mag, picture);
 }
 
 int KVReplyFiles::HasPageInFile(uint16_t page)

@@ -13,7 +13,7 @@ class KVReplyFiles : public KVReplyStore {
 public:
     static KVReplyFiles& Instance();
     // At the start of the service client: the reply readers store into these files, and the
-    // application controller names magazine files through the download and catalog lists.
+    // application controller reads magazine files through KVMagFiles.
     static void Install();
     // Tests: close any magazine file.
     static void ResetForTests();
@@ -41,16 +41,12 @@ public:
     // 1 when the table of the open magazine file holds the page (1 = the first entry).
     int HasPageInFile(uint16_t page);
 
-    // The cover picture from the magazine file on the device (program folder, then card) into
-    // "cover"; 1 when the picture is there afterwards.
+    // The cover picture from the magazine file on the device into "cover"; 1 when the picture
+    // is there afterwards.
     static int ExtractCover(uint32_t magazineId);
     static int HasCoverFile(uint32_t magazineId);
     // 1 with the list picture of the title in "pic".
     static int HasPicture(uint32_t titleId);
-    // The magazine file's path in the "mag" folder of that base.
-    static int MagFilePath(uint32_t magazineId, int base, char16_t* out);
-    // The magazine file on the device: program folder, then card.
-    static int FindMagFile(uint32_t magazineId, char16_t* out, int* onCard);
     // The price record of the magazine in the price list, or NULL.
     static PriceRecord* FindPriceRecord(uint32_t magazineId);
     static int HasPriceRecord(uint32_t magazineId) { return FindPriceRecord(magazineId) ? 1 : 0; }

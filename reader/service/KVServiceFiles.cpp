@@ -9,8 +9,11 @@
 #include "KVCachedLists.h"
 #include "KVDownloadList.h"
 #include "KVFile.h"
+#include "KVFileReader.h"
+#include "KVMagFiles.h"
 #include "KVMagFormat.h"
 #include "KVPath.h"
+#include "KVPageTable.h"
 #include "KVReplyFiles.h"
 #include "LoadListRecord.h"
 #include "PageStateRecord.h"
@@ -20,43 +23,12 @@
 
 namespace {
 
-constexpr uint32_t kEntrySize = KVMagFormat::kPageEntrySize;
-constexpr uint32_t kTableOffset = KVMagFormat::kTableOffset;
-constexpr uint32_t kPageCountAt = 20;
-constexpr uint32_t kMagazineIdAt = 4;
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint32_t PageCountOf(const uint8_t* head)
-{
-    return uint32_t(head[kPageCountAt] | head[kPageCountAt + 1] << 8);
-}
-
-// Every page is wanted until the customisation board says otherwise.
-void PageRecordsFromTable(uint32_t magazineId, const uint8_t* table, uint32_t count, PageStateRecord* out)
-{
-    out->magazineId = magazineId;
-    out->entries.assign(count, PageStateEntry{});
-    for (uint32_t i = 0; i < count; ++i) {
-        out->entries[i].key = GetU32(table + i * kEntrySize + 4);
-        out->entries[i].wanted = 1;
-    }
-}
-
 // The header and the whole page table of an open magazine file, however far the table
 // reaches past the first 3072 bytes; 0 when the file is cut short or lists too many pages.
-int ReadTable(KVFile& file, uint8_t* head, std::vector<uint8_t>* table)
+int ReadTable(KVFileReader& file, KVPageTable::Stored* table)
 {
-    if (file.Read(head, kTableOffset) != kTableOffset)
-        return 0;
-    const uint32_t count = PageCountOf(head);
-    if (count > KVServiceFiles::kMaxPages)
-        return 0;
-    table->assign(count * kEntrySize, 0);
-    return file.Read(table->data(), uint32_t(table->size())) == table->size();
+    return KVPageTable::ReadStored(file, table) && table->count <= KVServiceFiles::kMaxPages &&
+           table->entries.size() == table->count;
 }
 
 // 1 when has answers 1 for the title id of every catalog title in the catalog list.
@@ -77,32 +49,29 @@ int EveryCatalogTitleHas(int (*has)(uint32_t))
     return 1;
 }
 
-int IsAbsent(const uint8_t* entry)
+int IsAbsent(const KVPageEntry& entry)
 {
-    return GetU32(entry) >= KVMagFormat::kPageMissingAlt;
+    return entry.recordOffset >= KVMagFormat::kPageMissingAlt;
 }
 
 // A page the table marks present must be there: a whole page record past the table. A
 // damaged table points anywhere, and the pages it claims would never be asked for again.
-int HoldsPageRecord(KVFile& file, uint32_t fileSize, uint32_t tableEnd, const uint8_t* entry)
+int HoldsPageRecord(KVFileReader& file, uint32_t tableEnd, const KVPageEntry& entry)
 {
-    const uint32_t offset = GetU32(entry);
-    uint8_t head[8];
-    if (offset < tableEnd || uint64_t(offset) + sizeof head > fileSize ||
-        !file.Seek(int32_t(offset), KVFile::kSeekBegin) || file.Read(head, sizeof head) != sizeof head)
+    const uint32_t offset = entry.recordOffset;
+    uint32_t tag = 0, length = 0;
+    if (offset < tableEnd || !file.ReadU32At(offset, &tag) || !file.ReadU32At(uint64_t(offset) + 4, &length))
         return 0;
-    const uint32_t tag = GetU32(head);
     return (tag == KVMagFormat::kTagPage || tag == KVMagFormat::kTagCatalog) &&
-           uint64_t(offset) + sizeof head + GetU32(head + 4) <= fileSize;
+           uint64_t(offset) + 8 + length <= file.GetSize();
 }
 
 // 1 when every page the table marks present is there.
-int TableAgreesWithFile(KVFile& file, const std::vector<uint8_t>& table)
+int TableAgreesWithFile(KVFileReader& file, const KVPageTable::Stored& table)
 {
-    const uint32_t fileSize = file.GetSize();
-    const uint32_t tableEnd = kTableOffset + uint32_t(table.size());
-    for (size_t at = 0; at < table.size(); at += kEntrySize)
-        if (!IsAbsent(table.data() + at) && !HoldsPageRecord(file, fileSize, tableEnd, table.data() + at))
+    const uint32_t tableEnd = KVMagFormat::kTableOffset + uint32_t(table.entries.size()) * KVMagFormat::kPageEntrySize;
+    for (const KVPageEntry& entry : table.entries)
+        if (!IsAbsent(entry) && !HoldsPageRecord(file, tableEnd, entry))
             return 0;
     return 1;
 }
@@ -237,16 +206,12 @@ int KVServiceFiles::LoadPageRecords(uint32_t magazineId, PageStateRecord* out)
     if (AppController::Instance().LoadPageState(magazineId, out, 1) > 0)
         return out->GetCount();
     char16_t path[kMaxPath] = {};
-    int onCard = 0;
-    KVFile file;
-    if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard) ||
-        !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+    KVFileReader file;
+    KVPageTable::Stored table;
+    if (!KVMagFiles::Open(magazineId, &file, path, nullptr) || !ReadTable(file, &table) || table.count == 0)
         return 0;
-    uint8_t head[kTableOffset];
-    std::vector<uint8_t> table;
-    if (!ReadTable(file, head, &table) || PageCountOf(head) == 0)
-        return 0;
-    PageRecordsFromTable(magazineId, table.data(), PageCountOf(head), out);
+    // Every page is wanted until the customisation board says otherwise.
+    KVMagFiles::RecordsFromTable(magazineId, table, 1, out);
     return out->GetCount();
 }
 
@@ -260,41 +225,39 @@ int KVServiceFiles::ScanMagFile(uint32_t magazineId, int deleteBad)
 {
     char16_t path[kMaxPath] = {};
     int onCard = 0;
-    uint8_t head[kTableOffset];
-    std::vector<uint8_t> table;
+    KVPageTable::Stored table;
     {
-        KVFile file;
-        if (!KVReplyFiles::FindMagFile(magazineId, path, &onCard) ||
-            !file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        KVFileReader file;
+        if (!KVMagFiles::Open(magazineId, &file, path, &onCard))
             return NoUsableFile(magazineId, nullptr, deleteBad);
         // A file whose table claims pages it does not hold is fetched again whole.
-        const bool usable = file.GetSize() >= kMinUsableSize && ReadTable(file, head, &table) &&
-                            GetU32(head + kMagazineIdAt) == magazineId && TableAgreesWithFile(file, table);
+        const bool usable = file.GetSize() >= kMinUsableSize && ReadTable(file, &table) &&
+                            table.magazineId == magazineId && TableAgreesWithFile(file, table);
         if (!usable) {
             file.Close();
             return NoUsableFile(magazineId, path, deleteBad);
         }
     }
-    const uint32_t count = PageCountOf(head);
+    const uint32_t count = table.count;
     PageStateRecord records;
     if (AppController::Instance().LoadPageState(magazineId, &records, 1) != int(count))
-        PageRecordsFromTable(magazineId, table.data(), count, &records);
+        KVMagFiles::RecordsFromTable(magazineId, table, 1, &records);
     bool complete = true;
     bool flaggedPresent = true;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = table.data() + i * kEntrySize;
+        const KVPageEntry& entry = table.entries[i];
         PageStateEntry& page = records.entries[i];
         page.received = IsAbsent(entry) ? 0 : 1;
         if (IsAbsent(entry)) {
             complete = complete && !page.wanted;
-            flaggedPresent = flaggedPresent && entry[8] != 1;
+            flaggedPresent = flaggedPresent && entry.type != 1;
         }
     }
     if (count)
         SavePageRecords(magazineId, &records);
     char16_t target[kMaxPath] = {};
     if (onCard && LoadShared(AppController::Instance().GetSettings().storageChoice) == Settings::kStorageProgram &&
-        KVReplyFiles::MagFilePath(magazineId, KVPath::kBaseProgram, target))
+        KVMagFiles::PathIn(KVPath::kBaseProgram, magazineId, target))
         KVFile::MoveFile(path, target);
     if (!complete && deleteBad)
         ForgetComplete(magazineId);

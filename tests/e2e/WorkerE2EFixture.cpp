@@ -3,6 +3,7 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "KVDownloadList.h"
+#include "KVMagFiles.h"
 #include "KVReplyFiles.h"
 #include "KVFile.h"
 #include "KVPath.h"
@@ -151,7 +152,7 @@ std::vector<unsigned char> WorkerE2E::MagazineBytes(uint32_t id)
 {
     char16_t name[kMaxPath];
     char16_t path[kMaxPath];
-    KVCommProtocol::MagFileName(id, 2, name);
+    KVMagFiles::Name(id, name);
     if (!DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path))
         return {};
     KVFile file;

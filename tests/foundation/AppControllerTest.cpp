@@ -7,6 +7,7 @@
 #include "StringHelpers.h"
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -34,20 +35,19 @@ void Le32(std::vector<uint8_t>& b, size_t at, uint32_t v)
         b[at + i] = uint8_t(v >> (8 * i));
 }
 
-// Magazine head as the page-state code reads it: page count at 20, 9-byte entries from 60.
-std::vector<uint8_t> MagazineHead(const std::vector<uint32_t>& keys)
-{
-    std::vector<uint8_t> b(60 + 9 * keys.size(), 0);
-    b[20] = uint8_t(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        Le32(b, 60 + 9 * i, keys[i]);
-    return b;
-}
+// The magazines whose files the page-state code is given, with their page ids (the service
+// client reads them from the files).
+std::map<uint32_t, std::vector<uint32_t>> g_magazines;
 
-int NameMagazine(uint32_t id, char16_t* out)
+int ReadPageIds(uint32_t id, PageStateRecord* out)
 {
-    UIntToWStr(id, out, 10);
-    WStrAppend(out, u".hmag");
+    const auto found = g_magazines.find(id);
+    if (found == g_magazines.end())
+        return 0;
+    out->magazineId = id;
+    out->entries.assign(found->second.size(), PageStateEntry{});
+    for (size_t i = 0; i < found->second.size(); ++i)
+        out->entries[i].key = found->second[i];
     return 1;
 }
 
@@ -56,12 +56,13 @@ protected:
     void SetUp() override
     {
         FoundationTest::SetUp();
-        AppController::SetMagFileNamer(&NameMagazine);
+        g_magazines.clear();
+        AppController::SetPageIdReader(&ReadPageIds);
         DataFolders::Instance().SetUserId(42);
     }
     void TearDown() override
     {
-        AppController::SetMagFileNamer(nullptr);
+        AppController::SetPageIdReader(nullptr);
         FoundationTest::TearDown();
     }
     std::string UserMag(const std::string& name) const { return "prog/42/mag/" + name; }
@@ -105,7 +106,7 @@ TEST_F(AppControllerTest, ImeiReadAtConstruction)
 
 TEST_F(AppControllerTest, PageStateCreatedFromTheMagazineFile)
 {
-    m_dir.Write("prog/save/mag/9.hmag", MagazineHead({100, 200, 300}));
+    g_magazines[9] = {100, 200, 300};
     AppController& app = AppController::Instance();
     EXPECT_EQ(app.CreatePageState(9, nullptr), 3);
     EXPECT_EQ(app.GetPageKey(2, nullptr), 300u);
@@ -120,7 +121,7 @@ TEST_F(AppControllerTest, PageStateCreatedFromTheMagazineFile)
 
 TEST_F(AppControllerTest, PageStateModes)
 {
-    m_dir.Write("prog/save/mag/9.hmag", MagazineHead({1, 2, 3}));
+    g_magazines[9] = {1, 2, 3};
     AppController& app = AppController::Instance();
     ASSERT_EQ(app.CreatePageState(9, nullptr), 3);
 

@@ -62,12 +62,12 @@ protected:
     int Read(const MagazineFile& f, uint32_t titleCapacity = 40)
     {
         m_dir.Write("prog/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
-        return ReadMagFileSummary(u"9001.hmag", &m_cover, m_title, titleCapacity, m_subtitle, 40, &m_id, m_path);
+        return ReadMagFileSummary(ProgramPath("save/mag/9001.hmag").c_str(), &m_cover, m_title, titleCapacity,
+                                  m_subtitle, 40, &m_id);
     }
     KVImage m_cover;
     char16_t m_title[40] = {};
     char16_t m_subtitle[40] = {};
-    char16_t m_path[kMaxPath] = {};
     uint32_t m_id = 0;
 };
 
@@ -78,24 +78,14 @@ TEST_F(MagSummaryTest, ReadsIdTitlesAndCover)
     EXPECT_EQ(std::u16string(m_title), u"Weekly");
     EXPECT_EQ(std::u16string(m_subtitle), u"No. 7");
     EXPECT_EQ(m_cover.GetWidth(), 5);
-    EXPECT_EQ(std::u16string(m_path), ProgramPath("save/mag/9001.hmag"));
     EXPECT_EQ(Read(Sample(), 4), 1);
     EXPECT_EQ(std::u16string(m_title), u"Wee");  // cut to the caller's buffer
 }
 
-TEST_F(MagSummaryTest, StorageCardIsLookedAtFirst)
-{
-    InsertCard();
-    MagazineFile f = Sample();
-    m_dir.Write("sdcard/Quillora/save/mag/9001.hmag", std::vector<unsigned char>(f.m_bytes.begin(), f.m_bytes.end()));
-    f.U32(4, 1);
-    ASSERT_EQ(Read(f), 1);
-    EXPECT_EQ(m_id, 9001u);
-}
-
 TEST_F(MagSummaryTest, DamagedFilesAnswerZeroWithoutReadingOutside)
 {
-    EXPECT_EQ(ReadMagFileSummary(u"none.hmag", &m_cover, m_title, 40, m_subtitle, 40, &m_id, nullptr), 0);
+    EXPECT_EQ(ReadMagFileSummary(ProgramPath("save/mag/none.hmag").c_str(), &m_cover, m_title, 40, m_subtitle, 40, &m_id),
+              0);
 
     MagazineFile noCover = Sample();
     noCover.U32(56, 0xFFFFFFFFu);

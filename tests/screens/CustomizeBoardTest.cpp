@@ -11,6 +11,7 @@
 #include "KVCommProtocol.h"
 #include "KVEditor.h"
 #include "KVFile.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "LockedPtrList.h"
@@ -77,8 +78,7 @@ protected:
         ClientLists::Attach(router.GetList(EventRouter::kListCatalog), nullptr, nullptr, nullptr);
         AddCatalogRecord();
         WriteMagazine();
-        AppController::SetMagFileNamer(
-            [](uint32_t id, char16_t* out) { return KVCommProtocol::MagFileName(id, 2, out); });
+        AppController::SetPageIdReader(&KVMagFiles::ReadPageIds);
         // Every page is wanted but those of the untitled article (103) and of a2 (104).
         PageStateRecord pages;
         ASSERT_GT(AppController::Instance().CreatePageState(kMagazineId, &pages), 0);
@@ -94,7 +94,7 @@ protected:
             while (list->GetCount() > 0)
                 std::free(list->Detach(0));
         ClientLists::ResetForTests();
-        AppController::SetMagFileNamer(nullptr);
+        AppController::SetPageIdReader(nullptr);
         EventRouter::ResetForTests();
         UIBoard::ResetRootForTests();
         AppController::ResetForTests();
@@ -126,7 +126,7 @@ protected:
         const mag::Built built = mag::Build(m);
         char16_t name[kMaxPath] = {};
         char16_t path[kMaxPath] = {};
-        ASSERT_TRUE(KVCommProtocol::MagFileName(kMagazineId, 2, name));
+        ASSERT_TRUE(KVMagFiles::Name(kMagazineId, name));
         ASSERT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path));
         KVFile file;
         ASSERT_TRUE(file.Open(path, KVFile::kCreateAlwaysWrite, KVFile::kShareNone));

@@ -12,6 +12,7 @@
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
 #include "KVEditor.h"
+#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "LastError.h"
@@ -489,7 +490,7 @@ TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
     settings->lastPageIndex = 3;
     Picture(DataFolders::kKindCover, 5001, plat::Color{20, 160, 40});
     char16_t name[64] = {};
-    ASSERT_TRUE(KVCommProtocol::MagFileName(5001, 2, name));
+    ASSERT_TRUE(KVMagFiles::Name(5001, name));
     char16_t path[kMaxPath];
     ASSERT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path));
     std::string host;

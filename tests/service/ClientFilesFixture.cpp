@@ -51,7 +51,7 @@ void ClientFilesFixture::TearDown()
     KVCachedLists::SetLoginStampSource(nullptr);
     ClientLists::ResetForTests();
     KVCommProtocol::ResetForTests();
-    AppController::SetMagFileNamer(nullptr);
+    AppController::SetPageIdReader(nullptr);
     AppController::ResetForTests();
     DataFolders::ResetForTests();
     plat::SetProgramFolder("");

@@ -7,6 +7,7 @@
 #include "KVCachedLists.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
+#include "KVMagFiles.h"
 #include "KVReplyFiles.h"
 #include "LoadListRecord.h"
 #include "StringHelpers.h"
@@ -64,7 +65,7 @@ protected:
     static std::u16string Name(uint32_t id, int mode, int* found = nullptr)
     {
         char16_t out[kMaxPath] = {};
-        const int f = KVCommProtocol::MagFileName(id, mode, out);
+        const int f = KVMagFiles::Name(id, out, mode);
         if (found)
             *found = f;
         return out;

@@ -11,6 +11,7 @@
 #include "KVCoverRecord.h"
 #include "KVDownloadList.h"
 #include "KVFileReader.h"
+#include "KVMagFiles.h"
 #include "KVMagFormat.h"
 #include "KVMagHeader.h"
 #include "KVPageRecord.h"
@@ -43,14 +44,14 @@ protected:
     {
         KVReplyFiles::ResetForTests();
         ClientLists::ResetForTests();
-        AppController::SetMagFileNamer(nullptr);
+        AppController::SetPageIdReader(nullptr);
         ProtocolFixture::TearDown();
     }
     std::u16string MagPath()
     {
         char16_t name[kMaxPath] = {};
         char16_t path[kMaxPath] = {};
-        KVCommProtocol::MagFileName(SampleData::kMagazineId, 2, name);
+        KVMagFiles::Name(SampleData::kMagazineId, name);
         EXPECT_TRUE(DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindMag, name, path));
         return path;
     }

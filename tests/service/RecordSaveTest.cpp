@@ -10,6 +10,7 @@
 #include "KVCachedLists.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
+#include "KVMagFiles.h"
 #include "KVReplyFiles.h"
 #include "LoadListRecord.h"
 #include "PageStateRecord.h"
@@ -247,7 +248,7 @@ TEST_F(RecordSaveTest, CatalogRebuiltWhileOtherThreadsReadItsRecords)
         uint32_t address = 0;
         wrong += files.FindContentServer(id, &address) == 1 && address == kServer ? 0 : 1;
         char16_t name[kMaxPath] = {};
-        wrong += KVCommProtocol::MagFileName(id, 0, name) == 1 ? 0 : 1;
+        wrong += KVMagFiles::Name(id, name, 0) == 1 ? 0 : 1;
         if (i % 8 == 0) {
             wrong += KVDownloadList::AddToDownloadList(id, 1) == 1 ? 0 : 1;
             LoadListRecord listed;
