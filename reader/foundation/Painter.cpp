@@ -1,5 +1,6 @@
 #include "Painter.h"
 
+#include "DrawHelpers.h"
 #include "KVScreenImage.h"
 
 int Painter::FillRect(const Rect& r, uint32_t colour) const
@@ -36,6 +37,12 @@ int Painter::DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t start
 int Painter::DrawString(int32_t x, int32_t y, const char16_t* text, const TextStyle* font) const
 {
     return m_surface->DrawString(x + m_origin.x, y + m_origin.y, text, font);
+}
+
+const char16_t* Painter::DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                     int32_t maxWidth, const Rect& clip) const
+{
+    return ::DrawTextFit(m_surface, font, text, OnSurface(point), maxWidth, OnSurface(clip));
 }
 
 int Painter::DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const

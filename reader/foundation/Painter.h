@@ -29,6 +29,10 @@ public:
     // A rectangle of the control's coordinates on the surface.
     Rect OnSurface(const Rect& r) const { return Rect{r.x + m_origin.x, r.y + m_origin.y, r.w, r.h}; }
     Rect SurfaceClip() const { return OnSurface(m_clip); }
+    LayoutPoint OnSurface(const LayoutPoint& p) const { return LayoutPoint{p.x + m_origin.x, p.y + m_origin.y}; }
+    // The same part of the same surface in the surface's own coordinates: for the boards that
+    // draw where the screen is, wherever they stand.
+    Painter OnScreen() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
     Painter Into(const Rect& r) const
@@ -49,6 +53,9 @@ public:
     int DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t start, uint32_t count,
                  const TextStyle* font) const;
     int DrawString(int32_t x, int32_t y, const char16_t* text, const TextStyle* font) const;
+    // The text cut to maxWidth and to clip (both in the control's coordinates), as DrawTextFit.
+    const char16_t* DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                int32_t maxWidth, const Rect& clip) const;
     int DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const;
     int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source) const;
     int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const;
