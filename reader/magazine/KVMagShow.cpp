@@ -747,16 +747,15 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     }
 }
 
-void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
+void KVMagShow::DrawCursor(const Painter& painter)
 {
     const KVPage* page = m_mag->GetCurrentPage();
     const int onArea = page && page->GetSelected() >= 0;
     SkinLoader* skin = AppController::Instance().GetSkinImages();
-    surface->DrawSpriteMaskedAt(skin->GetImage(onArea ? 33 : 35), skin->GetImage(onArea ? 34 : 36), x + m_viewX,
-                                y + m_viewY);
+    painter.DrawSpriteMaskedAt(skin->GetImage(onArea ? 33 : 35), skin->GetImage(onArea ? 34 : 36), m_viewX, m_viewY);
 }
 
-void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
+void KVMagShow::DrawStatus(KVScreenImage* surface)
 {
     const std::u16string text = TipText(m_statusText);
     const BuildTable& build = GetBuildTable();
@@ -769,17 +768,19 @@ void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
     surface->DrawString(build.statusTextX, build.statusTextY, text.c_str(), &style);
 }
 
-void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)
+// The page, the status box and the clock fill the screen; the cursor moves with the board.
+void KVMagShow::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     m_mag->Show(surface);
     if (m_enterDowns > kHeldKeyDowns)
         m_mag->DrawAreas(surface, 1);
     if (m_originalSize && !m_mag->HasOpenedArea())
-        DrawCursor(surface, x, y);
+        DrawCursor(painter);
     if (m_statusShown)
-        DrawStatus(surface, x, y);
+        DrawStatus(surface);
     DrawClock(surface);
 }
 

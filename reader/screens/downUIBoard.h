@@ -116,7 +116,6 @@ public:
                    int32_t clipW, int32_t clipH) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(const Painter& painter) override;
 
     // Used by the screen manager.
@@ -228,7 +227,7 @@ protected:
     int HandleKeyUp(int32_t key);
     void HandOver(uint32_t code, uint32_t wParam, uint32_t lParam);
     void StopBusy();
-    void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
+    void PaintDecoration(const Painter& painter);
     void PaintStatusBox(KVScreenImage* surface) const;
 
     const Layout m_layout;

@@ -17,5 +17,5 @@ void UIStatic::Paint(const Painter& painter)
 void UIStatic::Draw(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
     if (m_inner)
-        m_inner->Show(surface, originX, originY);
+        m_inner->Show(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, GetRect().w, GetRect().h}));
 }
