@@ -168,13 +168,13 @@ private:
     void SetStatus(uint32_t text);
     void ClearStatus() { m_statusShown = 0; }
 
-    void DrawStatus(KVScreenImage* surface);
+    void DrawStatus(const Painter& painter);
     void DrawCursor(const Painter& painter);
     // Toolbar buttons: a skin picture drawn through its mask.
     void CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture, uint32_t mask,
                       int32_t x, int32_t y, Rect* hitRect);
     void SetButtonImages(UIButton* button, int sizeIndex, uint32_t picture, uint32_t mask);
-    void DrawClock(KVScreenImage* surface);
+    void DrawClock(const Painter& painter);
 
     uint16_t m_screenWidth = 0;
     uint16_t m_screenHeight = 0;
