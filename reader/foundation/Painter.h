@@ -33,6 +33,8 @@ public:
     // The same part of the same surface in the surface's own coordinates: for the boards that
     // draw where the screen is, wherever they stand.
     Painter OnScreen() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
+    // The same place with another part to repaint (in the control's coordinates).
+    Painter WithClip(const Rect& clip) const { return Painter(m_surface, m_origin, clip); }
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
     Painter Into(const Rect& r) const

@@ -39,7 +39,7 @@ void FullScreenPage::ShowRect(const Painter& asked)
     if (!asked.Surface())
         return;
     const PageLook look = Look();
-    const Painter painter(asked.Surface(), asked.Origin(), PaintedPart(look, asked.Clip(), m_firstPaint));
+    const Painter painter = asked.WithClip(PaintedPart(look, asked.Clip(), m_firstPaint));
     m_firstPaint = 0;
     const Rect& clip = painter.Clip();
     if (look.clipToPage && (clip.w <= 0 || clip.h <= 0))

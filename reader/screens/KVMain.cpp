@@ -716,7 +716,7 @@ void KVMain::PaintContentFrame(const Painter& painter)
 void KVMain::Show(const Painter& painter)
 {
     const Rect screen = AppController::Instance().GetScreenRect();
-    ShowRect(Painter(painter.Surface(), painter.Origin(), Rect{0, 0, screen.w, screen.h}));
+    ShowRect(painter.WithClip(Rect{0, 0, screen.w, screen.h}));
 }
 
 void KVMain::ShowRect(const Painter& painter)

@@ -379,7 +379,7 @@ void KVMainMenu::StopBusyAnimation()
 // A whole redraw paints the whole strip.
 void KVMainMenu::Show(const Painter& painter)
 {
-    ShowRect(Painter(painter.Surface(), painter.Origin(), Rect{0, 0, Build().stripW, Build().stripH}));
+    ShowRect(painter.WithClip(Rect{0, 0, Build().stripW, Build().stripH}));
 }
 
 // The bar, the clock and the line are placed on the screen: the strip stands at (0, stripY).

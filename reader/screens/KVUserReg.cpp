@@ -513,7 +513,7 @@ void KVUserReg::EndErrorBox()
 // A whole redraw paints the board's rectangle.
 void KVUserReg::Show(const Painter& painter)
 {
-    ShowRect(Painter(painter.Surface(), painter.Origin(), Rect{0, 0, GetRect().w, GetRect().h}));
+    ShowRect(painter.WithClip(Rect{0, 0, GetRect().w, GetRect().h}));
 }
 
 // The page is cleared first: the frame draws only its edges, and whatever was on the

@@ -331,7 +331,7 @@ int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
 // A whole redraw paints the whole page, bar included.
 void HighLevelReduced::Show(const Painter& painter)
 {
-    ShowRect(Painter(painter.Surface(), painter.Origin(), Rect{0, 0, kPageW, kPageH}));
+    ShowRect(painter.WithClip(Rect{0, 0, kPageW, kPageH}));
 }
 
 // The first paint covers the whole page (the home screen was drawn there before); the

@@ -667,7 +667,7 @@ void KVUserRegReduced::Show(const Painter& painter)
 {
     Rect page;
     AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
-    ShowRect(Painter(painter.Surface(), painter.Origin(), page));
+    ShowRect(painter.WithClip(page));
 }
 
 PageLook KVUserRegReduced::Look() const
