@@ -44,6 +44,12 @@ int Painter::DrawString(int32_t x, int32_t y, const char16_t* text, const TextSt
     return m_surface->DrawString(x + m_origin.x, y + m_origin.y, text, font);
 }
 
+const char16_t* Painter::DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                     int32_t maxWidth, const Rect& clip) const
+{
+    return ::DrawTextFit(m_surface, font, text, OnSurface(point), maxWidth, OnSurface(clip));
+}
+
 int Painter::DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const
 {
     const Rect onSurface = OnSurface(destination);
@@ -80,11 +86,4 @@ int Painter::MeasureText(const char16_t* text, uint32_t start, uint32_t count, c
                          plat::Size* size) const
 {
     return m_surface->MeasureText(text, start, count, font, size);
-}
-
-const char16_t* Painter::DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
-                                     int32_t maxWidth, const Rect& clip) const
-{
-    return ::DrawTextFit(m_surface, font, text, LayoutPoint{point.x + m_origin.x, point.y + m_origin.y}, maxWidth,
-                         OnSurface(clip));
 }

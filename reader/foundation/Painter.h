@@ -34,6 +34,12 @@ public:
     Rect SurfaceClip() const { return OnSurface(m_clip); }
     // The whole surface in the control's coordinates: text cut only at the screen's edge.
     Rect SurfaceArea() const;
+    LayoutPoint OnSurface(const LayoutPoint& p) const { return LayoutPoint{p.x + m_origin.x, p.y + m_origin.y}; }
+    // The same part of the same surface in the surface's own coordinates: for the boards that
+    // draw where the screen is, wherever they stand.
+    Painter OnScreen() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
+    // The same place with another part to repaint (in the control's coordinates).
+    Painter WithClip(const Rect& clip) const { return Painter(m_surface, m_origin, clip); }
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
     Painter Into(const Rect& r) const
@@ -41,10 +47,6 @@ public:
         return Painter(m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
                        Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
     }
-    // The same part of the surface with (0, 0) at the surface's corner, for what a board
-    // places at fixed places on the screen.
-    Painter AtSurfaceCorner() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
-
     // The surface's drawing calls in the control's coordinates. They draw where they are
     // told, as the surface does; the clip above is what the control was asked to repaint,
     // and a control that must stay inside it passes it on (the sprite calls take the
@@ -57,6 +59,9 @@ public:
     int DrawText(int32_t x, int32_t y, const char16_t* text, uint32_t start, uint32_t count,
                  const TextStyle* font) const;
     int DrawString(int32_t x, int32_t y, const char16_t* text, const TextStyle* font) const;
+    // The text cut to maxWidth and to clip (both in the control's coordinates), as DrawTextFit.
+    const char16_t* DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                                int32_t maxWidth, const Rect& clip) const;
     int DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const;
     int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source) const;
     int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const;
@@ -66,9 +71,6 @@ public:
     int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const;
     int MeasureText(const char16_t* text, uint32_t start, uint32_t count, const TextStyle* font,
                     plat::Size* size) const;
-    // Text cut to maxWidth and to clip's right edge (see DrawHelpers.h).
-    const char16_t* DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
-                                int32_t maxWidth, const Rect& clip) const;
 
 private:
     KVScreenImage* m_surface;

@@ -126,12 +126,11 @@ int KVMagDialog::Inside(const Rect& r, int32_t x, int32_t y)
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
-void KVMagDialog::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+void KVMagDialog::ShowRect(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const Rect r = m_panel.w > 0 && m_panel.h > 0 ? m_panel : Rect{0, 0, GetRect().w, GetRect().h};
-    const Rect panel{originX + r.x, originY + r.y, r.w, r.h};
-    surface->FillRect(panel, MakeColour(239, 239, 239));
-    surface->DrawRect(panel, MakeColour(110, 110, 110));
+    const Rect panel = m_panel.w > 0 && m_panel.h > 0 ? m_panel : Rect{0, 0, GetRect().w, GetRect().h};
+    painter.FillRect(panel, MakeColour(239, 239, 239));
+    painter.DrawRect(panel, MakeColour(110, 110, 110));
 }

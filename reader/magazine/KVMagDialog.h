@@ -34,11 +34,7 @@ public:
     const Rect& GetCancelRect() const { return m_cancelRect; }
 
     int HandleUserMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(const Painter& painter) override
-    {
-        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
-    }
+    void ShowRect(const Painter& painter) override;
 
 protected:
     static int Inside(const Rect& r, int32_t x, int32_t y);

@@ -747,52 +747,53 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     }
 }
 
-void KVMagShow::DrawCursor(KVScreenImage* surface, int32_t x, int32_t y)
+void KVMagShow::DrawCursor(const Painter& painter)
 {
     const KVPage* page = m_mag->GetCurrentPage();
     const int onArea = page && page->GetSelected() >= 0;
     SkinLoader* skin = AppController::Instance().GetSkinImages();
-    surface->DrawSpriteMaskedAt(skin->GetImage(onArea ? 33 : 35), skin->GetImage(onArea ? 34 : 36), x + m_viewX,
-                                y + m_viewY);
+    painter.DrawSpriteMaskedAt(skin->GetImage(onArea ? 33 : 35), skin->GetImage(onArea ? 34 : 36), m_viewX, m_viewY);
 }
 
-void KVMagShow::DrawStatus(KVScreenImage* surface, int32_t, int32_t)
+void KVMagShow::DrawStatus(const Painter& painter)
 {
     const std::u16string text = TipText(m_statusText);
     const BuildTable& build = GetBuildTable();
     Rect box = build.statusBox;
     if (box.w <= 0 || box.h <= 0)
         AppController::Instance().GetLayoutTable().GetRect(&box, 1);
-    surface->FillRect(box, MakeColour(239, 239, 239));
-    surface->DrawRect(box, MakeColour(110, 110, 110));
+    painter.FillRect(box, MakeColour(239, 239, 239));
+    painter.DrawRect(box, MakeColour(110, 110, 110));
     const TextStyle style{12, 0, 17, 17, 17, 0};
-    surface->DrawString(build.statusTextX, build.statusTextY, text.c_str(), &style);
+    painter.DrawString(build.statusTextX, build.statusTextY, text.c_str(), &style);
 }
 
-void KVMagShow::Show(KVScreenImage* surface, int32_t x, int32_t y)
+// The page, the status box and the clock fill the screen; the cursor moves with the board.
+void KVMagShow::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     m_mag->Show(surface);
     if (m_enterDowns > kHeldKeyDowns)
         m_mag->DrawAreas(surface, 1);
     if (m_originalSize && !m_mag->HasOpenedArea())
-        DrawCursor(surface, x, y);
+        DrawCursor(painter);
     if (m_statusShown)
-        DrawStatus(surface, x, y);
-    DrawClock(surface);
+        DrawStatus(painter.OnScreen());
+    DrawClock(painter.OnScreen());
 }
 
-void KVMagShow::DrawClock(KVScreenImage* surface)
+void KVMagShow::DrawClock(const Painter& painter)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (const ImageCell* strip = skin->GetImage(kClockStrip))
-        surface->DrawSprite(strip, 0, 0, nullptr);
+        painter.DrawSprite(strip, 0, 0, nullptr);
     const plat::LocalTime now = plat::Clock::Now();
     char16_t minutes[4] = {char16_t(u'0' + now.minute / 10 % 10), char16_t(u'0' + now.minute % 10), 0};
     const std::u16string text = Decimal(now.hour) + u":" + minutes;
     const TextStyle style{13, 0, 0, 82, 169, 0};
     // Drawn twice, one pixel apart, for a bolder figure.
     for (int32_t x : {22, 21})
-        surface->DrawString(x, 5, text.c_str(), &style);
+        painter.DrawString(x, 5, text.c_str(), &style);
 }

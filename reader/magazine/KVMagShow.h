@@ -81,11 +81,7 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
-    void Show(KVScreenImage* surface, int32_t x, int32_t y) override;
-    void ShowRect(const Painter& painter) override
-    {
-        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
-    }
+    void ShowRect(const Painter& painter) override;
 
     void OnMenuSelect(int select);
     // The viewer menu, the bookmark menu and the dialogs over the page. Opening a dialog that
@@ -172,13 +168,13 @@ private:
     void SetStatus(uint32_t text);
     void ClearStatus() { m_statusShown = 0; }
 
-    void DrawStatus(KVScreenImage* surface, int32_t x, int32_t y);
-    void DrawCursor(KVScreenImage* surface, int32_t x, int32_t y);
+    void DrawStatus(const Painter& painter);
+    void DrawCursor(const Painter& painter);
     // Toolbar buttons: a skin picture drawn through its mask.
     void CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture, uint32_t mask,
                       int32_t x, int32_t y, Rect* hitRect);
     void SetButtonImages(UIButton* button, int sizeIndex, uint32_t picture, uint32_t mask);
-    void DrawClock(KVScreenImage* surface);
+    void DrawClock(const Painter& painter);
 
     uint16_t m_screenWidth = 0;
     uint16_t m_screenHeight = 0;

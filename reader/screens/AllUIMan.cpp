@@ -830,13 +830,8 @@ void AllUIMan::SetStatusText(int show, const char16_t* text)
 
 // ---- painting --------------------------------------------------------------------------
 
-void AllUIMan::Show(KVScreenImage* surface, int32_t, int32_t)
+// Drawn in screen coordinates: the lines join the home screen's frame.
+void AllUIMan::ShowRect(const Painter& board)
 {
-    home::PaintListBoard(surface, m_statusShown ? m_statusText : nullptr);
-}
-
-void AllUIMan::ShowRect(const Painter& painter)
-{
-    KVScreenImage* surface = painter.Surface();
-    Show(surface, painter.Origin().x, painter.Origin().y);
+    home::PaintListBoard(board.OnScreen(), m_statusShown ? m_statusText : nullptr);
 }

@@ -68,14 +68,9 @@ void BottomTimer::InvalidateClock()
     UIBoard::GetRoot()->InvalidateRect(m_clockX, m_clockY - 3, 50, 17);
 }
 
-void BottomTimer::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, GetRect().w, kHeight}));
-}
-
+// The clock's place is the screen's.
 void BottomTimer::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
     if (m_shown)
-        home::DrawShadowedClock(surface, m_text, m_clockX, m_clockY);
+        home::DrawShadowedClock(painter.OnScreen(), m_text, m_clockX, m_clockY);
 }

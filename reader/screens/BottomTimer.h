@@ -28,7 +28,6 @@ public:
     void SetClockPlace(int32_t x, int32_t y);
 
     // A whole redraw of the page shows the clock too, not only a repaint of its strip.
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(const Painter& painter) override;
 
     int IsClockShown() const { return m_shown; }

@@ -682,23 +682,23 @@ void CustomizePerSon::ShowListPage(uint32_t position)
     Repaint(this, Places().checkColumn);
 }
 
-void CustomizePerSon::DrawCheckColumn(KVScreenImage* surface, int32_t x, int32_t y, const Rect& clip)
+void CustomizePerSon::DrawCheckColumn(const Painter& painter)
 {
     const BuildTable& at = Places();
+    const Rect clip = painter.SurfaceClip();
     if (m_state == kSections) {
         const int first = m_sectionList->GetFirstVisible();
         const int rows = std::min(kSectionRows, int(m_sections.size()) - first);
         for (int i = 0; i < rows; ++i)
-            surface->DrawSpriteMasked(
-                Skin(kRowSprite), Skin(kRowSpriteMask),
-                Rect{x + at.sectionSpriteAt.x, y + at.sectionSpriteAt.y + at.sectionRowH * i, 5, 9}, &clip);
+            painter.DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask),
+                                     Rect{at.sectionSpriteAt.x, at.sectionSpriteAt.y + at.sectionRowH * i, 5, 9}, &clip);
         return;
     }
-    surface->DrawSpriteMasked(Skin(kTitleSprite), Skin(kTitleSpriteMask),
-                              Rect{x + at.titleSpriteAt.x, y + at.titleSpriteAt.y, 5, 9}, &clip);
+    painter.DrawSpriteMasked(Skin(kTitleSprite), Skin(kTitleSpriteMask),
+                             Rect{at.titleSpriteAt.x, at.titleSpriteAt.y, 5, 9}, &clip);
     if (m_nextSection->GetItemCount() > 0)
-        surface->DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask),
-                                  Rect{x + at.nextSpriteAt.x, y + at.nextSpriteAt.y, 5, 9}, &clip);
+        painter.DrawSpriteMasked(Skin(kRowSprite), Skin(kRowSpriteMask), Rect{at.nextSpriteAt.x, at.nextSpriteAt.y, 5, 9},
+                                 &clip);
 }
 
 void CustomizePerSon::OpenConfirmation()
@@ -792,11 +792,6 @@ void CustomizePerSon::SetTime(uint32_t hour, uint32_t minute)
         Repaint(this, Places().clockArea);
 }
 
-void CustomizePerSon::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, Places().width, Places().height}));
-}
-
 PageLook CustomizePerSon::Look() const
 {
     PageLook look;
@@ -807,31 +802,26 @@ PageLook CustomizePerSon::Look() const
     return look;
 }
 
-void CustomizePerSon::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip)
+void CustomizePerSon::PaintContent(const Painter& painter)
 {
-    const int32_t x = originX;
-    const int32_t y = originY;
     const BuildTable& at = Places();
     const TextStyle dark = Style(12, 17, 17, 17);
-    const auto text = [&](const LayoutPoint& p, const char16_t* s) { surface->DrawString(x + p.x, y + p.y, s, &dark); };
+    const auto text = [&](const LayoutPoint& p, const char16_t* s) { painter.DrawString(p.x, p.y, s, &dark); };
     text(at.titleAt, UiText(39));
     if (!m_recordTitle.empty())
-        DrawTextFit(surface, &dark, m_recordTitle.c_str(), LayoutPoint{x + at.recordAt.x, y + at.recordAt.y},
-                    at.recordW, clip);
+        painter.DrawTextFit(&dark, m_recordTitle.c_str(), at.recordAt, at.recordW, painter.Clip());
     text(at.editionLabelAt, UiText(88));
     if (m_magazineId)
         text(at.edition1LabelAt, UiText(86));
     if (m_secondId)
         text(at.edition2LabelAt, UiText(87));
-    if (!m_topUnfocused) {
-        const Rect& r = at.editionOutline;
-        surface->DrawRoundRect(Rect{x + r.x, y + r.y, r.w, r.h}, 5, 5, Rgb(123, 123, 120));
-    }
+    if (!m_topUnfocused)
+        painter.DrawRoundRect(at.editionOutline, 5, 5, Rgb(123, 123, 120));
     const Rect& outline = m_state == kSections ? at.sectionOutline : at.itemOutline;
-    surface->DrawRoundRect(Rect{x + outline.x, y + outline.y, outline.w, outline.h}, 10, 10, Rgb(36, 167, 209));
-    DrawCheckColumn(surface, x, y, clip);
+    painter.DrawRoundRect(outline, 10, 10, Rgb(36, 167, 209));
+    DrawCheckColumn(painter);
     if (!m_confirmOpen) {
-        DrawBottomBarCells(surface, at.bar, x, y, clip.x - x, clip.y - y, clip.w, clip.h);
-        home::DrawShadowedClock(surface, m_clockText, x + at.clockAt.x, y + at.clockAt.y, at.clockSize);
+        DrawBottomBarCells(painter, at.bar);
+        home::DrawShadowedClock(painter, m_clockText, at.clockAt.x, at.clockAt.y, at.clockSize);
     }
 }

@@ -108,8 +108,7 @@ public:
     // Handles nothing, unless the build's table routes the back message (8533) to the board.
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void PaintContent(const Painter& painter) override;
 
     // Read access for the tests.
     int GetState() const { return m_state; }
@@ -148,7 +147,7 @@ private:
     // is repainted when the page changed.
     void FollowSelection(UICheckBox* list);
     void ShowListPage(uint32_t position);
-    void DrawCheckColumn(KVScreenImage* surface, int32_t x, int32_t y, const Rect& clip);
+    void DrawCheckColumn(const Painter& painter);
     void OpenConfirmation();
     void CloseConfirmation();
     void Leave(int commit);

@@ -10,51 +10,53 @@ constexpr int32_t kSkinBarTop = 299;
 constexpr int32_t kSkinBarCap = 6;
 constexpr int32_t kSkinBarHeight = 21;
 
-Rect Moved(const Rect& r, int32_t dx, int32_t dy)
+// The bar of the 240 x 320 pages: the middle picture stretched between the two caps.
+void PaintSkinPictureBar(const Painter& painter, const Rect& page)
 {
-    return Rect{r.x + dx, r.y + dy, r.w, r.h};
+    const Rect clip = painter.SurfaceClip();
+    const int32_t top = page.y + kSkinBarTop;
+    painter.DrawSpriteStretched(home::Skin(263), Rect{page.x + kSkinBarCap, top, page.w - 2 * kSkinBarCap,
+                                                      kSkinBarHeight}, &clip);
+    painter.DrawSprite(home::Skin(212), page.x, top, &clip);
+    painter.DrawSprite(home::Skin(213), page.x + page.w - kSkinBarCap, top, &clip);
 }
 
-// The bar of the 240 x 320 pages: the middle picture stretched between the two caps.
-void PaintSkinPictureBar(KVScreenImage* surface, const Rect& page, const Rect& clip)
+// The part of the page this paint covers, in the page's coordinates.
+Rect PaintedPart(const PageLook& look, const Rect& asked, int firstPaint)
 {
-    const int32_t top = page.y + kSkinBarTop;
-    surface->DrawSpriteStretched(home::Skin(263), Rect{page.x + kSkinBarCap, top, page.w - 2 * kSkinBarCap,
-                                                       kSkinBarHeight}, &clip);
-    surface->DrawSprite(home::Skin(212), page.x, top, &clip);
-    surface->DrawSprite(home::Skin(213), page.x + page.w - kSkinBarCap, top, &clip);
+    if (look.wholeFirstPaint && firstPaint)
+        return look.page;
+    Rect clip = asked;
+    if (look.clipToPage)
+        IntersectRect(&clip, look.page, asked);
+    return clip;
 }
 
 }  // namespace
 
-void FullScreenPage::ShowRect(const Painter& painter)
+void FullScreenPage::ShowRect(const Painter& asked)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!asked.Surface())
         return;
     const PageLook look = Look();
-    const Rect page = painter.OnSurface(look.page);
-    const Rect asked = painter.SurfaceClip();
-    Rect clip = asked;
-    if (look.wholeFirstPaint && m_firstPaint)
-        clip = page;
-    else if (look.clipToPage)
-        IntersectRect(&clip, page, asked);
+    const Painter painter = asked.WithClip(PaintedPart(look, asked.Clip(), m_firstPaint));
     m_firstPaint = 0;
+    const Rect& clip = painter.Clip();
     if (look.clipToPage && (clip.w <= 0 || clip.h <= 0))
         return;
     Rect area;
-    IntersectRect(&area, page, clip);
+    IntersectRect(&area, look.page, clip);
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, look.backdrop);
-    if (look.picture)
-        surface->DrawSpriteStretched(look.picture, Moved(look.pictureArea, painter.Origin().x, painter.Origin().y), &clip);
-    DrawScreenFrame(surface, look.decoration.cell ? &look.decoration : nullptr, nullptr,
-                    LayoutPoint{painter.Origin().x, painter.Origin().y}, &clip);
-    PaintContent(surface, painter.Origin().x, painter.Origin().y, clip);
+        painter.FillRect(area, look.backdrop);
+    if (look.picture) {
+        const Rect surfaceClip = painter.SurfaceClip();
+        painter.DrawSpriteStretched(look.picture, look.pictureArea, &surfaceClip);
+    }
+    home::DrawFrame(painter, look.decoration.cell ? &look.decoration : nullptr);
+    PaintContent(painter);
     if (look.bar == PageBar::kSkinPictures)
-        PaintSkinPictureBar(surface, page, clip);
+        PaintSkinPictureBar(painter, look.page);
     else if (look.bar == PageBar::kBuildBar)
-        home::DrawSkinBottomBar(surface, LayoutPoint{painter.Origin().x, painter.Origin().y}, clip);
-    PaintOverBar(surface, painter.Origin().x, painter.Origin().y, clip);
+        home::DrawSkinBottomBar(painter);
+    PaintOverBar(painter);
 }

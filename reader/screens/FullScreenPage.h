@@ -33,9 +33,9 @@ public:
 
 protected:
     virtual PageLook Look() const = 0;
-    // The page's own drawing under the bar, and over it.
-    virtual void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) = 0;
-    virtual void PaintOverBar(KVScreenImage*, int32_t, int32_t, const Rect&) {}
+    // The page's own drawing under the bar, and over it; the painter's clip is the page's.
+    virtual void PaintContent(const Painter& painter) = 0;
+    virtual void PaintOverBar(const Painter&) {}
 
     int m_firstPaint = 1;
 };

@@ -412,13 +412,6 @@ void HighLevel::ShowInputRow(int flag)
         m_changed = 1;
 }
 
-void HighLevel::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    // A whole redraw paints the whole page: drawing only the variant's lines here would
-    // leave the home screen showing through.
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
-}
-
 // The backdrop is laid under every repainted part, not only on the first paint, so a
 // message or a hidden text block never leaves its old pixels behind.
 PageLook HighLevel::Look() const
@@ -426,31 +419,26 @@ PageLook HighLevel::Look() const
     return home::FullPageLook();
 }
 
-void HighLevel::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void HighLevel::PaintContent(const Painter& painter)
 {
-    PaintVariant(surface, originX, originY);
-}
-
-void HighLevel::PaintVariant(KVScreenImage* surface, int32_t x, int32_t y)
-{
-    if (!surface)
+    if (!painter.Surface())
         return;
     const uint32_t line = MakeColour(156, 204, 244);
     const TextStyle title{14, 0, 17, 17, 17, 0};
     switch (m_variant) {
-    case kSettings: surface->DrawString(x + 100, y + 17, home::UiText(47), &title); break;
-    case kHelp: surface->DrawLine(x + 62, y + 6, x + 62, y + 299, line); break;
+    case kSettings: painter.DrawString(100, 17, home::UiText(47), &title); break;
+    case kHelp: painter.DrawLine(62, 6, 62, 299, line); break;
     case kRecommend: {
-        surface->DrawLine(x + 5, y + 40, x + 234, y + 40, line);
-        surface->DrawString(x + 85, y + 17, home::TipText(84), &title);
-        surface->DrawString(x + 73, y + 55, home::TipText(85), &title);
-        surface->DrawString(x + 70, y + 115, home::TipText(86), &title);
-        surface->DrawString(x + 30, y + 225, home::TipText(87), &title);
+        painter.DrawLine(5, 40, 234, 40, line);
+        painter.DrawString(85, 17, home::TipText(84), &title);
+        painter.DrawString(73, 55, home::TipText(85), &title);
+        painter.DrawString(70, 115, home::TipText(86), &title);
+        painter.DrawString(30, 225, home::TipText(87), &title);
         const TextStyle remark{12, 0, 255, 0, 0, 0};
-        surface->DrawString(x + 80, y + 163, home::UiText(124), &remark);
+        painter.DrawString(80, 163, home::UiText(124), &remark);
         if (m_message) {
             const TextStyle message{14, 0, 255, 0, 0, 0};
-            surface->DrawString(x + 80, y + 200, m_message, &message);
+            painter.DrawString(80, 200, m_message, &message);
         }
         break;
     }

@@ -104,9 +104,8 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintContent(const Painter& painter) override;
 
     // The manager's clock tick; reaches the clock strip where the build has one.
     void OnClockTick(uint32_t hour, uint32_t minute);
@@ -202,7 +201,6 @@ private:
     int HandlePenUp(int32_t x, int32_t y, uint32_t tick);
     void PressLeftSoft(uint32_t tick);
     void SaveAndFocus();
-    void PaintVariant(KVScreenImage* surface, int32_t originX, int32_t originY);
 
     // Help pages.
     uint32_t m_scrollPosition = 1;

@@ -29,13 +29,19 @@ const ImageCell* Skin(uint32_t index)
     return GetSkinImage(index);
 }
 
-void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip)
+void DrawSkinBottomBar(const Painter& painter)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (!skin)
         return;
-    DrawBottomBar(skin->GetCellPicture(212), skin->GetCellPicture(213), skin->GetCellPicture(263), surface, origin,
-                  clip);
+    DrawBottomBar(skin->GetCellPicture(212), skin->GetCellPicture(213), skin->GetCellPicture(263), painter.Surface(),
+                  painter.Origin(), painter.SurfaceClip());
+}
+
+void DrawFrame(const Painter& painter, const FrameDecoration* decoration)
+{
+    const Rect clip = painter.SurfaceClip();
+    DrawScreenFrame(painter.Surface(), decoration, nullptr, painter.Origin(), &clip);
 }
 
 const char16_t* UiText(int index)
@@ -68,9 +74,9 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)
     out[n] = 0;
 }
 
-void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y, uint8_t size)
+void DrawShadowedClock(const Painter& painter, const char16_t* text, int32_t x, int32_t y, uint8_t size)
 {
-    if (!surface || !text)
+    if (!painter.Surface() || !text)
         return;
     const TextStyle dark = Style(size, 37, 71, 113);
     const TextStyle white = Style(size, 255, 255, 255);
@@ -80,17 +86,17 @@ void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, 
     } passes[3] = {{x + 2, y + 1, &dark}, {x + 1, y, &white}, {x, y, &white}};
     for (const auto& pass : passes) {
         const Rect clip{pass.x, pass.y, 50, 15};
-        DrawTextFit(surface, pass.style, text, LayoutPoint{pass.x, pass.y}, 50, clip);
+        painter.DrawTextFit(pass.style, text, LayoutPoint{pass.x, pass.y}, 50, clip);
     }
 }
 
-void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour)
+void FillPage(const Painter& painter, uint32_t colour)
 {
     Rect area;
     const Rect screen = AppController::Instance().GetScreenRect();
-    IntersectRect(&area, Rect{originX, originY, screen.w, screen.h}, clip);
+    IntersectRect(&area, Rect{0, 0, screen.w, screen.h}, painter.Clip());
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, colour);
+        painter.FillRect(area, colour);
 }
 
 PageLook FullPageLook()
@@ -105,34 +111,34 @@ PageLook FullPageLook()
     return look;
 }
 
-void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)
+void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)
 {
-    if (!surface || !text)
+    if (!painter.Surface() || !text)
         return;
-    surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
-    surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
+    painter.FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
+    painter.DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
     const TextStyle style = Style(12, 17, 17, 17);
-    surface->DrawString(textX, textY, text, &style);
+    painter.DrawString(textX, textY, text, &style);
 }
 
-void PaintListBoard(KVScreenImage* surface, const char16_t* statusText)
+void PaintListBoard(const Painter& painter, const char16_t* statusText)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const uint32_t line = Rgb(156, 204, 244);
-    surface->DrawLine(63, 45, 63, 300, line);
-    surface->DrawLine(7, 48, 62, 48, line);
-    surface->DrawLine(7, 73, 62, 73, line);
-    DrawListStatusBox(surface, statusText);
+    painter.DrawLine(63, 45, 63, 300, line);
+    painter.DrawLine(7, 48, 62, 48, line);
+    painter.DrawLine(7, 73, 62, 73, line);
+    DrawListStatusBox(painter, statusText);
 }
 
-void DrawListStatusBox(KVScreenImage* surface, const char16_t* text)
+void DrawListStatusBox(const Painter& painter, const char16_t* text)
 {
     if (!text)
         return;
     const uint32_t n = WStrLen(text);
     const int32_t x = n >= 12 ? 75 : n >= 10 ? 88 : n >= 8 ? 105 : n >= 6 ? 110 : n >= 4 ? 120 : 125;
-    DrawStatusBox(surface, Rect{72, 210, 150, 25}, x, 217, text);
+    DrawStatusBox(painter, Rect{72, 210, 150, 25}, x, 217, text);
 }
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)

@@ -21,7 +21,9 @@ namespace home {
 int AppMode();
 const ImageCell* Skin(uint32_t index);
 // The skin's bottom bar (caps 212 and 213, middle piece 263) where clip meets it.
-void DrawSkinBottomBar(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
+void DrawSkinBottomBar(const Painter& painter);
+// The build's screen frame with its decoration picture (none for NULL), cut to the clip.
+void DrawFrame(const Painter& painter, const FrameDecoration* decoration);
 const char16_t* UiText(int index);
 const char16_t* TipText(int index);
 // The tip that tells of the device's storage behind a worker error (no room left, or a
@@ -32,20 +34,20 @@ const char16_t* StorageTip(uint32_t error);
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // The clock of the bottom bars: drawn once dark and twice in white one pixel apart, each
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
-void DrawShadowedClock(KVScreenImage* surface, const char16_t* text, int32_t x, int32_t y, uint8_t size = 14);
+void DrawShadowedClock(const Painter& painter, const char16_t* text, int32_t x, int32_t y, uint8_t size = 14);
 
-// Fills the 240 x 320 page at the origin with colour, cut to clip.
-void FillPage(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip, uint32_t colour);
+// Fills the screen-sized page at the painter's corner with colour, cut to its clip.
+void FillPage(const Painter& painter, uint32_t colour);
 // The full-screen boards' look over 240 x 320: the whole page on the first paint, the page
 // colour (the home screen was drawn there before), the frame picture, the frame lines and
 // the bottom bar under y 299.
 PageLook FullPageLook();
 // A status box: the rounded grey box and its text (size 12) at (textX, textY).
-void DrawStatusBox(KVScreenImage* surface, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
+void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
 // The list boards' lines, and their status box when text is given.
-void PaintListBoard(KVScreenImage* surface, const char16_t* statusText);
+void PaintListBoard(const Painter& painter, const char16_t* statusText);
 // The list boards' status box under their right-hand list, its text placed by its length.
-void DrawListStatusBox(KVScreenImage* surface, const char16_t* text);
+void DrawListStatusBox(const Painter& painter, const char16_t* text);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);

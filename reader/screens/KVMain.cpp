@@ -16,6 +16,7 @@
 #include "KVScreenImage.h"
 #include "MainTop.h"
 #include "MainWindow.h"
+#include "RectHelpers.h"
 #include "RssScreens.h"
 #include "UIButton.h"
 #include "UIMessage.h"
@@ -669,77 +670,75 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
         message->OnClockTick(hour, minute);
 }
 
-void KVMain::FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
-                         int32_t ch)
+void KVMain::FillClipped(const Painter& painter, int rectIndex, int colourIndex)
 {
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect r;
     layout.GetRect(&r, rectIndex);
-    const int32_t x0 = std::max(r.x, cx), y0 = std::max(r.y, cy);
-    const int32_t x1 = std::min(r.x + r.w, cx + cw), y1 = std::min(r.y + r.h, cy + ch);
-    if (x1 > x0 && y1 > y0)
-        surface->FillRect(Rect{x0, y0, x1 - x0, y1 - y0}, LayoutColourRef(colourIndex));
+    Rect area;
+    IntersectRect(&area, r, painter.Clip());
+    if (area.w > 0 && area.h > 0)
+        painter.FillRect(area, LayoutColourRef(colourIndex));
 }
 
 // The full screens over the home screen: the title picture on the left and the shared frame
 // around the rest; after the first paint the title is redrawn only where the clip meets it.
-void KVMain::PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, int32_t clipW, int32_t clipH)
+void KVMain::PaintTitle(const Painter& painter)
 {
     FrameDecoration frame;
     frame.cell = m_frameImage;
     frame.destination = Rect{82, 1, 153, 299};
-    const Rect clip{clipX, clipY, clipW, clipH};
     if (m_titlePaint) {
-        surface->DrawSprite(m_titleImage, 4, 4, nullptr);
+        painter.DrawSprite(m_titleImage, 4, 4, nullptr);
         m_titlePaint = 0;
     } else {
-        const int32_t x0 = std::max(clipX, 5), y0 = std::max(clipY, 0);
-        const int32_t x1 = std::min(clipX + clipW, 83), y1 = std::min(clipY + clipH, 299);
-        if (x1 > x0 && y1 > y0) {
-            const Rect part{x0, y0, x1 - x0, y1 - y0};
-            surface->DrawSprite(m_titleImage, 4, 4, &part);
+        Rect part;
+        IntersectRect(&part, painter.Clip(), Rect{5, 0, 78, 299});
+        if (part.w > 0 && part.h > 0) {
+            const Rect onSurface = painter.OnSurface(part);
+            painter.DrawSprite(m_titleImage, 4, 4, &onSurface);
         }
     }
-    DrawScreenFrame(surface, frame.cell ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
+    home::DrawFrame(painter, frame.cell ? &frame : nullptr);
 }
 
-void KVMain::PaintContentFrame(KVScreenImage* surface)
+void KVMain::PaintContentFrame(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const uint32_t dark = MakeColour(36, 60, 113);
     static const int32_t kLines[][4] = {{5, 48, 5, 299},     {9, 44, 231, 44},     {7, 45, 9, 45},
                                         {6, 46, 6, 48},      {5, 299, 234, 299},   {234, 299, 234, 47},
                                         {231, 45, 233, 45},  {233, 46, 233, 48}};
     for (const auto& l : kLines)
-        surface->DrawLine(l[0], l[1], l[2], l[3], dark);
+        painter.DrawLine(l[0], l[1], l[2], l[3], dark);
 }
 
-void KVMain::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+// A whole redraw paints the whole screen.
+void KVMain::Show(const Painter& painter)
 {
     const Rect screen = AppController::Instance().GetScreenRect();
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, screen.w, screen.h}));
+    ShowRect(painter.WithClip(Rect{0, 0, screen.w, screen.h}));
 }
 
 void KVMain::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!painter.Surface())
         return;
     if (m_screenState >= kOnlineFromMode1 && m_screenState <= kChannels) {
-        PaintTitle(surface, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+        PaintTitle(painter);
         return;
     }
     if (m_screenState != kHome)
         return;
-    surface->DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
-    FillClipped(surface, 2, 4, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
-    FillClipped(surface, 3, 6, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
-    FillClipped(surface, 4, 6, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+    painter.DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
+    FillClipped(painter, 2, 4);
+    FillClipped(painter, 3, 6);
+    FillClipped(painter, 4, 6);
     const uint32_t light = MakeColour(204, 236, 251);
-    surface->DrawLine(5, 44, 5, 48, light);
-    surface->DrawLine(5, 44, 9, 44, light);
-    surface->DrawLine(234, 44, 234, 48, light);
-    surface->DrawLine(230, 44, 234, 44, light);
-    PaintContentFrame(surface);
+    painter.DrawLine(5, 44, 5, 48, light);
+    painter.DrawLine(5, 44, 9, 44, light);
+    painter.DrawLine(234, 44, 234, 48, light);
+    painter.DrawLine(230, 44, 234, 44, light);
+    PaintContentFrame(painter);
 }

@@ -106,11 +106,11 @@ public:
     void Init(int startArgument) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Show(const Painter& painter) override;
     void ShowRect(const Painter& painter) override;
     // The 5-second clock tick (code 0x5503, minute, hour).
     void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) override;
-    virtual void PaintContentFrame(KVScreenImage* surface);
+    virtual void PaintContentFrame(const Painter& painter);
 
     // Switch the home screen's content to a tab (0 downloads, 1-3 lists, 4 RSS).
     void ShowTab0(int focus);
@@ -262,9 +262,8 @@ private:
     void OnTabFocus(uint32_t id);
     UIBoard* ContentBoard() const;
     void RepaintBackground();
-    void PaintTitle(KVScreenImage* surface, int32_t clipX, int32_t clipY, int32_t clipW, int32_t clipH);
-    void FillClipped(KVScreenImage* surface, int rectIndex, int colourIndex, int32_t cx, int32_t cy, int32_t cw,
-                     int32_t ch);
+    void PaintTitle(const Painter& painter);
+    void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
     MainTop* m_top = nullptr;
     const ImageCell* m_leftCornerImage = nullptr;

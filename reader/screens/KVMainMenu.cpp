@@ -376,21 +376,22 @@ void KVMainMenu::StopBusyAnimation()
     UIBoard::GetRoot()->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
-void KVMainMenu::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+// A whole redraw paints the whole strip.
+void KVMainMenu::Show(const Painter& painter)
 {
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, Build().stripW, Build().stripH}));
+    ShowRect(painter.WithClip(Rect{0, 0, Build().stripW, Build().stripH}));
 }
 
-void KVMainMenu::ShowRect(const Painter& painter)
+// The bar, the clock and the line are placed on the screen: the strip stands at (0, stripY).
+void KVMainMenu::ShowRect(const Painter& strip)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    const Painter painter = strip.OnScreen();
+    if (!painter.Surface())
         return;
     const BuildTable& build = Build();
-    const Rect clip{painter.Clip().x, build.stripY + painter.Clip().y, painter.Clip().w, painter.Clip().h};
-    home::DrawSkinBottomBar(surface, LayoutPoint{0, 0}, clip);
+    home::DrawSkinBottomBar(painter);
     if (m_busy != kBusyRunning)
-        home::DrawShadowedClock(surface, m_clock, build.clockX, build.clockY, build.clockSize);
+        home::DrawShadowedClock(painter, m_clock, build.clockX, build.clockY, build.clockSize);
     if (build.closingLine)
-        surface->DrawLine(3, build.stripY + 4, 173, build.stripY + 4, home::Rgb(36, 60, 113));
+        painter.DrawLine(3, build.stripY + 4, 173, build.stripY + 4, home::Rgb(36, 60, 113));
 }

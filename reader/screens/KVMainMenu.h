@@ -78,7 +78,7 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleSoftKey(int32_t key, uint32_t tick);
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Show(const Painter& painter) override;
     void ShowRect(const Painter& painter) override;
 
     int IsMenuOpen() const { return m_menuOpen; }

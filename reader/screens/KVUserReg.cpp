@@ -510,9 +510,10 @@ void KVUserReg::EndErrorBox()
     InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 
-void KVUserReg::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+// A whole redraw paints the board's rectangle.
+void KVUserReg::Show(const Painter& painter)
 {
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, GetRect().w, GetRect().h}));
+    ShowRect(painter.WithClip(Rect{0, 0, GetRect().w, GetRect().h}));
 }
 
 // The page is cleared first: the frame draws only its edges, and whatever was on the
@@ -527,20 +528,20 @@ PageLook KVUserReg::Look() const
     return look;
 }
 
-void KVUserReg::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void KVUserReg::PaintContent(const Painter& painter)
 {
-    PaintLabels(surface, originX, originY);
+    PaintLabels(painter);
     m_repaint = 0;
 }
 
-void KVUserReg::PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiText, const char16_t* value, int title)
+void KVUserReg::PaintLabel(const Painter& painter, int32_t x, int32_t y, int uiText, const char16_t* value, int title)
 {
     const TextStyle style{13, 0, 36, 60, 113, 0};
-    surface->DrawString(x, y, UiText(uiText), &style);
+    painter.DrawString(x, y, UiText(uiText), &style);
     if (title)  // titles are drawn twice, one pixel apart, to stand out
-        surface->DrawString(x + 1, y, UiText(uiText), &style);
+        painter.DrawString(x + 1, y, UiText(uiText), &style);
     if (value)
-        surface->DrawString(x + 64, y, value, &style);
+        painter.DrawString(x + 64, y, value, &style);
 }
 
 // The edit boxes of the page the state belongs to (kept while a request or its error
@@ -555,78 +556,78 @@ int KVUserReg::PageBoxes(int32_t* width) const
 
 // Each box stands in a frame one pixel outside it; the boxes float over the window, so
 // the frame stays visible while a box is hidden for a request.
-void KVUserReg::PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintBoxFrames(const Painter& painter)
 {
     int32_t width = 0;
     const int count = PageBoxes(&width);
     for (int i = 0; i < count; ++i)
-        surface->DrawRect(Rect{x + kBoxX - 1, y + kBoxY[i] - 1, width + 2, 24 + 2}, kFrameColour);
+        painter.DrawRect(Rect{kBoxX - 1, kBoxY[i] - 1, width + 2, 24 + 2}, kFrameColour);
 }
 
-void KVUserReg::PaintLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintLabels(const Painter& painter)
 {
-    PaintBoxFrames(surface, x, y);
+    PaintBoxFrames(painter);
     if (const StateRow* row = CurrentRow(); row && row->labels)
-        (this->*row->labels)(surface, x, y);
+        (this->*row->labels)(painter);
 }
 
 namespace {
 
 // The marks stand right of a 90-pixel box.
-int32_t MarkX(int32_t x)
+int32_t MarkX()
 {
-    return x + kBoxX + 90 + 4;
+    return kBoxX + 90 + 4;
 }
 
 }  // namespace
 
-void KVUserReg::PaintRegisterLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintRegisterLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX, markX = MarkX(x);
-    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
-    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
-    PaintLabel(surface, labelX, y + kBoxY[2] + 4, 65, nullptr, 0);
-    PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
-    PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
-    PaintLabel(surface, markX, y + kBoxY[2] + 4, kOptionalNote, nullptr, 0);
+    const int32_t labelX = kLabelX, markX = MarkX();
+    PaintLabel(painter, labelX, kBoxY[0] + 4, 50, nullptr, 0);
+    PaintLabel(painter, labelX, kBoxY[1] + 4, 64, nullptr, 0);
+    PaintLabel(painter, labelX, kBoxY[2] + 4, 65, nullptr, 0);
+    PaintLabel(painter, markX, kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(painter, markX, kBoxY[1] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(painter, markX, kBoxY[2] + 4, kOptionalNote, nullptr, 0);
 }
 
 // After a quick registration the password was drawn at random: the user must see it to keep it.
-void KVUserReg::PaintAccountLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintAccountLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX;
-    PaintLabel(surface, labelX, y + 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
-    PaintLabel(surface, labelX, y + 60, 49, m_idText, 0);
-    PaintLabel(surface, labelX, y + 84, 48, m_userName, 0);
-    PaintLabel(surface, labelX, y + 108, 50, m_password, 0);
-    PaintLabel(surface, labelX, y + 132, 65, m_mobile, 0);
+    const int32_t labelX = kLabelX;
+    PaintLabel(painter, labelX, 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
+    PaintLabel(painter, labelX, 60, 49, m_idText, 0);
+    PaintLabel(painter, labelX, 84, 48, m_userName, 0);
+    PaintLabel(painter, labelX, 108, 50, m_password, 0);
+    PaintLabel(painter, labelX, 132, 65, m_mobile, 0);
 }
 
-void KVUserReg::PaintPasswordLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintPasswordLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX, markX = MarkX(x);
-    PaintLabel(surface, labelX, y + 30, 143, nullptr, 1);
-    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 50, nullptr, 0);
-    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 64, nullptr, 0);
-    PaintLabel(surface, markX, y + kBoxY[0] + 4, kRequiredMark, nullptr, 0);
-    PaintLabel(surface, markX, y + kBoxY[1] + 4, kRequiredMark, nullptr, 0);
+    const int32_t labelX = kLabelX, markX = MarkX();
+    PaintLabel(painter, labelX, 30, 143, nullptr, 1);
+    PaintLabel(painter, labelX, kBoxY[0] + 4, 50, nullptr, 0);
+    PaintLabel(painter, labelX, kBoxY[1] + 4, 64, nullptr, 0);
+    PaintLabel(painter, markX, kBoxY[0] + 4, kRequiredMark, nullptr, 0);
+    PaintLabel(painter, markX, kBoxY[1] + 4, kRequiredMark, nullptr, 0);
 }
 
-void KVUserReg::PaintMobileLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintMobileLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX;
-    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 65, nullptr, 0);
+    const int32_t labelX = kLabelX;
+    PaintLabel(painter, labelX, kBoxY[0] + 4, 65, nullptr, 0);
 }
 
-void KVUserReg::PaintLoginLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintLoginLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX;
-    PaintLabel(surface, labelX, y + kBoxY[0] + 4, 49, nullptr, 0);
-    PaintLabel(surface, labelX, y + kBoxY[1] + 4, 50, nullptr, 0);
+    const int32_t labelX = kLabelX;
+    PaintLabel(painter, labelX, kBoxY[0] + 4, 49, nullptr, 0);
+    PaintLabel(painter, labelX, kBoxY[1] + 4, 50, nullptr, 0);
 }
 
-void KVUserReg::PaintQuickLabels(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserReg::PaintQuickLabels(const Painter& painter)
 {
-    const int32_t labelX = x + kLabelX;
-    PaintLabel(surface, labelX, y + 40, 63, nullptr, 1);
+    const int32_t labelX = kLabelX;
+    PaintLabel(painter, labelX, 40, 63, nullptr, 1);
 }

@@ -71,9 +71,9 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void Show(const Painter& painter) override;
+    void PaintContent(const Painter& painter) override;
 
     int ValidateInput();
     virtual void ReadEditBox(int index);
@@ -140,7 +140,7 @@ protected:
         void (KVUserReg::*build)();  // after the background, the buttons and the remarks
         int8_t boxes;
         int32_t boxWidth;
-        void (KVUserReg::*labels)(KVScreenImage* surface, int32_t x, int32_t y);  // the page's texts
+        void (KVUserReg::*labels)(const Painter& painter);  // the page's texts
         int (KVUserReg::*validate)();                   // null: nothing to submit
         int (KVUserReg::*message)(uint32_t id);         // answers 1 when the click was taken
         int (KVUserReg::*notice)(uint32_t code, uint32_t wParam, uint32_t lParam);  // null: none
@@ -172,18 +172,18 @@ protected:
     void BuildLoggingInPage();
     void BuildLoginFailedPage();
     void BuildQuickPage();
-    void PaintRegisterLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintAccountLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintPasswordLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintMobileLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintLoginLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintQuickLabels(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintRegisterLabels(const Painter& painter);
+    void PaintAccountLabels(const Painter& painter);
+    void PaintPasswordLabels(const Painter& painter);
+    void PaintMobileLabels(const Painter& painter);
+    void PaintLoginLabels(const Painter& painter);
+    void PaintQuickLabels(const Painter& painter);
     void SetCaptions(int submitText, int backText);
     void PlaceInputButton();
     void PlaceOfflineList(int enabled);
     void OpenMenu(int open);
     int PageBoxes(int32_t* width) const;
-    void PaintBoxFrames(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintBoxFrames(const Painter& painter);
     void SetLine(int line, const char16_t* text);
     void SetLineUi(int line, int uiText) { SetLine(line, UiText(uiText)); }
     void PlaceLine(int line, int32_t x, int32_t y, int32_t w, int32_t h);
@@ -247,8 +247,8 @@ protected:
     int HandlePen(int32_t x, int32_t y, uint32_t tick);
     void MoveFocus(int up);
     int ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t tick);
-    void PaintLabels(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintLabel(KVScreenImage* surface, int32_t x, int32_t y, int uiText, const char16_t* value, int title);
+    void PaintLabels(const Painter& painter);
+    void PaintLabel(const Painter& painter, int32_t x, int32_t y, int uiText, const char16_t* value, int title);
 
     const ImageCell* m_frameImage = nullptr;
     uint32_t m_menuOpen = 0;

@@ -91,30 +91,26 @@ int CopyPriceRecord(uint32_t magazineId, PriceRecord* out)
     return 0;
 }
 
-void DrawBottomBarCells(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                        int32_t clipW, int32_t clipH)
+void DrawBottomBarCells(const Painter& painter)
 {
-    DrawBottomBarCells(surface, kBar, originX, originY, clipX, clipY, clipW, clipH);
+    DrawBottomBarCells(painter, kBar);
 }
 
-void DrawBottomBarCells(KVScreenImage* surface, const Rect& bar, int32_t originX, int32_t originY, int32_t clipX,
-                        int32_t clipY, int32_t clipW, int32_t clipH)
+void DrawBottomBarCells(const Painter& painter, const Rect& bar)
 {
     const ImageCell* left = Skin(kBarLeftCap);
     const ImageCell* right = Skin(kBarRightCap);
     const ImageCell* middle = Skin(kBarMiddle);
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const Rect clip{clipX + originX, clipY + originY, clipW, clipH};
+    const Rect clip = painter.SurfaceClip();
     const int32_t capW = left && left->width ? left->width : 6;
-    const int32_t x = bar.x + originX;
-    const int32_t y = bar.y + originY;
     if (middle)
-        surface->DrawSpriteStretched(middle, Rect{x + capW, y, bar.w - 2 * capW, bar.h}, &clip);
+        painter.DrawSpriteStretched(middle, Rect{bar.x + capW, bar.y, bar.w - 2 * capW, bar.h}, &clip);
     if (left)
-        surface->DrawSprite(left, x, y, &clip);
+        painter.DrawSprite(left, bar.x, bar.y, &clip);
     if (right)
-        surface->DrawSprite(right, x + bar.w - capW, y, &clip);
+        painter.DrawSprite(right, bar.x + bar.w - capW, bar.y, &clip);
 }
 
 }  // namespace magboard

@@ -40,12 +40,10 @@ int CopyPriceRecord(uint32_t magazineId, PriceRecord* out);
 inline uint32_t PriceWord(const PriceRecord& price) { return price.value8; }
 
 // The bottom bar of the full-screen boards from the skin cells: the two caps at the ends of
-// (5, 299, 230, 21) and the middle piece stretched between them, clipped.
-void DrawBottomBarCells(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                        int32_t clipW, int32_t clipH);
+// (5, 299, 230, 21) and the middle piece stretched between them, cut to the painter's clip.
+void DrawBottomBarCells(const Painter& painter);
 // The same over another bar rectangle (a smaller screen's bar).
-void DrawBottomBarCells(KVScreenImage* surface, const Rect& bar, int32_t originX, int32_t originY, int32_t clipX,
-                        int32_t clipY, int32_t clipW, int32_t clipH);
+void DrawBottomBarCells(const Painter& painter, const Rect& bar);
 
 
 }  // namespace magboard

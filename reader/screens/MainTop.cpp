@@ -145,39 +145,38 @@ int MainTop::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
     return UIBoard::HandleEvent(code, p1, p2, tick);
 }
 
-void MainTop::Show(KVScreenImage* surface, int32_t, int32_t)
+void MainTop::Show(const Painter& painter)
 {
-    Paint(surface, GetBuildTable().markShift[0]);
+    PaintStrip(painter.OnScreen(), GetBuildTable().markShift[0]);
 }
 
 void MainTop::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    Paint(surface, GetBuildTable().markShift[1]);
+    PaintStrip(painter.OnScreen(), GetBuildTable().markShift[1]);
 }
 
 // The strip draws in surface coordinates: its decoration lines up with the tab skins.
-void MainTop::Paint(KVScreenImage* surface, int32_t markShift)
+void MainTop::PaintStrip(const Painter& painter, int32_t markShift)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const int active = GetFocusIndex();
     if (!IsFocused() && active >= 0 && active < TabCount()) {
         const LayoutPoint p = TabPoint(active);
-        surface->DrawSprite(home::Skin(kActiveMarkImage), p.x + markShift, p.y, nullptr);
+        painter.DrawSprite(home::Skin(kActiveMarkImage), p.x + markShift, p.y, nullptr);
     }
-    PaintTabs(surface);
+    PaintTabs(painter);
 }
 
-void MainTop::PaintTabs(KVScreenImage* surface)
+void MainTop::PaintTabs(const Painter& painter)
 {
     for (int i = 0; i < TabCount(); ++i)
-        PaintTab(surface, i);
+        PaintTab(painter, i);
 }
 
-void MainTop::PaintTab(KVScreenImage* surface, int index)
+void MainTop::PaintTab(const Painter& painter, int index)
 {
-    if (!surface || index < 0 || index >= TabCount())
+    if (!painter.Surface() || index < 0 || index >= TabCount())
         return;
     TextStyle style = home::Style(12, 208, 231, 255);
     if (m_tabs[index]->IsFocused())
@@ -187,6 +186,6 @@ void MainTop::PaintTab(KVScreenImage* surface, int index)
     const BuildTable& build = GetBuildTable();
     const int32_t x = build.captionStep * index + build.captionX;
     const int32_t y = build.captionY;
-    surface->DrawString(x, y, m_captions[index], &style);
-    surface->DrawString(x + 1, y, m_captions[index], &style);
+    painter.DrawString(x, y, m_captions[index], &style);
+    painter.DrawString(x + 1, y, m_captions[index], &style);
 }

@@ -55,14 +55,14 @@ public:
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 0; }
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Show(const Painter& painter) override;
     void ShowRect(const Painter& painter) override;
-    void PaintTabs(KVScreenImage* surface);
-    void PaintTab(KVScreenImage* surface, int index);
+    void PaintTabs(const Painter& painter);
+    void PaintTab(const Painter& painter, int index);
 
 private:
     LayoutPoint TabPoint(int index) const;
-    void Paint(KVScreenImage* surface, int32_t markShift);
+    void PaintStrip(const Painter& painter, int32_t markShift);
 
     UIButton* m_tabs[kTabs] = {};
     const ImageCell* m_focusImage = nullptr;

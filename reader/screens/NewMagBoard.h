@@ -114,12 +114,6 @@ public:
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
     void ShowRect(const Painter& painter) override;
-    // A whole redraw paints the background control as a repaint of all of it does: the
-    // board's page covers the screen, so nothing of the manager's screen shows through.
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override
-    {
-        ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, m_geometry.width, m_geometry.height}));
-    }
 
     // The edition shown: of the shown record's two editions the one of the device's screen
     // class, or the other when the first one's flag file asks for it. 0 without a record.

@@ -56,11 +56,6 @@ int32_t MessageX(uint32_t length)
     return 80;
 }
 
-Rect Moved(const Rect& r, int32_t x, int32_t y)
-{
-    return Rect{r.x + x, r.y + y, r.w, r.h};
-}
-
 uint32_t Length(const char16_t* text)
 {
     uint32_t n = 0;
@@ -356,52 +351,49 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
 
 void NewMagBoard::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const int32_t x = painter.Origin().x;
-    const int32_t y = painter.Origin().y;
     const Rect clip = painter.SurfaceClip();
-    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
+    home::FillPage(painter, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
-        surface->DrawSpriteStretched(m_coverCell, Moved(m_geometry.cover, x, y), &clip);
+        painter.DrawSpriteStretched(m_coverCell, m_geometry.cover, &clip);
     if (m_stripMode) {
         const ImageCell* frame = Skin(124);
         const ImageCell* mask = Skin(125);
         for (int i = 0; i < kStripCells && m_strip && i < m_strip->GetItemCount(); ++i)
             if (frame)
-                surface->DrawSpriteMasked(frame, mask, Rect{x + 15, y + 26 + 62 * i, frame->width, frame->height},
+                painter.DrawSpriteMasked(frame, mask, Rect{15, 26 + 62 * i, frame->width, frame->height},
                                           &clip);
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        DrawWrappedText(nullptr, surface, Rect{x + 98, y + 173, 135, 20}, &red, 0, m_title, nullptr, 0,
+        DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{98, 173, 135, 20}), &red, 0, m_title, nullptr, 0,
                         Length(m_title), 0, 0, 0, nullptr);
         if (m_listKind == 2)
-            DrawWrappedText(nullptr, surface, Rect{x + 174, y + 187, 61, 20}, &red, 0, m_record.third, nullptr, 0,
+            DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{174, 187, 61, 20}), &red, 0, m_record.third, nullptr, 0,
                             Length(m_record.third), 0, 0, 0, nullptr);
-        surface->DrawString(x + 98, y + 187, m_priceText, &red);
-        surface->DrawString(x + 145, y + 187, m_sizeText, &red);
+        painter.DrawString(98, 187, m_priceText, &red);
+        painter.DrawString(145, 187, m_sizeText, &red);
     }
-    surface->DrawLine(x + 82, y + 6, x + 82, y + 299, Rgb(173, 197, 211));
-    surface->DrawLine(x + 83, y + 6, x + 83, y + 299, Rgb(197, 219, 242));
-    DrawBottomBarCells(surface, x, y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+    painter.DrawLine(82, 6, 82, 299, Rgb(173, 197, 211));
+    painter.DrawLine(83, 6, 83, 299, Rgb(197, 219, 242));
+    DrawBottomBarCells(painter);
     if (m_placeholderPending || (m_placeholder && !HasCover())) {
         m_placeholderPending = 0;
         if (const ImageCell* holder = Skin(241))
-            surface->DrawSpriteStretched(holder, Moved(m_geometry.placeholder, x, y), &clip);
+            painter.DrawSpriteStretched(holder, m_geometry.placeholder, &clip);
         const TextStyle dark = Style(12, 17, 17, 17);
-        DrawWrappedText(nullptr, surface, Rect{x + 122, y + 50, 85, 80}, &dark, 0, m_placeholderText, nullptr, 0,
+        DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{122, 50, 85, 80}), &dark, 0, m_placeholderText, nullptr, 0,
                         Length(m_placeholderText), 0, 0, 0, nullptr);
     }
     if (const ImageCell* deco = Skin(117))
-        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + 98, y + 7, deco->width, deco->height}, &clip);
+        painter.DrawSpriteMasked(deco, Skin(118), Rect{98, 7, deco->width, deco->height}, &clip);
     if (m_messageShown && m_message) {
-        const Rect box{x + 78, y + 175, 151, 25};
-        surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
-        surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
+        const Rect box{78, 175, 151, 25};
+        painter.FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
+        painter.DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
         const TextStyle dark = Style(12, 17, 17, 17);
-        surface->DrawString(x + MessageX(Length(m_message)), y + 180, m_message, &dark);
+        painter.DrawString(MessageX(Length(m_message)), 180, m_message, &dark);
     }
-    surface->DrawLine(x + 5, y + 299, x + 234, y + 299, Rgb(36, 60, 113));
+    painter.DrawLine(5, 299, 234, 299, Rgb(36, 60, 113));
 }

@@ -441,31 +441,25 @@ void downUIBoard::StopBusy()
 
 // ---- painting -------------------------------------------------------------------------
 
-void downUIBoard::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    PaintDecoration(surface, originX, originY, nullptr);
-}
-
-void downUIBoard::ShowRect(const Painter& painter)
-{
-    KVScreenImage* surface = painter.Surface();
-    PaintDecoration(surface, painter.Origin().x, painter.Origin().y, nullptr);
-}
-
 // Drawn in screen coordinates: the board stands at a fixed place under the tab bar.
-void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, const Rect*)
+void downUIBoard::ShowRect(const Painter& board)
 {
-    if (!surface)
+    PaintDecoration(board.OnScreen());
+}
+
+void downUIBoard::PaintDecoration(const Painter& painter)
+{
+    if (!painter.Surface())
         return;
-    surface->DrawLine(63, 45, 63, 300, kRuleColour);
-    surface->DrawLine(7, 48, 62, 48, kRuleColour);
-    surface->DrawLine(7, 73, 62, 73, kRuleColour);
+    painter.DrawLine(63, 45, 63, 300, kRuleColour);
+    painter.DrawLine(7, 48, 62, 48, kRuleColour);
+    painter.DrawLine(7, 73, 62, 73, kRuleColour);
     const int16_t row = GetMenuRow();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
     if (listPage && row >= kRowOpened && row <= kRowQueue) {
         const Rect panel{79, 254, 150, 42};
-        surface->FillRoundRect(panel, 10, 10, kPanelFill);
-        surface->DrawRoundRect(panel, 10, 10, kPanelLine);
+        painter.FillRoundRect(panel, 10, 10, kPanelFill);
+        painter.DrawRoundRect(panel, 10, 10, kPanelLine);
     }
     if (m_pageKind == kPageCurrent && row == kRowCurrent) {
         LoadListRecord record;
@@ -473,16 +467,16 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
         if (m_cover && m_cover->GetWidth() && listed) {
             const Rect dst{85, 52, 120, 160};
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
-            surface->DrawImage(m_cover.get(), &dst, &src);
+            painter.DrawImage(m_cover.get(), dst, &src);
             plat::Size size{};
             const uint32_t n = WStrLen(record.title);
-            if (n && surface->MeasureText(record.title, 0, n, &kDarkText, &size))
-                surface->DrawString(85 + (120 - size.cx) / 2, 225, record.title, &kDarkText);
+            if (n && painter.Surface()->MeasureText(record.title, 0, n, &kDarkText, &size))
+                painter.DrawString(85 + (120 - size.cx) / 2, 225, record.title, &kDarkText);
         } else {
-            surface->DrawString(105, 105, UiText(121), &kDarkText);
+            painter.DrawString(105, 105, UiText(121), &kDarkText);
         }
     } else if (listPage && row >= kRowOpened && row <= kRowQueue && m_ids.empty()) {
-        surface->DrawString(105, 105, UiText(121), &kDarkText);
+        painter.DrawString(105, 105, UiText(121), &kDarkText);
     }
 }
 
@@ -490,13 +484,13 @@ void downUIBoard::PaintDecoration(KVScreenImage* surface, int32_t, int32_t, cons
 void downUIBoard::Draw(const Painter& painter)
 {
     UIBoard::Draw(painter);
-    PaintStatusBox(painter.AtSurfaceCorner());
+    PaintStatusBox(painter.OnScreen());
 }
 
 void downUIBoard::PaintRect(const Painter& painter)
 {
     UIBoard::PaintRect(painter);
-    PaintStatusBox(painter.AtSurfaceCorner());
+    PaintStatusBox(painter.OnScreen());
 }
 
 // Drawn in screen coordinates, like the decoration.

@@ -115,7 +115,6 @@ public:
     void PaintRect(const Painter& painter) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(const Painter& painter) override;
 
     // Used by the screen manager.
@@ -227,7 +226,7 @@ protected:
     int HandleKeyUp(int32_t key);
     void HandOver(uint32_t code, uint32_t wParam, uint32_t lParam);
     void StopBusy();
-    void PaintDecoration(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect* clip);
+    void PaintDecoration(const Painter& painter);
     // screen: the board's painter moved to the surface's corner.
     void PaintStatusBox(const Painter& screen) const;
 

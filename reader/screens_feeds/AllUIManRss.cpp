@@ -263,9 +263,9 @@ void AllUIManRss::SetStatusText(int show, const char16_t* text)
 
 // ---- painting --------------------------------------------------------------------------
 
-void AllUIManRss::Show(KVScreenImage* surface, int32_t, int32_t)
+void AllUIManRss::ShowRect(const Painter& board)
 {
-    home::PaintListBoard(surface, m_status.Text());
+    home::PaintListBoard(board.OnScreen(), m_status.Text());
 }
 
 std::string AllUIManRss::DescribeState() const

@@ -35,11 +35,7 @@ public:
 
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
-    void ShowRect(const Painter& painter) override
-    {
-        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
-    }
+    void ShowRect(const Painter& board) override;
 
     // RssGroupBoard.
     UIBoard* GetBoard() override { return this; }

@@ -106,13 +106,12 @@ void SetPageStatus(UIBoard* board, StatusLine* status, int show, const char16_t*
         board->InvalidateRect(kPageStatusBox.x, kPageStatusBox.y, kPageStatusBox.w, kPageStatusBox.h);
 }
 
-void PaintPageStatus(KVScreenImage* surface, int32_t originX, int32_t originY, const StatusLine& status)
+void PaintPageStatus(const Painter& painter, const StatusLine& status)
 {
     if (!status.Text())
         return;
     const Rect& box = kPageStatusBox;
-    home::DrawStatusBox(surface, Rect{originX + box.x, originY + box.y, box.w, box.h}, originX + box.x + 32,
-                        originY + box.y + 6, status.Text());
+    home::DrawStatusBox(painter, box, box.x + 32, box.y + 6, status.Text());
 }
 
 int StatusLine::Set(int show, const char16_t* text)

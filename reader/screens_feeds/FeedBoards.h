@@ -67,7 +67,7 @@ constexpr Rect kPageStatusBox{68, 265, 161, 25};
 // Shows or hides the status line of a full-screen board and repaints its box.
 void SetPageStatus(UIBoard* board, StatusLine* status, int show, const char16_t* text);
 // Paints the status box of a full-screen board when the line is shown.
-void PaintPageStatus(KVScreenImage* surface, int32_t originX, int32_t originY, const StatusLine& status);
+void PaintPageStatus(const Painter& painter, const StatusLine& status);
 
 // The state descriptions' text helpers are the home screen's.
 using home::Rows;

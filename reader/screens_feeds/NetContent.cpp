@@ -238,21 +238,22 @@ KVScreenImage* NetContent::MeasuringSurface() const
 void NetContent::Relayout()
 {
     if (KVScreenImage* surface = MeasuringSurface())
-        LayOut(surface, 0, 0, 0);
+        LayOut(Painter(surface, LayoutPoint{}, Rect{}), 0);
     PostArrowUpdate();
     InvalidateRect(kAreaX, kAreaY, 220, kTextH);
 }
 
-void NetContent::LayOut(KVScreenImage* surface, int draw, int32_t x, int32_t y)
+void NetContent::LayOut(const Painter& painter, int draw)
 {
+    KVScreenImage* surface = painter.Surface();
     if (m_current < 0 || m_current >= int(m_pages.size()) || !surface)
         return;
     const int index = m_current;
-    const int32_t top = y + kAreaY;
+    const int32_t top = kAreaY;
     if (!m_pages[size_t(index)].imagePage) {
         const int32_t start = m_pages[size_t(index)].textStart;
         uint32_t consumed = 0;
-        const Rect rect{x + kAreaX, top, kAreaW, kTextH};
+        const Rect rect = painter.OnSurface(Rect{kAreaX, top, kAreaW, kTextH});
         const TextStyle& style = TextColour(m_textSize);
         const LayoutPoint next =
             draw ? DrawWrappedText(nullptr, surface, rect, &style, 0, m_content, &consumed, uint32_t(start), 0,
@@ -281,7 +282,7 @@ void NetContent::LayOut(KVScreenImage* surface, int draw, int32_t x, int32_t y)
                 AppendPage(-1, 0, 1);
             return;
         }
-        DrawImagesFrom(surface, draw, x, top + int32_t(lines) * m_lineStep, top, m_pages[size_t(index)].firstImage);
+        DrawImagesFrom(painter, draw, top + int32_t(lines) * m_lineStep, top, m_pages[size_t(index)].firstImage);
         return;
     }
     m_pageLines = 0;
@@ -292,16 +293,16 @@ void NetContent::LayOut(KVScreenImage* surface, int draw, int32_t x, int32_t y)
     if (image.loaded && image.picture.GetHeight() > kTallPicture) {
         // Taller than a page: its top part alone, and the next picture on the next page.
         if (draw)
-            DrawImage(surface, image, x + kAreaX, top, top + kCutHeight);
+            DrawImage(painter, image, kAreaX, top, top + kCutHeight);
         m_pages[size_t(index)].imagesComplete = 0;
         if (first + 1 < int(m_images.size()) && index + 1 >= int(m_pages.size()))
             AppendPage(-1, first + 1, 1);
         return;
     }
-    DrawImagesFrom(surface, draw, x, top, top, first);
+    DrawImagesFrom(painter, draw, top, top, first);
 }
 
-int32_t NetContent::DrawImagesFrom(KVScreenImage* surface, int draw, int32_t x, int32_t y, int32_t top, int first)
+int32_t NetContent::DrawImagesFrom(const Painter& painter, int draw, int32_t y, int32_t top, int first)
 {
     Page& page = m_pages[size_t(m_current)];
     const int32_t bottom = top - kAreaY + kAreaBottom;
@@ -314,7 +315,7 @@ int32_t NetContent::DrawImagesFrom(KVScreenImage* surface, int draw, int32_t x, 
         const int32_t h = image.picture.GetHeight();
         if (y + h > bottom) {
             if (draw)
-                DrawImage(surface, image, x + kAreaX, y, bottom);
+                DrawImage(painter, image, kAreaX, y, bottom);
             page.imagesComplete = 0;
             const int next = y == top ? i + 1 : i;
             if (next < int(m_images.size()) && m_current + 1 >= int(m_pages.size()))
@@ -322,8 +323,8 @@ int32_t NetContent::DrawImagesFrom(KVScreenImage* surface, int draw, int32_t x, 
             return y;
         }
         if (draw) {
-            DrawImage(surface, image, x + kAreaX, y, bottom);
-            DrawImageCaption(surface, image, x, y + h + 3);
+            DrawImage(painter, image, kAreaX, y, bottom);
+            DrawImageCaption(painter, image, y + h + 3);
         }
         y += h + kPictureGap;
     }
@@ -331,7 +332,7 @@ int32_t NetContent::DrawImagesFrom(KVScreenImage* surface, int draw, int32_t x, 
     return y;
 }
 
-void NetContent::DrawImage(KVScreenImage* surface, const Image& image, int32_t x, int32_t y, int32_t cutBottom)
+void NetContent::DrawImage(const Painter& painter, const Image& image, int32_t x, int32_t y, int32_t cutBottom)
 {
     // The cell is the part drawn: cut at cutBottom, and never wider than the content
     // area, so no picture runs over the arrows or the bar.
@@ -340,17 +341,17 @@ void NetContent::DrawImage(KVScreenImage* surface, const Image& image, int32_t x
     cell.width = std::min<int32_t>(image.picture.GetWidth(), kAreaW);
     cell.height = std::min<int32_t>(image.picture.GetHeight(), cutBottom - y);
     if (cell.width > 0 && cell.height > 0)
-        surface->DrawSprite(&cell, x, y, nullptr);
+        painter.DrawSprite(&cell, x, y, nullptr);
 }
 
-void NetContent::DrawImageCaption(KVScreenImage* surface, const Image& image, int32_t x, int32_t y)
+void NetContent::DrawImageCaption(const Painter& painter, const Image& image, int32_t y)
 {
     if (!image.caption[0])
         return;
     const int32_t n = int32_t(WStrLen(image.caption));
     const int32_t w = IsNameChar(image.caption[0]) ? 8 : 12;
     const TextStyle style = home::Style(12, 65, 80, 123);
-    surface->DrawString(x + std::max<int32_t>(0, (230 - w * n) / 2), y, image.caption, &style);
+    painter.DrawString(std::max<int32_t>(0, (230 - w * n) / 2), y, image.caption, &style);
 }
 
 void NetContent::GoToPage(int page)
@@ -499,24 +500,19 @@ void NetContent::StopBusyAnimation()
 
 // ---- painting --------------------------------------------------------------------------
 
-void NetContent::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
-}
-
 PageLook NetContent::Look() const
 {
     return home::FullPageLook();
 }
 
-void NetContent::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void NetContent::PaintContent(const Painter& painter)
 {
-    LayOut(surface, 1, originX, originY);
+    LayOut(painter, 1);
 }
 
-void NetContent::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void NetContent::PaintOverBar(const Painter& painter)
 {
-    feedboard::PaintPageStatus(surface, originX, originY, m_status);
+    feedboard::PaintPageStatus(painter, m_status);
 }
 
 // ---- state line ------------------------------------------------------------------------

@@ -51,10 +51,9 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
-    void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintContent(const Painter& painter) override;
+    void PaintOverBar(const Painter& painter) override;
 
     // RssArticleBoard.
     UIBoard* GetBoard() override { return this; }
@@ -110,10 +109,10 @@ private:
     void CreateArrowButtons();
     void UpdateArrows();
     void PostArrowUpdate();
-    void LayOut(KVScreenImage* surface, int draw, int32_t x, int32_t y);
-    int32_t DrawImagesFrom(KVScreenImage* surface, int draw, int32_t x, int32_t y, int32_t top, int first);
-    void DrawImage(KVScreenImage* surface, const Image& image, int32_t x, int32_t y, int32_t cutBottom);
-    void DrawImageCaption(KVScreenImage* surface, const Image& image, int32_t x, int32_t y);
+    void LayOut(const Painter& painter, int draw);
+    int32_t DrawImagesFrom(const Painter& painter, int draw, int32_t y, int32_t top, int first);
+    void DrawImage(const Painter& painter, const Image& image, int32_t x, int32_t y, int32_t cutBottom);
+    void DrawImageCaption(const Painter& painter, const Image& image, int32_t y);
     void AppendPage(int32_t textStart, int32_t firstImage, int imagePage);
     void GoToPage(int page);
     void Relayout();

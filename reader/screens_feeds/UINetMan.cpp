@@ -543,24 +543,19 @@ void UINetMan::SetStatusText(int show, const char16_t* text)
 
 // ---- painting --------------------------------------------------------------------------
 
-void UINetMan::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
-{
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
-}
-
 PageLook UINetMan::Look() const
 {
     return home::FullPageLook();
 }
 
-void UINetMan::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void UINetMan::PaintContent(const Painter& painter)
 {
-    surface->DrawLine(originX + 40, originY + 5, originX + 40, originY + kBarTop, home::Rgb(156, 204, 244));
+    painter.DrawLine(40, 5, 40, kBarTop, home::Rgb(156, 204, 244));
 }
 
-void UINetMan::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void UINetMan::PaintOverBar(const Painter& painter)
 {
-    feedboard::PaintPageStatus(surface, originX, originY, m_status);
+    feedboard::PaintPageStatus(painter, m_status);
 }
 
 std::string UINetMan::DescribeState() const

@@ -46,10 +46,9 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
-    void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintContent(const Painter& painter) override;
+    void PaintOverBar(const Painter& painter) override;
 
     // RssChannelBoard.
     UIBoard* GetBoard() override { return this; }

@@ -4,14 +4,12 @@
 
 #include "Painter.h"
 
-#include <cstdint>
-
-class KVScreenImage;
-
 class ShowInterface {
 public:
     virtual ~ShowInterface() = default;
     // Paints the painter's clip of the page; the painter is moved to the page's corner.
     virtual void ShowRect(const Painter& painter) = 0;
-    virtual void Show(KVScreenImage* surface, int32_t originX, int32_t originY) = 0;
+    // A whole redraw of the board; its painter's clip is the whole static. Most pages paint it
+    // as a repaint of that clip.
+    virtual void Show(const Painter& painter) { ShowRect(painter); }
 };

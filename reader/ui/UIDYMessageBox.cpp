@@ -227,8 +227,10 @@ Rect UIDYMessageBox::TextRect() const
     return m_layout.longText;
 }
 
-void UIDYMessageBox::Show(KVScreenImage* surface, int32_t, int32_t)
+// The box stands at a fixed place of the screen, wherever the board is.
+void UIDYMessageBox::ShowRect(const Painter& painter)
 {
+    KVScreenImage* surface = painter.Surface();
     if (!surface)
         return;
     if (!IsNoColour(GetBackground()))

@@ -57,11 +57,7 @@ public:
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
-    void ShowRect(const Painter& painter) override
-    {
-        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
-    }
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(const Painter& painter) override;
 
     void SetButtonImages(const ImageCell* firstFocused, const ImageCell* firstNormal, const ImageCell* secondFocused,
                          const ImageCell* secondNormal, const ImageCell* mask);

@@ -180,14 +180,16 @@ int UIMessage::MoveChild(int32_t x, int32_t y, uint32_t id)
     return 1;
 }
 
-void UIMessage::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+void UIMessage::ShowRect(const Painter& painter)
 {
-    if (!surface || IsNoColour(GetBackground()))
+    if (!painter.Surface() || IsNoColour(GetBackground()))
         return;
     const Rect r = GetRect();
-    DrawBoxFrame(surface, Rect{originX, originY, r.w, r.h});
-    if (!(m_flags & kNoPicture))
-        DrawCellAt(surface, m_picture, m_pictureMask, originX + m_layout.pictureX, originY + m_layout.pictureY);
+    DrawBoxFrame(painter.Surface(), painter.OnSurface(Rect{0, 0, r.w, r.h}));
+    if (m_flags & kNoPicture)
+        return;
+    const LayoutPoint picture = painter.OnSurface(LayoutPoint{m_layout.pictureX, m_layout.pictureY});
+    DrawCellAt(painter.Surface(), m_picture, m_pictureMask, picture.x, picture.y);
 }
 
 void UIMessage::OnFocusChanged(int focused)

@@ -66,11 +66,7 @@ public:
     void OnFocusChanged(int focused) override;
 
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
-    void ShowRect(const Painter& painter) override
-    {
-        Show(painter.Surface(), painter.Origin().x, painter.Origin().y);
-    }
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void ShowRect(const Painter& painter) override;
 
     // Picks the picture and adds or removes the buttons whose bits changed.
     void SetStyle(uint8_t flags);

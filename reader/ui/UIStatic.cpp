@@ -18,8 +18,7 @@ void UIStatic::Draw(const Painter& painter)
 {
     if (!m_inner)
         return;
-    // The page's whole paint still takes the place of the board the control stands on.
+    // The page's whole paint takes the place of the board the control stands on.
     const Rect r = GetRect();
-    const Painter board = painter.Into(Rect{-r.x, -r.y, r.w, r.h});
-    m_inner->Show(board.Surface(), board.Origin().x, board.Origin().y);
+    m_inner->Show(painter.Into(Rect{-r.x, -r.y, r.w, r.h}).WithClip(Rect{0, 0, r.w, r.h}));
 }

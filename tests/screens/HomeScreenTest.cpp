@@ -619,10 +619,6 @@ TEST_F(HomeScreenTest, AHiddenBarClockLeavesNoDigitBehind)
 {
     // A full-screen page whose bar is painted where it is asked to be, as the boards' are.
     struct Bar : ShowInterface {
-        void Show(KVScreenImage* surface, int32_t, int32_t) override
-        {
-            ShowRect(Painter(surface, LayoutPoint{}, Rect{0, 0, 240, 320}));
-        }
         void ShowRect(const Painter& painter) override
         {
             painter.Surface()->FillRect(painter.Clip(), MakeColour(40, 80, 160));

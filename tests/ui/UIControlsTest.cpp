@@ -225,7 +225,7 @@ public:
     {
         rects.push_back({p.Origin().x, p.Origin().y, p.Clip().x, p.Clip().y, p.Clip().w, p.Clip().h});
     }
-    void Show(KVScreenImage*, int32_t ox, int32_t oy) override { shows.push_back({ox, oy}); }
+    void Show(const Painter& p) override { shows.push_back({p.Origin().x, p.Origin().y}); }
     std::vector<std::vector<int32_t>> rects;
     std::vector<std::vector<int32_t>> shows;
 };

@@ -295,25 +295,20 @@ std::string AllUIManReduced::DescribeState() const
 }
 
 // The board draws in surface coordinates: its lines join the manager's frame.
-void AllUIManReduced::Show(KVScreenImage* surface, int32_t, int32_t)
+void AllUIManReduced::ShowRect(const Painter& board)
 {
-    if (!surface)
+    const Painter painter = board.OnScreen();
+    if (!painter.Surface())
         return;
     const uint32_t light = home::Rgb(156, 204, 244);
-    surface->DrawLine(55, 36, 55, 206, light);
-    surface->DrawLine(3, 39, 56, 39, light);
-    surface->DrawLine(3, 60, 56, 60, light);
+    painter.DrawLine(55, 36, 55, 206, light);
+    painter.DrawLine(3, 39, 56, 39, light);
+    painter.DrawLine(3, 60, 56, 60, light);
     const int mode = m_mode;
     if (m_categoryList && CategoryRow() == 0 && m_current.index >= 0 && mode >= 1 && mode <= 3) {
         const TextStyle style = home::Style(12, 0, 0, 0);
         for (int i = 0; i < kLines; ++i)
-            surface->DrawString(kLineX, kLineY[i], m_lines[i], &style);
+            painter.DrawString(kLineX, kLineY[i], m_lines[i], &style);
     }
-    surface->DrawLine(3, 206, 173, 206, home::Rgb(36, 60, 113));
-}
-
-void AllUIManReduced::ShowRect(const Painter& painter)
-{
-    KVScreenImage* surface = painter.Surface();
-    Show(surface, painter.Origin().x, painter.Origin().y);
+    painter.DrawLine(3, 206, 173, 206, home::Rgb(36, 60, 113));
 }

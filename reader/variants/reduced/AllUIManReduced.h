@@ -22,7 +22,6 @@ public:
     // The id of the item list's selected entry in the chosen category; -1 when none.
     int32_t GetSelectedMagazineId() const override;
     std::string DescribeState() const override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(const Painter& painter) override;
 
     int32_t GetShownIndex() const { return m_first; }

@@ -330,9 +330,10 @@ int HighLevelReduced::HandleSysMsg(uint32_t code, uint32_t, uint32_t, uint32_t)
 
 // ---- painting -----------------------------------------------------------------------------
 
-void HighLevelReduced::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+// A whole redraw paints the whole page, bar included.
+void HighLevelReduced::Show(const Painter& painter)
 {
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
+    ShowRect(painter.WithClip(Rect{0, 0, kPageW, kPageH}));
 }
 
 // The first paint covers the whole page (the home screen was drawn there before); the
@@ -351,11 +352,11 @@ PageLook HighLevelReduced::Look() const
     return look;
 }
 
-void HighLevelReduced::PaintContent(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void HighLevelReduced::PaintContent(const Painter& painter)
 {
     const uint32_t line = MakeColour(156, 204, 244);
-    surface->DrawLine(originX + 29, originY + 31, originX + 29, originY + 206, line);
-    surface->DrawLine(originX + 4, originY + 30, originX + 173, originY + 30, line);
+    painter.DrawLine(29, 31, 29, 206, line);
+    painter.DrawLine(4, 30, 173, 30, line);
     const TextStyle title{14, 0, 17, 17, 17, 0};
-    surface->DrawString(originX + 80, originY + 10, home::UiText(47), &title);
+    painter.DrawString(80, 10, home::UiText(47), &title);
 }

@@ -30,36 +30,35 @@ AllUIMan* KVMainReduced::MakeListBoard()
 }
 
 // The content area's outline, its top corners rounded.
-void KVMainReduced::PaintContentFrame(KVScreenImage* surface)
+void KVMainReduced::PaintContentFrame(const Painter& painter)
 {
-    if (!surface)
+    if (!painter.Surface())
         return;
     const uint32_t dark = MakeColour(36, 60, 113);
     static const int32_t kLines[][4] = {{2, 39, 2, 206},     {5, 35, 169, 35},     {3, 36, 5, 36},
                                         {3, 37, 3, 39},      {3, 206, 173, 206},   {173, 39, 173, 206},
                                         {169, 36, 171, 36},  {172, 37, 172, 39}};
     for (const auto& l : kLines)
-        surface->DrawLine(l[0], l[1], l[2], l[3], dark);
+        painter.DrawLine(l[0], l[1], l[2], l[3], dark);
 }
 
-void KVMainReduced::Show(KVScreenImage* surface, int32_t, int32_t)
+void KVMainReduced::Show(const Painter& painter)
 {
-    if (!surface || GetScreenState() != kHome)
+    if (!painter.Surface() || GetScreenState() != kHome)
         return;
-    surface->FillRect(kContentFill, LayoutColourRef(kContentColour));
+    painter.FillRect(kContentFill, LayoutColourRef(kContentColour));
     for (const Rect& strip : kSideStrips)
-        surface->FillRect(strip, LayoutColourRef(kSideColour));
-    PaintContentFrame(surface);
+        painter.FillRect(strip, LayoutColourRef(kSideColour));
+    PaintContentFrame(painter);
 }
 
 void KVMainReduced::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!painter.Surface())
         return;
     const int32_t state = GetScreenState();
     if (state >= kOnlineFromMode1 && state <= kChannels) {
-        PaintTitle(surface, painter.Origin().x, painter.Origin().y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+        PaintTitle(painter);
         return;
     }
     if (state != kHome)
@@ -67,30 +66,30 @@ void KVMainReduced::ShowRect(const Painter& painter)
     Rect content;
     AppController::Instance().GetLayoutTable().GetRect(&content, kContentRect);
     Rect area;
-    IntersectRect(&area, content, Rect{painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h});
+    IntersectRect(&area, content, painter.Clip());
     if (area.w > 0 && area.h > 0)
-        surface->FillRect(area, LayoutColourRef(kContentColour));
-    PaintContentFrame(surface);
+        painter.FillRect(area, LayoutColourRef(kContentColour));
+    PaintContentFrame(painter);
 }
 
 // The full screens over the home screen: the title picture whole on the first paint after a
 // switch, then only where the clip meets it; the frame beside it.
-void KVMainReduced::PaintTitle(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX,
-                               int32_t clipY, int32_t clipW, int32_t clipH)
+void KVMainReduced::PaintTitle(const Painter& painter)
 {
     FrameDecoration frame;
     frame.cell = FrameImage();
-    const Rect clip{clipX, clipY, clipW, clipH};
     if (TitlePaintFlag()) {
-        surface->DrawSprite(TitleImage(), 2, 2, nullptr);
+        painter.DrawSprite(TitleImage(), 2, 2, nullptr);
         frame.destination = Rect{44, 0, 127, 208};
         ClearTitlePaint();
     } else {
         Rect part;
-        IntersectRect(&part, Rect{clipX + originX, clipY + originY, clipW, clipH}, Rect{3, 0, 54, 208});
-        if (part.w > 0 && part.h > 0)
-            surface->DrawSprite(TitleImage(), 2, 2, &part);
+        IntersectRect(&part, painter.Clip(), Rect{3, 0, 54, 208});
+        if (part.w > 0 && part.h > 0) {
+            const Rect onSurface = painter.OnSurface(part);
+            painter.DrawSprite(TitleImage(), 2, 2, &onSurface);
+        }
         frame.destination = Rect{55, 0, 117, 208};
     }
-    DrawScreenFrame(surface, frame.cell ? &frame : nullptr, nullptr, LayoutPoint{0, 0}, &clip);
+    home::DrawFrame(painter, frame.cell ? &frame : nullptr);
 }

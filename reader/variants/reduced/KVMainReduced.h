@@ -7,14 +7,13 @@
 
 class KVMainReduced : public KVMain {
 public:
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Show(const Painter& painter) override;
     void ShowRect(const Painter& painter) override;
-    void PaintContentFrame(KVScreenImage* surface) override;
+    void PaintContentFrame(const Painter& painter) override;
 
 protected:
     AllUIMan* MakeListBoard() override;
 
 private:
-    void PaintTitle(KVScreenImage* surface, int32_t originX, int32_t originY, int32_t clipX, int32_t clipY,
-                    int32_t clipW, int32_t clipH);
+    void PaintTitle(const Painter& painter);
 };

@@ -57,10 +57,10 @@ const char16_t* Ui(int index)
     return AppController::Instance().GetUiText(index);
 }
 
-void Text(KVScreenImage* surface, int32_t x, int32_t y, const char16_t* text, const TextStyle& style)
+void Text(const Painter& painter, int32_t x, int32_t y, const char16_t* text, const TextStyle& style)
 {
     if (text && text[0])
-        surface->DrawString(x, y, text, &style);
+        painter.DrawString(x, y, text, &style);
 }
 
 int Inside(const Rect& r, int32_t x, int32_t y)
@@ -662,11 +662,12 @@ int KVUserRegReduced::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_
 
 // ---- painting ----
 
-void KVUserRegReduced::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
+// A whole redraw paints the layout's page rectangle.
+void KVUserRegReduced::Show(const Painter& painter)
 {
     Rect page;
     AppController::Instance().GetLayoutTable().GetRect(&page, kPageRect);
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{page.x, page.y, page.w, page.h}));
+    ShowRect(painter.WithClip(page));
 }
 
 PageLook KVUserRegReduced::Look() const
@@ -679,72 +680,72 @@ PageLook KVUserRegReduced::Look() const
     return look;
 }
 
-void KVUserRegReduced::PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect&)
+void KVUserRegReduced::PaintOverBar(const Painter& painter)
 {
     if (const StateRow* row = CurrentRow(); row && row->labels)
-        (this->*row->labels)(surface, originX, originY);
+        (this->*row->labels)(painter);
     m_repaint = 0;
 }
 
 // The account's lines; on the user name page the name is typed in its box, with the note of
 // its least length beside it.
-void KVUserRegReduced::PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX,
+void KVUserRegReduced::PaintAccount(const Painter& painter, int title, int32_t titleX,
                                     bool nameBox)
 {
     if (title) {
-        Text(surface, x + titleX, y + 8, Ui(title), kTitle);
-        Text(surface, x + titleX + 1, y + 8, Ui(title), kTitle);
+        Text(painter, titleX, 8, Ui(title), kTitle);
+        Text(painter, titleX + 1, 8, Ui(title), kTitle);
     }
-    Text(surface, x + 18, y + 36, Ui(49), kLabel);
-    Text(surface, x + 52, y + 36, m_idText, kLabel);
-    Text(surface, x + 6, y + 56, Ui(48), kLabel);
+    Text(painter, 18, 36, Ui(49), kLabel);
+    Text(painter, 52, 36, m_idText, kLabel);
+    Text(painter, 6, 56, Ui(48), kLabel);
     if (nameBox)
-        Text(surface, x + 140, y + 56, Ui(74), kLabel);
+        Text(painter, 140, 56, Ui(74), kLabel);
     else
-        Text(surface, x + 54, y + 52, m_userName, kLabel);
-    Text(surface, x + 18, y + 76, Ui(50), kLabel);
-    Text(surface, x + 54, y + 72, m_password, kLabel);
-    Text(surface, x + 6, y + 96, Ui(65), kLabel);
-    Text(surface, x + 54, y + 92, m_mobile, kLabel);
+        Text(painter, 54, 52, m_userName, kLabel);
+    Text(painter, 18, 76, Ui(50), kLabel);
+    Text(painter, 54, 72, m_password, kLabel);
+    Text(painter, 6, 96, Ui(65), kLabel);
+    Text(painter, 54, 92, m_mobile, kLabel);
 }
 
-void KVUserRegReduced::PaintRegisterPage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintRegisterPage(const Painter& painter)
 {
-    Text(surface, x + 16, y + 36, Ui(50), kLabel);
-    Text(surface, x + 16, y + 74, Ui(64), kLabel);
-    Text(surface, x + 4, y + 110, Ui(65), kLabel);
+    Text(painter, 16, 36, Ui(50), kLabel);
+    Text(painter, 16, 74, Ui(64), kLabel);
+    Text(painter, 4, 110, Ui(65), kLabel);
     for (int32_t fy : L::kRegisterFrameY)
-        surface->DrawRect(Rect{x + L::kFrameX, y + fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
-    Text(surface, x + 142, y + 36, Ui(66), kMark);
-    Text(surface, x + 142, y + 74, Ui(66), kMark);
+        painter.DrawRect(Rect{L::kFrameX, fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
+    Text(painter, 142, 36, Ui(66), kMark);
+    Text(painter, 142, 74, Ui(66), kMark);
 }
 
-void KVUserRegReduced::PaintRegisteredPage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintRegisteredPage(const Painter& painter)
 {
-    PaintAccount(surface, x, y, 70, 34);
+    PaintAccount(painter, 70, 34);
 }
 
-void KVUserRegReduced::PaintUserNamePage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintUserNamePage(const Painter& painter)
 {
-    Text(surface, x + 50, y + 8, Ui(113), kTitle);
-    PaintAccount(surface, x, y, 0, 0, true);
+    Text(painter, 50, 8, Ui(113), kTitle);
+    PaintAccount(painter, 0, 0, true);
 }
 
-void KVUserRegReduced::PaintUpdatedPage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintUpdatedPage(const Painter& painter)
 {
-    Text(surface, x + 34, y + 8, Ui(103), kTitle);
-    PaintAccount(surface, x, y, 0, 0);
+    Text(painter, 34, 8, Ui(103), kTitle);
+    PaintAccount(painter, 0, 0);
 }
 
-void KVUserRegReduced::PaintLoginPage(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintLoginPage(const Painter& painter)
 {
-    Text(surface, x + 16, y + 48, Ui(49), kLabel);
-    Text(surface, x + 16, y + 86, Ui(50), kLabel);
+    Text(painter, 16, 48, Ui(49), kLabel);
+    Text(painter, 16, 86, Ui(50), kLabel);
     for (int32_t fy : L::kLoginFrameY)
-        surface->DrawRect(Rect{x + L::kFrameX, y + fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
+        painter.DrawRect(Rect{L::kFrameX, fy, L::kFrameW, L::kFrameH}, kBoxFrameColour);
 }
 
-void KVUserRegReduced::PaintAccountTitle(KVScreenImage* surface, int32_t x, int32_t y)
+void KVUserRegReduced::PaintAccountTitle(const Painter& painter)
 {
-    Text(surface, x + 44, y + 8, Ui(137), kTitle);
+    Text(painter, 44, 8, Ui(137), kTitle);
 }

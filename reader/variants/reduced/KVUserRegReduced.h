@@ -32,10 +32,10 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
+    void Show(const Painter& painter) override;
     PageLook Look() const override;
-    void PaintContent(KVScreenImage*, int32_t, int32_t, const Rect&) override {}
-    void PaintOverBar(KVScreenImage* surface, int32_t originX, int32_t originY, const Rect& clip) override;
+    void PaintContent(const Painter&) override {}
+    void PaintOverBar(const Painter& painter) override;
     void ReadEditBox(int index) override;
 
     UIButton* GetRegisterButton() const { return m_register.get(); }
@@ -71,12 +71,12 @@ private:
     int OnAccountShownNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnUserNameNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnLoginErrorNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
-    void PaintRegisterPage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintRegisteredPage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintUserNamePage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintUpdatedPage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintLoginPage(KVScreenImage* surface, int32_t x, int32_t y);
-    void PaintAccountTitle(KVScreenImage* surface, int32_t x, int32_t y);
+    void PaintRegisterPage(const Painter& painter);
+    void PaintRegisteredPage(const Painter& painter);
+    void PaintUserNamePage(const Painter& painter);
+    void PaintUpdatedPage(const Painter& painter);
+    void PaintLoginPage(const Painter& painter);
+    void PaintAccountTitle(const Painter& painter);
     void PlaceButtons(int ok, int back, int okText, int backText);
     void PlaceRemark(int line, int32_t frameY);
     void HideAllBoxes();
@@ -89,7 +89,7 @@ private:
     int CheckMobile(const char16_t* text) const;
     void MoveFocus(int up);
     void Allow(uint32_t id);
-    void PaintAccount(KVScreenImage* surface, int32_t x, int32_t y, int title, int32_t titleX, bool nameBox = false);
+    void PaintAccount(const Painter& painter, int title, int32_t titleX, bool nameBox = false);
 
     std::unique_ptr<UIButton> m_register;
     int m_registerFocused = 0;

@@ -13,9 +13,9 @@ auto Build(void (R::*f)())
     return static_cast<void (S::*)()>(f);
 }
 
-auto Labels(void (R::*f)(KVScreenImage*, int32_t, int32_t))
+auto Labels(void (R::*f)(const Painter&))
 {
-    return static_cast<void (S::*)(KVScreenImage*, int32_t, int32_t)>(f);
+    return static_cast<void (S::*)(const Painter&)>(f);
 }
 
 auto Check(int (R::*f)())

@@ -63,10 +63,9 @@ uint32_t Length(const char16_t* text)
     return n;
 }
 
-void Wrapped(KVScreenImage* surface, const Rect& r, int32_t x, int32_t y, const TextStyle& style,
-             const char16_t* text, int32_t lineSpacing)
+void Wrapped(const Painter& painter, const Rect& r, const TextStyle& style, const char16_t* text, int32_t lineSpacing)
 {
-    DrawWrappedText(nullptr, surface, Rect{r.x + x, r.y + y, r.w, r.h}, &style, 0, text, nullptr, 0, Length(text),
+    DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(r), &style, 0, text, nullptr, 0, Length(text),
                     lineSpacing, 0, 0, nullptr);
 }
 
@@ -318,51 +317,46 @@ int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
 
 void NewMagBoardReduced::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    if (!painter.Surface())
         return;
-    const int32_t x = painter.Origin().x;
-    const int32_t y = painter.Origin().y;
     const Rect clip = painter.SurfaceClip();
     const Rect& cover = m_geometry.cover;
-    home::FillPage(surface, x, y, clip, Rgb(255, 255, 255));
+    home::FillPage(painter, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())
-        surface->DrawSpriteStretched(m_coverCell, Rect{x + cover.x, y + cover.y, cover.w, cover.h}, &clip);
+        painter.DrawSpriteStretched(m_coverCell, cover, &clip);
     if (m_stripMode && m_strip) {
         const ImageCell* frame = Skin(124);
         const ImageCell* mask = Skin(125);
         for (int i = 0; i < 3 && i < m_strip->GetItemCount() && frame; ++i)
-            surface->DrawSpriteMasked(frame, mask,
-                                      Rect{x + kFrames[i].x, y + kFrames[i].y, frame->width, frame->height}, &clip);
+            painter.DrawSpriteMasked(frame, mask, Rect{kFrames[i].x, kFrames[i].y, frame->width, frame->height}, &clip);
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        Wrapped(surface, kTitleRect, x, y, red, m_title, 5);
+        Wrapped(painter, kTitleRect, red, m_title, 5);
         if (m_stripMode)
-            surface->DrawString(x + 129, y + 102, m_issueText, &red);
-        surface->DrawString(x + kColumnX, y + 54, m_priceText, &red);
-        surface->DrawString(x + kColumnX, y + 67, m_sizeText, &red);
+            painter.DrawString(129, 102, m_issueText, &red);
+        painter.DrawString(kColumnX, 54, m_priceText, &red);
+        painter.DrawString(kColumnX, 67, m_sizeText, &red);
         if (m_stripMode || m_listKind != 1)
-            surface->DrawString(x + kColumnX, y + 80, m_issueTail, &red);
+            painter.DrawString(kColumnX, 80, m_issueTail, &red);
     }
-    surface->DrawLine(x + 54, y + 4, x + 54, y + 206, Rgb(173, 197, 211));
-    surface->DrawLine(x + 55, y + 4, x + 55, y + 206, Rgb(197, 219, 242));
-    DrawBottomBarCells(surface, kBar, x, y, painter.Clip().x, painter.Clip().y, painter.Clip().w, painter.Clip().h);
+    painter.DrawLine(54, 4, 54, 206, Rgb(173, 197, 211));
+    painter.DrawLine(55, 4, 55, 206, Rgb(197, 219, 242));
+    DrawBottomBarCells(painter, kBar);
     const TextStyle dark = Style(12, 17, 17, 17);
     if (m_placeholderPending || (m_placeholder && !HasCover())) {
         m_placeholderPending = 0;
         const Rect& holder = m_geometry.placeholder;
         if (const ImageCell* image = Skin(241))
-            surface->DrawSpriteStretched(image, Rect{x + holder.x, y + holder.y, holder.w, holder.h}, &clip);
-        Wrapped(surface, kPlaceholderText, x, y, dark, m_placeholderText, 0);
+            painter.DrawSpriteStretched(image, holder, &clip);
+        Wrapped(painter, kPlaceholderText, dark, m_placeholderText, 0);
     }
     if (const ImageCell* deco = Skin(117))
-        surface->DrawSpriteMasked(deco, Skin(118), Rect{x + cover.x - 3, y + 5, deco->width, deco->height}, &clip);
+        painter.DrawSpriteMasked(deco, Skin(118), Rect{cover.x - 3, 5, deco->width, deco->height}, &clip);
     if (m_messageShown && m_message && m_message[0]) {
         const Rect& area = m_geometry.messageArea;
-        const Rect box{x + area.x, y + area.y, area.w, area.h};
-        surface->FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
-        surface->DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
-        Wrapped(surface, kMessageText, x, y, dark, m_message, 0);
+        painter.FillRoundRect(area, 4, 4, Rgb(239, 239, 239));
+        painter.DrawRoundRect(area, 4, 4, Rgb(110, 110, 110));
+        Wrapped(painter, kMessageText, dark, m_message, 0);
     }
 }

@@ -357,46 +357,40 @@ int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
 
 // ---- painting -----------------------------------------------------------------------------
 
-void downUIBoardReduced::Show(KVScreenImage* surface, int32_t, int32_t)
-{
-    Paint(surface, nullptr);
-}
-
-void downUIBoardReduced::ShowRect(const Painter& painter)
-{
-    KVScreenImage* surface = painter.Surface();
-    Paint(surface, nullptr);
-}
-
 // Drawn in screen coordinates, as the board stands at a fixed place in the content area.
-void downUIBoardReduced::Paint(KVScreenImage* surface, const Rect*)
+void downUIBoardReduced::ShowRect(const Painter& board)
 {
-    if (!surface)
+    PaintPage(board.OnScreen());
+}
+
+void downUIBoardReduced::PaintPage(const Painter& painter)
+{
+    if (!painter.Surface())
         return;
-    surface->DrawLine(3, 39, 56, 39, kRuleColour);
-    surface->DrawLine(3, 60, 56, 60, kRuleColour);
-    surface->DrawLine(55, 36, 55, 206, kRuleColour);
+    painter.DrawLine(3, 39, 56, 39, kRuleColour);
+    painter.DrawLine(3, 60, 56, 60, kRuleColour);
+    painter.DrawLine(55, 36, 55, 206, kRuleColour);
     if (m_pageKind == kPageCurrent) {
         LoadListRecord record;
         const uint32_t id = DataFolders::Instance().GetPrivateSettings()->lastMagazineId;
         const int current = id && KVDownloadList::CopyRecord(id, &record);
         if (current && m_cover && m_coverId == id && m_cover->GetWidth()) {
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
-            surface->DrawImage(m_cover.get(), &kCoverArea, &src);
+            painter.DrawImage(m_cover.get(), kCoverArea, &src);
             plat::Size size{};
             const uint32_t n = WStrLen(record.title);
-            if (n && surface->MeasureText(record.title, 0, n, &kDarkText, &size))
-                surface->DrawString(kCoverArea.x + (kCoverArea.w - size.cx) / 2, 170, record.title, &kDarkText);
+            if (n && painter.Surface()->MeasureText(record.title, 0, n, &kDarkText, &size))
+                painter.DrawString(kCoverArea.x + (kCoverArea.w - size.cx) / 2, 170, record.title, &kDarkText);
         } else if (!current) {
-            surface->DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
+            painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
         }
     } else {
         if (m_items->GetItemCount() == 0)
-            surface->DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
+            painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
         if (m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue) {
-            surface->FillRoundRect(kPanel, 10, 10, kPanelFill);
-            surface->DrawRoundRect(kPanel, 10, 10, kPanelLine);
+            painter.FillRoundRect(kPanel, 10, 10, kPanelFill);
+            painter.DrawRoundRect(kPanel, 10, 10, kPanelLine);
         }
     }
-    surface->DrawLine(3, 206, 173, 206, kClosingLine);
+    painter.DrawLine(3, 206, 173, 206, kClosingLine);
 }

@@ -23,7 +23,6 @@ public:
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick) override;
-    void Show(KVScreenImage* surface, int32_t originX, int32_t originY) override;
     void ShowRect(const Painter& painter) override;
 
     // The page a menu row opens (5, 2, 3, 4, 6), or kPageNone outside the menu.
@@ -41,7 +40,7 @@ private:
     // The suggestions from the shared catalog list: its book-list records, copied.
     void FillSuggestions();
     void SelectSuggestion(int row);
-    void Paint(KVScreenImage* surface, const Rect* clip);
+    void PaintPage(const Painter& painter);
 
     std::vector<BookListRecord> m_suggestions;
     char16_t m_statusDates[kDateUnits] = {};
