@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kScreenW = 240;
-constexpr int32_t kScreenH = 320;
 constexpr int32_t kSubmitX = 5;
 constexpr int32_t kBackX = 199;
 constexpr int32_t kButtonY = 298;
@@ -71,11 +69,9 @@ const ImageCell* Skin(uint32_t index)
     return skin ? skin->GetImage(index) : nullptr;
 }
 
-// The screen; the 240 x 320 one while the controller knows no size yet.
 Rect ScreenArea()
 {
-    const Rect screen = AppController::Instance().GetScreenRect();
-    return Rect{0, 0, screen.w ? screen.w : kScreenW, screen.h ? screen.h : kScreenH};
+    return AppController::Instance().GetScreenArea();
 }
 
 }  // namespace

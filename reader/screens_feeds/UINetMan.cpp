@@ -1,5 +1,6 @@
 #include "UINetMan.h"
 
+#include "AppController.h"
 #include "BottomTimer.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t kPageW = 240;
-constexpr int32_t kPageH = 320;
 constexpr int32_t kBarTop = 299;
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
@@ -60,11 +59,16 @@ UIStatus* MakeLabel(int32_t w, const char16_t* text, const TextStyle& style)
     return label;
 }
 
+Rect ScreenArea()
+{
+    return AppController::Instance().GetScreenArea();
+}
+
 }  // namespace
 
 UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard(kBoardId, 0, 0, 0, 1), m_owner(owner)
 {
-    SetSize(kPageW, kPageH);
+    SetSize(ScreenArea().w, ScreenArea().h);
     EventRouter::Instance().SetHandler(this);
     // A path that does not fit is no path: no channels rather than another file's.
     if (!groupPath || !WStrCopyBounded(m_groupPath, groupPath, kMaxPath))
@@ -108,7 +112,7 @@ UINetMan::~UINetMan()
 
 void UINetMan::CreateControls()
 {
-    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    m_background = new UIStatic(this, kBackgroundId, ScreenArea().w, ScreenArea().h);
     AddChild(0, 0, m_background, 0, 1);
     m_background->SetEnabled(0);
     m_open = MakeSoftButton(kOpenId);
@@ -544,7 +548,7 @@ void UINetMan::SetStatusText(int show, const char16_t* text)
 
 void UINetMan::Show(KVScreenImage* surface, int32_t originX, int32_t originY)
 {
-    ShowRect(Painter(surface, LayoutPoint{originX, originY}, Rect{0, 0, kPageW, kPageH}));
+    ShowRect(Painter(surface, LayoutPoint{originX, originY}, ScreenArea()));
 }
 
 PageLook UINetMan::Look() const
