@@ -204,6 +204,14 @@ void AppController::GetScreenSize(uint16_t* width, uint16_t* height) const
     *height = m_screenHeight;
 }
 
+Rect AppController::GetScreenArea() const
+{
+    constexpr int kPageSize = 0;  // the layout's size of the whole page
+    LayoutSize page;
+    m_layout.GetSize(&page, kPageSize);
+    return Rect{0, 0, m_screenWidth ? m_screenWidth : page.w, m_screenHeight ? m_screenHeight : page.h};
+}
+
 void AppController::LoadTextTables()
 {
     struct Table {

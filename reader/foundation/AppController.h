@@ -36,6 +36,8 @@ public:
     void GetScreenSize(uint16_t* width, uint16_t* height) const;
     // The whole screen at (0, 0).
     Rect GetScreenRect() const { return Rect{0, 0, m_screenWidth, m_screenHeight}; }
+    // The same, with the layout's whole page (size 0) standing in while no size is set.
+    Rect GetScreenArea() const;
     KVScreenImage* GetBackBuffer() const { return m_backBuffer; }
     KVScreenImage* GetScreenImage() const { return m_screen; }
     // Copies that part (or all) of the back buffer to the window; nothing without both.

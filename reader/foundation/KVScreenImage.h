@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ImageCell.h"
+#include "LayoutTable.h"
 #include "Rect.h"
 #include "TextStyle.h"
 #include "platform/Surface.h"
@@ -21,8 +22,8 @@ constexpr uint32_t MakeColour(uint8_t r, uint8_t g, uint8_t b)
 
 class KVScreenImage {
 public:
-    // Drawn text never goes right of this column, whatever the screen's width.
-    static constexpr int32_t kTextRightEdge = 240;
+    // Drawn text never goes right of the default page's edge, whatever the screen's width.
+    static constexpr int32_t kTextRightEdge = LayoutTable::kPage.w;
     static constexpr uint8_t kBoldStyle = 2;
 
     // A surface of its own of the given size (the back buffer).

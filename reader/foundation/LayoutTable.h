@@ -33,6 +33,8 @@ public:
     static constexpr int kColours = 7;
     static constexpr int kStyles = 2;
     static constexpr int kMetrics = 12;
+    // The whole page of the default screen, rectangle 0 and size 0.
+    static constexpr LayoutSize kPage{240, 320};
 
     // The rectangles a build's screen size moves: the content area (2), the bottom bar (5),
     // its cap (6) and the strip its middle picture is cut from (7). Each build's start

@@ -15,9 +15,3 @@ const ScreenFrameRow kScreenFrame176 = {
 
 const BottomBarRow kBottomBar176 = {
     .bar = {0, 207, kScreenWidth, 14}, .capWidth = 6, .middleDrop = 0, .fixedToScreen = true};
-
-void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
-                      const LayoutPoint& origin, const Rect& clip)
-{
-    DrawBottomBarOf(kBottomBar176, leftCap, rightCap, middle, surface, origin, clip);
-}

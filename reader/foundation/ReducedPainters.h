@@ -1,6 +1,6 @@
 // The frame and bottom-bar rows of the 176 x 220 screen, at their fixed places. The
 // reduced build's start installs them (InstallFramePainters), so that every screen's
-// DrawScreenFrame and DrawBottomBar paint these; the bar can also be called by name.
+// DrawScreenFrame and DrawBottomBar paint these.
 #pragma once
 
 #include "DrawHelpers.h"
@@ -13,6 +13,4 @@ extern const ScreenFrameRow kScreenFrame176;
 // the clip (moved by the origin) touches them, edges included; the middle piece stretched
 // over the part of (6, 207, 164, 14) inside the clip, cut from the strip of layout rectangle 7.
 extern const BottomBarRow kBottomBar176;
-void DrawBottomBar176(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
-                      const LayoutPoint& origin, const Rect& clip);
 

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int32_t kPageW = 240;
-constexpr int32_t kPageH = 320;
-
 // Skin images.
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
@@ -98,6 +95,11 @@ HighLevel::Maker g_maker = nullptr;
 
 using home::Skin;
 
+Rect ScreenArea()
+{
+    return AppController::Instance().GetScreenArea();
+}
+
 UIStatus* MakeText(int32_t w, int32_t h, const char16_t* text, const TextStyle* style)
 {
     auto* status = new UIStatus(w, h);
@@ -139,11 +141,12 @@ HighLevel::HighLevel(KVMain* owner, int variant, int32_t w, int32_t h)
     SetSize(w, h);
 }
 
-HighLevel::HighLevel(KVMain* owner, int variant) : HighLevel(owner, variant, kPageW, kPageH)
+HighLevel::HighLevel(KVMain* owner, int variant)
+    : HighLevel(owner, variant, ScreenArea().w, ScreenArea().h)
 {
     if (m_variant == kRecommend && GetBuildTable().inputMethods)
         CreateInputMethodControls();
-    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    m_background = new UIStatic(this, kBackgroundId, ScreenArea().w, ScreenArea().h);
     AddChild(0, 0, m_background, 0, 1);
     m_background->SetEnabled(0);
     CreateSoftKeyBar();
@@ -332,7 +335,7 @@ void HighLevel::ShowGroup(int group)
         if (kBlockTable[i].group == group)
             m_blocks[i]->SetVisible(1, 0);
     m_shownGroup = group;
-    InvalidateRect(63, 6, kPageW - 68, kBarTop - 6);
+    InvalidateRect(63, 6, ScreenArea().w - 68, kBarTop - 6);
 }
 
 void HighLevel::ShowTopicOfRow(int row)

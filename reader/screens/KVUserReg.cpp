@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kScreenW = 240;
-constexpr int32_t kScreenH = 320;
 constexpr int32_t kSubmitX = 5;
 constexpr int32_t kBackX = 199;
 constexpr int32_t kButtonY = 298;
@@ -38,7 +36,8 @@ constexpr int32_t kLabelX = 10;
 constexpr int kRequiredMark = 66;
 constexpr int kOptionalNote = 129;
 constexpr int32_t kInputX = 112;
-constexpr int32_t kInputY = 302;  // the change pages stand it one pixel higher
+constexpr int32_t kInputY = 302;
+constexpr int32_t kChangeRaise = 1;  // the change pages stand it one pixel higher
 constexpr int32_t kMenuGap = 4;   // between the menu's last row and the button
 constexpr uint32_t kMenuW = 36;
 constexpr uint32_t kMenuRowH = 21;
@@ -71,11 +70,9 @@ const ImageCell* Skin(uint32_t index)
     return skin ? skin->GetImage(index) : nullptr;
 }
 
-// The screen; the 240 x 320 one while the controller knows no size yet.
 Rect ScreenArea()
 {
-    const Rect screen = AppController::Instance().GetScreenRect();
-    return Rect{0, 0, screen.w ? screen.w : kScreenW, screen.h ? screen.h : kScreenH};
+    return AppController::Instance().GetScreenArea();
 }
 
 }  // namespace
@@ -275,11 +272,11 @@ void KVUserReg::BuildPage()
     // The remarks under the boxes belong to pages with boxes; on the account pages they
     // would overwrite the account's texts.
     // Only the boxes of the page have their remarks: the number page's one stands under box 0.
+    const StateRow* row = CurrentRow();
     const int boxes = PageBoxes(nullptr);
-    const bool numberPage = m_state == kMobileNumber || m_state == kChangingMobile || m_state == kMobileFailed;
     for (int i = 0; i < boxes; ++i)
-        PlaceLine(numberPage ? 4 : i + 2, kBoxX, kRemarkY[i], kRemarkW, kRemarkH);
-    if (const StateRow* row = CurrentRow())
+        PlaceLine(row->remarkLine + i, kBoxX, kRemarkY[i], kRemarkW, kRemarkH);
+    if (row)
         (this->*row->build)();
 }
 
@@ -302,27 +299,43 @@ void KVUserReg::BuildEntryPage()
     FocusBox(0);
 }
 
+// While a request is out: no boxes, no submit, the busy indicator with its tip.
+void KVUserReg::BuildRegisteringPage()
+{
+    HideEditBoxes();
+    m_submit->SetEnabled(0);
+    m_check->SetEnabled(0);
+    StartBusyAnimation(AppController::Instance().GetTipText(0));
+}
+
 void KVUserReg::BuildWaitingPage()
 {
     HideEditBoxes();
     m_submit->SetEnabled(0);
-    if (m_state == kRegistering) {
-        m_check->SetEnabled(0);
-        StartBusyAnimation(AppController::Instance().GetTipText(0));
-    } else {
-        StartBusyAnimation(AppController::Instance().GetTipText(4));
-    }
+    StartBusyAnimation(AppController::Instance().GetTipText(4));
+}
+
+// The new account; without a back caption the page has no back button.
+void KVUserReg::ShowAccountResult(uint16_t keys, int backText)
+{
+    m_keys = keys;
+    HideEditBoxes();
+    SetCaptions(112, backText);
+    if (!backText)
+        RemoveChild(m_back, 0, 0);
+    PlaceLine(0, 16, 168, 214, 144);
+    SetLineUi(0, 128);
 }
 
 void KVUserReg::BuildResultPage()
 {
-    m_keys = m_state == kRegistered ? kKeySubmit : kKeySubmit | kKeyBack;
-    HideEditBoxes();
-    SetCaptions(112, m_state == kQuickRegistered ? 93 : 0);
-    if (m_state == kRegistered)
-        RemoveChild(m_back, 0, 0);
-    PlaceLine(0, 16, 168, 214, 144);
-    SetLineUi(0, 128);
+    ShowAccountResult(kKeySubmit, 0);
+}
+
+// After a quick registration back leads to the change of the password drawn at random.
+void KVUserReg::BuildQuickResultPage()
+{
+    ShowAccountResult(kKeySubmit | kKeyBack, 93);
 }
 
 void KVUserReg::BuildErrorPage()
@@ -333,22 +346,35 @@ void KVUserReg::BuildErrorPage()
     ShowErrorBox(uitext::kLinkFailed);
 }
 
-void KVUserReg::BuildChangePage()
+void KVUserReg::StartChangePage()
 {
     m_keys = kKeySubmit | kKeyBack | 4;
     m_error = 0;
     SetCaptions(95, 94);
     ShowFieldErrors();
-    if (m_state == kChangePassword) {
-        m_password[0] = m_confirm[0] = 0;
-        PlaceBox(0, 90, 0, kPasswordUnits, u"");
-        PlaceBox(1, 90, 0, kPasswordUnits, u"");
-    } else {
-        PlaceBox(0, 98, 1, kMobileUnits, m_mobile);
-    }
+}
+
+void KVUserReg::EndChangePage()
+{
     KVEditor::GetInstance().AddToBoard(this);
-    PlaceInputButton();
+    PlaceInputButton(kChangeRaise);
     FocusBox(0);
+}
+
+void KVUserReg::BuildPasswordPage()
+{
+    StartChangePage();
+    m_password[0] = m_confirm[0] = 0;
+    PlaceBox(0, 90, 0, kPasswordUnits, u"");
+    PlaceBox(1, 90, 0, kPasswordUnits, u"");
+    EndChangePage();
+}
+
+void KVUserReg::BuildNumberPage()
+{
+    StartChangePage();
+    PlaceBox(0, 98, 1, kMobileUnits, m_mobile);
+    EndChangePage();
 }
 
 void KVUserReg::BuildUpdatedPage()
@@ -410,11 +436,11 @@ void KVUserReg::BuildLoginPage()
     FocusBox(0);
 }
 
-void KVUserReg::PlaceInputButton()
+void KVUserReg::PlaceInputButton(int32_t raise)
 {
     if (!m_inputButton)
         return;
-    const int32_t y = m_state == kChangePassword || m_state == kMobileNumber ? kInputY - 1 : kInputY;
+    const int32_t y = kInputY - raise;
     m_inputButton->SetVisible(1, 0);
     m_inputButton->SetEnabled(1);
     AddChild(kInputX, y, m_inputButton, 0, 1);
@@ -595,8 +621,18 @@ void KVUserReg::PaintRegisterLabels(const Painter& painter)
 // After a quick registration the password was drawn at random: the user must see it to keep it.
 void KVUserReg::PaintAccountLabels(const Painter& painter)
 {
+    PaintAccountValues(painter, 70);
+}
+
+void KVUserReg::PaintUpdatedLabels(const Painter& painter)
+{
+    PaintAccountValues(painter, 103);
+}
+
+void KVUserReg::PaintAccountValues(const Painter& painter, int title)
+{
     const int32_t labelX = kLabelX;
-    PaintLabel(painter, labelX, 30, m_state == kUpdated ? 103 : 70, nullptr, 1);
+    PaintLabel(painter, labelX, 30, title, nullptr, 1);
     PaintLabel(painter, labelX, 60, 49, m_idText, 0);
     PaintLabel(painter, labelX, 84, 48, m_userName, 0);
     PaintLabel(painter, labelX, 108, 50, m_password, 0);

@@ -127,25 +127,35 @@ protected:
     // 1 when the tap fell on the new-account check box, which then took it.
     int TapCheckBox(int32_t x, int32_t y, uint32_t tick);
     void UnfocusCheckBox();
+    // 1 on a page whose offline row takes its notices and Enter.
+    int OfflineRowShown() const;
 
     enum Focus : int8_t { kFocusNone = -1, kFocusCheck = -2, kFocusOffline = -3 };
 
     // What the screen does in one state: the page it builds, the boxes the page keeps while
-    // a request or its error box is up and the labels beside them, the check of what was
-    // typed, and its answers to the buttons (submit, back and the page's own) and to the
-    // worker's notices and the error box. The shared rows are in KVUserRegStates.cpp; a build
-    // with pages of its own hands its rows to UseStateRows before the first page.
+    // a request or its error box is up, the fields behind them and the labels beside them,
+    // the check of what was typed, and its answers to the buttons (submit, back and the
+    // page's own), to the moves of the focus and to the worker's notices and the error box.
+    // The shared rows are in KVUserRegStates.cpp; a build with pages of its own hands its
+    // rows to UseStateRows before the first page.
     struct StateRow {
         uint16_t state;
-        void (KVUserReg::*build)();  // after the background, the buttons and the remarks
-        int8_t boxes;
-        int32_t boxWidth;
-        void (KVUserReg::*labels)(const Painter& painter);  // the page's texts
-        int (KVUserReg::*validate)();                   // null: nothing to submit
-        int (KVUserReg::*message)(uint32_t id);         // answers 1 when the click was taken
-        int (KVUserReg::*notice)(uint32_t code, uint32_t wParam, uint32_t lParam);  // null: none
-        uint16_t next;    // where the page's request leads, or the page its error box goes back to (0 none)
-        uint16_t failed;  // where the request's failure leads (0 none)
+        void (KVUserReg::*build)() = nullptr;  // after the background, the buttons and the remarks
+        int8_t boxes = 0;
+        int32_t boxWidth = 0;
+        int remarkLine = 2;  // the status line under the first box; the next boxes' follow it
+        char16_t* (KVUserReg::*field)(int index, uint32_t* units) = nullptr;  // behind each box
+        void (KVUserReg::*read)(int index) = nullptr;  // what leaving a box keeps of it
+        // A page one types on: the input-method menu answers, and a move of the focus gets this.
+        void (KVUserReg::*focus)() = nullptr;
+        bool offlineRow = false;     // the offline row takes its notices and Enter
+        bool sendsPassword = false;  // the change request carries the password, else the number
+        void (KVUserReg::*labels)(const Painter& painter) = nullptr;  // the page's texts
+        int (KVUserReg::*validate)() = nullptr;            // null: nothing to submit
+        int (KVUserReg::*message)(uint32_t id) = nullptr;  // answers 1 when the click was taken
+        int (KVUserReg::*notice)(uint32_t code, uint32_t wParam, uint32_t lParam) = nullptr;  // null: none
+        uint16_t next = 0;    // where the page's request leads, or the page its error box goes back to (0 none)
+        uint16_t failed = 0;  // where the request's failure leads (0 none)
     };
     static const StateRow kStateRows[];
     static const size_t kStateRowCount;
@@ -163,10 +173,16 @@ protected:
     void PlaceBoxAt(int index, const Rect& rect, int numeric, uint32_t maxLength, const char16_t* text);
     virtual void BuildPage();
     void BuildEntryPage();
+    void BuildRegisteringPage();
     void BuildWaitingPage();
     void BuildResultPage();
+    void BuildQuickResultPage();
+    void ShowAccountResult(uint16_t keys, int backText);
     void BuildErrorPage();
-    void BuildChangePage();
+    void BuildPasswordPage();
+    void BuildNumberPage();
+    void StartChangePage();
+    void EndChangePage();
     void BuildLoginPage();
     void BuildUpdatedPage();
     void BuildLoggingInPage();
@@ -174,12 +190,15 @@ protected:
     void BuildQuickPage();
     void PaintRegisterLabels(const Painter& painter);
     void PaintAccountLabels(const Painter& painter);
+    void PaintUpdatedLabels(const Painter& painter);
+    void PaintAccountValues(const Painter& painter, int title);
     void PaintPasswordLabels(const Painter& painter);
     void PaintMobileLabels(const Painter& painter);
     void PaintLoginLabels(const Painter& painter);
     void PaintQuickLabels(const Painter& painter);
     void SetCaptions(int submitText, int backText);
-    void PlaceInputButton();
+    // The change pages stand the button raise pixels higher.
+    void PlaceInputButton(int32_t raise = 0);
     void PlaceOfflineList(int enabled);
     void OpenMenu(int open);
     int PageBoxes(int32_t* width) const;
@@ -191,6 +210,18 @@ protected:
 
     // Field of edit box index on the current page, and its size in units.
     char16_t* BoxField(int index, uint32_t* units);
+    // The fields of the pages: the two passwords and the number, the id and the password,
+    // the number alone.
+    char16_t* PasswordBoxField(int index, uint32_t* units);
+    char16_t* LoginBoxField(int index, uint32_t* units);
+    char16_t* NumberBoxField(int index, uint32_t* units);
+    // The box's text into its field; its length, or -1 when the page has no such field.
+    int ReadBoxField(int index);
+    // What each page keeps of a box it leaves.
+    void ReadPasswordBox(int index);
+    void ReadNumberBox(int index);
+    void ReadRegisterBox(int index);
+    void ReadLoginBox(int index);
     int ReadBoxText(int index, char16_t* out, uint32_t units);
     void EmptyBox(int index);
     int FocusedBoxHasText();
@@ -208,7 +239,7 @@ protected:
     void Leave();
     void LeaveOrQuit();
     void ShowMain();
-    void SubmitFailed();
+    void SubmitFailed(int emptyNumber);
     void Register(int quick);
     void SubmitAccountUpdate();
     void SubmitLogin();
@@ -226,8 +257,10 @@ protected:
     int HandleStateSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam);
     // The answers of the rows (KVUserRegEvents.cpp).
     int OnEntryMessage(uint32_t id);
+    int OnRegisteringMessage(uint32_t id);
     int OnWaitingMessage(uint32_t id);
     int OnResultMessage(uint32_t id);
+    int OnQuickResultMessage(uint32_t id);
     int OnErrorMessage(uint32_t id);
     int OnChangeMessage(uint32_t id);
     int OnUpdatedMessage(uint32_t id);

@@ -85,10 +85,10 @@ void KVUserReg::OnBoxChanged()
     m_back->Invalidate();
 }
 
-void KVUserReg::SubmitFailed()
+void KVUserReg::SubmitFailed(int emptyNumber)
 {
     m_password[0] = m_confirm[0] = 0;
-    if (m_state == kRegister)
+    if (emptyNumber)
         m_mobile[0] = 0;
     for (int i = 0; i < m_editCount; ++i)
         KVEditor::GetInstance().SetText(i, u"");
@@ -128,8 +128,8 @@ void KVUserReg::SubmitAccountUpdate()
     SetInputPanel(0);
     HideEditBoxes();
     m_error = 0;
-    const int fromPassword = m_state == kChangePassword;
-    SetState(fromPassword ? kChangingPassword : kChangingMobile);
+    const int fromPassword = CurrentRow()->sendsPassword;
+    SetState(CurrentRow()->next);
     EventRouter::Instance().SetHandler(this);
     if (fromPassword)
         ServiceHooks::Worker().RequestAccountUpdate(nullptr, m_wirePassword, nullptr);
@@ -204,8 +204,8 @@ void KVUserReg::ReloadAccount()
 int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 {
     (void)b;
-    const bool entryPage = m_state == kRegister || m_state == kChangePassword || m_state == kLogin ||
-                           m_state == kMobileNumber;
+    const StateRow* row = CurrentRow();
+    const bool entryPage = row && row->focus;
     if (code == kNotifyMenuChosen && id == kBoardId && entryPage) {
         SelectInputMethod(int(a));
         OpenMenu(0);
@@ -214,10 +214,10 @@ int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
         return 1;
     }
     if (code == kFocusNotice && entryPage) {
-        OnBoxChanged();
+        (this->*row->focus)();
         return 1;
     }
-    if (m_state == kLogin && (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked)) {
+    if (OfflineRowShown() && (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked)) {
         m_offline = code == kNotifyCheckChecked;
         if (!m_offline)
             AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
@@ -247,7 +247,7 @@ int KVUserReg::OnEntryMessage(uint32_t id)
 {
     if (id == kSubmitId) {
         if (!ValidateInput()) {
-            SubmitFailed();
+            SubmitFailed(1);
             return 1;
         }
         SetInputPanel(0);
@@ -266,12 +266,17 @@ int KVUserReg::OnEntryMessage(uint32_t id)
     return 1;
 }
 
+// Only a registration at first start has no main screens to go back to.
+int KVUserReg::OnRegisteringMessage(uint32_t id)
+{
+    if (id == kBackId)
+        Leave();
+    return 1;
+}
+
 int KVUserReg::OnWaitingMessage(uint32_t id)
 {
-    // Only a registration at first start has no main screens to go back to.
-    if (id == kBackId && m_state == kRegistering)
-        Leave();
-    else if (id == kBackId)
+    if (id == kBackId)
         ShowMain();
     return 1;
 }
@@ -280,9 +285,14 @@ int KVUserReg::OnResultMessage(uint32_t id)
 {
     if (id == kSubmitId)
         ShowMain();
-    else if (id == kBackId && m_state == kQuickRegistered)
-        SetState(kChangePassword);
     return 1;
+}
+
+int KVUserReg::OnQuickResultMessage(uint32_t id)
+{
+    if (id == kBackId)
+        SetState(kChangePassword);
+    return OnResultMessage(id);
 }
 
 int KVUserReg::OnErrorMessage(uint32_t id)
@@ -305,7 +315,7 @@ int KVUserReg::OnChangeMessage(uint32_t id)
         if (ValidateInput())
             SubmitAccountUpdate();
         else
-            SubmitFailed();
+            SubmitFailed(0);
     } else if (id == kBackId && !EmptyFocusedBox()) {
         ShowMain();
     }

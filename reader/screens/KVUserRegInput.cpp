@@ -19,19 +19,27 @@ int IsMobileNumber(const char16_t* text)
 
 char16_t* KVUserReg::BoxField(int index, uint32_t* units)
 {
-    switch (m_state) {
-    case kLogin:
-    case kLoggingIn:
-    case kLoginFailed:
-        *units = index == 0 ? kIdUnits : kPasswordUnits;
-        return index == 0 ? m_idText : (index == 1 ? m_password : nullptr);
-    case kMobileNumber:
-        *units = m_mobileUnits;
-        return index == 0 ? m_mobile : nullptr;
-    default:
-        *units = index == 2 ? m_mobileUnits : kPasswordUnits;
-        return index == 0 ? m_password : (index == 1 ? m_confirm : (index == 2 ? m_mobile : nullptr));
-    }
+    const StateRow* row = CurrentRow();
+    *units = 0;
+    return row && row->field ? (this->*row->field)(index, units) : nullptr;
+}
+
+char16_t* KVUserReg::PasswordBoxField(int index, uint32_t* units)
+{
+    *units = index == 2 ? m_mobileUnits : kPasswordUnits;
+    return index == 0 ? m_password : (index == 1 ? m_confirm : (index == 2 ? m_mobile : nullptr));
+}
+
+char16_t* KVUserReg::LoginBoxField(int index, uint32_t* units)
+{
+    *units = index == 0 ? kIdUnits : kPasswordUnits;
+    return index == 0 ? m_idText : (index == 1 ? m_password : nullptr);
+}
+
+char16_t* KVUserReg::NumberBoxField(int index, uint32_t* units)
+{
+    *units = m_mobileUnits;
+    return index == 0 ? m_mobile : nullptr;
 }
 
 // Copies the box's text, cut to the field, into out; answers its length.
@@ -183,26 +191,53 @@ int KVUserReg::ValidateNumber()
 
 void KVUserReg::ReadEditBox(int index)
 {
+    if (const StateRow* row = CurrentRow(); row && row->read)
+        (this->*row->read)(index);
+}
+
+int KVUserReg::ReadBoxField(int index)
+{
     uint32_t units = 0;
     char16_t* field = BoxField(index, &units);
-    if (!field)
+    return field ? ReadBoxText(index, field, units) : -1;
+}
+
+void KVUserReg::ReadLoginBox(int index)
+{
+    const int length = ReadBoxField(index);
+    if (length < 0)
         return;
-    const int length = ReadBoxText(index, field, units);
-    if (m_state == kLogin) {
-        if (index == 0)
-            KeepLoginId();
-        else if (uint32_t(length) < kMinPassword)
-            m_error |= kTooShort;
+    if (index == 0)
+        KeepLoginId();
+    else if (uint32_t(length) < kMinPassword)
+        m_error |= kTooShort;
+}
+
+// The number's box reads into the number field.
+void KVUserReg::ReadNumberBox(int index)
+{
+    if (ReadBoxField(index) < 0)
         return;
-    }
-    if (m_state == kMobileNumber || (m_state == kRegister && index == 2)) {
-        if (IsMobileNumber(field))
-            AcceptMobile();
-        else
-            m_error = uint8_t((m_error & ~kNumberTaken) | kBadNumber);
-        ShowFieldErrors();
+    if (IsMobileNumber(m_mobile))
+        AcceptMobile();
+    else
+        m_error = uint8_t((m_error & ~kNumberTaken) | kBadNumber);
+    ShowFieldErrors();
+}
+
+void KVUserReg::ReadRegisterBox(int index)
+{
+    if (index == 2)
+        ReadNumberBox(index);
+    else
+        ReadPasswordBox(index);
+}
+
+void KVUserReg::ReadPasswordBox(int index)
+{
+    const int length = ReadBoxField(index);
+    if (length < 0)
         return;
-    }
     if (uint32_t(length) < kMinPassword)
         m_error |= kTooShort;
     else if (index == 1)

@@ -74,6 +74,12 @@ int KVUserReg::ToggleCheckBox(uint32_t code, int32_t p1, int32_t p2, uint32_t ti
     return 1;
 }
 
+int KVUserReg::OfflineRowShown() const
+{
+    const StateRow* row = CurrentRow();
+    return row && row->offlineRow;
+}
+
 int KVUserReg::HandleKey(int32_t key)
 {
     const int checkFocused = m_focusBox == kFocusCheck && (m_keys & kKeyCheckBox);
@@ -107,7 +113,7 @@ int KVUserReg::HandleKey(int32_t key)
         if (checkFocused) {
             m_check->SetState(uint16_t(!m_check->GetState()));
             Click(kNewAccountClick);
-        } else if (m_state == kLogin && !m_newAccount && m_focusBox == kFocusOffline) {
+        } else if (OfflineRowShown() && !m_newAccount && m_focusBox == kFocusOffline) {
             m_offlineList->HandleEvent(kEventKeyUp, key, 0, 0);
         } else if (m_menuOpen) {
             m_menu->HandleEvent(kEventKeyUp, key, 0, 0);

@@ -43,7 +43,8 @@ AllUIManRss::AllUIManRss(KVMain* owner) : UIBoard(kBoardId, 228, 254, 0, 0), m_o
     m_items->SetItemHeight(kItemHeight);
     m_items->SetPrevFocusKey(int16_t(kKeyLeft));
     AddChild(65, 10, m_items, 0, 1);
-    m_background = new UIStatic(this, kBackgroundId, 240, 320);
+    const Rect screen = AppController::Instance().GetScreenArea();
+    m_background = new UIStatic(this, kBackgroundId, screen.w, screen.h);
     AddChild(0, 0, m_background, 0, 1);
     feedboard::ShowControl(m_groups, 0);
     feedboard::ShowControl(m_items, 0);

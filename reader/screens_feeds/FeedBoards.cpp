@@ -1,5 +1,6 @@
 #include "FeedBoards.h"
 
+#include "AppController.h"
 #include "BottomTimer.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -80,7 +81,8 @@ void BusyStrip::Stop()
     m_flash->Stop();
     if (m_board) {
         m_board->RemoveChild(m_flash, 0, 1);
-        m_board->InvalidateRect(0, kBusyY, 240, 320 - kBusyY);
+        const Rect screen = AppController::Instance().GetScreenArea();
+        m_board->InvalidateRect(0, kBusyY, screen.w, screen.h - kBusyY);
     }
     if (m_clock)
         m_clock->OnClockTick();

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int32_t kPageW = 240;
-constexpr int32_t kPageH = 320;
 constexpr int32_t kBarTop = 299;
 constexpr uint32_t kUpImage = 251;
 constexpr uint32_t kDownImage = 252;
@@ -54,6 +52,11 @@ const TextStyle& TextColour(uint8_t size)
     return size == 16 ? large : normal;
 }
 
+Rect ScreenArea()
+{
+    return AppController::Instance().GetScreenArea();
+}
+
 }  // namespace
 
 NetContent::NetContent(KVMain* owner, const char16_t* path, int loading, int returnKind)
@@ -71,11 +74,11 @@ NetContent::NetContent(KVMain* owner, const char16_t* path, int loading, int ret
     // another file.
     if (!path || !WStrCopyBounded(m_path, path, kMaxPath))
         m_path[0] = 0;
-    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    m_background = new UIStatic(this, kBackgroundId, ScreenArea().w, ScreenArea().h);
     AddChild(0, 0, m_background, 0, 1);
     m_background->SetEnabled(0);
     EventRouter::Instance().SetHandler(this);
-    SetSize(kPageW, kPageH);
+    SetSize(ScreenArea().w, ScreenArea().h);
     SetListener(this);
     m_clock = new BottomTimer();
     AddChild(5, kBarTop, m_clock, 0, 1);

@@ -1,5 +1,6 @@
 #include "UINetMan.h"
 
+#include "AppController.h"
 #include "BottomTimer.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t kPageW = 240;
-constexpr int32_t kPageH = 320;
 constexpr int32_t kBarTop = 299;
 constexpr uint32_t kSoftImage = 242;
 constexpr uint32_t kSoftFocusImage = 243;
@@ -61,11 +60,16 @@ UIStatus* MakeLabel(int32_t w, const char16_t* text, const TextStyle& style)
     return label;
 }
 
+Rect ScreenArea()
+{
+    return AppController::Instance().GetScreenArea();
+}
+
 }  // namespace
 
 UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard(kBoardId, 0, 0, 0, 1), m_owner(owner)
 {
-    SetSize(kPageW, kPageH);
+    SetSize(ScreenArea().w, ScreenArea().h);
     EventRouter::Instance().SetHandler(this);
     // A path that does not fit is no path: no channels rather than another file's.
     if (!groupPath || !WStrCopyBounded(m_groupPath, groupPath, kMaxPath))
@@ -109,7 +113,7 @@ UINetMan::~UINetMan()
 
 void UINetMan::CreateControls()
 {
-    m_background = new UIStatic(this, kBackgroundId, kPageW, kPageH);
+    m_background = new UIStatic(this, kBackgroundId, ScreenArea().w, ScreenArea().h);
     AddChild(0, 0, m_background, 0, 1);
     m_background->SetEnabled(0);
     m_open = MakeSoftButton(kOpenId);

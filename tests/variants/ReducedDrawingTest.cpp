@@ -177,7 +177,7 @@ TEST_F(ReducedDrawingTest, BottomBarDrawsWhatTheClipMovedByTheOriginTouches)
     }
     // Only the clipped part of the middle is painted.
     m_surface.FillRect(Rect{0, 0, 176, 220}, MakeColour(255, 255, 255));
-    DrawBottomBar176(nullptr, nullptr, &middle, &m_surface, LayoutPoint{}, Rect{100, 207, 10, 14});
+    DrawBottomBar(nullptr, nullptr, &middle, &m_surface, LayoutPoint{}, Rect{100, 207, 10, 14});
     EXPECT_EQ(At(99, 212), kPaper);
     EXPECT_EQ(At(100, 212), green);
     EXPECT_EQ(At(109, 212), green);

@@ -87,7 +87,14 @@ Bytes MakePng(uint32_t width, uint32_t height, Color color)
 
 Bytes MakeJpeg(uint32_t width, uint32_t height, Color color)
 {
-    Bytes rgb = Pixels(width, height, color);
+    return EncodeJpeg(Pixels(width, height, color), width, height, JpegOptions{});
+}
+
+Bytes EncodeJpeg(const Bytes& pixels, uint32_t width, uint32_t height, const JpegOptions& options)
+{
+    const int components = options.gray ? 1 : 3;
+    if (pixels.size() < size_t(width) * height * size_t(components))
+        return {};
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -97,13 +104,15 @@ Bytes MakeJpeg(uint32_t width, uint32_t height, Color color)
     jpeg_mem_dest(&cinfo, &out, &size);
     cinfo.image_width = width;
     cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = components;
+    cinfo.in_color_space = options.gray ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 80, TRUE);
+    jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (options.progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[cinfo.next_scanline * width * 3];
+        JSAMPROW row = const_cast<uint8_t*>(&pixels[size_t(cinfo.next_scanline) * width * size_t(components)]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

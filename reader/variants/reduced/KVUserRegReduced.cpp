@@ -107,10 +107,10 @@ UIBoard* KVUserRegReduced::Make(int mode, int flag)
     return new KVUserRegReduced(mode, flag);
 }
 
-// Only the pages 1 to 10 exist here; any other state leaves the screen as it is.
+// Only this build's pages exist here; any other state leaves the screen as it is.
 void KVUserRegReduced::SetState(uint16_t state)
 {
-    if (state < kRegister || state > kLoginFailed)
+    if (!FindStateRow(state))
         return;
     KVUserReg::SetState(state);
 }
@@ -364,23 +364,27 @@ int KVUserRegReduced::ValidateUserName()
 void KVUserRegReduced::ReadEditBox(int index)
 {
     m_error = 0;
-    if (m_state == kLogin) {
-        if (index == 0) {
-            char16_t typed[kIdUnits + 1];
-            ReadBoxText(0, typed, kIdUnits);
-            const uint32_t id = WStrToUInt(typed);
-            if (id > 9999) {
-                m_userId = id;
-                WStrCopy(m_idText, typed);
-                m_lines[1]->Invalidate();
-            }
-        } else if (index == 1 && uint32_t(ReadBoxText(1, m_password, kPasswordUnits)) >= kMinPassword) {
-            WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword);
+    KVUserReg::ReadEditBox(index);
+}
+
+void KVUserRegReduced::KeepLoginBox(int index)
+{
+    if (index == 0) {
+        char16_t typed[kIdUnits + 1];
+        ReadBoxText(0, typed, kIdUnits);
+        const uint32_t id = WStrToUInt(typed);
+        if (id > 9999) {
+            m_userId = id;
+            WStrCopy(m_idText, typed);
+            m_lines[1]->Invalidate();
         }
-        return;
+    } else if (index == 1 && uint32_t(ReadBoxText(1, m_password, kPasswordUnits)) >= kMinPassword) {
+        WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword);
     }
-    if (m_state != kRegister)
-        return;
+}
+
+void KVUserRegReduced::KeepRegisterBox(int index)
+{
     if (index == 2) {
         char16_t typed[kMobileStoreUnits + 1];
         ReadBoxText(2, typed, kMobileStoreUnits);
@@ -418,20 +422,23 @@ int KVUserRegReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint
 {
     (void)a;
     if (code == kFocusNotice) {
-        if (m_state == kRegister || m_state == kLogin || m_state == kUserName) {
-            m_back->SetCaption(Ui(FocusedBoxHasText() ? 127 : 94));
-            m_back->Invalidate();
-        }
-        if (m_state == kUserName && m_focusBox == 0) {
-            char16_t typed[kNameUnits + 1];
-            if (uint32_t(ReadBoxText(0, typed, kNameUnits)) >= kMinUserName)
-                WStrCopy(m_userName, typed);
-        }
+        if (const StateRow* row = CurrentRow(); row && row->focus)
+            (this->*row->focus)();
         return 1;
     }
     if (code != kNotifyButtonClicked)
         return 0;
     return HandleStateMessage(id);
+}
+
+void KVUserRegReduced::OnNameFocus()
+{
+    OnBoxChanged();
+    if (m_focusBox != 0)
+        return;
+    char16_t typed[kNameUnits + 1];
+    if (uint32_t(ReadBoxText(0, typed, kNameUnits)) >= kMinUserName)
+        WStrCopy(m_userName, typed);
 }
 
 // Back on a page with boxes empties the focused box first; on an empty one it leaves, and
@@ -454,7 +461,7 @@ void KVUserRegReduced::BackOnBoxes()
 void KVUserRegReduced::SubmitRegistration()
 {
     if (!ValidateInput()) {
-        SubmitFailed();
+        SubmitFailed(1);
         return;
     }
     SetInputPanel(0);
@@ -464,25 +471,42 @@ void KVUserRegReduced::SubmitRegistration()
 
 // The registration and the login page: OK sends, back empties a box or leaves, and the
 // registration button opens the registration page.
+int KVUserRegReduced::OnRegisterPageMessage(uint32_t id)
+{
+    if (id != kSubmitId)
+        return OnBoxPageMessage(id);
+    SubmitRegistration();
+    return 1;
+}
+
+int KVUserRegReduced::OnLoginPageMessage(uint32_t id)
+{
+    if (id != kSubmitId)
+        return OnBoxPageMessage(id);
+    SubmitLogin();
+    return 1;
+}
+
 int KVUserRegReduced::OnBoxPageMessage(uint32_t id)
 {
-    if (id == kSubmitId) {
-        if (m_state == kLogin)
-            SubmitLogin();
-        else
-            SubmitRegistration();
-    } else if (id == kBackId) {
+    if (id == kBackId)
         BackOnBoxes();
-    } else if (id == kNewAccountClick) {
+    else if (id == kNewAccountClick)
         ToRegistrationPage();
-    }
+    return 1;
+}
+
+// While a request is out back leaves; the registration's page takes every other click too.
+int KVUserRegReduced::OnRegistrationSentMessage(uint32_t id)
+{
+    OnSentMessage(id);
     return 1;
 }
 
 int KVUserRegReduced::OnSentMessage(uint32_t id)
 {
     if (id != kBackId)
-        return m_state == kRegistering;
+        return 0;
     HideAllBoxes();
     Leave();
     return 1;
@@ -536,7 +560,7 @@ int KVUserRegReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lPar
 {
     // The follow-up step of the worker and the busy indicator's timer count in every state.
     const bool always = code == notify::kReadingPage || code == kMsgUiTimerExpired;
-    if (!always && (m_state < kRegister || m_state > kLoginFailed))
+    if (!always && !CurrentRow())
         return 0;
     return KVUserReg::HandleSysMsg(code, wParam, lParam, tick);
 }
@@ -613,7 +637,7 @@ void KVUserRegReduced::MoveFocus(int up)
 
 int KVUserRegReduced::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
-    if (m_state < kRegister || m_state > kLoginFailed)
+    if (!CurrentRow())
         return 0;
     // An open box takes every event, taps in its own coordinates.
     if (GetModalIndex() >= 0)

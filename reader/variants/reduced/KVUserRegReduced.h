@@ -61,7 +61,10 @@ private:
     void BuildLoginErrorPage();
     void BackOnBoxes();
     void SubmitRegistration();
+    int OnRegisterPageMessage(uint32_t id);
+    int OnLoginPageMessage(uint32_t id);
     int OnBoxPageMessage(uint32_t id);
+    int OnRegistrationSentMessage(uint32_t id);
     int OnSentMessage(uint32_t id);
     int OnAccountShownMessage(uint32_t id);
     int OnRegisterErrorMessage(uint32_t id);
@@ -88,6 +91,11 @@ private:
     int ValidateUserName();
     int CheckMobile(const char16_t* text) const;
     void MoveFocus(int up);
+    // What the login and the registration page keep of a box they leave.
+    void KeepLoginBox(int index);
+    void KeepRegisterBox(int index);
+    // The name page: the back caption, and a name long enough is kept as it is typed.
+    void OnNameFocus();
     void Allow(uint32_t id);
     void PaintAccount(const Painter& painter, int title, int32_t titleX, bool nameBox = false);
 

@@ -7,55 +7,88 @@ namespace {
 using R = KVUserRegReduced;
 using S = KVUserReg;
 
-// This build's own parts of a row, seen as the shared screen's.
-auto Build(void (R::*f)())
+// This build's own part of a row, seen as the shared screen's.
+template <typename F>
+auto Own(F R::*f)
 {
-    return static_cast<void (S::*)()>(f);
-}
-
-auto Labels(void (R::*f)(const Painter&))
-{
-    return static_cast<void (S::*)(const Painter&)>(f);
-}
-
-auto Check(int (R::*f)())
-{
-    return static_cast<int (S::*)()>(f);
-}
-
-auto Answer(int (R::*f)(uint32_t))
-{
-    return static_cast<int (S::*)(uint32_t)>(f);
-}
-
-auto Notice(int (R::*f)(uint32_t, uint32_t, uint32_t))
-{
-    return static_cast<int (S::*)(uint32_t, uint32_t, uint32_t)>(f);
+    return static_cast<F S::*>(f);
 }
 
 }  // namespace
 
 const KVUserReg::StateRow KVUserRegReduced::kRows[] = {
-    {kRegister, Build(&R::BuildRegisterPage), 0, 0, Labels(&R::PaintRegisterPage), Check(&R::ValidateRegistration),
-     Answer(&R::OnBoxPageMessage), &R::OnEntryNotice, kRegistering, 0},
-    {kRegistering, Build(&R::BuildSentPage), 0, 0, Labels(&R::PaintRegisterPage), nullptr, Answer(&R::OnSentMessage),
-     Notice(&R::OnSentNotice), kRegistered, kRegisterFailed},
-    {kRegistered, Build(&R::BuildAccountShownPage), 0, 0, Labels(&R::PaintRegisteredPage),
-     Check(&R::ValidateUserName), Answer(&R::OnAccountShownMessage), Notice(&R::OnAccountShownNotice), 0, 0},
-    {kRegisterFailed, Build(&R::BuildRegisterErrorPage), 0, 0, Labels(&R::PaintRegisterPage), nullptr,
-     Answer(&R::OnRegisterErrorMessage), &R::OnErrorNotice, kRegister, 0},
-    {kUserName, Build(&R::BuildUserNamePage), 0, 0, Labels(&R::PaintUserNamePage), Check(&R::ValidateUserName),
-     Answer(&R::OnUserNameMessage), Notice(&R::OnUserNameNotice), 0, 0},
-    {kUpdated, Build(&R::BuildDonePage), 0, 0, Labels(&R::PaintUpdatedPage), nullptr,
-     Answer(&R::OnAccountShownMessage), nullptr, 0, 0},
-    {kLogin, Build(&R::BuildLoginPage), 0, 0, Labels(&R::PaintLoginPage), &R::ValidateLogin,
-     Answer(&R::OnBoxPageMessage), nullptr, kLoggingIn, 0},
-    {kLoggingIn, Build(&R::BuildLoginSentPage), 0, 0, Labels(&R::PaintLoginPage), nullptr, Answer(&R::OnSentMessage),
-     &R::OnLoggingInNotice, 0, kLoginFailed},
-    {kAccountPage, Build(&R::BuildAccountTitlePage), 0, 0, Labels(&R::PaintAccountTitle), nullptr, nullptr, nullptr, 0,
-     0},
-    {kLoginFailed, Build(&R::BuildLoginErrorPage), 0, 0, Labels(&R::PaintLoginPage), nullptr,
-     Answer(&R::OnLoginErrorMessage), Notice(&R::OnLoginErrorNotice), kLogin, 0},
+    {.state = kRegister,
+     .build = Own(&R::BuildRegisterPage),
+     .field = &R::PasswordBoxField,
+     .read = Own(&R::KeepRegisterBox),
+     .focus = &R::OnBoxChanged,
+     .labels = Own(&R::PaintRegisterPage),
+     .validate = Own(&R::ValidateRegistration),
+     .message = Own(&R::OnRegisterPageMessage),
+     .notice = &R::OnEntryNotice,
+     .next = kRegistering},
+    {.state = kRegistering,
+     .build = Own(&R::BuildSentPage),
+     .field = &R::PasswordBoxField,
+     .labels = Own(&R::PaintRegisterPage),
+     .message = Own(&R::OnRegistrationSentMessage),
+     .notice = Own(&R::OnSentNotice),
+     .next = kRegistered,
+     .failed = kRegisterFailed},
+    {.state = kRegistered,
+     .build = Own(&R::BuildAccountShownPage),
+     .field = &R::PasswordBoxField,
+     .labels = Own(&R::PaintRegisteredPage),
+     .validate = Own(&R::ValidateUserName),
+     .message = Own(&R::OnAccountShownMessage),
+     .notice = Own(&R::OnAccountShownNotice)},
+    {.state = kRegisterFailed,
+     .build = Own(&R::BuildRegisterErrorPage),
+     .field = &R::PasswordBoxField,
+     .labels = Own(&R::PaintRegisterPage),
+     .message = Own(&R::OnRegisterErrorMessage),
+     .notice = &R::OnErrorNotice,
+     .next = kRegister},
+    {.state = kUserName,
+     .build = Own(&R::BuildUserNamePage),
+     .field = &R::PasswordBoxField,
+     .focus = Own(&R::OnNameFocus),
+     .labels = Own(&R::PaintUserNamePage),
+     .validate = Own(&R::ValidateUserName),
+     .message = Own(&R::OnUserNameMessage),
+     .notice = Own(&R::OnUserNameNotice)},
+    {.state = kUpdated,
+     .build = Own(&R::BuildDonePage),
+     .field = &R::PasswordBoxField,
+     .labels = Own(&R::PaintUpdatedPage),
+     .message = Own(&R::OnAccountShownMessage)},
+    {.state = kLogin,
+     .build = Own(&R::BuildLoginPage),
+     .field = &R::LoginBoxField,
+     .read = Own(&R::KeepLoginBox),
+     .focus = &R::OnBoxChanged,
+     .labels = Own(&R::PaintLoginPage),
+     .validate = &R::ValidateLogin,
+     .message = Own(&R::OnLoginPageMessage),
+     .next = kLoggingIn},
+    {.state = kLoggingIn,
+     .build = Own(&R::BuildLoginSentPage),
+     .field = &R::LoginBoxField,
+     .labels = Own(&R::PaintLoginPage),
+     .message = Own(&R::OnSentMessage),
+     .notice = &R::OnLoggingInNotice,
+     .failed = kLoginFailed},
+    {.state = kAccountPage,
+     .build = Own(&R::BuildAccountTitlePage),
+     .field = &R::PasswordBoxField,
+     .labels = Own(&R::PaintAccountTitle)},
+    {.state = kLoginFailed,
+     .build = Own(&R::BuildLoginErrorPage),
+     .field = &R::LoginBoxField,
+     .labels = Own(&R::PaintLoginPage),
+     .message = Own(&R::OnLoginErrorMessage),
+     .notice = Own(&R::OnLoginErrorNotice),
+     .next = kLogin},
 };
 
 const size_t KVUserRegReduced::kRowCount = sizeof(kRows) / sizeof(kRows[0]);
