@@ -274,6 +274,10 @@ int KVMagFiles::PathIn(int base, uint32_t magazineId, char16_t* out)
 
 int KVMagFiles::WritePath(uint32_t magazineId, char16_t* out)
 {
+    // A download goes on in the file every other part reads, wherever it stands; only a new
+    // file goes where the settings say.
+    if (Find(magazineId, out))
+        return 1;
     const uint8_t choice = LoadShared(AppController::Instance().GetSettings().storageChoice);
     return PathIn(choice == Settings::kStorageProgram ? KVPath::kBaseProgram : KVPath::kBaseCard, magazineId, out);
 }

@@ -26,7 +26,8 @@ public:
     static int Name(uint32_t magazineId, char16_t* out, int lists = kBothLists);
     // The file's path in the "mag" folder of that base; out: kMaxPath units.
     static int PathIn(int base, uint32_t magazineId, char16_t* out);
-    // Where a download writes the file: the storage the settings choose.
+    // Where a download writes the file: the file found, else a new one in the storage the
+    // settings choose.
     static int WritePath(uint32_t magazineId, char16_t* out);
     // The file on the device, the card's before the program folder's; onCard may be NULL.
     static int Find(uint32_t magazineId, char16_t* out, int* onCard = nullptr);

@@ -165,6 +165,42 @@ TEST_F(MagFilesTest, TheCardsFileIsTheOneEveryPartOfTheReaderTakes)
         << "the program folder's file lacks a page";
 }
 
+// A download writes on in the file the scan and the viewer read, under either storage setting;
+// only a magazine without a file starts one where the settings say.
+TEST_F(MagFilesTest, ADownloadWritesOnInTheFileTheOthersRead)
+{
+    constexpr uint32_t kId = 7002;
+    List(kId, u"Twin");
+    const std::u16string card = PathIn(KVPath::kBaseCard, kId), program = PathIn(KVPath::kBaseProgram, kId);
+    const auto writePath = [&] {
+        char16_t path[kMaxPath] = {};
+        EXPECT_TRUE(KVMagFiles::WritePath(kId, path));
+        return std::u16string(path);
+    };
+    struct Case {
+        uint8_t storage;
+        bool onCard, inProgram;
+        const std::u16string& expected;
+    } const cases[] = {
+        {Settings::kStorageCard, false, false, card},      {Settings::kStorageProgram, false, false, program},
+        {Settings::kStorageProgram, true, true, card},     {Settings::kStorageCard, true, true, card},
+        {Settings::kStorageCard, false, true, program},    {Settings::kStorageProgram, true, false, card},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        for (const std::u16string* path : {&card, &program})
+            if (plat::MapPath(path->c_str(), &host))
+                std::filesystem::remove(host);
+        if (c.onCard)
+            Write(card, MagFile(kId, {11, 0}, "card"));
+        if (c.inProgram)
+            Write(program, MagFile(kId, {21, 0}, "program"));
+        AppController::Instance().GetSettings().storageChoice = c.storage;
+        EXPECT_EQ(writePath(), c.expected) << "storage " << int(c.storage) << " card " << c.onCard << " program "
+                                           << c.inProgram;
+    }
+}
+
 // The name follows both lists: a magazine that comes to share it with a smaller id gives it
 // up, and takes it back when that one goes, whichever list brought it.
 TEST_F(MagFilesTest, NamesFollowTheListsAsTheyChange)
