@@ -1,5 +1,5 @@
 // Every kind of control on a board set off from the screen's corner draws exactly the frame
-// it drew before the controls painted through a painter: a whole redraw, the focused look,
+// it always drew: a whole redraw, the focused look,
 // and repaints of parts that cut controls in two. The frames are pinned by hash
 // (ControlFrames.txt).
 #include "ControlFixture.h"
