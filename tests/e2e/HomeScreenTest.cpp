@@ -254,7 +254,10 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 TEST_F(HomeScreenTest, AnotherRequestsFailureLeavesTab1Waiting)
 {
     StartDouble({"--fail", "0x8121", "--delay", "0x8121=1000"});
-    const ReaderRun run = RunReader("key press Right;waitmsg 0x3001 8000;wait 10;state failed;" + kTab1Ready +
+    // Tab 1 is entered once the login has ended: until then the account data may wait in the
+    // worker's follow-up slot, where tab 1's own requests would take its place.
+    const ReaderRun run = RunReader("waitmsg 0x3003 20000;key press Right;waitmsg 0x3001 20000;wait 10;state failed;" +
+                                        kTab1Ready +
                                         ";wait 10;state tab1;frame other-failure;quit",
                                     40);
     ASSERT_EQ(run.status, 0) << run.errors;
