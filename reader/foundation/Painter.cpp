@@ -2,6 +2,7 @@
 
 #include "DrawHelpers.h"
 #include "KVScreenImage.h"
+#include "WrappedText.h"
 
 Rect Painter::SurfaceArea() const
 {
@@ -86,4 +87,18 @@ int Painter::MeasureText(const char16_t* text, uint32_t start, uint32_t count, c
                          plat::Size* size) const
 {
     return m_surface->MeasureText(text, start, count, font, size);
+}
+
+LayoutPoint Painter::DrawWrappedText(const Rect& r, const TextStyle& font, const char16_t* text, int32_t lineSpacing,
+                                     int32_t startY) const
+{
+    return ::DrawWrappedText(nullptr, m_surface, OnSurface(r), &font, 0, text, nullptr, 0, 0, lineSpacing, 0, startY,
+                             nullptr);
+}
+
+LayoutPoint Painter::DrawWrappedTextFrom(const Rect& r, const TextStyle& font, const char16_t* text,
+                                         const LayoutPoint& from, int32_t lineSpacing, uint32_t* consumed) const
+{
+    return ::DrawWrappedText(nullptr, m_surface, OnSurface(r), &font, 0, text, consumed, 0, 0, lineSpacing, from.x,
+                             from.y, nullptr);
 }

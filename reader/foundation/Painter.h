@@ -69,6 +69,13 @@ public:
     int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
                          const Rect* clip) const;
     int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const;
+    // Word-wrapped text in r (the rules of WrappedText.h): the whole text, lines lineSpacing
+    // apart, the first startY down. Answers where the next text would start, in r.
+    LayoutPoint DrawWrappedText(const Rect& r, const TextStyle& font, const char16_t* text, int32_t lineSpacing = 0,
+                                int32_t startY = 0) const;
+    // The rest of a line and on, from `from` in r; consumed receives the characters drawn.
+    LayoutPoint DrawWrappedTextFrom(const Rect& r, const TextStyle& font, const char16_t* text, const LayoutPoint& from,
+                                    int32_t lineSpacing, uint32_t* consumed) const;
     int MeasureText(const char16_t* text, uint32_t start, uint32_t count, const TextStyle* font,
                     plat::Size* size) const;
 

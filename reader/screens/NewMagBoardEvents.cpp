@@ -367,11 +367,9 @@ void NewMagBoard::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{98, 173, 135, 20}), &red, 0, m_title, nullptr, 0,
-                        Length(m_title), 0, 0, 0, nullptr);
+        painter.DrawWrappedText(Rect{98, 173, 135, 20}, red, m_title);
         if (m_listKind == 2)
-            DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{174, 187, 61, 20}), &red, 0, m_record.third, nullptr, 0,
-                            Length(m_record.third), 0, 0, 0, nullptr);
+            painter.DrawWrappedText(Rect{174, 187, 61, 20}, red, m_record.third);
         painter.DrawString(98, 187, m_priceText, &red);
         painter.DrawString(145, 187, m_sizeText, &red);
     }
@@ -383,8 +381,7 @@ void NewMagBoard::ShowRect(const Painter& painter)
         if (const ImageCell* holder = Skin(241))
             painter.DrawSpriteStretched(holder, m_geometry.placeholder, &clip);
         const TextStyle dark = Style(12, 17, 17, 17);
-        DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(Rect{122, 50, 85, 80}), &dark, 0, m_placeholderText, nullptr, 0,
-                        Length(m_placeholderText), 0, 0, 0, nullptr);
+        painter.DrawWrappedText(Rect{122, 50, 85, 80}, dark, m_placeholderText);
     }
     if (const ImageCell* deco = Skin(117))
         painter.DrawSpriteMasked(deco, Skin(118), Rect{98, 7, deco->width, deco->height}, &clip);

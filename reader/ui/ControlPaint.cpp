@@ -36,11 +36,6 @@ void DrawCellAt(const Painter& painter, const ImageCell* cell, const ImageCell* 
         painter.DrawSprite(cell, x, y, nullptr);
 }
 
-void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y)
-{
-    DrawCellAt(Painter(surface, LayoutPoint{}, Rect{}), cell, mask, x, y);
-}
-
 TextStyle StyleInColour(const TextStyle& style, uint32_t colour)
 {
     TextStyle out = style;
@@ -50,16 +45,16 @@ TextStyle StyleInColour(const TextStyle& style, uint32_t colour)
     return out;
 }
 
-void DrawBoxFrame(KVScreenImage* surface, const Rect& box)
+void DrawBoxFrame(const Painter& painter, const Rect& box)
 {
     constexpr int32_t kCornerW = 9;
     constexpr int32_t kCornerH = 6;
-    if (!surface)
+    if (!painter.Surface())
         return;
-    surface->DrawRoundRect(box, kCornerW, kCornerH, MakeColour(34, 61, 111));
+    painter.DrawRoundRect(box, kCornerW, kCornerH, MakeColour(34, 61, 111));
     Rect inner;
     InsetRect(&inner, box, 1, 1);
-    surface->FillRoundRect(inner, kCornerW, kCornerH, MakeColour(193, 225, 251));
+    painter.FillRoundRect(inner, kCornerW, kCornerH, MakeColour(193, 225, 251));
     InsetRect(&inner, box, 2, 2);
-    surface->FillRoundRect(inner, kCornerW, kCornerH, kBoxFaceColour);
+    painter.FillRoundRect(inner, kCornerW, kCornerH, kBoxFaceColour);
 }

@@ -18,9 +18,8 @@ int32_t CellWidth(const ImageCell* cell);
 int32_t CellHeight(const ImageCell* cell);
 // At natural size with its top-left corner at (x, y): through the mask when one is given.
 void DrawCellAt(const Painter& painter, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
-void DrawCellAt(KVScreenImage* surface, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
 // The frame of the message boxes: a dark rounded outline, a light rim and the face.
-void DrawBoxFrame(KVScreenImage* surface, const Rect& box);
+void DrawBoxFrame(const Painter& painter, const Rect& box);
 // The face colour inside that frame.
 constexpr uint32_t kBoxFaceColour = 246 | 249 << 8 | 254 << 16;
 // The style with its colour replaced by a 0x00BBGGRR colour.

@@ -230,12 +230,12 @@ Rect UIDYMessageBox::TextRect() const
 // The box stands at a fixed place of the screen, wherever the board is.
 void UIDYMessageBox::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
+    const Painter screen = painter.OnScreen();
+    if (!screen.Surface())
         return;
     if (!IsNoColour(GetBackground()))
-        DrawBoxFrame(surface, Rect{0, m_layout.frameTop, m_layout.width, m_layout.height});
-    DrawWrappedText(nullptr, surface, TextRect(), &kTextStyle, 0, m_text, nullptr, 0, 0, kLineGap, 0, 0, nullptr);
+        DrawBoxFrame(screen, Rect{0, m_layout.frameTop, m_layout.width, m_layout.height});
+    screen.DrawWrappedText(TextRect(), kTextStyle, m_text, kLineGap);
 }
 
 void UIDYMessageBox::Close(uint32_t code)

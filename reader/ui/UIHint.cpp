@@ -50,6 +50,5 @@ void UIHint::Draw(const Painter& painter)
     painter.DrawRoundRect(box, kCorner, kCorner, kOutline);
     // Every line keeps the margin inside the outline, not only the first.
     const Rect inside{kTextLeft, 0, r.w - 2 * kTextLeft, r.h};
-    DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(inside), &kTextStyle, 0, m_text.c_str(), nullptr, 0,
-                    0, -1, 0, kTextTop, nullptr);
+    painter.DrawWrappedText(inside, kTextStyle, m_text.c_str(), -1, kTextTop);
 }

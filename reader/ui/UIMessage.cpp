@@ -185,11 +185,10 @@ void UIMessage::ShowRect(const Painter& painter)
     if (!painter.Surface() || IsNoColour(GetBackground()))
         return;
     const Rect r = GetRect();
-    DrawBoxFrame(painter.Surface(), painter.OnSurface(Rect{0, 0, r.w, r.h}));
+    DrawBoxFrame(painter, Rect{0, 0, r.w, r.h});
     if (m_flags & kNoPicture)
         return;
-    const LayoutPoint picture = painter.OnSurface(LayoutPoint{m_layout.pictureX, m_layout.pictureY});
-    DrawCellAt(painter.Surface(), m_picture, m_pictureMask, picture.x, picture.y);
+    DrawCellAt(painter, m_picture, m_pictureMask, m_layout.pictureX, m_layout.pictureY);
 }
 
 void UIMessage::OnFocusChanged(int focused)

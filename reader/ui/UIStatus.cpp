@@ -61,9 +61,7 @@ LayoutPoint UIStatus::DrawPart(const Painter& painter, const Rect& area, const T
     if (!text)
         return position;
     uint32_t consumed = 0;
-    LayoutPoint next;
-    DrawWrappedText(&next, painter.Surface(), painter.OnSurface(area), &style, 0, text, &consumed, 0, 0, m_lineSpacing,
-                    position.x, position.y, nullptr);
+    LayoutPoint next = painter.DrawWrappedTextFrom(area, style, text, position, m_lineSpacing, &consumed);
     // The gap parts items on one line; a text that ended its line leaves none.
     if (consumed && next.x > 0)
         next.x += 8 * int32_t(style.size) / 5;

@@ -55,19 +55,6 @@ constexpr Rect kMessageText{57, 78, 108, 38};
 constexpr Rect kPlaceholderText{68, 35, 52, 70};
 constexpr LayoutPoint kFrames[3] = {{14, 21}, {14, 76}, {14, 132}};
 
-uint32_t Length(const char16_t* text)
-{
-    uint32_t n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
-}
-
-void Wrapped(const Painter& painter, const Rect& r, const TextStyle& style, const char16_t* text, int32_t lineSpacing)
-{
-    DrawWrappedText(nullptr, painter.Surface(), painter.OnSurface(r), &style, 0, text, nullptr, 0, Length(text),
-                    lineSpacing, 0, 0, nullptr);
-}
 
 // "whole.fraction" of a word with the whole part above the low byte.
 void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
@@ -332,7 +319,7 @@ void NewMagBoardReduced::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        Wrapped(painter, kTitleRect, red, m_title, 5);
+        painter.DrawWrappedText(kTitleRect, red, m_title, 5);
         if (m_stripMode)
             painter.DrawString(129, 102, m_issueText, &red);
         painter.DrawString(kColumnX, 54, m_priceText, &red);
@@ -349,7 +336,7 @@ void NewMagBoardReduced::ShowRect(const Painter& painter)
         const Rect& holder = m_geometry.placeholder;
         if (const ImageCell* image = Skin(241))
             painter.DrawSpriteStretched(image, holder, &clip);
-        Wrapped(painter, kPlaceholderText, dark, m_placeholderText, 0);
+        painter.DrawWrappedText(kPlaceholderText, dark, m_placeholderText);
     }
     if (const ImageCell* deco = Skin(117))
         painter.DrawSpriteMasked(deco, Skin(118), Rect{cover.x - 3, 5, deco->width, deco->height}, &clip);
@@ -357,6 +344,6 @@ void NewMagBoardReduced::ShowRect(const Painter& painter)
         const Rect& area = m_geometry.messageArea;
         painter.FillRoundRect(area, 4, 4, Rgb(239, 239, 239));
         painter.DrawRoundRect(area, 4, 4, Rgb(110, 110, 110));
-        Wrapped(painter, kMessageText, dark, m_message, 0);
+        painter.DrawWrappedText(kMessageText, dark, m_message);
     }
 }
