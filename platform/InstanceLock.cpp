@@ -62,9 +62,11 @@ uint64_t Hash(const std::string& text)
     return h;
 }
 
-// The open, locked lock file; -1 when another process holds it (or it cannot be made).
-int LockFile(const std::string& path)
+// The open, locked lock file; -1 when there is none, with *busy set when another process
+// holds it (clear when the file cannot be made or locked at all).
+int LockFile(const std::string& path, bool* busy)
 {
+    *busy = false;
     // A holder that ends removes the file after another copy opened it: that copy then holds
     // a lock on a file nobody else finds, so it tries again on the file that is there now.
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -75,6 +77,7 @@ int LockFile(const std::string& path)
         while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
         if (locked != 0) {
+            *busy = errno == EWOULDBLOCK;
             close(fd);
             return -1;
         }
@@ -84,6 +87,7 @@ int LockFile(const std::string& path)
             return fd;
         close(fd);
     }
+    *busy = true;
     return -1;
 }
 
@@ -111,9 +115,12 @@ bool InstanceLock::TryAcquire(const std::string& program)
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::filesystem::create_directories(folder, ec);
     chmod(folder.c_str(), 0700);
-    const int fd = LockFile(path);
+    bool busy = false;
+    const int fd = LockFile(path, &busy);
     if (fd < 0)
-        return false;
+        // Where no lock can be made (a run-time folder that cannot be written) no other copy
+        // holds one either: the caller's own check of a running copy decides alone.
+        return !busy;
     held.fd = fd;
     held.path = path;
     held.owner = getpid();

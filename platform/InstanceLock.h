@@ -11,7 +11,8 @@ namespace plat {
 class InstanceLock {
 public:
     // True when this process holds the lock of `program` for the program folder (also when
-    // it already did); false while another process holds it. Held until the process ends.
+    // it already did), or when no lock can be made there; false while another process holds
+    // it. Held until the process ends.
     static bool TryAcquire(const std::string& program);
     // Host path of the lock file of `program` for the program folder.
     static std::string PathFor(const std::string& program);
