@@ -203,7 +203,8 @@ private:
     // 1 for status 32 (nothing more to send), 0 for a refusal (131) or a failure.
     int BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues, int* result);
     int BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size);
-    void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds);
+    // The current magazine list becomes these ids; flag 1 also flags an id.
+    void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
     void SaveLoginRecord(const char16_t* userName);
     int ReadConfigAddress(const char* text, const char* label, uint32_t* address) const;
 

@@ -130,12 +130,11 @@ int KVCommProtocol::ReadListEntries(ReplyCursor& c, uint8_t count, uint32_t* ids
     return c.Ok();
 }
 
-void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count, bool keepIds)
+void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count)
 {
     m_listCount = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (keepIds)
-            m_listIds[m_listCount++] = ids[i];
+        m_listIds[m_listCount++] = ids[i];
         if (flags[i] == 1)
             AddFlaggedId(ids[i]);
     }
@@ -153,7 +152,7 @@ int KVCommProtocol::ReadMagListReply(uint8_t* body, uint32_t size)
     uint8_t flags[kMaxListEntries];
     if (!c.Ok() || count > kMaxListEntries || !ReadListEntries(c, count, ids, flags))
         return 0;
-    ReplaceListedIds(ids, flags, count, true);
+    ReplaceListedIds(ids, flags, count);
     return m_store->SaveListReply(kind, variant, body, size);
 }
 
@@ -169,7 +168,7 @@ int KVCommProtocol::ReadListByIdReply(uint8_t* body, uint32_t size)
     uint8_t flags[kMaxListEntries];
     if (!c.Ok() || count > kMaxListEntries || !ReadListEntries(c, count, ids, flags))
         return 0;
-    ReplaceListedIds(ids, flags, count, true);
+    ReplaceListedIds(ids, flags, count);
     return m_store->SaveListByIdReply(listId, body, size);
 }
 
