@@ -16,15 +16,7 @@ void GrowRect(Rect* out, Rect* r, int32_t dx, int32_t dy)
 
 void IntersectRect(Rect* out, const Rect& a, const Rect& b)
 {
-    const int32_t left = std::max(a.x, b.x);
-    const int32_t top = std::max(a.y, b.y);
-    const int32_t right = std::min(a.x + a.w, b.x + b.w);
-    const int32_t bottom = std::min(a.y + a.h, b.y + b.h);
-    if (right <= left || bottom <= top) {
-        *out = Rect{};
-        return;
-    }
-    *out = Rect{left, top, right - left, bottom - top};
+    *out = a.Intersect(b);
 }
 
 int RectsOverlap(const Rect& a, const Rect& b)
