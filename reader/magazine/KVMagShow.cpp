@@ -33,21 +33,8 @@
 
 namespace {
 
-// Worker notifications the viewer acts on.
-enum : uint32_t {
-    kNoteError = notify::kError,
-    kNotePageArrived = notify::kReadingPage,
-    kNoteComplete = notify::kReadingComplete,
-    kNoteWantedPage = notify::kWaitedPageArrived,
-    kNoteFlagResult = notify::kFlagResult,
-    kNoteReadingFailed = notify::kReadingStopped,
-    kNoteConfirm = notify::kMagazineRefused,
-    kNoteRedraw = 0x5601,
-    kNoteMessageBox = kNotifyMessageAnswered,
-    kAnswerOk = kNotifyMessageOk,
-    kNoteCommendClosing = KVMagCommend::kNotifyClosing,
-    kNoteMarkClosing = KVMagDelMark::kNotifyClosing,
-};
+// The viewer's own message to itself: repaint once the current handler has returned.
+constexpr uint32_t kMsgRedraw = 0x5601;
 
 constexpr uint32_t kReadingPriority = 2;
 
@@ -608,7 +595,7 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     }
     AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
-    PostUiMessage(kNoteRedraw, 0, 0);
+    PostUiMessage(kMsgRedraw, 0, 0);
 }
 
 void KVMagShow::AnswerQuestion(int confirmed)
@@ -636,9 +623,9 @@ void KVMagShow::AnswerQuestion(int confirmed)
 int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 {
     switch (code) {
-    case kNoteMessageBox:
+    case kNotifyMessageAnswered:
         if (m_message)
-            AnswerQuestion(id == kAnswerOk);
+            AnswerQuestion(id == kNotifyMessageOk);
         return 1;
     case kNotifyMenuChosen:
         // A menu entry tapped: (0 viewer menu / 1 bookmark menu, entry).
@@ -651,11 +638,11 @@ int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
             return 1;
         OnMenuSelect(1);
         return 1;
-    case kNoteCommendClosing:
+    case KVMagCommend::kNotifyClosing:
         ClearStatus();
         ToggleCommend();
         return 1;
-    case kNoteMarkClosing:
+    case KVMagDelMark::kNotifyClosing:
         ClearStatus();
         if (a == 0)
             OpenAddMark();
@@ -672,7 +659,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
 {
     ReapDialogs();
     switch (code) {
-    case kNoteError: {
+    case notify::kError: {
         // A page the storage had no room for is told like the flag's failure.
         const uint32_t tip = value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(value1));
         if (tip) {
@@ -681,7 +668,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
         }
         return 1;
     }
-    case kNotePageArrived:
+    case notify::kReadingPage:
         if (!m_mayBeIncomplete || value1 != m_magazineId)
             return 1;
         m_mag->OnPagesArrived(value2);
@@ -690,7 +677,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
             RedrawAll();
         }
         return 1;
-    case kNoteComplete:
+    case notify::kReadingComplete:
         if (m_mayBeIncomplete && value1 == m_magazineId) {
             m_mag->OnMagazineComplete();
             m_mayBeIncomplete = 0;
@@ -700,7 +687,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
             }
         }
         return 1;
-    case kNoteWantedPage:
+    case notify::kWaitedPageArrived:
         if (value1 != m_magazineId || value2 == 0)
             return 1;
         ShowBusy(0);
@@ -709,7 +696,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
         RefreshControls();
         RedrawAll();
         return 1;
-    case kNoteFlagResult:
+    case notify::kFlagResult:
         CloseMessage();
         if (value1 == kFlagResultRefused)
             SetStatus(kDefaultStatusText);
@@ -717,21 +704,21 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
             PostReadingDownload(m_magazineId, m_recordWord);
         RedrawAll();
         return 1;
-    case kNoteReadingFailed:
+    case notify::kReadingStopped:
         if (!IsMessageShown())
             PostReadingDownload(value1, value2);
         return 1;
-    case kNoteConfirm:
+    case notify::kMagazineRefused:
         if (!IsMessageShown())
             ShowConfirmation(value1, value2);
         return 1;
-    case kNoteRedraw:
+    case kMsgRedraw:
         RedrawAll();
         return 1;
-    case kNoteMessageBox:
+    case kNotifyMessageAnswered:
         // The box's answer when it came through the queue.
         if (m_message)
-            AnswerQuestion(value1 == kAnswerOk);
+            AnswerQuestion(value1 == kNotifyMessageOk);
         return 1;
     case kMsgUiTimerExpired:
         if (value1 == kBusyTimerId && m_busy && m_busyShown) {
