@@ -268,8 +268,7 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
 
 void KVMagFileWriter::MagFileName(const char16_t* title, const char16_t* issue, int otherLayout, char16_t* out)
 {
-    static const char16_t kSuffix[] = u".hmag";
-    const uint32_t room = kNameUnits - 1 - 5 - (otherLayout == 1 ? 1 : 0);
+    const uint32_t room = kNameUnits - 1 - kNameSuffixUnits - (otherLayout == 1 ? 1 : 0);
     uint32_t n = 0;
     for (const char16_t* part : {title, issue})
         for (uint32_t i = 0; part && part[i] && n < room; ++i) {
@@ -290,5 +289,5 @@ void KVMagFileWriter::MagFileName(const char16_t* title, const char16_t* issue, 
     if (otherLayout == 1)
         out[n++] = u'L';
     out[n] = 0;
-    WStrAppend(out, kSuffix);
+    WStrAppend(out, kNameSuffix);
 }

@@ -11,6 +11,9 @@
 class KVMagFileWriter {
 public:
     static constexpr uint32_t kNameUnits = 60;
+    // Every magazine file's name ends so.
+    static constexpr char16_t kNameSuffix[] = u".hmag";
+    static constexpr uint32_t kNameSuffixUnits = 5;
     static constexpr uint32_t kCoverLimit = 102400;
 
     // Opens or creates the file (never truncated), closing any file open before.

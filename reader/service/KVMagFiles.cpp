@@ -29,8 +29,7 @@
 namespace {
 
 constexpr uint32_t kUnits = KVMagFileWriter::kNameUnits;
-constexpr char16_t kSuffix[] = u".hmag";
-constexpr uint32_t kSuffixUnits = 5;
+constexpr uint32_t kSuffixUnits = KVMagFileWriter::kNameSuffixUnits;
 // Before the id in a name of its own.
 constexpr char16_t kIdMark = u'~';
 
@@ -160,7 +159,7 @@ void NameWithId(const char16_t* ruleName, uint32_t magazineId, char16_t* out)
         out[i] = ruleName[i];
     out[kept] = 0;
     WStrAppend(out, id);
-    WStrAppend(out, kSuffix);
+    WStrAppend(out, KVMagFileWriter::kNameSuffix);
 }
 
 // What the lists say of a magazine's name: the rule's name, the name with its id, and whether
