@@ -46,8 +46,6 @@ void FillStrips(KVScreenImage* surface, const Rect (&strips)[3], uint32_t colour
             surface->FillRect(r, colour);
 }
 
-}  // namespace
-
 const ScreenFrameRow kScreenFrame240 = {
     .stripsUnder = {},
     .stripsOver = {{0, 0, 5, 300}, {235, 0, 5, 300}, {0, 0, 240, 5}},
@@ -56,6 +54,8 @@ const ScreenFrameRow kScreenFrame240 = {
 };
 
 const BottomBarRow kBottomBar240 = {.bar = {}, .capWidth = 0, .middleDrop = 1, .fixedToScreen = false};
+
+}  // namespace
 
 uint32_t LayoutColourRef(int index)
 {
@@ -150,15 +150,9 @@ void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
                    const LayoutPoint& origin, const Rect& clip)
 {
-    DrawBottomBarOf(g_painters.bottomBar ? *g_painters.bottomBar : kBottomBar240, leftCap, rightCap, middle, surface,
-                    origin, clip);
-}
-
-void DrawBottomBarOf(const BottomBarRow& row, const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle,
-                     KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip)
-{
     if (!surface)
         return;
+    const BottomBarRow& row = g_painters.bottomBar ? *g_painters.bottomBar : kBottomBar240;
     const bool fromLayout = row.bar.w <= 0;
     const Rect bar = fromLayout ? LayoutRect(kBottomBarRect) : row.bar;
     const Rect cap = fromLayout ? LayoutRect(kBottomCapRect) : Rect{bar.x, bar.y, row.capWidth, bar.h};

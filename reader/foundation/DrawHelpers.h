@@ -43,9 +43,6 @@ struct ScreenFrameRow {
     int32_t outline[8][4];
 };
 
-// The frame of the 240 x 320 screen: strips over the decorations only.
-extern const ScreenFrameRow kScreenFrame240;
-
 // The content frame of the installed row: the strips under the decorations, up to two
 // decorations (a 10-pixel strip of each image stretched over its destination, or the part
 // of it inside clip), the strips over them and the outline.
@@ -63,9 +60,6 @@ struct BottomBarRow {
     bool fixedToScreen;
 };
 
-// The bar of the 240 x 320 screen: the layout's, the middle piece one pixel low.
-extern const BottomBarRow kBottomBar240;
-
 // The bottom bar of the installed row: the caps at natural size where clip touches them,
 // the middle piece stretched over the part of the bar inside clip.
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
@@ -76,12 +70,9 @@ void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImag
 void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* decoration, const LayoutPoint& origin,
                          const Rect* clip);
 
-// The bottom bar as that row places it.
-void DrawBottomBarOf(const BottomBarRow& row, const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle,
-                     KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip);
-
 // A build whose screen is not 240 x 320 gives its frame and bottom-bar rows; every screen
-// keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320 ones.
+// keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320 ones (the frame's
+// strips over the decorations only; the layout's bar, its middle piece one pixel low).
 struct FramePainters {
     const ScreenFrameRow* frame = nullptr;
     const BottomBarRow* bottomBar = nullptr;
