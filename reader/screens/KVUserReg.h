@@ -215,7 +215,8 @@ protected:
     char16_t* PasswordBoxField(int index, uint32_t* units);
     char16_t* LoginBoxField(int index, uint32_t* units);
     char16_t* NumberBoxField(int index, uint32_t* units);
-    // The box's text into its field; its length, or -1 when the page has no such field.
+    // The box's text into its field; its length, or -1 when the page has no such field or
+    // does not show the box.
     int ReadBoxField(int index);
     // What each page keeps of a box it leaves.
     void ReadPasswordBox(int index);

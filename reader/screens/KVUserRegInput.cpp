@@ -195,8 +195,12 @@ void KVUserReg::ReadEditBox(int index)
         (this->*row->read)(index);
 }
 
+// A box the page does not show has nothing to give: a focus left over from the page
+// before must not empty the field an account page shows.
 int KVUserReg::ReadBoxField(int index)
 {
+    if (index < 0 || index >= m_editCount)
+        return -1;
     uint32_t units = 0;
     char16_t* field = BoxField(index, &units);
     return field ? ReadBoxText(index, field, units) : -1;
