@@ -276,6 +276,9 @@ protected:
     int OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnLoginFailedNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // The worker's notice that the request of that code failed.
+    static bool RequestFailed(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t request);
+    int ShowFailurePage(uint8_t kind);
     // Back on a page with boxes first empties the focused box; answers 0 when it was empty.
     int EmptyFocusedBox();
     int HandlePen(int32_t x, int32_t y, uint32_t tick);

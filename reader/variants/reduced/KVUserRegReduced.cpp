@@ -577,7 +577,7 @@ int KVUserRegReduced::OnSentNotice(uint32_t code, uint32_t wParam, uint32_t lPar
 int KVUserRegReduced::OnAccountShownNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
     const bool updated = code == notify::kAccountUpdated;
-    if (!updated && (code != notify::kError || notify::FailedRequest(wParam, lParam) != request::kAccountUpdate))
+    if (!updated && !RequestFailed(code, wParam, lParam, request::kAccountUpdate))
         return 0;
     StopBusyAnimation();
     if (updated) {
