@@ -144,8 +144,9 @@ protected:
         int8_t boxes = 0;
         int32_t boxWidth = 0;
         int remarkLine = 2;  // the status line under the first box; the next boxes' follow it
-        char16_t* (KVUserReg::*field)(int index, uint32_t* units) = nullptr;  // behind each box
-        void (KVUserReg::*read)(int index) = nullptr;  // what leaving a box keeps of it
+        // Behind each box of a page one types on, and what leaving a box keeps of it.
+        char16_t* (KVUserReg::*field)(int index, uint32_t* units) = nullptr;
+        void (KVUserReg::*read)(int index) = nullptr;
         // A page one types on: the input-method menu answers, and a move of the focus gets this.
         void (KVUserReg::*focus)() = nullptr;
         bool offlineRow = false;     // the offline row takes its notices and Enter
@@ -168,7 +169,6 @@ protected:
     void CreateControls(int inputMethods);
     void CreateButtons();
     void CreateLines();
-    void SetupBoxes(uint16_t state);
     void PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text);
     void PlaceBoxAt(int index, const Rect& rect, int numeric, uint32_t maxLength, const char16_t* text);
     virtual void BuildPage();
