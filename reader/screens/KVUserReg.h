@@ -239,6 +239,7 @@ protected:
 
     void Leave();
     void LeaveOrQuit();
+    void ReturnOrQuit();
     void ShowMain();
     void SubmitFailed(int emptyNumber);
     void Register(int quick);
@@ -273,6 +274,7 @@ protected:
     int OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnRegisteredNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int CloseErrorPage();
     int OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnLoginFailedNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam);

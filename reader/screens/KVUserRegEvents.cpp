@@ -51,6 +51,15 @@ void KVUserReg::Leave()
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
 }
 
+// Where the screen may not go back to the main screens, leaving it ends the program.
+void KVUserReg::ReturnOrQuit()
+{
+    if (m_mayReturn)
+        ShowMain();
+    else
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+}
+
 void KVUserReg::LeaveOrQuit()
 {
     HideEditBoxes();
@@ -301,10 +310,7 @@ int KVUserReg::OnErrorMessage(uint32_t id)
         EndErrorBox();
         SetState(CurrentRow()->next);
     } else if (id == kBackId) {
-        if (m_mayReturn)
-            ShowMain();
-        else
-            PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+        ReturnOrQuit();
     }
     return 1;
 }
@@ -490,6 +496,12 @@ int KVUserReg::OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t)
 {
     if (code != kNotifyMessageAnswered || wParam != kNotifyMessageOk)
         return 0;
+    return CloseErrorPage();
+}
+
+// The error box's OK leads back to the page the failed request came from.
+int KVUserReg::CloseErrorPage()
+{
     EndErrorBox();
     SetState(CurrentRow()->next);
     FocusBox(0);

@@ -452,10 +452,7 @@ void KVUserRegReduced::BackOnBoxes()
         return;
     }
     HideAllBoxes();
-    if (m_mayReturn)
-        ShowMain();
-    else
-        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    ReturnOrQuit();
 }
 
 void KVUserRegReduced::SubmitRegistration()
@@ -522,12 +519,7 @@ int KVUserRegReduced::OnAccountShownMessage(uint32_t id)
 
 int KVUserRegReduced::OnRegisterErrorMessage(uint32_t id)
 {
-    if (id != kSubmitId)
-        return 0;
-    EndErrorBox();
-    SetState(kRegister);
-    FocusBox(0);
-    return 1;
+    return id == kSubmitId ? CloseErrorPage() : 0;
 }
 
 int KVUserRegReduced::OnUserNameMessage(uint32_t id)
