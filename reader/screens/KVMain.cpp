@@ -675,10 +675,7 @@ void KVMain::FillClipped(const Painter& painter, int rectIndex, int colourIndex)
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect r;
     layout.GetRect(&r, rectIndex);
-    Rect area;
-    IntersectRect(&area, r, painter.Clip());
-    if (area.w > 0 && area.h > 0)
-        painter.FillRect(area, LayoutColourRef(colourIndex));
+    home::FillInClip(painter, r, LayoutColourRef(colourIndex));
 }
 
 // The full screens over the home screen: the title picture on the left and the shared frame

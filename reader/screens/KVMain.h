@@ -169,6 +169,8 @@ protected:
     void ClearTitlePaint() { m_titlePaint = 0; }
     const ImageCell* TitleImage() const { return m_titleImage; }
     const ImageCell* FrameImage() const { return m_frameImage; }
+    // Fills the layout's rectangle with the layout's colour, cut to the painter's clip.
+    void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
 private:
     // One tab of the strip (0 the download board, 1-3 the magazine lists, 4 the RSS tab):
@@ -263,7 +265,6 @@ private:
     UIBoard* ContentBoard() const;
     void RepaintBackground();
     void PaintTitle(const Painter& painter);
-    void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
     MainTop* m_top = nullptr;
     const ImageCell* m_leftCornerImage = nullptr;

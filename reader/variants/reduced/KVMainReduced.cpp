@@ -63,12 +63,7 @@ void KVMainReduced::ShowRect(const Painter& painter)
     }
     if (state != kHome)
         return;
-    Rect content;
-    AppController::Instance().GetLayoutTable().GetRect(&content, kContentRect);
-    Rect area;
-    IntersectRect(&area, content, painter.Clip());
-    if (area.w > 0 && area.h > 0)
-        painter.FillRect(area, LayoutColourRef(kContentColour));
+    FillClipped(painter, kContentRect, kContentColour);
     PaintContentFrame(painter);
 }
 
