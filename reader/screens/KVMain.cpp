@@ -83,6 +83,11 @@ const KVMain::BuildTable KVMain::kPocketPc{
     .served = nullptr,
     .servedCount = 0,
     .menu = {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+    .titleX = 4,
+    .titleY = 4,
+    .titleStrip = {5, 0, 78, 299},
+    .titleFrame = {82, 1, 153, 299},
+    .laterTitleFrame = {82, 1, 153, 299},
 };
 
 void KVMain::InstallBuildTable(const BuildTable& table)
@@ -682,18 +687,19 @@ void KVMain::FillClipped(const Painter& painter, int rectIndex, int colourIndex)
 // around the rest; after the first paint the title is redrawn only where the clip meets it.
 void KVMain::PaintTitle(const Painter& painter)
 {
+    const BuildTable& b = *g_build;
     FrameDecoration frame;
     frame.cell = m_frameImage;
-    frame.destination = Rect{82, 1, 153, 299};
+    frame.destination = m_titlePaint ? b.titleFrame : b.laterTitleFrame;
     if (m_titlePaint) {
-        painter.DrawSprite(m_titleImage, 4, 4, nullptr);
+        painter.DrawSprite(m_titleImage, b.titleX, b.titleY, nullptr);
         m_titlePaint = 0;
     } else {
         Rect part;
-        IntersectRect(&part, painter.Clip(), Rect{5, 0, 78, 299});
+        IntersectRect(&part, painter.Clip(), b.titleStrip);
         if (part.w > 0 && part.h > 0) {
             const Rect onSurface = painter.OnSurface(part);
-            painter.DrawSprite(m_titleImage, 4, 4, &onSurface);
+            painter.DrawSprite(m_titleImage, b.titleX, b.titleY, &onSurface);
         }
     }
     home::DrawFrame(painter, frame.cell ? &frame : nullptr);
@@ -726,8 +732,12 @@ void KVMain::ShowRect(const Painter& painter)
         PaintTitle(painter);
         return;
     }
-    if (m_screenState != kHome)
-        return;
+    if (m_screenState == kHome)
+        PaintHome(painter);
+}
+
+void KVMain::PaintHome(const Painter& painter)
+{
     painter.DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
     FillClipped(painter, 2, 4);
     FillClipped(painter, 3, 6);

@@ -69,6 +69,11 @@ public:
         const SwitchRange* served;     // NULL: every switch message of the shared rows
         uint32_t servedCount;
         MenuRow menu[kMenuRows];
+        // The full screens' title picture: its corner, the strip a later paint redraws of
+        // it, and the frame beside it on the first paint after a switch and on later ones.
+        int32_t titleX, titleY;
+        Rect titleStrip;
+        Rect titleFrame, laterTitleFrame;
     };
     static const BuildTable kPocketPc;
     static void InstallBuildTable(const BuildTable& table);
@@ -165,10 +170,8 @@ public:
 protected:
     // The main list board of this build (the shared one, or a build's own).
     virtual AllUIMan* MakeListBoard();
-    int32_t TitlePaintFlag() const { return m_titlePaint; }
-    void ClearTitlePaint() { m_titlePaint = 0; }
-    const ImageCell* TitleImage() const { return m_titleImage; }
-    const ImageCell* FrameImage() const { return m_frameImage; }
+    // The home screen under the boards: the content area's fills and its frame.
+    virtual void PaintHome(const Painter& painter);
     // Fills the layout's rectangle with the layout's colour, cut to the painter's clip.
     void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
