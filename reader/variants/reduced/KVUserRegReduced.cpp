@@ -696,11 +696,10 @@ PageLook KVUserRegReduced::Look() const
     return look;
 }
 
+// The page's texts stand over the bar here, not under it.
 void KVUserRegReduced::PaintOverBar(const Painter& painter)
 {
-    if (const StateRow* row = CurrentRow(); row && row->labels)
-        (this->*row->labels)(painter);
-    m_repaint = 0;
+    KVUserReg::PaintContent(painter);
 }
 
 // The account's lines; on the user name page the name is typed in its box, with the note of
