@@ -265,7 +265,6 @@ protected:
     int OnQuickResultMessage(uint32_t id);
     int OnErrorMessage(uint32_t id);
     int OnChangeMessage(uint32_t id);
-    int OnUpdatedMessage(uint32_t id);
     int OnLoginMessage(uint32_t id);
     int OnLoggingInMessage(uint32_t id);
     int OnLoginFailedMessage(uint32_t id);

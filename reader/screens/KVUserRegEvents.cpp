@@ -290,6 +290,7 @@ int KVUserReg::OnWaitingMessage(uint32_t id)
     return 1;
 }
 
+// The pages that show the account, new or updated: OK goes on to the main screens.
 int KVUserReg::OnResultMessage(uint32_t id)
 {
     if (id == kSubmitId)
@@ -325,13 +326,6 @@ int KVUserReg::OnChangeMessage(uint32_t id)
     } else if (id == kBackId && !EmptyFocusedBox()) {
         ShowMain();
     }
-    return 1;
-}
-
-int KVUserReg::OnUpdatedMessage(uint32_t id)
-{
-    if (id == kSubmitId)
-        ShowMain();
     return 1;
 }
 

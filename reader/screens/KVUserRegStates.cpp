@@ -116,7 +116,7 @@ const KVUserReg::StateRow KVUserReg::kStateRows[] = {
     {.state = kUpdated,
      .build = &KVUserReg::BuildUpdatedPage,
      .labels = &KVUserReg::PaintUpdatedLabels,
-     .message = &KVUserReg::OnUpdatedMessage},
+     .message = &KVUserReg::OnResultMessage},
     // Login; the offline row answers on the login page alone.
     {.state = kLogin,
      .build = &KVUserReg::BuildLoginPage,
