@@ -378,7 +378,7 @@ void KVUserRegReduced::KeepLoginBox(int index)
             WStrCopy(m_idText, typed);
             m_lines[1]->Invalidate();
         }
-    } else if (index == 1 && uint32_t(ReadBoxText(1, m_password, kPasswordUnits)) >= kMinPassword) {
+    } else if (index == 1 && ReadBoxField(index) >= int(kMinPassword)) {
         WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword);
     }
 }
@@ -400,10 +400,10 @@ void KVUserRegReduced::KeepRegisterBox(int index)
         }
         return;
     }
-    if (index != 0 && index != 1)
+    const int length = ReadBoxField(index);
+    if (length < 0)
         return;
-    char16_t* field = index == 0 ? m_password : m_confirm;
-    if (uint32_t(ReadBoxText(index, field, kPasswordUnits)) < kMinPassword) {
+    if (uint32_t(length) < kMinPassword) {
         m_error = kTooShort;
         return;
     }
