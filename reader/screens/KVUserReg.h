@@ -235,6 +235,7 @@ protected:
     int ValidateRegistration();
     int ValidateNumber();
     void AcceptMobile();
+    void WireMobile();
     void KeepLoginId();
 
     void Leave();

@@ -78,6 +78,12 @@ void KVUserReg::AcceptMobile()
 {
     m_error = uint8_t((m_error & ~kBadNumber) | kNumberTaken);
     SetLine(4, nullptr);
+    WireMobile();
+}
+
+// The wire's number buffer is zero-padded to its whole length.
+void KVUserReg::WireMobile()
+{
     std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
     WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
 }

@@ -345,8 +345,7 @@ int KVUserRegReduced::ValidateRegistration()
     } else {
         SetLine(4, nullptr);
         WStrCopy(m_mobile, typed);
-        std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
-        WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
+        WireMobile();
     }
     return result;
 }
@@ -395,8 +394,7 @@ void KVUserRegReduced::KeepRegisterBox(int index)
         m_error |= kNumberTaken;
         if (!WStrEqual(typed, m_mobile)) {
             WStrCopy(m_mobile, typed);
-            std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
-            WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
+            WireMobile();
         }
         return;
     }
