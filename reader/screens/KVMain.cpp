@@ -23,6 +23,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "WorkerRequests.h"
+#include "downUIBoard.h"
 
 #include <algorithm>
 
@@ -141,7 +142,8 @@ KVMain::~KVMain()
     m_menu = nullptr;
     for (UIBase* control : owned)
         delete control;
-    m_downloadBoard = m_formBoard = m_rssBoard = m_viewerBoard = nullptr;
+    m_downloadBoard = nullptr;
+    m_formBoard = m_rssBoard = m_viewerBoard = nullptr;
     m_onlineBoard = nullptr;
     m_dynamicBox = nullptr;
     m_top = nullptr;
@@ -208,11 +210,6 @@ void KVMain::CreateCornerButtons()
     m_leftCorner = new UIButton(kLeftCornerId, left[2], left[3], 1, m_leftCornerImage);
     m_rightCorner->SetTabStop(0);
     m_leftCorner->SetTabStop(0);
-}
-
-UIBoard* KVMain::MakeContentBoard(int mode)
-{
-    return mode == 0 ? MakeDownloadBoard(0, 0) : MakeRssTab();
 }
 
 SysMSGInterface* KVMain::ContentHandler()
@@ -314,7 +311,7 @@ void KVMain::ShowTab0(int focus)
         root->RemoveChild(m_rssBoard, 0, 0);
     StopBusyAnimation();
     m_downloadBoard = MakeDownloadBoard(focus, 0);
-    EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
+    EventRouter::Instance().SetHandler(m_downloadBoard);
     root->AddChild(ContentX(), ContentY(), m_downloadBoard, 0, 1);
     if (focus)
         root->SetFocusedChild(m_downloadBoard, 1);
@@ -351,7 +348,7 @@ void KVMain::ShowTab4()
     SetAppMode(4);
     ++m_switches;
     if (!m_rssBoard)
-        m_rssBoard = MakeContentBoard(4);
+        m_rssBoard = MakeRssTab();
     EventRouter::Instance().SetHandler(this);
     root->AddChild(ContentX(), ContentY(), m_rssBoard, 0, 1);
     EnterRssTab();

@@ -147,7 +147,7 @@ public:
     MainTop* GetMainTop() const { return m_top; }
     KVMainMenu* GetMainMenu() const { return m_menu; }
     AllUIMan* GetListBoard() const { return m_listBoard; }
-    UIBoard* GetDownloadBoard() const { return m_downloadBoard; }
+    downUIBoard* GetDownloadBoard() const { return m_downloadBoard; }
     UIBoard* GetRssBoard() const { return m_rssBoard; }
     NewMagBoard* GetOnlineBoard() const { return m_onlineBoard; }
     UIDYMessageBox* GetDynamicBox() const { return m_dynamicBox; }
@@ -202,7 +202,7 @@ private:
     void BackToDownloadTab();
     void BackToListTab();
     void BackToRssTab();
-    UIBoard* DownloadTabBoard() const { return m_downloadBoard; }
+    UIBoard* DownloadTabBoard() const;
     UIBoard* ListTabBoard() const;
     UIBoard* RssTabBoard() const { return m_rssBoard; }
     SysMSGInterface* DownloadTabHandler() const;
@@ -249,8 +249,6 @@ private:
     // that is still running on the board).
     void Discard(UIBase* control);
     void DeleteDiscarded();
-    // The download board for mode 0, else the RSS tab's (none where the build has no RSS).
-    UIBoard* MakeContentBoard(int mode);
     void ShowListTab(int mode);
     void ShowTabOfTop();
     // The content of tab index of the strip (0 the download board, 4 the RSS tab).
@@ -281,7 +279,7 @@ private:
     // Download board (downUIBoard), form board (HighLevel) and the RSS boards (UINetMan,
     // NetContent) are held as boards.
     NewMagBoard* m_onlineBoard = nullptr;
-    UIBoard* m_downloadBoard = nullptr;
+    downUIBoard* m_downloadBoard = nullptr;
     UIBoard* m_formBoard = nullptr;
     UIBoard* m_rssBoard = nullptr;
     int32_t m_screenState = kHome;
