@@ -3,8 +3,6 @@
 #pragma once
 
 class DownloadBoardHost;
-class SysMSGInterface;
-class UIBoard;
 class downUIBoard;
 
 // The board a build makes over the manager's host; the Pocket PC's is downUIBoard itself.
@@ -13,6 +11,4 @@ void InstallDownloadBoardMaker(DownloadBoardFactory factory);
 
 // A new download board over the live manager (type: its start page, variant 0 messages,
 // 1 current download), with the previous-focus key Up.
-UIBoard* MakeDownloadBoard(int type, int variant);
-// The board's handler of routed messages; NULL for any other board.
-SysMSGInterface* DownloadBoardHandler(UIBoard* board);
+downUIBoard* MakeDownloadBoard(int type, int variant);

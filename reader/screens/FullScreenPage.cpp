@@ -44,10 +44,7 @@ void FullScreenPage::ShowRect(const Painter& asked)
     const Rect& clip = painter.Clip();
     if (look.clipToPage && (clip.w <= 0 || clip.h <= 0))
         return;
-    Rect area;
-    IntersectRect(&area, look.page, clip);
-    if (area.w > 0 && area.h > 0)
-        painter.FillRect(area, look.backdrop);
+    home::FillInClip(painter, look.page, look.backdrop);
     if (look.picture) {
         const Rect surfaceClip = painter.SurfaceClip();
         painter.DrawSpriteStretched(look.picture, look.pictureArea, &surfaceClip);

@@ -90,13 +90,18 @@ void DrawShadowedClock(const Painter& painter, const char16_t* text, int32_t x, 
     }
 }
 
-void FillPage(const Painter& painter, uint32_t colour)
+void FillInClip(const Painter& painter, const Rect& r, uint32_t colour)
 {
     Rect area;
-    const Rect screen = AppController::Instance().GetScreenRect();
-    IntersectRect(&area, Rect{0, 0, screen.w, screen.h}, painter.Clip());
+    IntersectRect(&area, r, painter.Clip());
     if (area.w > 0 && area.h > 0)
         painter.FillRect(area, colour);
+}
+
+void FillPage(const Painter& painter, uint32_t colour)
+{
+    const Rect screen = AppController::Instance().GetScreenRect();
+    FillInClip(painter, Rect{0, 0, screen.w, screen.h}, colour);
 }
 
 PageLook FullPageLook()

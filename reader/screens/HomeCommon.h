@@ -36,6 +36,8 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);
 // cut to 50 x 15, the dark one at (x + 2, y + 1).
 void DrawShadowedClock(const Painter& painter, const char16_t* text, int32_t x, int32_t y, uint8_t size = 14);
 
+// Fills r (in the painter's coordinates) with colour, cut to the painter's clip.
+void FillInClip(const Painter& painter, const Rect& r, uint32_t colour);
 // Fills the screen-sized page at the painter's corner with colour, cut to its clip.
 void FillPage(const Painter& painter, uint32_t colour);
 // The full-screen boards' look over 240 x 320: the whole page on the first paint, the page

@@ -102,7 +102,7 @@ std::string KVMain::DescribeState() const
     if (const auto* form = dynamic_cast<const HighLevel*>(m_formBoard))
         out += " | " + form->DescribeState();
     out += DescribeRss();
-    if (const auto* downloads = dynamic_cast<const downUIBoard*>(m_downloadBoard); downloads && downloads->GetParent())
+    if (const downUIBoard* downloads = m_downloadBoard; downloads && downloads->GetParent())
         out += " | " + downloads->DescribeState() + " " + downloads->DescribeMessages();
     if (const SystemMessageHooks* hooks = GetSystemMessages(); hooks && m_viewerBoard && hooks->describeViewer)
         out += " | " + hooks->describeViewer(m_viewerBoard);

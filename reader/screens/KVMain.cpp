@@ -23,6 +23,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "WorkerRequests.h"
+#include "downUIBoard.h"
 
 #include <algorithm>
 
@@ -83,6 +84,11 @@ const KVMain::BuildTable KVMain::kPocketPc{
     .served = nullptr,
     .servedCount = 0,
     .menu = {{kMenuOnline, 0}, {kMenuForm, 2}, {kMenuForm, 1}, {kMenuForm, 0}, {kMenuAccount, 1}, {kMenuAccount, 0}},
+    .titleX = 4,
+    .titleY = 4,
+    .titleStrip = {5, 0, 78, 299},
+    .titleFrame = {82, 1, 153, 299},
+    .laterTitleFrame = {82, 1, 153, 299},
 };
 
 void KVMain::InstallBuildTable(const BuildTable& table)
@@ -136,7 +142,8 @@ KVMain::~KVMain()
     m_menu = nullptr;
     for (UIBase* control : owned)
         delete control;
-    m_downloadBoard = m_formBoard = m_rssBoard = m_viewerBoard = nullptr;
+    m_downloadBoard = nullptr;
+    m_formBoard = m_rssBoard = m_viewerBoard = nullptr;
     m_onlineBoard = nullptr;
     m_dynamicBox = nullptr;
     m_top = nullptr;
@@ -203,11 +210,6 @@ void KVMain::CreateCornerButtons()
     m_leftCorner = new UIButton(kLeftCornerId, left[2], left[3], 1, m_leftCornerImage);
     m_rightCorner->SetTabStop(0);
     m_leftCorner->SetTabStop(0);
-}
-
-UIBoard* KVMain::MakeContentBoard(int mode)
-{
-    return mode == 0 ? MakeDownloadBoard(0, 0) : MakeRssTab();
 }
 
 SysMSGInterface* KVMain::ContentHandler()
@@ -309,7 +311,7 @@ void KVMain::ShowTab0(int focus)
         root->RemoveChild(m_rssBoard, 0, 0);
     StopBusyAnimation();
     m_downloadBoard = MakeDownloadBoard(focus, 0);
-    EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
+    EventRouter::Instance().SetHandler(m_downloadBoard);
     root->AddChild(ContentX(), ContentY(), m_downloadBoard, 0, 1);
     if (focus)
         root->SetFocusedChild(m_downloadBoard, 1);
@@ -346,7 +348,7 @@ void KVMain::ShowTab4()
     SetAppMode(4);
     ++m_switches;
     if (!m_rssBoard)
-        m_rssBoard = MakeContentBoard(4);
+        m_rssBoard = MakeRssTab();
     EventRouter::Instance().SetHandler(this);
     root->AddChild(ContentX(), ContentY(), m_rssBoard, 0, 1);
     EnterRssTab();
@@ -675,28 +677,26 @@ void KVMain::FillClipped(const Painter& painter, int rectIndex, int colourIndex)
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect r;
     layout.GetRect(&r, rectIndex);
-    Rect area;
-    IntersectRect(&area, r, painter.Clip());
-    if (area.w > 0 && area.h > 0)
-        painter.FillRect(area, LayoutColourRef(colourIndex));
+    home::FillInClip(painter, r, LayoutColourRef(colourIndex));
 }
 
 // The full screens over the home screen: the title picture on the left and the shared frame
 // around the rest; after the first paint the title is redrawn only where the clip meets it.
 void KVMain::PaintTitle(const Painter& painter)
 {
+    const BuildTable& b = *g_build;
     FrameDecoration frame;
     frame.cell = m_frameImage;
-    frame.destination = Rect{82, 1, 153, 299};
+    frame.destination = m_titlePaint ? b.titleFrame : b.laterTitleFrame;
     if (m_titlePaint) {
-        painter.DrawSprite(m_titleImage, 4, 4, nullptr);
+        painter.DrawSprite(m_titleImage, b.titleX, b.titleY, nullptr);
         m_titlePaint = 0;
     } else {
         Rect part;
-        IntersectRect(&part, painter.Clip(), Rect{5, 0, 78, 299});
+        IntersectRect(&part, painter.Clip(), b.titleStrip);
         if (part.w > 0 && part.h > 0) {
             const Rect onSurface = painter.OnSurface(part);
-            painter.DrawSprite(m_titleImage, 4, 4, &onSurface);
+            painter.DrawSprite(m_titleImage, b.titleX, b.titleY, &onSurface);
         }
     }
     home::DrawFrame(painter, frame.cell ? &frame : nullptr);
@@ -729,8 +729,12 @@ void KVMain::ShowRect(const Painter& painter)
         PaintTitle(painter);
         return;
     }
-    if (m_screenState != kHome)
-        return;
+    if (m_screenState == kHome)
+        PaintHome(painter);
+}
+
+void KVMain::PaintHome(const Painter& painter)
+{
     painter.DrawLine(63, 45, 63, 300, MakeColour(156, 204, 244));
     FillClipped(painter, 2, 4);
     FillClipped(painter, 3, 6);

@@ -69,6 +69,11 @@ public:
         const SwitchRange* served;     // NULL: every switch message of the shared rows
         uint32_t servedCount;
         MenuRow menu[kMenuRows];
+        // The full screens' title picture: its corner, the strip a later paint redraws of
+        // it, and the frame beside it on the first paint after a switch and on later ones.
+        int32_t titleX, titleY;
+        Rect titleStrip;
+        Rect titleFrame, laterTitleFrame;
     };
     static const BuildTable kPocketPc;
     static void InstallBuildTable(const BuildTable& table);
@@ -142,7 +147,7 @@ public:
     MainTop* GetMainTop() const { return m_top; }
     KVMainMenu* GetMainMenu() const { return m_menu; }
     AllUIMan* GetListBoard() const { return m_listBoard; }
-    UIBoard* GetDownloadBoard() const { return m_downloadBoard; }
+    downUIBoard* GetDownloadBoard() const { return m_downloadBoard; }
     UIBoard* GetRssBoard() const { return m_rssBoard; }
     NewMagBoard* GetOnlineBoard() const { return m_onlineBoard; }
     UIDYMessageBox* GetDynamicBox() const { return m_dynamicBox; }
@@ -165,10 +170,10 @@ public:
 protected:
     // The main list board of this build (the shared one, or a build's own).
     virtual AllUIMan* MakeListBoard();
-    int32_t TitlePaintFlag() const { return m_titlePaint; }
-    void ClearTitlePaint() { m_titlePaint = 0; }
-    const ImageCell* TitleImage() const { return m_titleImage; }
-    const ImageCell* FrameImage() const { return m_frameImage; }
+    // The home screen under the boards: the content area's fills and its frame.
+    virtual void PaintHome(const Painter& painter);
+    // Fills the layout's rectangle with the layout's colour, cut to the painter's clip.
+    void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
 private:
     // One tab of the strip (0 the download board, 1-3 the magazine lists, 4 the RSS tab):
@@ -197,7 +202,7 @@ private:
     void BackToDownloadTab();
     void BackToListTab();
     void BackToRssTab();
-    UIBoard* DownloadTabBoard() const { return m_downloadBoard; }
+    UIBoard* DownloadTabBoard() const;
     UIBoard* ListTabBoard() const;
     UIBoard* RssTabBoard() const { return m_rssBoard; }
     SysMSGInterface* DownloadTabHandler() const;
@@ -244,8 +249,6 @@ private:
     // that is still running on the board).
     void Discard(UIBase* control);
     void DeleteDiscarded();
-    // The download board for mode 0, else the RSS tab's (none where the build has no RSS).
-    UIBoard* MakeContentBoard(int mode);
     void ShowListTab(int mode);
     void ShowTabOfTop();
     // The content of tab index of the strip (0 the download board, 4 the RSS tab).
@@ -263,7 +266,6 @@ private:
     UIBoard* ContentBoard() const;
     void RepaintBackground();
     void PaintTitle(const Painter& painter);
-    void FillClipped(const Painter& painter, int rectIndex, int colourIndex);
 
     MainTop* m_top = nullptr;
     const ImageCell* m_leftCornerImage = nullptr;
@@ -277,7 +279,7 @@ private:
     // Download board (downUIBoard), form board (HighLevel) and the RSS boards (UINetMan,
     // NetContent) are held as boards.
     NewMagBoard* m_onlineBoard = nullptr;
-    UIBoard* m_downloadBoard = nullptr;
+    downUIBoard* m_downloadBoard = nullptr;
     UIBoard* m_formBoard = nullptr;
     UIBoard* m_rssBoard = nullptr;
     int32_t m_screenState = kHome;

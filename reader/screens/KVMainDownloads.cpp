@@ -51,14 +51,9 @@ void InstallDownloadBoardMaker(DownloadBoardFactory factory)
     g_factory = factory ? factory : &MakePocketPcBoard;
 }
 
-UIBoard* MakeDownloadBoard(int type, int variant)
+downUIBoard* MakeDownloadBoard(int type, int variant)
 {
     downUIBoard* board = g_factory(&g_host, type, variant);
     board->SetPrevFocusKey(int16_t(kKeyUp));
     return board;
-}
-
-SysMSGInterface* DownloadBoardHandler(UIBoard* board)
-{
-    return dynamic_cast<downUIBoard*>(board);
 }

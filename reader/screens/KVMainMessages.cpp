@@ -28,7 +28,7 @@ constexpr uint32_t kMessageQueryKind = 12;
 
 int KVMain::OnMessageChosen(uint32_t, uint32_t, uint32_t)
 {
-    auto* board = dynamic_cast<downUIBoard*>(m_downloadBoard);
+    downUIBoard* board = m_downloadBoard;
     const SystemMessageHooks* hooks = GetSystemMessages();
     if (!board || !hooks || m_viewerBoard || m_screenState != kHome)
         return 1;
@@ -89,10 +89,9 @@ int KVMain::OnViewerBack(uint32_t, uint32_t wParam, uint32_t)
     if (!m_listBoard)
         m_listBoard = MakeListBoard();
     m_downloadBoard = MakeDownloadBoard(0, 0);
-    EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
+    EventRouter::Instance().SetHandler(m_downloadBoard);
     AddHomeBoards();
-    if (auto* board = dynamic_cast<downUIBoard*>(m_downloadBoard))
-        board->FocusMessageList();
+    m_downloadBoard->FocusMessageList();
     UIBoard::GetRoot()->SetFocusedChild(m_downloadBoard, 1);
     RepaintBackground();
     return 1;

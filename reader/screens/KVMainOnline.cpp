@@ -15,6 +15,7 @@
 #include "UIButton.h"
 #include "UIDYMessageBox.h"
 #include "UINotifyCodes.h"
+#include "downUIBoard.h"
 
 #include <algorithm>
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kRssTab = 4;
-
 // Adds a content board below the tab bar of the screen being built.
 void AddContentBoard(UIBoard* board)
 {
@@ -66,12 +64,12 @@ void KVMain::ShowDownloadTab()
 
 void KVMain::StartDownloadTab(int)
 {
-    m_downloadBoard = MakeContentBoard(0);
+    m_downloadBoard = MakeDownloadBoard(0, 0);
     AddContentBoard(m_downloadBoard);
     m_listBoard = MakeListBoard();
     // The download board follows the worker's notifications (progress, completion, account
     // data, its message list) from the start, as it does after a switch to its tab.
-    EventRouter::Instance().SetHandler(DownloadBoardHandler(m_downloadBoard));
+    EventRouter::Instance().SetHandler(m_downloadBoard);
 }
 
 void KVMain::StartListTab(int tab)
@@ -85,7 +83,7 @@ void KVMain::StartRssTab(int tab)
 {
     m_top->SetFocusIndex(tab);
     m_listBoard = MakeListBoard();
-    m_rssBoard = MakeContentBoard(kRssTab);
+    m_rssBoard = MakeRssTab();
     AddContentBoard(m_rssBoard);
     EnterRssTab();
 }
@@ -110,7 +108,7 @@ void KVMain::LeaveRssTab()
 void KVMain::BackToDownloadTab()
 {
     if (!m_downloadBoard)
-        m_downloadBoard = MakeContentBoard(0);
+        m_downloadBoard = MakeDownloadBoard(0, 0);
 }
 
 void KVMain::BackToListTab()
@@ -122,12 +120,17 @@ void KVMain::BackToListTab()
 void KVMain::BackToRssTab()
 {
     if (!m_rssBoard)
-        m_rssBoard = MakeContentBoard(kRssTab);
+        m_rssBoard = MakeRssTab();
     if (m_rssTab)
         EventRouter::Instance().SetHandler(m_rssTab->GetRoutedHandler());
 }
 
 // ---- the content board, its handler and its status line --------------------------------
+
+UIBoard* KVMain::DownloadTabBoard() const
+{
+    return m_downloadBoard;
+}
 
 UIBoard* KVMain::ListTabBoard() const
 {
@@ -136,7 +139,7 @@ UIBoard* KVMain::ListTabBoard() const
 
 SysMSGInterface* KVMain::DownloadTabHandler() const
 {
-    return DownloadBoardHandler(m_downloadBoard);
+    return m_downloadBoard;
 }
 
 SysMSGInterface* KVMain::ListTabHandler() const
@@ -151,9 +154,8 @@ SysMSGInterface* KVMain::RssTabHandler() const
 
 void KVMain::DownloadTabNotice(const char16_t* text)
 {
-    // A stand-in board has no status line.
-    if (auto* downloads = dynamic_cast<downUIBoard*>(m_downloadBoard))
-        downloads->SetStatusText(text ? 1 : 0, text);
+    if (m_downloadBoard)
+        m_downloadBoard->SetStatusText(text ? 1 : 0, text);
 }
 
 void KVMain::ListTabNotice(const char16_t* text)

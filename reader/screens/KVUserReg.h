@@ -144,8 +144,9 @@ protected:
         int8_t boxes = 0;
         int32_t boxWidth = 0;
         int remarkLine = 2;  // the status line under the first box; the next boxes' follow it
-        char16_t* (KVUserReg::*field)(int index, uint32_t* units) = nullptr;  // behind each box
-        void (KVUserReg::*read)(int index) = nullptr;  // what leaving a box keeps of it
+        // Behind each box of a page one types on, and what leaving a box keeps of it.
+        char16_t* (KVUserReg::*field)(int index, uint32_t* units) = nullptr;
+        void (KVUserReg::*read)(int index) = nullptr;
         // A page one types on: the input-method menu answers, and a move of the focus gets this.
         void (KVUserReg::*focus)() = nullptr;
         bool offlineRow = false;     // the offline row takes its notices and Enter
@@ -168,7 +169,6 @@ protected:
     void CreateControls(int inputMethods);
     void CreateButtons();
     void CreateLines();
-    void SetupBoxes(uint16_t state);
     void PlaceBox(int index, int32_t width, int numeric, uint32_t maxLength, const char16_t* text);
     void PlaceBoxAt(int index, const Rect& rect, int numeric, uint32_t maxLength, const char16_t* text);
     virtual void BuildPage();
@@ -215,7 +215,8 @@ protected:
     char16_t* PasswordBoxField(int index, uint32_t* units);
     char16_t* LoginBoxField(int index, uint32_t* units);
     char16_t* NumberBoxField(int index, uint32_t* units);
-    // The box's text into its field; its length, or -1 when the page has no such field.
+    // The box's text into its field; its length, or -1 when the page has no such field or
+    // does not show the box.
     int ReadBoxField(int index);
     // What each page keeps of a box it leaves.
     void ReadPasswordBox(int index);
@@ -234,10 +235,12 @@ protected:
     int ValidateRegistration();
     int ValidateNumber();
     void AcceptMobile();
+    void WireMobile();
     void KeepLoginId();
 
     void Leave();
     void LeaveOrQuit();
+    void ReturnOrQuit();
     void ShowMain();
     void SubmitFailed(int emptyNumber);
     void Register(int quick);
@@ -263,7 +266,6 @@ protected:
     int OnQuickResultMessage(uint32_t id);
     int OnErrorMessage(uint32_t id);
     int OnChangeMessage(uint32_t id);
-    int OnUpdatedMessage(uint32_t id);
     int OnLoginMessage(uint32_t id);
     int OnLoggingInMessage(uint32_t id);
     int OnLoginFailedMessage(uint32_t id);
@@ -272,9 +274,13 @@ protected:
     int OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnRegisteredNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    int CloseErrorPage();
     int OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnLoginFailedNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam);
+    // The worker's notice that the request of that code failed.
+    static bool RequestFailed(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t request);
+    int ShowFailurePage(uint8_t kind);
     // Back on a page with boxes first empties the focused box; answers 0 when it was empty.
     int EmptyFocusedBox();
     int HandlePen(int32_t x, int32_t y, uint32_t tick);

@@ -51,6 +51,15 @@ void KVUserReg::Leave()
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
 }
 
+// Where the screen may not go back to the main screens, leaving it ends the program.
+void KVUserReg::ReturnOrQuit()
+{
+    if (m_mayReturn)
+        ShowMain();
+    else
+        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+}
+
 void KVUserReg::LeaveOrQuit()
 {
     HideEditBoxes();
@@ -281,6 +290,7 @@ int KVUserReg::OnWaitingMessage(uint32_t id)
     return 1;
 }
 
+// The pages that show the account, new or updated: OK goes on to the main screens.
 int KVUserReg::OnResultMessage(uint32_t id)
 {
     if (id == kSubmitId)
@@ -301,10 +311,7 @@ int KVUserReg::OnErrorMessage(uint32_t id)
         EndErrorBox();
         SetState(CurrentRow()->next);
     } else if (id == kBackId) {
-        if (m_mayReturn)
-            ShowMain();
-        else
-            PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+        ReturnOrQuit();
     }
     return 1;
 }
@@ -319,13 +326,6 @@ int KVUserReg::OnChangeMessage(uint32_t id)
     } else if (id == kBackId && !EmptyFocusedBox()) {
         ShowMain();
     }
-    return 1;
-}
-
-int KVUserReg::OnUpdatedMessage(uint32_t id)
-{
-    if (id == kSubmitId)
-        ShowMain();
     return 1;
 }
 
@@ -438,6 +438,20 @@ int KVUserReg::OnEntryNotice(uint32_t code, uint32_t wParam, uint32_t)
     return 1;
 }
 
+bool KVUserReg::RequestFailed(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t request)
+{
+    return code == notify::kError && notify::FailedRequest(wParam, lParam) == request;
+}
+
+// The page's request failed: its row's failure page shows the kind.
+int KVUserReg::ShowFailurePage(uint8_t kind)
+{
+    StopBusyAnimation();
+    m_error = kind;
+    SetState(CurrentRow()->failed);
+    return 1;
+}
+
 int KVUserReg::OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
     if (code == notify::kRegistered) {
@@ -446,12 +460,8 @@ int KVUserReg::OnRegisteringNotice(uint32_t code, uint32_t wParam, uint32_t lPar
         SetState(CurrentRow()->next);
         return 1;
     }
-    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
-        StopBusyAnimation();
-        m_error = uint8_t(notify::ErrorNumber(wParam));
-        SetState(kRegisterFailed);
-        return 1;
-    }
+    if (RequestFailed(code, wParam, lParam, request::kLogin))
+        return ShowFailurePage(uint8_t(notify::ErrorNumber(wParam)));
     return 0;
 }
 
@@ -467,7 +477,7 @@ int KVUserReg::OnRegisteredNotice(uint32_t code, uint32_t wParam, uint32_t lPara
         InvalidateRect(0, 0, GetRect().w, GetRect().h);
         return 1;
     }
-    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
+    if (RequestFailed(code, wParam, lParam, request::kAccountUpdate)) {
         StopBusyAnimation();
         PlaceLine(1, 16, 150, 214, 16);
         SetLineUi(1, 104);
@@ -480,6 +490,12 @@ int KVUserReg::OnErrorNotice(uint32_t code, uint32_t wParam, uint32_t)
 {
     if (code != kNotifyMessageAnswered || wParam != kNotifyMessageOk)
         return 0;
+    return CloseErrorPage();
+}
+
+// The error box's OK leads back to the page the failed request came from.
+int KVUserReg::CloseErrorPage()
+{
     EndErrorBox();
     SetState(CurrentRow()->next);
     FocusBox(0);
@@ -494,12 +510,11 @@ int KVUserReg::OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam
         ShowMain();
         return 1;
     }
-    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kLogin) {
-        StopBusyAnimation();
+    if (RequestFailed(code, wParam, lParam, request::kLogin)) {
         const uint32_t error = notify::ErrorNumber(wParam);
-        m_error = error == kErrorAccountRefused ? kErrorTimeOut : (IsWrongLogin(error) ? kErrorBadAddress : kErrorConnecting);
-        SetState(kLoginFailed);
-        return 1;
+        const uint32_t kind = error == kErrorAccountRefused ? kErrorTimeOut
+                                                            : (IsWrongLogin(error) ? kErrorBadAddress : kErrorConnecting);
+        return ShowFailurePage(uint8_t(kind));
     }
     return 0;
 }
@@ -527,11 +542,7 @@ int KVUserReg::OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
         SetState(kUpdated);
         return 1;
     }
-    if (code == notify::kError && notify::FailedRequest(wParam, lParam) == request::kAccountUpdate) {
-        StopBusyAnimation();
-        m_error = uint8_t(notify::ErrorNumber(wParam));
-        SetState(CurrentRow()->failed);
-        return 1;
-    }
+    if (RequestFailed(code, wParam, lParam, request::kAccountUpdate))
+        return ShowFailurePage(uint8_t(notify::ErrorNumber(wParam)));
     return 0;
 }

@@ -78,6 +78,12 @@ void KVUserReg::AcceptMobile()
 {
     m_error = uint8_t((m_error & ~kBadNumber) | kNumberTaken);
     SetLine(4, nullptr);
+    WireMobile();
+}
+
+// The wire's number buffer is zero-padded to its whole length.
+void KVUserReg::WireMobile()
+{
     std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
     WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
 }
@@ -195,8 +201,12 @@ void KVUserReg::ReadEditBox(int index)
         (this->*row->read)(index);
 }
 
+// A box the page does not show has nothing to give: a focus left over from the page
+// before must not empty the field an account page shows.
 int KVUserReg::ReadBoxField(int index)
 {
+    if (index < 0 || index >= m_editCount)
+        return -1;
     uint32_t units = 0;
     char16_t* field = BoxField(index, &units);
     return field ? ReadBoxText(index, field, units) : -1;

@@ -62,8 +62,7 @@ protected:
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         DataFolders::Instance().SetUserId(4242);
-        for (const plat::InputMethod& m : plat::Shell::Instance().InputMethods())
-            AppendInputMethod(m.name.c_str(), uint32_t(m.name.size()), m.classId.data());
+        UseShellInputMethods();
     }
 
     void TearDown() override

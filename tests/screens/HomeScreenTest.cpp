@@ -35,6 +35,7 @@
 #include "UIStatic.h"
 #include "NewMagBoard.h"
 #include "UINotifyCodes.h"
+#include "downUIBoard.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"

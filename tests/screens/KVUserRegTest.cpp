@@ -705,6 +705,33 @@ TEST_F(KVUserRegTest, RegisteredPageReportsTheAccountUpdate)
     EXPECT_EQ(reg->GetLineText(1), Ui(104));
 }
 
+// The account pages keep no boxes: the keys that move the focus leave the account shown
+// as it is, whatever box had the focus on the page before.
+TEST_F(KVUserRegTest, FocusKeysOnTheAccountPagesKeepTheAccountShown)
+{
+    struct Case {
+        int mode, flag;
+        const char16_t* password;
+        uint32_t answer;
+        uint16_t page;
+    } cases[] = {{1, 1, u"abcd", notify::kRegistered, KVUserReg::kRegistered},
+                 {2, 0, u"fresh", notify::kAccountUpdated, KVUserReg::kUpdated}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        DataFolders::Instance().SetUserId(20419);
+        KVUserReg* reg = Open(c.mode, c.flag);
+        Submit(reg, c.password, c.password);
+        DataFolders::Instance().SetPassword(c.mode == 1 ? "abcd" : "fresh");
+        reg->HandleSysMsg(c.answer, 0, 0, 0);
+        ASSERT_EQ(reg->GetScreenState(), c.page);
+        for (uint32_t key : {kKeyDown, kKeyUp, kKeyDown, kKeyDown})
+            Key(reg, key);
+        EXPECT_EQ(std::u16string(reg->GetPassword()), c.password);
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+    }
+}
+
 // The Smartphone reader's account screen: the shared pages without the input-method
 // controls, keys and soft keys alone.
 class KVUserRegSmartphoneTest : public KVUserRegTest {

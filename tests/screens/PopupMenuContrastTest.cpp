@@ -15,7 +15,6 @@
 #include "ScreenMakers.h"
 #include "ScreenTestSetUp.h"
 #include "UIMenu.h"
-#include "platform/Shell.h"
 #include "platform/TextRenderer.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +86,7 @@ protected:
         Reset();
         // The font a person sees: the captions' widths are the real ones.
         plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
-        // The input methods the shell lists when the window is made.
-        for (const plat::InputMethod& method : plat::Shell::Instance().InputMethods())
-            AppendInputMethod(method.name.data(), uint32_t(method.name.size()), method.classId.data());
+        UseShellInputMethods();
     }
 
     void TearDown() override

@@ -9,6 +9,7 @@
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVScreenImage.h"
+#include "MainWindow.h"
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "TempDir.h"
@@ -16,6 +17,7 @@
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
+#include "platform/Shell.h"
 #include "platform/TextRenderer.h"
 
 #include <cstdint>
@@ -85,6 +87,14 @@ inline void SetUpScreenTest(const TempDir& dir)
     AppController::Instance().SetScreenSize(240, 320);
     AppController::Instance().LoadControlSkin();
     DrainQueue();
+}
+
+// The input methods the shell lists, as the window keeps them when it is made; the test
+// frees them with FreeInputMethods.
+inline void UseShellInputMethods()
+{
+    for (const plat::InputMethod& method : plat::Shell::Instance().InputMethods())
+        AppendInputMethod(method.name.data(), uint32_t(method.name.size()), method.classId.data());
 }
 
 // Redraws the whole screen and counts the pixels of its back buffer inside r that pick takes.

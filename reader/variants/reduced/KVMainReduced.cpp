@@ -52,44 +52,9 @@ void KVMainReduced::Show(const Painter& painter)
     PaintContentFrame(painter);
 }
 
-void KVMainReduced::ShowRect(const Painter& painter)
+// The content area in its colour, under its frame.
+void KVMainReduced::PaintHome(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
-    const int32_t state = GetScreenState();
-    if (state >= kOnlineFromMode1 && state <= kChannels) {
-        PaintTitle(painter);
-        return;
-    }
-    if (state != kHome)
-        return;
-    Rect content;
-    AppController::Instance().GetLayoutTable().GetRect(&content, kContentRect);
-    Rect area;
-    IntersectRect(&area, content, painter.Clip());
-    if (area.w > 0 && area.h > 0)
-        painter.FillRect(area, LayoutColourRef(kContentColour));
+    FillClipped(painter, kContentRect, kContentColour);
     PaintContentFrame(painter);
-}
-
-// The full screens over the home screen: the title picture whole on the first paint after a
-// switch, then only where the clip meets it; the frame beside it.
-void KVMainReduced::PaintTitle(const Painter& painter)
-{
-    FrameDecoration frame;
-    frame.cell = FrameImage();
-    if (TitlePaintFlag()) {
-        painter.DrawSprite(TitleImage(), 2, 2, nullptr);
-        frame.destination = Rect{44, 0, 127, 208};
-        ClearTitlePaint();
-    } else {
-        Rect part;
-        IntersectRect(&part, painter.Clip(), Rect{3, 0, 54, 208});
-        if (part.w > 0 && part.h > 0) {
-            const Rect onSurface = painter.OnSurface(part);
-            painter.DrawSprite(TitleImage(), 2, 2, &onSurface);
-        }
-        frame.destination = Rect{55, 0, 117, 208};
-    }
-    home::DrawFrame(painter, frame.cell ? &frame : nullptr);
 }

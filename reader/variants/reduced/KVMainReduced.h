@@ -8,12 +8,9 @@
 class KVMainReduced : public KVMain {
 public:
     void Show(const Painter& painter) override;
-    void ShowRect(const Painter& painter) override;
     void PaintContentFrame(const Painter& painter) override;
 
 protected:
     AllUIMan* MakeListBoard() override;
-
-private:
-    void PaintTitle(const Painter& painter);
+    void PaintHome(const Painter& painter) override;
 };

@@ -345,8 +345,7 @@ int KVUserRegReduced::ValidateRegistration()
     } else {
         SetLine(4, nullptr);
         WStrCopy(m_mobile, typed);
-        std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
-        WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
+        WireMobile();
     }
     return result;
 }
@@ -378,7 +377,7 @@ void KVUserRegReduced::KeepLoginBox(int index)
             WStrCopy(m_idText, typed);
             m_lines[1]->Invalidate();
         }
-    } else if (index == 1 && uint32_t(ReadBoxText(1, m_password, kPasswordUnits)) >= kMinPassword) {
+    } else if (index == 1 && ReadBoxField(index) >= int(kMinPassword)) {
         WideToAnsi(m_password, m_wirePassword, sizeof m_wirePassword);
     }
 }
@@ -395,15 +394,14 @@ void KVUserRegReduced::KeepRegisterBox(int index)
         m_error |= kNumberTaken;
         if (!WStrEqual(typed, m_mobile)) {
             WStrCopy(m_mobile, typed);
-            std::fill(std::begin(m_wireMobile), std::end(m_wireMobile), '\0');
-            WideToAnsi(m_mobile, m_wireMobile, sizeof m_wireMobile);
+            WireMobile();
         }
         return;
     }
-    if (index != 0 && index != 1)
+    const int length = ReadBoxField(index);
+    if (length < 0)
         return;
-    char16_t* field = index == 0 ? m_password : m_confirm;
-    if (uint32_t(ReadBoxText(index, field, kPasswordUnits)) < kMinPassword) {
+    if (uint32_t(length) < kMinPassword) {
         m_error = kTooShort;
         return;
     }
@@ -452,10 +450,7 @@ void KVUserRegReduced::BackOnBoxes()
         return;
     }
     HideAllBoxes();
-    if (m_mayReturn)
-        ShowMain();
-    else
-        PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    ReturnOrQuit();
 }
 
 void KVUserRegReduced::SubmitRegistration()
@@ -522,12 +517,7 @@ int KVUserRegReduced::OnAccountShownMessage(uint32_t id)
 
 int KVUserRegReduced::OnRegisterErrorMessage(uint32_t id)
 {
-    if (id != kSubmitId)
-        return 0;
-    EndErrorBox();
-    SetState(kRegister);
-    FocusBox(0);
-    return 1;
+    return id == kSubmitId ? CloseErrorPage() : 0;
 }
 
 int KVUserRegReduced::OnUserNameMessage(uint32_t id)
@@ -577,7 +567,7 @@ int KVUserRegReduced::OnSentNotice(uint32_t code, uint32_t wParam, uint32_t lPar
 int KVUserRegReduced::OnAccountShownNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
     const bool updated = code == notify::kAccountUpdated;
-    if (!updated && (code != notify::kError || notify::FailedRequest(wParam, lParam) != request::kAccountUpdate))
+    if (!updated && !RequestFailed(code, wParam, lParam, request::kAccountUpdate))
         return 0;
     StopBusyAnimation();
     if (updated) {
@@ -704,11 +694,10 @@ PageLook KVUserRegReduced::Look() const
     return look;
 }
 
+// The page's texts stand over the bar here, not under it.
 void KVUserRegReduced::PaintOverBar(const Painter& painter)
 {
-    if (const StateRow* row = CurrentRow(); row && row->labels)
-        (this->*row->labels)(painter);
-    m_repaint = 0;
+    KVUserReg::PaintContent(painter);
 }
 
 // The account's lines; on the user name page the name is typed in its box, with the note of

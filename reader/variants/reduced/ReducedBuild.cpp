@@ -61,6 +61,11 @@ const KVMain::BuildTable kMain{
     .served = kServed,
     .servedCount = sizeof kServed / sizeof kServed[0],
     .menu = {{KVMain::kMenuForm, 0}, {KVMain::kMenuAccount, 1}, {KVMain::kMenuAccount, 0}},
+    .titleX = 2,
+    .titleY = 2,
+    .titleStrip = {3, 0, 54, 208},
+    .titleFrame = {44, 0, 127, 208},
+    .laterTitleFrame = {55, 0, 117, 208},
 };
 
 // Three items on the bar's left end; the clock in size 12 in the bar's middle; the right
