@@ -732,6 +732,21 @@ TEST_F(KVUserRegTest, FocusKeysOnTheAccountPagesKeepTheAccountShown)
     }
 }
 
+// Up and Down while the login is on its way read no box: the id and password typed are
+// still there when the login comes back refused.
+TEST_F(KVUserRegTest, FocusKeysWhileTheLoginIsSentKeepWhatWasTyped)
+{
+    KVUserReg* reg = Open(1, 0);
+    Type(0, u"10000");
+    Type(1, u"secret");
+    Key(reg, kKeySoftLeft);
+    ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoggingIn);
+    for (uint32_t key : {kKeyDown, kKeyUp, kKeyDown})
+        Key(reg, key);
+    EXPECT_EQ(std::u16string(reg->GetIdText()), u"10000");
+    EXPECT_EQ(std::u16string(reg->GetPassword()), u"secret");
+}
+
 // The Smartphone reader's account screen: the shared pages without the input-method
 // controls, keys and soft keys alone.
 class KVUserRegSmartphoneTest : public KVUserRegTest {
