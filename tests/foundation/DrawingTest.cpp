@@ -26,6 +26,11 @@ protected:
     }
 
     plat::Color At(int32_t x, int32_t y) { return m_surface.GetSurface()->ColorAt(x, y); }
+    static void Decode(KVImage* image, const plat::Surface& picture)
+    {
+        const std::vector<uint8_t> png = Png(picture);
+        ASSERT_EQ(image->LoadMemory(png.data(), uint32_t(png.size())), 1);
+    }
     bool Ink(int32_t x, int32_t y) { return At(x, y) != kPaper; }
     // Any ink in the columns [x0, x1) of the rows [y0, y1).
     bool InkIn(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
@@ -110,8 +115,7 @@ TEST_F(DrawingTest, MaskedPicturesLeaveOutBlackWhereverTheyAreDrawn)
     picture.SetPixel(1, 0, grey);
     picture.SetPixel(3, 0, grey);
     KVImage image;
-    const std::vector<uint8_t> png = Png(picture);
-    ASSERT_EQ(image.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    ASSERT_NO_FATAL_FAILURE(Decode(&image, picture));
 
     EXPECT_EQ(m_surface.DrawImageMaskedAt(&image, nullptr, 10, 10), 1);
     const Rect wide{10, 20, 8, 2};
@@ -145,8 +149,7 @@ TEST_F(DrawingTest, MaskedPictureWithoutADestinationFillsTheSurface)
     plat::Surface picture(2, 2, plat::Color{0, 0, 0});
     picture.SetPixel(1, 1, plat::Color{50, 60, 70});
     KVImage image;
-    const std::vector<uint8_t> png = Png(picture);
-    ASSERT_EQ(image.LoadMemory(png.data(), uint32_t(png.size())), 1);
+    ASSERT_NO_FATAL_FAILURE(Decode(&image, picture));
     KVScreenImage small(20, 10);
     small.FillRect(Rect{0, 0, 20, 10}, MakeColour(255, 255, 255));
     small.DrawImageMasked(&image, nullptr, nullptr, nullptr);

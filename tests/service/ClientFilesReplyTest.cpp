@@ -242,13 +242,22 @@ TEST_F(ClientFilesReplies, CoverRuleIsTheSameOnTheWireAndInTheFile)
     }
 }
 
-TEST(KVFileReaderTest, SingleReadsAnswerTheBytesReadAndLeaveTheTargetAloneWhenShort)
-{
-    TempDir dir;
-    dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
-    const std::u16string path = (dir.Path() / "f.bin").u16string();
+// A file of eight bytes: 1, the u16 0x1234, the u32 0x12345678 and 9.
+class KVFileReaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
+        const std::u16string path = (m_dir.Path() / "f.bin").u16string();
+        ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
+    }
+
+    TempDir m_dir;
     KVFileReader f;
-    ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
+};
+
+TEST_F(KVFileReaderTest, SingleReadsAnswerTheBytesReadAndLeaveTheTargetAloneWhenShort)
+{
     uint8_t b = 0;
     uint16_t w = 0;
     uint32_t d = 0;
@@ -287,13 +296,8 @@ TEST(KVFileReaderTest, SingleReadsAnswerTheBytesReadAndLeaveTheTargetAloneWhenSh
     }
 }
 
-TEST(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
+TEST_F(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
 {
-    TempDir dir;
-    dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
-    const std::u16string path = (dir.Path() / "f.bin").u16string();
-    KVFileReader f;
-    ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
     uint32_t at = 0;
     EXPECT_EQ(f.GetSize(), 8u);
     EXPECT_EQ(f.ReadU32At(3, &at), 1);
