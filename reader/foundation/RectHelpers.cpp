@@ -104,7 +104,7 @@ void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t 
 {
     if (!CutAxis(&source->x, &source->w, &destination->x, &destination->w, widthLimit) ||
         !CutAxis(&source->y, &source->h, &destination->y, &destination->h, heightLimit)) {
-        *source = Rect{};
-        *destination = Rect{};
+        ClearRect(source);
+        ClearRect(destination);
     }
 }

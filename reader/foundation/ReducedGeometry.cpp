@@ -1,6 +1,7 @@
 #include "ReducedGeometry.h"
 
 #include "AppController.h"
+#include "RectHelpers.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, cons
 {
     const int64_t sw = source.w, sh = source.h;
     if (sw <= 0 || sh <= 0) {
-        *out = Rect{};
+        ClearRect(out);
         return;
     }
     int64_t fw = target.w, fh = target.h;
@@ -55,7 +56,7 @@ void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, cons
         return;
     }
     if (fw * sh != fh * sw) {
-        *out = Rect{};
+        ClearRect(out);
         return;
     }
     *out = Rect{int32_t(r.x * fw / sw), int32_t(r.y * fw / sw), int32_t(r.w * fw / sw), int32_t(r.h * fw / sw)};
