@@ -187,7 +187,8 @@ void downUIBoard::FillItemList()
     m_items->SetPage(0);
     m_items->SetSelection(0, 0);
     m_selected = 0;
-    m_atFirstRow = 1;
+    // Nothing has arrived at row 0 of a new list yet: the first Up from it wraps.
+    m_atFirstRow = 0;
     m_atLastRow = m_ids.size() <= 1 ? 1 : 0;
 }
 
