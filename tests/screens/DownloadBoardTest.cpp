@@ -61,12 +61,17 @@ std::vector<Request> g_requests;
 class Host : public DownloadBoardHost, public SysMSGInterface {
 public:
     SysMSGInterface* GetSwitchHandler() override { return this; }
-    void StartBusy(const char16_t*) override { ++started; }
+    void StartBusy(const char16_t* text) override
+    {
+        ++started;
+        busyText = text ? text : u"";
+    }
     void StepBusy() override { ++stepped; }
     void StopBusy() override { ++stopped; }
     int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 1; }
     int GetStoredMessageRow() override { return storedRow; }
     int started = 0, stepped = 0, stopped = 0;
+    std::u16string busyText;
     int storedRow = 0;
 };
 
@@ -944,6 +949,9 @@ TEST_F(SystemMessagePageTest, TheListIsShownAtOnceOnlyWhenItIsNotAwaited)
         };
         EXPECT_EQ(listShown(), c.atOnce);
         EXPECT_EQ(m_host.started, c.atOnce ? 0 : 1);
+        if (!c.atOnce) {
+            EXPECT_EQ(m_host.busyText, std::u16string(AppController::Instance().GetTipText(3)));
+        }
         EXPECT_EQ(m_board->GetItemList()->GetParent(), nullptr) << "the download rows are gone";
         EXPECT_EQ(m_board->FindChild(downUIBoard::kScrollId), nullptr);
 
