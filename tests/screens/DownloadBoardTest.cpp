@@ -276,9 +276,9 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
     EXPECT_EQ(m_board->GetRowsPerPage(), 9);
     EXPECT_EQ(m_board->GetItemList()->GetRowsPerPage(), 9);
     EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n3/10" + Ui(16));
-    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"1.1M");
     // The issue name from unit 8 on; the size follows on a line of its own.
-    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101\r\n");
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"\r\n1.1M");
+    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101");
     Frame("queue");
 
     // A page arrives: the worker changes the record, the board reads it again.
@@ -292,7 +292,7 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
     ASSERT_EQ(m_board->GetRowCount(), 1);
     EXPECT_EQ(m_board->GetRowId(0), 102u);
     EXPECT_EQ(m_board->GetRunningRow(), 0);
-    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"512K");
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"\r\n512K");
     EXPECT_EQ(StatusProgress(), u"");
 
     // The record the board showed leaves the list behind its back: nothing stale is read.
