@@ -36,13 +36,8 @@ int HoldsExactly(const char16_t* path, const void* bytes, uint32_t size)
     return file.Read(held.data(), size) == size && std::memcmp(held.data(), bytes, size) == 0;
 }
 
-}  // namespace
-
-int RecordFile::Save(const char16_t* path, const void* bytes, uint32_t size)
+int SaveHeld(const char16_t* path, const void* bytes, uint32_t size)
 {
-    if (!path || !path[0] || (size && !bytes))
-        return 0;
-    std::lock_guard<std::mutex> guard(g_saveLock);
     if (HoldsExactly(path, bytes, size))
         return 1;
     const std::u16string fresh = SideFile(path);
@@ -57,4 +52,25 @@ int RecordFile::Save(const char16_t* path, const void* bytes, uint32_t size)
         return 1;
     KVFile::DeleteFile(fresh.c_str());
     return 0;
+}
+
+}  // namespace
+
+int RecordFile::Save(const char16_t* path, const void* bytes, uint32_t size)
+{
+    if (!path || !path[0] || (size && !bytes))
+        return 0;
+    std::lock_guard<std::mutex> guard(g_saveLock);
+    return SaveHeld(path, bytes, size);
+}
+
+int RecordFile::SaveMade(const char16_t* path, uint32_t size, const std::function<int(uint8_t*)>& make)
+{
+    if (!path || !path[0] || !make)
+        return 0;
+    std::vector<uint8_t> bytes(size);
+    std::lock_guard<std::mutex> guard(g_saveLock);
+    if (!make(bytes.data()))
+        return 0;
+    return SaveHeld(path, bytes.data(), size);
 }
