@@ -11,4 +11,9 @@ public:
     // 1 when the file holds exactly these bytes afterwards (also when it already did and was
     // left alone); 0 when they could not be written or put in place, the old file kept.
     static int Save(const char16_t* path, const void* bytes, uint32_t size);
+    // Removes, in the folder and the folders inside it, the files that saves of other
+    // processes left beside their records (a reader killed half way through a save). Only
+    // for a reader that holds the folder, so that no other reader is saving there. Answers
+    // how many it removed.
+    static uint32_t RemoveLeftovers(const char16_t* folder);
 };
