@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -40,6 +41,16 @@ const char* DisplayName()
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return display && *display ? display : wayland && *wayland ? wayland : "(none)";
+}
+
+// Where no display answers, the video library falls back on drivers that draw into memory:
+// a window there would never be seen. Only where a person asked for one by name is it taken.
+bool ShowsNothing(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked && std::strcmp(asked, driver) == 0))
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 // The part of the first display that windows may use; empty when it cannot be told.
@@ -79,11 +90,14 @@ bool SdlBackend::Open(Handle window)
     if (m_window || m_failed)
         return m_window != nullptr;
     // Without a window nothing would ever show, and nobody could end the program: say so.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened || ShowsNothing(SDL_GetCurrentVideoDriver())) {
         std::fprintf(stderr,
                      "sdl: the display %s cannot be opened (%s); ending. QUILLORA_BACKEND=headless runs "
                      "without a window.\n",
-                     DisplayName(), SDL_GetError());
+                     DisplayName(), opened ? "no window system answers" : SDL_GetError());
+        if (opened)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_failed = true;
         return false;
     }
