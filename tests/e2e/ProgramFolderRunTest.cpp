@@ -149,6 +149,8 @@ TEST_F(ProgramFolderRunTest, TwoReadersOnOneFolderRunAsOneHoweverTheyReachIt)
         ReaderProcess first(Settings(kHoldingScript, m_prog, m_runtime), {}, QUILLORA_READER, firstOut.string());
         ASSERT_TRUE(first.Started());
         ASSERT_TRUE(WaitForText(firstOut, "state ran:", 30));
+        // The settings record the first reader's worker saves as it starts.
+        ASSERT_TRUE(WaitForFile(m_prog / "system" / "mainini.dat", 30));
         const fs::path prog = c.prog(*this, m_prog, root);
         if (prog.empty()) {
             std::printf("%s: cannot be made here, not checked\n", c.name);
