@@ -40,6 +40,10 @@ ASAN_OPTIONS=detect_leaks=0 QUILLORA_BACKEND=sdl QUILLORA_SCALE=3 QUILLORA_PROGR
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null' EXIT
 shot() { import -window root "$tmp/shot.png" 2>/dev/null; }
+# The last screenshot, kept as NAME where QUILLORA_KEEP_FRAMES names a folder.
+keep() {
+  [ -z "${QUILLORA_KEEP_FRAMES:-}" ] || { mkdir -p "$QUILLORA_KEEP_FRAMES" && cp "$tmp/shot.png" "$QUILLORA_KEEP_FRAMES/ReaderSdlWindow-$1.png"; }
+}
 # One colour channel (1 red, 2 green, 3 blue) of the screenshot's pixel at x, y.
 channel() {
   convert "$tmp/shot.png" -format "%[pixel:p{$1,$2}]" info: 2>/dev/null |
@@ -57,6 +61,7 @@ for _ in $(seq 100); do
   if awk -v w="$white" 'BEGIN { exit !(w > 0.2) }'; then status=0; break; fi
 done
 echo "white share of the last screenshot: ${white:-none}"
+keep home
 [ "$status" -eq 0 ] || { echo "the home screen was not seen"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool not installed: window size and pen not checked"; exit 0; }
 
@@ -77,6 +82,7 @@ for _ in $(seq 100); do
   filled=0
   break
 done
+keep resized
 [ "$filled" -eq 0 ] || { echo "the picture does not fill the resized window"; exit 1; }
 # The second tab (screen 66,8; 264..268,32..36 now) is not the active one yet: its blue is
 # darker than the active tab's.
@@ -87,8 +93,9 @@ xdotool mousemove 300 80 click 1
 for _ in $(seq 100); do
   sleep 0.1
   shot || continue
-  if [ "$(channel 266 34 3)" -ge 240 ]; then echo "the click chose the second tab"; exit 0; fi
+  if [ "$(channel 266 34 3)" -ge 240 ]; then echo "the click chose the second tab"; keep clicked; exit 0; fi
 done
+keep clicked
 echo "the click did not choose the second tab (blue at 266,34: $(channel 266 34 3))"
 exit 1
 INSIDE
