@@ -68,10 +68,18 @@ void ApplyFullScreen()
     plat::MoveWindow(GetMainWindow(), Rect{0, 0, screen.cx, screen.cy});
 }
 
-void SayWhyEnding(const char* what)
+// The window found may be that of a reader in another program folder: one reader a session.
+void SayBroughtForward()
 {
-    std::fprintf(stderr, "Quillora: a reader already runs in the program folder %s; %s. Ending.\n",
-                 plat::ProgramFolderHost().c_str(), what);
+    std::fprintf(stderr, "Quillora: a reader already runs; it was brought forward. Ending.\n");
+}
+
+void SayHeldElsewhere()
+{
+    std::fprintf(stderr,
+                 "Quillora: a reader already runs in the program folder %s; its window is not to be found "
+                 "from here (another session?). Ending.\n",
+                 plat::ProgramFolderHost().c_str());
 }
 
 // This reader holds the program folder now: what killed readers left beside their records,
@@ -95,7 +103,7 @@ bool IsOnlyReader(const std::u16string& className, const std::u16string& title)
         if (plat::Handle running = plat::FindWindow(&className, &title)) {
             // The low bit also brings the running reader's own windows forward.
             plat::SetForegroundWindow(reinterpret_cast<plat::Handle>(reinterpret_cast<uintptr_t>(running) | 1));
-            SayWhyEnding("it was brought forward");
+            SayBroughtForward();
             return false;
         }
         if (held)
@@ -103,7 +111,7 @@ bool IsOnlyReader(const std::u16string& className, const std::u16string& title)
         // A reader started with another run-time folder (another session) keeps its window
         // where this one cannot see it.
         if (waited >= kRunningReaderWaitMs) {
-            SayWhyEnding("its window is not to be found from here (another session?)");
+            SayHeldElsewhere();
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRunningReaderPollMs));
