@@ -81,6 +81,8 @@ protected:
         plat::SetProgramFolder("");
     }
 
+    static std::u16string Tip(int n) { return AppController::Instance().GetTipText(n); }
+
     static void AddRecord(uint32_t id, const char16_t* title, const char16_t* issue)
     {
         void* p = std::malloc(sizeof(CatalogRecord));
@@ -149,10 +151,11 @@ TEST_F(MagBoardTest, ListPagesByTenAndRowNineteenStaysOnTheLastPage)
 
 TEST_F(MagBoardTest, PriceAndSizeTexts)
 {
+    // Whole units above the low byte, hundredths in it: always two digits after the point.
     AddPrice(6000, 0x0105);
     auto board = OpenBoard(0, 2);
     std::u16string price = board->GetPriceText();
-    EXPECT_EQ(price.substr(0, 3), u"1.5");
+    EXPECT_EQ(price, u"1.05" + Tip(56));
     EXPECT_EQ(std::u16string(board->GetSizeText()), u"1.4M");
     // A magazine whose price record has not come shows no price, never a free one; its
     // record's arrival shows it, and a record of 0 is free.
@@ -160,7 +163,7 @@ TEST_F(MagBoardTest, PriceAndSizeTexts)
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"");
     AddPrice(6001, 0);
     board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
-    EXPECT_EQ(std::u16string(board->GetPriceText()).substr(0, 3), u"0.0");
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"0.00" + Tip(56));
 }
 
 // A class that lists nothing says so where the cover stands, in dark ink on the placeholder.
@@ -262,23 +265,100 @@ TEST_F(MagBoardTest, OnlyItsOwnFailureEndsTheWait)
 // is asked to show the box; accepting asks for the magazine's flag.
 TEST_F(MagBoardTest, ChargedMagazineAsksBeforeDownloading)
 {
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0332);
     auto board = OpenBoard(0, 1);
     DrainQueue();
     board->GetTree()->SetCurrentIndex(2);
     board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
     EXPECT_TRUE(Posted(screenmsg::kPriceAsked));
     const std::u16string text = board->GetPriceConfirmText();
-    EXPECT_NE(text.find(u"3.5"), std::u16string::npos);
+    EXPECT_NE(text.find(u"3.50"), std::u16string::npos);
     g_requests.clear();
     board->RequestMagazineFlag();
     ASSERT_EQ(Sent(request::kMagazineFlag), 1);
     EXPECT_EQ(g_requests.back().a, 6000u);
     // Declined: nothing further was asked.
     g_requests.clear();
-    board->HandleSysMsg(notify::kFlagResult, 3, 0, 0);
+    board->HandleSysMsg(notify::kFlagResult, 3, 6000, 0);
     EXPECT_TRUE(board->IsMessageShown());
     EXPECT_EQ(g_requests.size(), 0u);
+}
+
+// Once the charge is sent the board holds every key and tap until the service's answer: the
+// back key and a tap on the back button leave nothing behind, the board says it is busy. The
+// answer queues the issue or shows the refusal (or the failure), and frees the board; only
+// then does the back key hand the screen back. A charge the queue refuses was never sent:
+// nothing is held and the failure is said.
+TEST_F(MagBoardTest, SentChargeHoldsTheBoardUntilItsAnswerComes)
+{
+    const struct {
+        const char* what;
+        uint32_t code, wParam, lParam;
+        bool queued;
+        int tip;  // the message the answer leaves; 0 none
+    } cases[] = {
+        {"granted", notify::kFlagResult, 0, 6000, true, 0},
+        {"granted and flagged", notify::kFlagResult, 1, 6000, true, 0},
+        {"flagged before", notify::kFlagResult, 2, 6000, true, 0},
+        {"refused", notify::kFlagResult, 3, 6000, false, 29},
+        {"failed", notify::kError, notify::ErrorParam(241, request::kMagazineFlag), request::kMagazineFlag, false, 48},
+    };
+    AddPrice(6000, 0x0332);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_answer = 2;  // the list from the device
+        auto board = OpenBoard(0, 1);
+        DrainQueue();
+        g_answer = 1;
+        ASSERT_NE(board->GetTree(), nullptr);
+        board->GetTree()->SetCurrentIndex(2);
+        const uint32_t shown = board->GetShownMagazineId();
+        ASSERT_EQ(board->RequestMagazineFlag(), 1);
+        EXPECT_EQ(board->GetPendingCharge(), 6000u);
+        g_requests.clear();
+        m_worker.ClearCalls();
+        const struct {
+            uint32_t code;
+            int32_t p1, p2;
+        } inputs[] = {{kEventKeyDown, int32_t(kKeySoftRight), 0}, {kEventKeyUp, int32_t(kKeySoftRight), 0},
+                      {kEventPenDown, 215, 309}, {kEventPenUp, 215, 309}, {kEventKeyUp, int32_t(kKeyUp), 0},
+                      {kEventKeyUp, int32_t(kKeySoftLeft), 0}};
+        for (const auto& input : inputs)
+            UIBoard::GetRoot()->HandleEvent(input.code, input.p1, input.p2, 0);
+        EXPECT_FALSE(Posted(screenmsg::kOnlineBoardBack)) << "nothing handed back while the charge is out";
+        EXPECT_EQ(g_requests.size(), 0u);
+        ASSERT_NE(board->GetTree()->GetCurrentNode(), nullptr);
+        EXPECT_EQ(board->GetTree()->GetCurrentNode()->GetId(), NewMagBoard::kDownloadNode) << "keys move nothing";
+        ASSERT_TRUE(board->IsMessageShown());
+        EXPECT_EQ(std::u16string(board->GetMessage()), Tip(33));
+        EXPECT_TRUE(board->IsBusy());
+
+        board->HandleSysMsg(c.code, c.wParam, c.lParam, 0);
+        EXPECT_EQ(board->GetPendingCharge(), 0u);
+        EXPECT_FALSE(board->IsBusy());
+        EXPECT_EQ(m_worker.Saw("AddToDownloadList", shown), c.queued);
+        if (c.tip) {
+            EXPECT_EQ(std::u16string(board->GetMessage()), Tip(c.tip));
+        }
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+        EXPECT_TRUE(Posted(screenmsg::kOnlineBoardBack)) << "the answer frees the board";
+        UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
+    // Refused by the queue: not sent, so nothing to wait for; the failure is said.
+    g_answer = 2;
+    auto board = OpenBoard(0, 1);
+    DrainQueue();
+    g_answer = 0;
+    EXPECT_EQ(board->RequestMagazineFlag(), 0);
+    EXPECT_EQ(board->GetPendingCharge(), 0u);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(std::u16string(board->GetMessage()), Tip(48));
+    UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+    EXPECT_TRUE(Posted(screenmsg::kOnlineBoardBack));
 }
 
 TEST_F(MagBoardTest, UnchargedMagazineWithoutPriceAsksForIt)

@@ -106,6 +106,10 @@ inline constexpr int32_t kMagStripPictureH = 44;
 inline constexpr int32_t kMagStripMargin = 2;
 inline constexpr int32_t kMagListIconW = 2;
 inline constexpr int32_t kMagBoxTop = 72;
+// The online board's message: a box over the top of the cover, above the price column and
+// clear of the title below the cover, and its wrapped text inside.
+inline constexpr Rect kMagMessageBox{56, 8, 118, 42};
+inline constexpr Rect kMagMessageText{58, 11, 114, 38};
 
 // The shared dialogs. The ordinary message box: 174 wide, standing on the screen's foot
 // above the soft-key buttons (the account screen's and the viewer's place); the picture on

@@ -32,7 +32,7 @@ void PrintUsage()
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
-              "                     [--picture FILE]\n"
+              "                     [--picture FILE] [--balance WHOLE.HH]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -47,7 +47,8 @@ void PrintUsage()
               "other magazine without ID=, with that status byte (default 0). Each --suggest adds one\n"
               "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
               "issues (at most three). --picture serves FILE as every list picture and as the long\n"
-              "article's pictures. Runs until interrupted.");
+              "article's pictures. --balance sets the account's balance (the monthly balance stays);\n"
+              "a charge beyond the two together is refused. Runs until interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -92,7 +93,26 @@ struct Extras {
     int defaultChoiceStatus = -1;
     std::vector<std::vector<uint32_t>> suggestions;
     std::string picturePath;
+    int64_t balance = -1; // as Money; -1 keeps the sample's
 };
+
+// "WHOLE.HH" (or "WHOLE"), as the wire's money: whole units and two digits of hundredths.
+bool ParseMoney(const std::string& text, int64_t& money)
+{
+    std::string whole = text, hundredths = "0";
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        whole = text.substr(0, dot);
+        hundredths = text.substr(dot + 1);
+        if (hundredths.size() != 2)
+            return false;
+    }
+    unsigned long w = 0, h = 0;
+    if (!ParseNumber(whole, 0, 0xFFFFFF, w) || !ParseNumber(hundredths, 0, 99, h))
+        return false;
+    money = int64_t(Money(uint32_t(w), uint32_t(h)));
+    return true;
+}
 
 // "ID,ID,..." with one to three magazine ids of 1 or more.
 bool ParseIdList(const std::string& text, std::vector<uint32_t>& ids)
@@ -165,6 +185,9 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!ParseNumber(value, 0, 600000, n))
             return false;
         extras.hangupAfterPages = int(n);
+    } else if (flag == "--balance") {
+        if (!ParseMoney(value, extras.balance))
+            return false;
     } else if (flag == "--fail") {
         if (!ParseCode(value, code))
             return false;
@@ -333,6 +356,8 @@ int main(int argc, char** argv)
         if (!picture.empty())
             for (auto& [titleId, bytes] : m.pictures)
                 bytes = picture;
+        if (extras.balance >= 0)
+            m.account.a = uint32_t(extras.balance);
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);
