@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -370,6 +371,96 @@ TEST_F(MagBoardTest, UnchargedMagazineWithoutPriceAsksForIt)
     board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
     EXPECT_EQ(Sent(request::kPrice), 1);
     EXPECT_TRUE(board->IsBusy());
+}
+
+// Every message the board shows stands whole inside its box below the action tree, dark on
+// the box's grey (4.5:1 or better, from the painted pixels), and leaves the issue's title,
+// price and size exactly as they were: drawn with the built-in font and with the installed
+// one where there is one. The time-out's message and the busy note of a sent charge included.
+TEST_F(MagBoardTest, EveryMessageStandsWholeInItsBoxClearOfTheIssueTexts)
+{
+    const struct {
+        const char* what;
+        uint32_t code, wParam, lParam;
+        int tip;  // 0: the time-out's cut text
+    } answers[] = {
+        {"queued", notify::kDownloadListResult, 0, 0, 28},
+        {"queued before", notify::kDownloadListResult, 1, 0, 99},
+        {"complete", notify::kDownloadListResult, 2, 0, 45},
+        {"charge refused", notify::kFlagResult, 3, 6000, 29},
+        {"charge failed", notify::kError, notify::ErrorParam(241, request::kMagazineFlag), request::kMagazineFlag, 48},
+        {"list failed", notify::kError, notify::ErrorParam(3, request::kListById), request::kListById, 42},
+        {"list timed out", notify::kError, notify::ErrorParam(241, request::kListById), request::kListById, 0},
+        {"reading failed", notify::kError, notify::ErrorParam(3, request::kReadingDownload), request::kReadingDownload, 44},
+        {"storage full", notify::kError, notify::ErrorParam(kErrorStorageFull, request::kReadingDownload),
+         request::kReadingDownload, 106},
+        {"storage locked", notify::kError, notify::ErrorParam(kErrorStorageLocked, request::kReadingDownload),
+         request::kReadingDownload, 107},
+    };
+    const auto dark = [](const plat::Color& c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+    const auto luminance = [](plat::Color c) {
+        const auto channel = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const Rect& box = NewMagBoard::kPocketPc.messageArea;
+    const Rect& texts = NewMagBoard::kPocketPc.textArea;
+    AddPrice(6000, 0x0332);
+    plat::TextRenderer& renderer = plat::TextRenderer::Instance();
+    for (plat::TextRenderer::Engine engine : {plat::TextRenderer::Engine::Builtin, plat::TextRenderer::Engine::FreeType}) {
+        renderer.UseEngine(engine);
+        if (renderer.CurrentEngine() != engine)
+            continue;  // no installed font here
+        g_answer = 2;
+        auto board = OpenBoard(0, 1);
+        DrainQueue();
+        ASSERT_NE(board->GetTree(), nullptr);
+        const int issueInk = RedIn(texts);
+        ASSERT_GT(issueInk, 0);
+        const auto check = [&](const std::string& what, const std::u16string& expected) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(board->IsMessageShown());
+            EXPECT_EQ(std::u16string(board->GetMessage()), expected);
+            EXPECT_EQ(RedIn(texts), issueInk) << "the title, price and size stay as they were";
+            // The text's ink: all of it inside the box's border, none around it.
+            const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
+            int inside = 0, outside = 0;
+            double darkest = 1.0;
+            for (int32_t y = box.y - 10; y < box.y + box.h + 10; ++y)
+                for (int32_t x = box.x - 10; x < box.x + box.w + 6; ++x) {
+                    const plat::Color c = s->ColorAt(x, y);
+                    if (!dark(c))
+                        continue;
+                    const bool in = x > box.x + 1 && x < box.x + box.w - 2 && y > box.y + 1 && y < box.y + box.h - 2;
+                    (in ? inside : outside) += 1;
+                    darkest = std::min(darkest, luminance(c));
+                }
+            EXPECT_GT(inside, 20) << "the text is drawn";
+            EXPECT_EQ(outside, 0) << "the text stays inside its box";
+            const double fill = luminance(s->ColorAt(box.x + 3, box.y + box.h / 2));
+            EXPECT_GE((fill + 0.05) / (darkest + 0.05), 4.5);
+        };
+        for (const auto& a : answers) {
+            board->HandleSysMsg(a.code, a.wParam, a.lParam, 0);
+            check(a.what, a.tip ? Tip(a.tip) : std::u16string(AppController::Instance().GetUiText(135)).substr(0, 9));
+        }
+        // The note of a sent charge, while a key is held back.
+        g_answer = 1;
+        board->GetTree()->SetCurrentIndex(2);
+        ASSERT_EQ(board->RequestMagazineFlag(), 1);
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+        check("charge out", Tip(33));
+        board->HandleSysMsg(notify::kFlagResult, 3, 6000, 0);
+        WriteScreenFrame("QUILLORA_TEST_FRAMES", "online-board-message");
+        UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
+    renderer.UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // The frame is drawn for a look by a person.
