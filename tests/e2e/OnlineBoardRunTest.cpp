@@ -190,8 +190,8 @@ TEST_F(OnlineBoardRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("asked"), "box"), "5575:下载本期需支付2.50元,您的余额不足,请先充值。")
         << run.states.at("asked");
-    ExpectFields(run.states.at("refused"), {{"charge", "0"}, {"magbusy", "0"}, {"message", "订阅未成功,请查看余额"}});
-    EXPECT_EQ(Field(run.states.at("later"), "message"), "订阅未成功,请查看余额");
+    ExpectFields(run.states.at("refused"), {{"charge", "0"}, {"magbusy", "0"}, {"message", "余额不足,未能订阅"}});
+    EXPECT_EQ(Field(run.states.at("later"), "message"), "余额不足,未能订阅");
     EXPECT_FALSE(IsQueued(m_prog, 5001));
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8129 magazine flag magazine=5001"), 1) << log;

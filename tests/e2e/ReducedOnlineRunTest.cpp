@@ -355,5 +355,24 @@ TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
     EXPECT_EQ(Count(RequestLog(), "0x8129 magazine flag"), 1) << RequestLog();
 }
 
+// A charge beyond the account (balance 1.00, monthly 0.30, against 2.50): the question shows
+// the price (and the balances, in the frame), the service refuses, and the board queues nothing
+// and shows the refusal over the cover, clear of the price and the title.
+TEST_F(ReducedOnlineRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
+{
+    StartDouble({"--balance", "1.00"});
+    const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard +
+                                     "key press Down;key press F1;wait 300;state asked;frame reduced-charge-asked;"
+                                     "key press F1;waitmsg 0x301B 8000;wait 10;state refused;frame reduced-charge-refused;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string box = Field(run.states.at("asked"), "box");
+    EXPECT_NE(box.find("2.50" + Text(56)), std::string::npos) << box;
+    ExpectFields(run.states.at("refused"), {{"charge", "0"}, {"magbusy", "0"}, {"message", Text(29)}});
+    EXPECT_EQ(ReadAll(m_prog / "10001" / "system" / "LoadList.dat").find(std::string("\x89\x13\0\0", 4)),
+              std::string::npos)
+        << "nothing queued";
+    EXPECT_EQ(Count(RequestLog(), "magazine=5001 pages"), 0) << RequestLog();
+}
+
 }  // namespace
 }  // namespace e2e
