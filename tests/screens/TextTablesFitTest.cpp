@@ -243,6 +243,11 @@ std::vector<Composed> ComposedTexts()
         {"viewer charge question", kFull, MessageBoxText(), priceQuestion, question},
         {"offer row", kFull, {"offer row", int32_t(UIDYMessageBox::kPocketPc.offerPriceW), 2 * kLine12, 12}, offerRow,
          {68, 69, 70, 56, 71}},
+        // The reduced build's offer rows hold a price of up to 99.99 and a saving of up to 9.99.
+        {"offer row", kReduced, {"offer row (176)", int32_t(reduced::choice::kOfferPriceW), kLine12, 12},
+         [] { return u"99.99" + std::u16string(Tip(56)) + u"(" + Tip(71) + u"9.99" + Tip(56) + u")"; }, {71, 56}},
+        {"offer name", kReduced, {"offer name (176)", int32_t(reduced::choice::kOfferNameW), kLine12, 12},
+         [] { return std::u16string(Tip(68)); }, {68}},
         {"online board time-out message", kFull, OnlineMessage(),
          [] { return std::u16string(AppController::Instance().GetUiText(135)).substr(0, 9); }, {}},
         {"options explanation", kReduced, {"explanation", 139, 110, 12}, explanation, {35, 36, 37}},
