@@ -1,5 +1,7 @@
 #include "KVMagShow.h"
 
+#include "Amount.h"
+
 #include "LastError.h"
 
 #include "ActivityRecord.h"
@@ -585,10 +587,10 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     m_confirmValue = b;
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
-    std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
-                          TipText(tip::kCurrency);
-    // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
-    if (uint64_t(account.first) + account.second < value) {
+    const Amount price = Amount::FromWord(value);
+    std::u16string text = TipText(kTextConfirmHead) + price.Text() + TipText(tip::kCurrency);
+    // Summed in hundredths of 64 bits, so two large account values cannot wrap round to a small sum.
+    if (Amount::FromWord(account.first) + Amount::FromWord(account.second) < price) {
         text += u',';
         text += TipText(kTextShortOfCredit);
         text += TipText(kTextShortOfCreditEnd);

@@ -80,8 +80,8 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     EXPECT_EQ(Field(tab1, "tab"), "1");
     EXPECT_EQ(Field(tab1, "children"), "198,7022,5563,5564,1,5001");
     EXPECT_EQ(Field(tab1, "categories"), "13");  // the whole list and twelve categories
-    ExpectFields(tab1, {{"pictures", "样例杂志|春季特刊"}, {"details1", "期号:第12期|2026年05月|价格:0.0|大小:300K"},
-                        {"details2", "期号:第12期|2026年05月|价格:2.5|大小:1.5M"}, {"busy", "2"}});
+    ExpectFields(tab1, {{"pictures", "样例杂志|春季特刊"}, {"details1", "期号:第12期|2026年05月|价格:0.00|大小:300K"},
+                        {"details2", "期号:第12期|2026年05月|价格:2.50|大小:1.5M"}, {"busy", "2"}});
     // Six magazines: the bar steps through the five pairs.
     EXPECT_EQ(Field(tab1, "scroll"), "shown(1..5@1)");
 
@@ -97,7 +97,7 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     EXPECT_EQ(Field(run.states.at("up2"), "first"), "0");
     EXPECT_EQ(Field(run.states.at("up2"), "focus"), "5001/5505") << "Up on the first cover stays in the list";
     ExpectFields(run.states.at("back"), {{"first", "4"}, {"row", "1"},
-                                         {"details2", "期号:第12期|2026年05月|价格:3.5|大小:800K"}});
+                                         {"details2", "期号:第12期|2026年05月|价格:3.50|大小:800K"}});
 
     const std::string category = run.states.at("category");
     EXPECT_EQ(Field(category, "category"), "1");
@@ -302,7 +302,7 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
     EXPECT_EQ(Field(online, "magid"), "5001") << "the chosen magazine is the selected issue";
-    ExpectFields(online, {{"title", "春季特刊"}, {"price", "2.5元"}, {"size", "1.5M"}, {"cover", "1"}});
+    ExpectFields(online, {{"title", "春季特刊"}, {"price", "2.50元"}, {"size", "1.5M"}, {"cover", "1"}});
     // The cover stands in (105, 14, 110, 147): drawn, not the white page.
     const plat::Surface frame = Frame("online");
     int drawn = 0;
@@ -322,7 +322,7 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     const std::string asked = run.states.at("asked");
     EXPECT_EQ(Field(asked, "children"), "198,5899,5575");
     EXPECT_EQ(Field(asked, "dialog"), "1");
-    EXPECT_EQ(Field(asked, "box").rfind("5575:下载本期需支付2.5元", 0), 0u) << asked;
+    EXPECT_EQ(Field(asked, "box").rfind("5575:下载本期需支付2.50元", 0), 0u) << asked;
     const std::string cancelled = run.states.at("cancelled");
     EXPECT_EQ(Field(cancelled, "children"), "198,5899");
     EXPECT_EQ(Field(cancelled, "dialog"), "0");

@@ -190,9 +190,9 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
 
     Note(0x301D, 7, 4242);  // failed: posted again
     EXPECT_EQ(g_posted.size(), 2u);
-    Note(0x301F, 0x0305, 7);
+    Note(0x301F, 0x0332, 7);
     ASSERT_EQ(v->GetQuestion(), KVMagShow::kConfirmQuestion);
-    EXPECT_NE(v->GetQuestionText().find(u"3.5"), std::u16string::npos);
+    EXPECT_NE(v->GetQuestionText().find(u"3.50"), std::u16string::npos);
     Note(0x301D, 7, 4242);  // not while the question is open
     EXPECT_EQ(g_posted.size(), 2u);
     Key(kKeyRight);  // keys belong to the question

@@ -548,7 +548,8 @@ TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
 TEST_F(DownloadBoardTest, AccountPage)
 {
     AccountStatus block;
-    block.first = 0x0305;
+    // 3.50 and 1.02: whole units above the low byte, hundredths in it.
+    block.first = 0x0332;
     block.second = 0x0102;
     block.date.year = 2024;
     block.date.month = 7;
@@ -563,8 +564,8 @@ TEST_F(DownloadBoardTest, AccountPage)
     const std::u16string lines[] = {
         std::u16string(Ui(48)) + u"reader",
         std::u16string(Ui(49)) + u"10001",
-        std::u16string(Ui(51)) + u"3.5",
-        std::u16string(Ui(52)) + u"1.2",
+        std::u16string(Ui(51)) + u"3.50",
+        std::u16string(Ui(52)) + u"1.02",
         u"(2024" + std::u16string(Ui(114)) + u"7" + Ui(115) + u"31" + Ui(116) + Ui(117) + u")",
         std::u16string(Ui(108)) + u"42",
         std::u16string(Ui(53)) + u"3M(3077K)",
