@@ -162,7 +162,7 @@ std::vector<Shown> Places()
         {Table::Tip, {26, 27, 43}, kFull, CoverPlaceholder()},
         {Table::Tip, {28, 29, 30, 31, 42, 44, 45, 48, 53, 54, 79, 81, 88, 89, 90, 99}, kBoth, HomeStatus()},
         {Table::Tip, {29, 48}, kFull, ViewerStatus()},
-        {Table::Tip, {108}, kFull, HomeStatus()},  // a magazine the service cannot complete
+        {Table::Tip, {108, 109}, kFull, HomeStatus()},  // a magazine the service cannot complete or deliver
         {Table::Tip, {106, 107}, kBoth, HomeStatus()},  // storage refusals: the status boxes,
         {Table::Tip, {106, 107}, kFull, ViewerStatus()},  // the viewer's status line
         {Table::Tip, {106, 107}, kFull, MessageBoxText()},  // and the online board's box
