@@ -4,6 +4,7 @@
 #include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
+#include "KVFile.h"
 #include "KVWebCache.h"
 #include "LastError.h"
 #include "StringHelpers.h"
@@ -141,6 +142,8 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
 {
     if (!text)
         return 0;
+    // What the storage refused before this fetch is no reason for its failure.
+    KVFile::ClearStorageFault();
     char query[kMaxQuery + 1];
     const uint32_t queryLength = BuildRssUrl(text, kind, query, sizeof query);
     if (!queryLength)

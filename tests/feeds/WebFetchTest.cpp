@@ -3,6 +3,7 @@
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
+#include "LastError.h"
 #include "platform/PlatformFileFaults.h"
 
 #include "servicedouble/WebSample.h"
@@ -118,9 +119,13 @@ TEST_P(WebFetchTest, FailuresAreReportedAsWebContentErrors)
     FetchFails(WebSample::kArticleLink, 3);
     FetchOk(WebSample::kArticleLink, 3);
 
-    // A reply that cannot be kept is no content.
+    // A reply that cannot be kept is no content, and the failure names the storage's refusal.
     plat::FileFaults::ScriptReadOnly(HostPath("system"));
-    FetchFails(WebSample::kMessageId, 12);
+    FetchFails(WebSample::kMessageId, 12, kErrorStorageLocked);
+    plat::FileFaults::Reset();
+    plat::FileFaults::ScriptFull(HostPath("system"), 10);
+    FetchFails(WebSample::kNoticeLink, 13, kErrorStorageFull);
+    EXPECT_FALSE(HasFile("system/sysmsg/rss.quillora.net/sysmsg/notice.xml")) << "nothing cut is left";
     plat::FileFaults::Reset();
 
     // The server's own reply for a URL that would leave the cache folder is not kept.
