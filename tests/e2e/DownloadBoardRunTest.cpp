@@ -339,7 +339,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     ASSERT_EQ(lines.size(), 7u) << account;
     // Name and id, balance and monthly balance (high byte "." low byte) and the monthly
     // balance's end date from the double's account data, points, traffic.
-    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "0M(0K)"};
+    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2027", "0", "0M(0K)"};
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
     ExpectFields(run.states.at("password"), {{"screen", "account"}, {"mode", "2"}, {"accountstate", "5"}});

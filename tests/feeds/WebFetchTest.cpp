@@ -48,7 +48,7 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     FetchOk(WebSample::kArticleLink, 3);
     FeedDocument article(ProgramPath("rss/rss.quillora.net/articles/1001.xml").c_str(), FeedDocument::kLayoutContent);
     EXPECT_EQ(Text(article.GetContentTitle()), u"Caf\u00E9 opens");
-    EXPECT_EQ(Text(article.GetContentText()), u"A new caf\u00E9 <b>opened</b> today.");
+    EXPECT_EQ(Text(article.GetContentText()), u"A new caf\u00E9 opened today.");
     ASSERT_EQ(article.GetImageCount(), 1);
     EXPECT_EQ(Text(article.GetImageLink(0)), u"http://rss.quillora.net/pics/1001a.jpg");
 
@@ -58,16 +58,16 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     FetchOk(WebSample::kMessageListQuery, 11);
     FeedDocument messages(ProgramPath("system/sysmsg/msglist.xml").c_str(), FeedDocument::kLayoutChannel);
     ASSERT_EQ(messages.GetItemCount(0), 2);
-    EXPECT_EQ(Text(messages.GetItemTitle(0, 0)), u"Welcome");
+    EXPECT_EQ(Text(messages.GetItemTitle(0, 0)), u"欢迎使用");
 
     FetchOk(WebSample::kMessageId, 12);
     FeedDocument message(ProgramPath("system/sysmsg/5001.xml").c_str(), FeedDocument::kLayoutContent);
-    EXPECT_EQ(Text(message.GetContentText()), u"Thank you for reading.");
+    EXPECT_EQ(Text(message.GetContentText()), u"感谢您的阅读。");
 
     FetchOk(WebSample::kNoticeLink, 13);
     FeedDocument notice(ProgramPath("system/sysmsg/rss.quillora.net/sysmsg/notice.xml").c_str(),
                         FeedDocument::kLayoutContent);
-    EXPECT_EQ(Text(notice.GetContentTitle()), u"Notice");
+    EXPECT_EQ(Text(notice.GetContentTitle()), u"通知");
 
     const std::vector<WebRequest> requests = service.Web().Requests();
     const std::vector<std::string> expected = {WebSample::kGroupsQuery, WebSample::kChannelListQuery,
