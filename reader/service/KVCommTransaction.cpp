@@ -239,6 +239,10 @@ void KVCommTransaction::Start()
     // A package downloaded in an earlier run waits for the updater.
     if (g_build->updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
         StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
+    // One the updater could not unpack is fetched again, whole: the ready mark would
+    // otherwise keep every later download of it away.
+    else if (!KVServiceFiles::UpdatePackageReady() && KVServiceFiles::TakeSetAsidePackage())
+        StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(0));
     StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
 }
 

@@ -132,9 +132,9 @@ protected:
         m_double.reset();
     }
 
-    // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER,
-                        const std::vector<std::string>& arguments = {})
+    // What a headless run of the script needs to reach the double (or, without one, a
+    // loopback port where nothing listens).
+    std::vector<std::string> RunSettings(const std::string& script) const
     {
         std::vector<std::string> settings = HeadlessSettings(script);
         settings.insert(
@@ -148,6 +148,14 @@ protected:
                                                           : m_endpoints),
              "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)});
         settings.insert(settings.end(), m_extraSettings.begin(), m_extraSettings.end());
+        return settings;
+    }
+
+    // Runs the reader with the script (steps separated by ';').
+    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER,
+                        const std::vector<std::string>& arguments = {})
+    {
+        const std::vector<std::string> settings = RunSettings(script);
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {

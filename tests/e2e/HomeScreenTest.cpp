@@ -661,10 +661,10 @@ std::string ToOnlineBoard(bool cached = false)
            (cached ? "wait 50;" : "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;");
 }
 
-// Preview fetches the issue's header and opens the customisation board; a choice taken back
-// with the right soft key, and the board left with it, writes nothing. Confirmed, the article
-// unchecked is written as not wanted, the edition byte with it, and the background download
-// of the queued issue skips that article's page.
+// Preview fetches the issue's header and opens the customisation board; the board left with
+// the right soft key while the question is up writes the article unchecked as not wanted, the
+// edition byte with it. Opened again it shows that choice, and the background download of the
+// queued issue skips that article's page.
 TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
 {
     StartDouble();
@@ -672,21 +672,20 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     ReaderRun run = RunReader(ToOnlineBoard() +
                               "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
                               "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
-                              "key press F2;wait 10;state cancelled;key press F2;wait 10;state left;quit");
+                              "key press F2;wait 10;state left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string custom = run.states.at("custom");
     ExpectFields(custom, {{"state", "5"}, {"children", "198,7100"}, {"custom", "state2,edition1,sections2,confirm0"},
                           {"customrows", "+城市的春天|+新线路开通"}});
     EXPECT_EQ(Field(run.states.at("confirm"), "customrows"), "+城市的春天|-新线路开通");
     EXPECT_EQ(Field(run.states.at("confirm"), "custom"), "state2,edition1,sections2,confirm1");
-    EXPECT_EQ(Field(run.states.at("cancelled"), "custom"), "state2,edition1,sections2,confirm0");
     EXPECT_EQ(Field(run.states.at("left"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("left"), "children"), "198,5899");
     // The issues of the class, each cut from the issue text as year and month (the double's
     // editions of a class carry no issue name).
     EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年12月|").size()), "26年12月|");
-    EXPECT_FALSE(fs::exists(mag / "5001.dat")) << "nothing was confirmed";
-    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11111");
+    EXPECT_EQ(ReadAll(mag / "5001.dat"), std::string(1, '\0'));
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
     // The customisation board's frame: its title and the checked article rows, in colour.
     const plat::Surface frame = Frame("custom");
     int dark = 0;
@@ -696,17 +695,18 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     EXPECT_GT(dark, 30) << "the article titles are drawn";
 
     run = RunReader(ToOnlineBoard(true) +
-                    "key press Up;key press F1;wait 10;state custom;key press Down;key press Enter;"
+                    "key press Up;key press F1;wait 10;state custom;"
                     "key press F1;wait 10;key press F1;wait 10;state back;"
                     "key press Down;key press Down;key press F1;wait 10;key press F1;"
                     "waitmsg 0x300E 8000;waitmsg 0x300B 8000;wait 10;state done;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("custom"), "state"), "5") << "the issue is here: no fetch";
+    EXPECT_EQ(Field(run.states.at("custom"), "customrows"), "+城市的春天|-新线路开通");
     EXPECT_EQ(Field(run.states.at("back"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("back"), "children"), "198,5899");
     EXPECT_EQ(Field(run.states.at("done"), "message"), "已加入下载队列");
     EXPECT_EQ(ReadAll(mag / "5001.dat"), std::string(1, '\0'));
-    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101");
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8221 magazine header"), 1) << log;
     EXPECT_EQ(Count(log, "0x8207 pages magazine=5001 pages=4"), 0) << log;

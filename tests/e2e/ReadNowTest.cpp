@@ -79,8 +79,10 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
     EXPECT_EQ(Field(run.states.at("turned"), "page"), "4") << "pages 3 and 4 are not there: page 5 is next";
     EXPECT_EQ(Field(run.states.at("marked"), "screen"), "viewer");
 
+    // Reading started the home screen over: it comes back on the downloads tab, where the
+    // issue now is.
     const std::string home = run.states.at("home");
-    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,5001"}});
+    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,7000"}});
 
     // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
     // once more by the turn; pages 2 and 5 arrived the first time.
