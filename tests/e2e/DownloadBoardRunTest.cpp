@@ -491,7 +491,9 @@ TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
     Prepare(Device{{kPartialTitle}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate statusbox=无法下完 15000;wait 10;state queue;"
+    // The row stops running once a pass brings nothing more (its notice may have come and
+    // gone before the queue was shown).
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;state queue;"
                                     "frame partial-queue;" + MenuRow(3) + ";state background;frame partial-background;quit",
                                 &run, 25);
     ASSERT_EQ(run.status, 0) << all;
