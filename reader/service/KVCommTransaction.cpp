@@ -309,10 +309,10 @@ int KVCommTransaction::PostRecord(const RequestRecord& record, int localAnswer, 
     if (m_repeatCount >= kRepeatLimit && SameRecord(record, m_lastFinished))
         return kRefused;
     if (record.priority == 2 && m_running.priority < 3 && m_queue.GetCount() > 0) {
-        if (m_followUp.code)
-            ReleaseText(m_followUp);
+        const RequestRecord displaced = m_followUp;
         m_followUp = record;
         *placement = kPlacedFollowUp;
+        QueueDisplacedLocked(displaced, record, lock);
         return answer;
     }
     PushLocked(record, lock);
@@ -324,6 +324,21 @@ int KVCommTransaction::PostRecord(const RequestRecord& record, int localAnswer, 
     if (m_queue.GetCount() > 0 && head.priority < m_running.priority)
         m_cancel.store(1);
     return answer;
+}
+
+void KVCommTransaction::QueueDisplacedLocked(const RequestRecord& displaced, const RequestRecord& newer,
+                                             std::unique_lock<std::mutex>& lock)
+{
+    if (!displaced.code)
+        return;
+    // A newer request of the same kind (the list of the tab now shown, the cover now chosen)
+    // makes the older one moot; a request of another kind (the account data the downloads
+    // tab asked for) is still wanted and waits in the queue instead of being forgotten.
+    if (displaced.code == newer.code) {
+        ReleaseText(displaced);
+        return;
+    }
+    PushLocked(displaced, lock);
 }
 
 void KVCommTransaction::PushLocked(const RequestRecord& record, std::unique_lock<std::mutex>& lock)

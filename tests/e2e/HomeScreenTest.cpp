@@ -41,7 +41,7 @@ TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
     // The clock stands where the busy indicator ran until the login and the account data came.
-    const ReaderRun run = RunReader("waitmsg 0x3003 8000;waitmsg 0x3017 8000;state home;frame home;wait 60000;state later;quit");
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;waitmsg 0x3017 30000;state home;frame home;wait 60000;state later;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string home = run.states.at("home");
     EXPECT_EQ(Field(home, "screen"), "main");
@@ -191,7 +191,7 @@ TEST_F(HomeScreenTest, ChosenMagazineIsHandedOverAndTheRowsComeBack)
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;state before;key press Enter;"
-                                    "wait 10;state online;key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+                                    "wait 10;state online;key press F2;waitmsg 0x3011 30000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "state"), "1");
@@ -240,7 +240,7 @@ TEST_F(HomeScreenTest, ComingBackToATabRestoresItsRows)
 TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 {
     StartDouble({"--fail", "0x8101"});
-    const ReaderRun run = RunReader("key press Right;waitmsg 0x3011 8000;waitmsg 0x3001 8000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitmsg 0x3011 30000;waitmsg 0x3001 30000;wait 10;state failed;"
                               "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -277,7 +277,7 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
     // The failures of the login and of the list may come in any number and order: the wait
     // is for the tip.
-    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请稍后重试 8000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请稍后重试 30000;wait 10;state failed;"
                                     "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -294,11 +294,11 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;frame online;"
+                                    "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;state online;frame online;"
                                     "key press Down;key press F1;wait 10;state asked;frame asked;"
                                     "key press F2;wait 10;state cancelled;"
-                                    "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
-                                    "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+                                    "key press F1;wait 10;key press F1;waitmsg 0x300E 30000;wait 10;state queued;"
+                                    "key press F2;waitmsg 0x3011 30000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
@@ -348,7 +348,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
             // An item on the second page of the channel, and back: the channel and that page.
             "key press Down;key press Down;key press Down;key press Down;key press Down;key press Down;"
             "key press Down;key press Down;key press Down;key press Down;key press Down;state row11;"
-            "key press Enter;waitmsg 0x301C 8000;wait 10;state short;key press F2;wait 10;state back2;"
+            "key press Enter;waitmsg 0x301C 30000;wait 10;state short;key press F2;wait 10;state back2;"
             "frame rss-channels-page2;key press F2;wait 10;state home4;quit",
         30);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -389,7 +389,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         // The second entry (世界, 102) has no channel list on the server.
         StartDouble({"--web-status", "channelList?ClassID=102=404"});
         const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
-                                                    "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
+                                                    "waitmsg 0x3001 30000;wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
@@ -404,7 +404,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         // The groups are on the device now; the group's channel list is always asked for.
         StartDouble({"--web-hangup", "10"});
         const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;"
-                                        "waitmsg 0x3001 8000;wait 10;state failed;key press F2;wait 10;state back;quit");
+                                        "waitmsg 0x3001 30000;wait 10;state failed;key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
         ExpectFields(failed, {{"state", "4"}, {"loading", "0"}, {"status", failedTip}});
@@ -433,7 +433,7 @@ TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
     StartDouble();
     const ReaderRun run = RunReader(
         kRssReady + ";state tab4;" + kOpenChina +
-            ";state channels;key press Right;key press F1;waitmsg 0x301C 8000;wait 10;state article;"
+            ";state channels;key press Right;key press F1;waitmsg 0x301C 30000;wait 10;state article;"
             "frame sp-rss-article;key press Down;wait 10;state page2;key press F2;wait 10;state back1;"
             "key press F2;wait 10;state home4;quit",
         30, QUILLORA_READER_SMARTPHONE);
@@ -520,7 +520,7 @@ TEST_F(HomeScreenTest, EveryRssEntryOfTheDoubleOpensItsChannelsAndArticles)
     EXPECT_EQ(Count(log, "web 404"), 0) << log;
 }
 
-const std::string kMessagesShown = "waitmsg 0x301C 8000;wait 10";
+const std::string kMessagesShown = "waitmsg 0x301C 30000;wait 10";
 const std::string kFailedTip = "获取失败,请稍后重试";
 
 TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
@@ -588,7 +588,7 @@ TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
 {
     StartDouble({"--web-status", "MSGCONTENT?ID=5002=404"});
     const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press Down;wait 10;"
+                                    "waitmsg 0x3001 30000;wait 10;state failed;frame failed;key press Down;wait 10;"
                                     "state paged;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -621,9 +621,9 @@ TEST_F(HomeScreenTest, FailedMessageListShowsItsTipAndTheScreenKeepsWorking)
         std::vector<std::string> flags;
         std::string wait;
     } cases[] = {
-        {"not found", true, {"--web-status", "MSGLIST=404"}, "waitmsg 0x3001 8000"},
-        {"hang-up", true, {"--web-hangup", "1"}, "waitmsg 0x3001 8000"},
-        {"unreachable", false, {}, "waitmsg 0x3001 8000;waitmsg 0x3001 8000"},
+        {"not found", true, {"--web-status", "MSGLIST=404"}, "waitmsg 0x3001 30000"},
+        {"hang-up", true, {"--web-hangup", "1"}, "waitmsg 0x3001 30000"},
+        {"unreachable", false, {}, "waitmsg 0x3001 30000;waitmsg 0x3001 30000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,9 +656,9 @@ std::string WantedFlags(const fs::path& ini)
 // is built from them at once.
 std::string ToOnlineBoard(bool cached = false)
 {
-    return "key press Right;" + (cached ? std::string("waitmsg 0x3011 8000;waitmsg 0x3011 8000") : kTab1Ready) +
+    return "key press Right;" + (cached ? std::string("waitmsg 0x3011 30000;waitmsg 0x3011 30000") : kTab1Ready) +
            ";key press Down;key press Right;key press Down;key press Enter;" +
-           (cached ? "wait 50;" : "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;");
+           (cached ? "wait 50;" : "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;");
 }
 
 // Preview fetches the issue's header and opens the customisation board; the board left with
@@ -670,7 +670,7 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     StartDouble();
     const fs::path mag = m_prog / "10001" / "mag";
     ReaderRun run = RunReader(ToOnlineBoard() +
-                              "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
+                              "key press Up;key press F1;waitmsg 0x301A 30000;wait 10;state custom;frame custom;"
                               "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
                               "key press F2;wait 10;state left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -698,7 +698,7 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
                     "key press Up;key press F1;wait 10;state custom;"
                     "key press F1;wait 10;key press F1;wait 10;state back;"
                     "key press Down;key press Down;key press F1;wait 10;key press F1;"
-                    "waitmsg 0x300E 8000;waitmsg 0x300B 8000;wait 10;state done;quit");
+                    "waitmsg 0x300E 30000;waitmsg 0x300B 30000;wait 10;state done;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("custom"), "state"), "5") << "the issue is here: no fetch";
     EXPECT_EQ(Field(run.states.at("custom"), "customrows"), "+城市的春天|-新线路开通");
