@@ -662,8 +662,10 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     ReapDialogs();
     switch (code) {
     case notify::kError: {
-        // A page the storage had no room for is told like the flag's failure.
-        const uint32_t tip = value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(value1));
+        // What the storage refused (a page, the magazine's record) is told like the flag's
+        // failure; the error number is the low half of the notice's first value.
+        const uint32_t tip =
+            value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(notify::ErrorNumber(value1)));
         if (tip) {
             SetStatus(tip);
             RedrawAll();

@@ -234,8 +234,9 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 // Spring, the partial magazine and the one made for another screen queued from their online
 // board: the partial magazine says that it cannot be completed and stays queued, the other
 // two are fetched, only the one for another screen with the other-layout mark; the status
-// line stands whole in the menu column and only on the download pages; pause hands its
-// focused face to start; deleting the last row leaves no button lit.
+// line stands whole in the menu column and only on the download pages; the partial magazine
+// is not shown as running, start asks for it once more and, when nothing more comes, hands
+// its focused face back to start; deleting the last row leaves no button lit.
 TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheServiceCannotComplete)
 {
     StartDouble();
@@ -251,7 +252,7 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
             ";key press F2;waitmsg 0x3011 30000;wait 10;key press Up;key press Left;wait 100;" + queue +
             ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
             "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
-            queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
+            queue + ";" + firstButton + ";waitstate running=-1 8000;wait 10;state paused;" + deleteButton + ";state emptied;frame emptied;quit",
         40);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string fetched = run.states.at("fetched");
@@ -278,6 +279,8 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
     }
     const std::string partial = run.states.at("partial");
     EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
+    EXPECT_EQ(Field(partial, "running"), "-1") << partial;
+    EXPECT_EQ(Field(partial, "buttons"), "7007,7011,7012,7009") << partial;
     const std::string paused = run.states.at("paused");
     ExpectFields(paused, {{"buttons", "7007,7011,7012,7009"}, {"lit", "7007"}});
     const std::string emptied = run.states.at("emptied");

@@ -3,6 +3,7 @@
 // and a magazine that does not open.
 #include "ViewerFixture.h"
 
+#include "EventCodes.h"
 #include "LastError.h"
 
 namespace {
@@ -212,6 +213,11 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
     Note(0x3001, kErrorStorageFull, 0x4004);
     EXPECT_EQ(v->GetStatusText(), 106u);
     Note(0x3001, kErrorStorageLocked, 0x4005);
+    EXPECT_EQ(v->GetStatusText(), 107u);
+    // As the worker posts them: the request the failure ended in the high half.
+    Note(0x3001, notify::ErrorParam(kErrorStorageFull, 0x4004), 0x4004);
+    EXPECT_EQ(v->GetStatusText(), 106u);
+    Note(0x3001, notify::ErrorParam(kErrorStorageLocked, 0x4004), 0x4004);
     EXPECT_EQ(v->GetStatusText(), 107u);
 
     // A declined confirmation closes the viewer.

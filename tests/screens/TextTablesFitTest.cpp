@@ -174,7 +174,7 @@ std::vector<Shown> Places()
         {Table::Tip, {28, 29, 31, 33, 42, 44, 45, 48, 99, 106, 107}, kFull, OnlineMessage()},
         {Table::Tip, {28, 29, 31, 33, 42, 44, 45, 48, 53, 88, 99, 106, 107}, kReduced, ReducedOnlineMessage()},
         {Table::Tip, {29, 48}, kFull, ViewerStatus()},
-        {Table::Tip, {108}, kFull, HomeStatus()},  // a magazine the service cannot complete
+        {Table::Tip, {108, 109}, kFull, HomeStatus()},  // a magazine the service cannot complete or deliver
         {Table::Tip, {106, 107}, kBoth, HomeStatus()},  // storage refusals: the status boxes,
         {Table::Tip, {106, 107}, kFull, ViewerStatus()},  // the viewer's status line
         {Table::Tip, {106, 107}, kFull, MessageBoxText()},  // and the online board's box
