@@ -294,8 +294,12 @@ bool HeadlessBackend::StepWaitState(MessageQueue& queue, const ScriptStep& step)
             m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.ms);
         }
     }
-    // The screens are asked without the lock: describing them may take other locks.
-    const bool held = StateHoldsWord(ReportState(), step.text);
+    // The screens are asked without the lock: describing them may take other locks. A word
+    // seen while messages still wait (a notice the worker posted just before it fell idle)
+    // is looked at again once they are handled.
+    Message pending;
+    const bool held =
+        StateHoldsWord(ReportState(), step.text) && !queue.Peek(&pending, nullptr, 0, 0, PeekNoRemove);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const bool late = std::chrono::steady_clock::now() >= m_deadline;

@@ -62,9 +62,9 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
         ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
         "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;state online;"
         // Read now (the tree's cursor stands on it): the board's download, then the viewer's.
-        "key press F1;" + Repeat(started, 2) + Repeat(arrived, 2 + 2) + "wait 300;state opened;frame viewer;"
+        "key press F1;" + started + ";waitstate worker=idle 30000;wait 300;state opened;frame viewer;"
         "key press Right;wait 300;state page2;"
-        "key press Right;" + started + ";" + Repeat(arrived, 2) + "wait 300;state turned;frame turned;"
+        "key press Right;" + started + ";waitstate worker=idle 30000;wait 300;state turned;frame turned;"
         // The viewer menu's bookmark entry (two above its first), its add entry, OK.
         "key press F1;key press Up;key press Up;key press Right;wait 300;key press F1;wait 300;frame addmark;"
         "key press F1;wait 300;state marked;"
@@ -85,12 +85,16 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
     ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,7000"}});
 
     // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
-    // once more by the turn; pages 2 and 5 arrived the first time.
+    // once more by the turn (whose start the script waited for); pages 2 and 5 arrived the
+    // first time. Where the viewer opens while the board's download still runs (a busy
+    // machine), its request is that running one and asks nothing of its own.
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=2\n"), 1) << log;
     EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=5\n"), 1) << log;
-    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=3\n"), 3) << log;
-    EXPECT_EQ(Count(log, "0x8207 pages magazine=5002 pages=4\n"), 3) << log;
+    for (const char* missing : {"0x8207 pages magazine=5002 pages=3\n", "0x8207 pages magazine=5002 pages=4\n"}) {
+        EXPECT_GE(Count(log, missing), 2) << log;
+        EXPECT_LE(Count(log, missing), 3) << log;
+    }
 
     // The bookmark is kept on the download record, with the page it was set on.
     LoadListRecord record;
