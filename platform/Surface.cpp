@@ -67,10 +67,22 @@ void Surface::StretchCopyKeyed(const Rect& dst, const Surface& src, const Rect& 
     Blit(dst, src, srcRect, &key);
 }
 
+namespace {
+
+// Destination columns [first, first + count) that all take source column sx.
+struct ColumnRun {
+    int32_t first;
+    int32_t count;
+    int32_t sx;
+};
+
+}  // namespace
+
 // Every destination pixel takes the source pixel its centre falls on; source
 // pixels outside the source surface leave the destination alone. The source column of
-// each destination column is worked out once per copy, not once per pixel, and a copy at
-// natural size without a key colour moves whole rows.
+// each destination column is worked out once per copy, not once per pixel, as runs of
+// destination columns that share one source column: a picture stretched wider fills each
+// run with one pixel, and a copy at natural size without a key colour moves whole rows.
 void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, const Color* key)
 {
     if (dst.IsEmpty() || srcRect.IsEmpty() || src.IsEmpty())
@@ -88,38 +100,41 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
         snapshot = src;
         from = &snapshot;
     }
-    thread_local std::vector<int32_t> columns;
-    columns.resize(size_t(clip.w));
-    int32_t firstValid = clip.w, lastValid = -1;
+    thread_local std::vector<ColumnRun> runs;
+    runs.clear();
+    runs.reserve(size_t(clip.w));
     for (int32_t i = 0; i < clip.w; ++i) {
-        int64_t sx = srcRect.x + (int64_t(clip.x + i - dst.x) * srcRect.w) / dst.w;
-        const bool valid = sx >= 0 && sx < from->m_width;
-        columns[size_t(i)] = valid ? int32_t(sx) : -1;
-        if (valid) {
-            firstValid = std::min(firstValid, i);
-            lastValid = i;
-        }
+        const int64_t sx = srcRect.x + (int64_t(clip.x + i - dst.x) * srcRect.w) / dst.w;
+        if (sx < 0 || sx >= from->m_width)
+            continue;
+        if (!runs.empty() && runs.back().sx == sx && runs.back().first + runs.back().count == i)
+            ++runs.back().count;
+        else
+            runs.push_back(ColumnRun{i, 1, int32_t(sx)});
+    }
+    if (runs.empty()) {
+        ++m_generation;
+        return;
     }
     const bool rowCopy = !key && dst.w == srcRect.w;
+    const int32_t firstValid = runs.front().first;
+    const int32_t validCount = runs.back().first + runs.back().count - firstValid;
     for (int32_t y = clip.y; y < clip.Bottom(); ++y) {
         int64_t sy = srcRect.y + (int64_t(y - dst.y) * srcRect.h) / dst.h;
-        if (sy < 0 || sy >= from->m_height || lastValid < 0)
+        if (sy < 0 || sy >= from->m_height)
             continue;
         const uint32_t* srow = from->Row(int32_t(sy));
         uint32_t* drow = Row(y) + clip.x;
         if (rowCopy) {
             // At natural size the valid columns are one run of consecutive source pixels.
-            std::copy(srow + columns[size_t(firstValid)], srow + columns[size_t(lastValid)] + 1, drow + firstValid);
+            std::copy_n(srow + runs.front().sx, validCount, drow + firstValid);
             continue;
         }
-        for (int32_t i = firstValid; i <= lastValid; ++i) {
-            const int32_t sx = columns[size_t(i)];
-            if (sx < 0)
-                continue;
-            uint32_t p = srow[sx];
+        for (const ColumnRun& run : runs) {
+            const uint32_t p = srow[run.sx];
             if (key && p == keyPixel)
                 continue;
-            drow[i] = p;
+            std::fill_n(drow + run.first, run.count, p);
         }
     }
     ++m_generation;

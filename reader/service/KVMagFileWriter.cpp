@@ -46,6 +46,7 @@ int KVMagFileWriter::OpenMagFile(const char16_t* path)
     if (!m_file.Open(path, KVFile::kOpenAlwaysReadWrite, KVFile::kShareReadWrite))
         return 0;
     m_size = uint32_t(m_file.GetSize());
+    m_cutPending = false;
     ReadTableState();
     return 1;
 }
@@ -58,9 +59,9 @@ uint32_t KVMagFileWriter::GetPageOffset(uint32_t index)
 void KVMagFileWriter::ReadTableState()
 {
     // A file being resumed already holds its table: later pages are entered by number
-    // within it without a new header reply.
+    // within it without a new header reply. A new file holds no table yet.
     KVPageTable::Stored table;
-    if (!KVPageTable::ReadStored(m_file, &table))
+    if (m_size < kTableOffset || !KVPageTable::ReadStored(m_file, &table))
         return;
     const size_t used = table.entries.size();
     m_offsets.resize(used);
@@ -87,6 +88,7 @@ int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
         // A write the storage cut (a full medium) leaves part of a record past the last good
         // end: it is taken back, here or before the next append, so that the next record goes
         // where this one should have and a resumed file comes out as a clean one.
+        m_cutPending = true;
         TakeBackCutWrite();
         return 0;
     }
@@ -97,7 +99,14 @@ int KVMagFileWriter::WriteAt(uint32_t offset, const void* data, uint32_t n)
 
 int KVMagFileWriter::TakeBackCutWrite()
 {
-    return m_file.GetSize() <= m_size || m_file.SetSize(m_size);
+    // Only a cut write can leave the file longer than m_size: the file is asked then, not
+    // before every append.
+    if (!m_cutPending)
+        return 1;
+    if (m_file.GetSize() > m_size && !m_file.SetSize(m_size))
+        return 0;
+    m_cutPending = false;
+    return 1;
 }
 
 int KVMagFileWriter::Append(const uint8_t* data, uint32_t n, uint32_t* at)

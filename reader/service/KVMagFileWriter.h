@@ -61,6 +61,8 @@ private:
     // record offsets and page ids are kept here as written, so that a page costs two
     // positioned writes and no reads.
     uint32_t m_size = 0;
+    // A cut write may have left bytes past m_size that are not taken back yet.
+    bool m_cutPending = false;
     std::vector<uint32_t> m_offsets;
     std::vector<uint32_t> m_pageIds;
 };

@@ -190,6 +190,10 @@ TEST(PlatformSurface, CopiesMatchThePixelByPixelRule)
         {"stretched off every side", {-7, -9, 50, 45}, {2, 2, 15, 12}, false},
         {"keyed at natural size", {4, 4, 23, 17}, {0, 0, 23, 17}, true},
         {"keyed and stretched", {0, 0, 31, 29}, {3, 1, 17, 15}, true},
+        // A narrow strip over a whole page: each source column fills a run of columns.
+        {"many times wider and taller", {0, 0, 32, 30}, {4, 0, 3, 11}, false},
+        {"many times wider, keyed", {-2, 1, 33, 28}, {0, 2, 4, 9}, true},
+        {"many times wider, partly outside the source", {1, 0, 30, 30}, {-2, 14, 5, 6}, false},
     };
     for (const Case& c : cases) {
         Surface dst = Patterned(32, 30);

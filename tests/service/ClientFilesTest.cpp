@@ -12,6 +12,7 @@
 #include "PriceRecord.h"
 #include "StringHelpers.h"
 #include "TempDir.h"
+#include "platform/PlatformFileFaults.h"
 #include "platform/PlatformPaths.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,37 @@ TEST_F(ClientFiles, WriterTakesNoPageByIdBeforeItsTableIsKnown)
     EXPECT_FALSE(w.AppendPageById(r.data(), uint32_t(r.size())));
     w.CloseMagFile();
     EXPECT_EQ(std::filesystem::file_size(Host("save/mag/y.hmag")), lookalike.size());
+}
+
+TEST_F(ClientFiles, PageCutByAFullMediumIsTakenBackAndTheNextGoesInItsPlace)
+{
+    const Magazine m = Sample();
+    const Built built = Build(m);
+    KVMagFileWriter w;
+    ASSERT_TRUE(w.OpenMagFile(PathOf(DataFolders::kKindMag, u"f.hmag").c_str()));
+    ASSERT_TRUE(w.WriteMagHeader());
+    const Bytes header = HeaderReply(built);
+    ASSERT_TRUE(w.WriteHeaderReply(header.data(), uint32_t(header.size())));
+    const Bytes r2 = Record(m, 1), r3 = Record(m, 2);
+    ASSERT_TRUE(w.AppendPageByNumber(2, r2.data(), uint32_t(r2.size())));
+    const uint64_t whole = std::filesystem::file_size(Host("save/mag/f.hmag"));
+
+    struct RoomBack {
+        ~RoomBack() { plat::FileFaults::Reset(); }
+    } roomBack;
+    plat::FileFaults::ScriptFull(Host("save/mag"), r3.size() / 2);
+    // Cut half way, then refused outright while the medium stays full: neither leaves a byte.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(w.AppendPageByNumber(3, r3.data(), uint32_t(r3.size())));
+        EXPECT_EQ(std::filesystem::file_size(Host("save/mag/f.hmag")), whole) << attempt;
+    }
+    EXPECT_EQ(w.GetPageOffset(2), 0xFFFFFFFFu);
+
+    plat::FileFaults::Reset();
+    ASSERT_TRUE(w.AppendPageByNumber(3, r3.data(), uint32_t(r3.size())));
+    EXPECT_EQ(w.GetPageOffset(2), whole);
+    w.CloseMagFile();
+    EXPECT_EQ(std::filesystem::file_size(Host("save/mag/f.hmag")), whole + r3.size());
 }
 
 TEST_F(ClientFiles, CoverIsExtractedOnlyWhenItIsThere)
