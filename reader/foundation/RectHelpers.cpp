@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+void ClearRect(Rect* r)
+{
+    *r = Rect{};
+}
+
+void MakeRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    *out = Rect{x, y, w, h};
+}
+
+void MakeOffsetRect(Rect* out, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy)
+{
+    *out = Rect{x + dx, y + dy, w, h};
+}
+
 void InsetRect(Rect* out, const Rect& r, int32_t dx, int32_t dy)
 {
     *out = Rect{r.x + dx, r.y + dy, r.w - 2 * dx, r.h - 2 * dy};
@@ -59,7 +74,7 @@ void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, cons
 {
     const int64_t sw = source.w, sh = source.h;
     if (sw <= 0 || sh <= 0) {
-        *out = Rect{};
+        ClearRect(out);
         return;
     }
     int64_t fw = target.w, fh = target.h;
@@ -72,13 +87,39 @@ void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, cons
         return;
     }
     if (fw * sh != fh * sw) {
-        *out = Rect{};
+        ClearRect(out);
         return;
     }
     *out = Rect{int32_t(r.x * fw / sw), int32_t(r.y * fw / sw), int32_t(r.w * fw / sw), int32_t(r.h * fw / sw)};
 }
 
 namespace {
+
+// One axis: the destination's part inside [0, limit) and the source's matching part, in wide
+// arithmetic so that a rectangle far off the surface cannot wrap round into it. False when
+// nothing of either is left.
+bool CutAxis(int32_t* srcPos, int32_t* srcLen, int32_t* dstPos, int32_t* dstLen, int32_t limit)
+{
+    int64_t sp = *srcPos, sl = *srcLen, dp = *dstPos, dl = *dstLen;
+    if (dp < 0) {
+        sp -= dp;
+        sl += dp;
+        dl += dp;
+        dp = 0;
+    }
+    const int64_t over = dp + dl - limit;
+    if (over > 0) {
+        dl -= over;
+        sl -= over;
+    }
+    if (dl <= 0 || sl <= 0)
+        return false;
+    *srcPos = int32_t(sp);
+    *srcLen = int32_t(sl);
+    *dstPos = int32_t(dp);
+    *dstLen = int32_t(dl);
+    return true;
+}
 
 // One axis of ClampRectToBox: the span from start, size long, kept margin inside the box's
 // span from boxStart, boxSize long.
@@ -95,6 +136,15 @@ void ClampSpan(int32_t* start, int32_t* size, int32_t boxStart, int32_t boxSize,
 }
 
 }  // namespace
+
+void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t heightLimit)
+{
+    if (!CutAxis(&source->x, &source->w, &destination->x, &destination->w, widthLimit) ||
+        !CutAxis(&source->y, &source->h, &destination->y, &destination->h, heightLimit)) {
+        ClearRect(source);
+        ClearRect(destination);
+    }
+}
 
 void ClampRectToBox(Rect* out, const Rect& box, const Rect& r, int32_t marginX, int32_t marginY)
 {
