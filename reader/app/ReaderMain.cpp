@@ -14,9 +14,8 @@ namespace {
 
 constexpr int kShowNormal = 1;
 
-}  // namespace
-
-int RunReader(const ReaderBuild& build, int argc, char** argv)
+// The command line as the program's entry takes it: the arguments joined by spaces.
+std::u16string JoinCommandLine(int argc, char** argv)
 {
     std::string joined;
     for (int i = 1; i < argc; ++i) {
@@ -26,13 +25,25 @@ int RunReader(const ReaderBuild& build, int argc, char** argv)
     }
     std::u16string commandLine;
     plat::Utf8ToUtf16(joined, &commandLine);
+    return commandLine;
+}
+
+}  // namespace
+
+int RunReader(const ReaderBuild& build, FeatureStart features, int argc, char** argv)
+{
+    // The tables and hooks below the shell are in place before the worker can start.
+    InstallReaderBuild(build);
+    StartServiceClient();
+    if (features)
+        features();
+    const std::u16string commandLine = JoinCommandLine(argc, argv);
     if (build.screenW > 0 && build.screenH > 0)
         plat::SetScreenSize(build.screenW, build.screenH);
     InstallScreens();
     if (build.userRegMaker)
         ScreenFactory::SetUserRegMaker(build.userRegMaker);
     static AppInstance instance;
-    instance.profile = build.profile;
     const int status = WinMain(&instance, nullptr, commandLine.c_str(), kShowNormal);
     // The worker must not run while the process takes its objects down. One stuck in a
     // network wait past the grace time is left behind: the process ends at once instead.

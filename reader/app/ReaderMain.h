@@ -1,10 +1,15 @@
-// What every reader build's main does: the command line in the program's form, then
-// the shell's entry.
+// The one call every reader build's main makes: the build's description in, the program's
+// exit code out.
 #pragma once
 
 #include "ReaderBuild.h"
 
-// The build's screen size and its account screen's maker (which the shell makes) are
-// installed here, after the shared screens' makers; its other tables and makers are
-// installed by InstallReaderBuild before the worker starts.
-int RunReader(const ReaderBuild& build, int argc, char** argv);
+// What a build starts beyond the shared code (the feeds, in the builds that carry them);
+// null for none.
+using FeatureStart = void (*)();
+
+// Installs everything build differs in (its tables, hooks and makers below the shell, then
+// the service client and features, then its screen size and account screen's maker after
+// the shared screens' makers), hands the command line to the shell's entry, and stops the
+// worker when the window has gone. ReaderBuild{} is the Pocket PC build.
+int RunReader(const ReaderBuild& build, FeatureStart features, int argc, char** argv);

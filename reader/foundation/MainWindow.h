@@ -3,7 +3,6 @@
 // and fills these in; everything else only reads them.
 #pragma once
 
-#include "BuildProfile.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Surface.h"
 

@@ -70,6 +70,29 @@ void ScaleRect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
                 Scale(r.h, target.h, source.h)};
 }
 
+void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
+{
+    const int64_t sw = source.w, sh = source.h;
+    if (sw <= 0 || sh <= 0) {
+        ClearRect(out);
+        return;
+    }
+    int64_t fw = target.w, fh = target.h;
+    if (sh * fw <= sw * fh)
+        fh = sh * fw / sw;
+    else
+        fw = sw * fh / sh;
+    if (fw == sw && fh == sh) {
+        *out = r;
+        return;
+    }
+    if (fw * sh != fh * sw) {
+        ClearRect(out);
+        return;
+    }
+    *out = Rect{int32_t(r.x * fw / sw), int32_t(r.y * fw / sw), int32_t(r.w * fw / sw), int32_t(r.h * fw / sw)};
+}
+
 namespace {
 
 // One axis: the destination's part inside [0, limit) and the source's matching part, in wide
@@ -98,6 +121,20 @@ bool CutAxis(int32_t* srcPos, int32_t* srcLen, int32_t* dstPos, int32_t* dstLen,
     return true;
 }
 
+// One axis of ClampRectToBox: the span from start, size long, kept margin inside the box's
+// span from boxStart, boxSize long.
+void ClampSpan(int32_t* start, int32_t* size, int32_t boxStart, int32_t boxSize, int32_t margin)
+{
+    if (*start + *size + margin < boxStart + boxSize)
+        return;
+    if (*size + margin >= boxSize) {
+        *start = margin;
+        *size = boxStart + boxSize - 2 * margin;
+    } else {
+        *start = boxStart + boxSize - margin - *size;
+    }
+}
+
 }  // namespace
 
 void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t heightLimit)
@@ -107,4 +144,12 @@ void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t 
         ClearRect(source);
         ClearRect(destination);
     }
+}
+
+void ClampRectToBox(Rect* out, const Rect& box, const Rect& r, int32_t marginX, int32_t marginY)
+{
+    Rect c = r;
+    ClampSpan(&c.x, &c.w, box.x, box.w, marginX);
+    ClampSpan(&c.y, &c.h, box.y, box.h, marginY);
+    *out = c;
 }

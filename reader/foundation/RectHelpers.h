@@ -22,3 +22,16 @@ void ScaleRect(Rect* out, const Rect& target, const Rect& source, const Rect& r)
 // Cuts source and destination together so that the destination stays inside width x height:
 // what is cut off one is cut off the other. Zeroes both when nothing remains.
 void ClipToSurface(Rect* source, Rect* destination, int32_t widthLimit, int32_t heightLimit);
+
+// Scales r from source's size to target's size with source's aspect kept: the target size
+// is first fitted to the source's aspect (integer division), then every coordinate of r is
+// multiplied by the fitted width and divided by the source width. r is answered unchanged
+// when the fitted size is the source's size; all zeros when the fit leaves the two sizes of
+// different aspects, or when a source size is not above 0 (nothing to divide by).
+void ScaleRectKeepAspect(Rect* out, const Rect& target, const Rect& source, const Rect& r);
+
+// r moved (or cut) so that its right and bottom edges stay margin x and margin y inside box:
+// a rectangle wider than the box less the margin starts at margin x and is box x + box
+// width - 2 x margin x wide; a narrower one ends margin x before the box's right edge. The
+// same downwards. A rectangle already inside is not moved.
+void ClampRectToBox(Rect* out, const Rect& box, const Rect& r, int32_t marginX, int32_t marginY);

@@ -6,7 +6,6 @@
 #include "KVStringArea.h"
 #include "KVTextRun.h"
 #include "RectHelpers.h"
-#include "ReducedGeometry.h"
 
 KVResource::~KVResource() = default;
 

@@ -5,7 +5,6 @@
 // one file of its own folder under reader/variants.
 #pragma once
 
-#include "BuildProfile.h"
 #include "ConnectionChoice.h"
 #include "CustomizePerSon.h"
 #include "DownloadBoardMaker.h"
@@ -34,7 +33,6 @@
 class UIBoard;
 
 struct ReaderBuild {
-    BuildProfile profile = BuildProfile::PocketPc;
     // The screen in pixels; 0 keeps the platform's 240 x 320.
     int32_t screenW = 0;
     int32_t screenH = 0;

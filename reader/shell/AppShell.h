@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// The program's instance as the platform hands it to the entry; the shell keeps nothing in it.
+struct AppInstance {};
+
 // Exit code: the quit message's value, or 0 when the program did not start.
 int WinMain(const AppInstance* instance, const AppInstance* previous, const char16_t* commandLine, int showMode);
 // Gets and dispatches the UI thread's messages until the quit message; answers its value.

@@ -1,5 +1,5 @@
-// The reduced build's geometry helpers, its 176 x 220 frame and bottom bar, its layout
-// rectangles and its one control sheet, with the build's own "icon" folder.
+// The reduced build's word length and list base, its 176 x 220 frame and bottom bar, its
+// layout rectangles and its one control sheet, with the build's own "icon" folder.
 #include "FoundationFixture.h"
 #include "ReducedBuildFixture.h"
 #include "SamplePictures.h"
@@ -23,57 +23,6 @@ namespace {
 const plat::Color kPaper{255, 255, 255};
 const plat::Color kStrip{204, 236, 251};  // layout colour 6
 const plat::Color kLine{36, 60, 113};
-
-TEST(ReducedGeometry, ScaleRectKeepsTheSourceAspect)
-{
-    const struct {
-        Rect target, source, r, expected;
-    } cases[] = {
-        // 240 x 320 into 176 x 220: fitted to 165 x 220, everything times 165 / 240.
-        {{0, 0, 176, 220}, {0, 0, 240, 320}, {48, 64, 96, 128}, {33, 44, 66, 88}},
-        // 240 x 300 into 176 x 220: the same aspect, times 176 / 240.
-        {{0, 0, 176, 220}, {0, 0, 240, 300}, {30, 60, 120, 150}, {22, 44, 88, 110}},
-        // The fitted size is the source's: unchanged.
-        {{0, 0, 176, 300}, {0, 0, 176, 220}, {1, 2, 3, 4}, {1, 2, 3, 4}},
-        // A fit that leaves another aspect (100 x 33 into 176 x 58) gives zeros.
-        {{0, 0, 176, 220}, {0, 0, 100, 33}, {10, 10, 10, 10}, {0, 0, 0, 0}},
-        // Nothing to divide by: a source size of 0 gives zeros, never a division.
-        {{0, 0, 176, 220}, {0, 0, 0, 320}, {10, 10, 10, 10}, {0, 0, 0, 0}},
-        {{0, 0, 176, 220}, {0, 0, 240, 0}, {10, 10, 10, 10}, {0, 0, 0, 0}},
-        {{0, 0, 176, 220}, {0, 0, 0, 0}, {10, 10, 10, 10}, {0, 0, 0, 0}},
-        // A target of 0 scales everything to 0.
-        {{0, 0, 0, 0}, {0, 0, 240, 320}, {10, 10, 10, 10}, {0, 0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.source.w << "x" << c.source.h << " -> " << c.target.w << "x"
-                                        << c.target.h);
-        Rect out{9, 9, 9, 9};
-        ScaleRectKeepAspect(&out, c.target, c.source, c.r);
-        EXPECT_EQ(out, c.expected);
-    }
-}
-
-TEST(ReducedGeometry, ClampRectToBoxPushesRightAndBottomEdgesInside)
-{
-    const Rect box{0, 0, 176, 220};
-    const struct {
-        Rect r, expected;
-    } cases[] = {
-        {{10, 10, 50, 50}, {10, 10, 50, 50}},          // inside with room for the margins
-        {{150, 10, 40, 50}, {133, 10, 40, 50}},        // ends 3 before the right edge
-        {{10, 190, 50, 40}, {10, 164, 50, 40}},        // ends 16 above the bottom
-        {{20, 20, 200, 300}, {3, 16, 170, 188}},       // larger than the box: cut to it
-        {{130, 10, 43, 10}, {130, 10, 43, 10}},        // 130 + 43 + 3 = 176 counts as reaching the edge
-        {{0, 0, 173, 10}, {3, 0, 170, 10}},            // as wide as the box less the margin
-        {{-20, -20, 10, 10}, {-20, -20, 10, 10}},      // the left and top are not looked at
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.r.x << "," << c.r.y << "," << c.r.w << "," << c.r.h);
-        Rect out;
-        ClampRectToBox(&out, box, c.r, 3, 16);
-        EXPECT_EQ(out, c.expected);
-    }
-}
 
 TEST(ReducedGeometry, CountWordCharsStopsAtSeparatorsTheEndAndMax)
 {

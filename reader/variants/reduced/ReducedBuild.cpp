@@ -270,7 +270,6 @@ const KVMagBuildTable kMagazine{
 }  // namespace
 
 const ReaderBuild kReducedBuild{
-    .profile = BuildProfile::Reduced,
     .screenW = kScreenW,
     .screenH = kScreenH,
     // Its own GPRS rule in place of the connection-type choice, no "IAPID.dat".

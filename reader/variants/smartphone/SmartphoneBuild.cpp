@@ -17,7 +17,6 @@ const HighLevel::BuildTable kOptions{.inputMethods = false, .clockStrip = true};
 }  // namespace
 
 const ReaderBuild kSmartphoneBuild{
-    .profile = BuildProfile::Smartphone,
     .addMark = &kAddMark,
     .options = &kOptions,
     .userRegMaker = &KVUserRegSmartphone::Make,

@@ -1,0 +1,12 @@
+#include "FeedFeatures.h"
+
+#include "FeedsStart.h"
+#include "RssStart.h"
+#include "SystemMessagesStart.h"
+
+void StartFeedFeatures()
+{
+    StartFeeds();
+    StartSystemMessages();
+    InstallRssScreens();
+}
