@@ -234,7 +234,7 @@ void KVMagShow::CreateControls()
 void KVMagShow::FindDownloadRecord()
 {
     uint32_t word = 0;
-    if (!ServiceHooks::EditDownloadRecord(m_magazineId, &ReadRecordWord, &word, 0))
+    if (!ServiceHooks::Worker().EditDownloadRecord(m_magazineId, &ReadRecordWord, &word, 0))
         return;
     m_recordWord = word;
     PostReadingDownload(m_magazineId, m_recordWord);
