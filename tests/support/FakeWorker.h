@@ -38,6 +38,7 @@ public:
     std::function<void()> cancelReading;
     PageRequester requestPages;
     std::function<void(uint16_t pageIndex)> readingPage;
+    std::function<int(uint32_t magazineId)> stalled;
     std::function<void(int mode, uint32_t userId, const char* password, const uint8_t* second)> login;
     std::function<void()> clockTick;
 
@@ -116,7 +117,7 @@ public:
     int IsStalled(uint32_t magazineId) override
     {
         Keep("IsStalled", magazineId);
-        return m_behind->IsStalled(magazineId);
+        return stalled ? stalled(magazineId) : m_behind->IsStalled(magazineId);
     }
     int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save) override
     {
