@@ -10,7 +10,6 @@
 #include "ScreenSwitch.h"
 #include "MagazineInfo.h"
 #include "RecordFile.h"
-#include "ServiceHooks.h"
 #include "WorkerRequests.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
@@ -470,11 +469,11 @@ void AppController::MarkPagesWanted(uint32_t magazineId, const uint32_t* keys, u
     if (!useCache)
         LoadPageState(magazineId, &holder, 1);
     if (keys && MarkEntries(record, keys, count)) {
-        ServiceHooks::EditDownloadRecord(magazineId, &ClearComplete, nullptr, 1);
+        ServiceHooks::Worker().EditDownloadRecord(magazineId, &ClearComplete, nullptr, 1);
         SavePageState(magazineId, record, useCache ? 1 : 0);
     }
     uint32_t titleId = 0;
-    if (ServiceHooks::EditDownloadRecord(magazineId, &ReadTitleId, &titleId, 0))
+    if (ServiceHooks::Worker().EditDownloadRecord(magazineId, &ReadTitleId, &titleId, 0))
         ServiceHooks::Worker().PostRequest(request::kReadingDownload, magazineId, titleId, kReadingPriority);
 }
 
@@ -484,7 +483,7 @@ void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
     m_customId2 = id2;
     for (uint32_t id : {id1, id2})
         if (id)
-            ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
+            ServiceHooks::Worker().EditDownloadRecord(id, &ClearComplete, nullptr, 1);
     if (id1 || id2)
         ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, kWakeUpPriority);
 }
@@ -553,7 +552,7 @@ int AppController::AddBookmark(uint32_t magazineId, const char16_t* name, uint16
     BookmarkEdit edit;
     edit.name = name ? name : u"";
     edit.page = page;
-    return ServiceHooks::EditDownloadRecord(magazineId, &AddBookmarkTo, &edit, 1);
+    return ServiceHooks::Worker().EditDownloadRecord(magazineId, &AddBookmarkTo, &edit, 1);
 }
 
 int AppController::GetBookmarkName(uint32_t magazineId, int index, char16_t* out)
@@ -561,23 +560,23 @@ int AppController::GetBookmarkName(uint32_t magazineId, int index, char16_t* out
     BookmarkEdit edit;
     edit.index = index;
     edit.nameOut = out;
-    return ServiceHooks::EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0);
+    return ServiceHooks::Worker().EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0);
 }
 
 uint16_t AppController::GetBookmarkPage(uint32_t magazineId, int index)
 {
     BookmarkEdit edit;
     edit.index = index;
-    return ServiceHooks::EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0) ? uint16_t(edit.answer) : 0;
+    return ServiceHooks::Worker().EditDownloadRecord(magazineId, &ReadBookmark, &edit, 0) ? uint16_t(edit.answer) : 0;
 }
 
 int AppController::GetBookmarkCount(uint32_t magazineId)
 {
     BookmarkEdit edit;
-    return ServiceHooks::EditDownloadRecord(magazineId, &CountBookmarks, &edit, 0) ? edit.answer : 0;
+    return ServiceHooks::Worker().EditDownloadRecord(magazineId, &CountBookmarks, &edit, 0) ? edit.answer : 0;
 }
 
 int AppController::ClearBookmarks(uint32_t magazineId)
 {
-    return ServiceHooks::EditDownloadRecord(magazineId, &ClearBookmarksOf, nullptr, 1);
+    return ServiceHooks::Worker().EditDownloadRecord(magazineId, &ClearBookmarksOf, nullptr, 1);
 }

@@ -4,6 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+
+// Whether no two of the codes are equal. Each kind below is checked at compile time, so a new
+// code cannot take the value another code of its kind already has.
+constexpr bool CodesDistinct(std::initializer_list<uint32_t> codes)
+{
+    for (const uint32_t* a = codes.begin(); a != codes.end(); ++a)
+        for (const uint32_t* b = a + 1; b != codes.end(); ++b)
+            if (*a == *b)
+                return false;
+    return true;
+}
 
 enum EventCode : uint32_t {
     kEventPenDown = 0x1001,
@@ -20,6 +32,10 @@ enum EventCode : uint32_t {
     kEventFirst = 0x1000,
     kEventLast = 0x1FFF,
 };
+static_assert(CodesDistinct({kEventPenDown, kEventPenUp, kEventPenMove, kEventKeyDown, kEventKeyUp, kEventRedrawAll,
+                             kEventDeleteMain, kEventDeleteViewer, kEventBackToMain, kEventDeleteUserReg,
+                             kEventEditFocus}),
+              "two events share a code");
 
 enum KeyCode : uint32_t {
     kKeyUp = 0x7000,
@@ -32,6 +48,9 @@ enum KeyCode : uint32_t {
     kEditFocusIn = 0x7009,
     kEditFocusOut = 0x7010,
 };
+static_assert(CodesDistinct({kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyEnter, kKeySoftLeft, kKeySoftRight,
+                             kEditFocusIn, kEditFocusOut}),
+              "two keys share a code");
 
 // Posted to the main window; the user range is 0x0400-0x7FFF.
 enum AppMessage : uint32_t {
@@ -42,9 +61,13 @@ enum AppMessage : uint32_t {
     kMsgClockTick = 0x5503,       // delivered directly: minute, hour
     kMsgInputPanel = 0x5005,      // wParam nonzero raises the input panel
     kMsgPurgeAndQuit = 0x6000,
+    kMsgViewerRedraw = 0x5601,    // the viewer's own: repaint once the current handler has returned
     kMsgRequestFirst = 0x4000,
     kMsgRequestLast = 0x4FFF,
 };
+static_assert(CodesDistinct({kMsgUiTimer, kMsgUiTimerExpired, kMsgClockTick, kMsgInputPanel, kMsgPurgeAndQuit,
+                             kMsgViewerRedraw}),
+              "two window messages share a code");
 
 enum TimerId : uint32_t {
     kClockTimerId = 32,
@@ -76,6 +99,11 @@ constexpr uint32_t kAccountUpdate = 0x4019;
 constexpr uint32_t kOpenOnline = 0x401A;
 constexpr uint32_t kMissingCovers = 0x401B;
 constexpr uint32_t kRecommend = 0x401C;
+static_assert(CodesDistinct({kLogin, kMagList, kCover, kReadingDownload, kBackgroundDownload, kKeepAlive, kCategories,
+                             kListById, kOnlineBoard, kUpdateChunk, kActivityUpload, kBookList, kWakeUp,
+                             kAccountData, kWebContent, kPrice, kMagazineFlag, kWebContentQuiet, kAccountUpdate,
+                             kOpenOnline, kMissingCovers, kRecommend}),
+              "two requests share a code");
 }  // namespace request
 
 // What the worker posts back to the main window (wParam, lParam as each transaction says).
@@ -106,6 +134,12 @@ constexpr uint32_t kReadingStopped = 0x301D;
 constexpr uint32_t kAccountUpdated = 0x301E;
 constexpr uint32_t kMagazineRefused = 0x301F;
 constexpr uint32_t kRecommendSent = 0x3020;
+static_assert(CodesDistinct({kError, kRegistered, kLoggedIn, kAccountReady, kPicturesReady, kCoverReady,
+                             kBackgroundStarted, kReadingStarted, kBackgroundPage, kReadingPage, kBackgroundComplete,
+                             kReadingComplete, kDownloadListResult, kChoiceResult, kListReady, kWaitedPageArrived,
+                             kListByIdReady, kAccountDataReady, kPriceReady, kOpenedOnline, kFlagResult,
+                             kWebContentReady, kReadingStopped, kAccountUpdated, kMagazineRefused, kRecommendSent}),
+              "two notifications share a code");
 
 // The error notice: lParam is the step that failed (a login run on behalf of another request
 // names the login, every web fetch names 0x4018); the low half of wParam is the last-error
@@ -158,4 +192,9 @@ constexpr uint32_t kBoxSecond = 8543;        // dynamic message box: second butt
 constexpr uint32_t kMessageChosen = 8544;    // download board: a system message was chosen
 constexpr uint32_t kQuitAsked = 8546;        // main menu: right soft key with the menu closed
 constexpr uint32_t kAccountAsked = 8547;     // download board: the account screen (lParam 0 or 1)
+static_assert(CodesDistinct({kListChosen, kOnlineBoardBack, kOpenChannels, kChannelsBack, kBoardLeft, kArticleOpen,
+                             kViewerBack, kCustomizeShown, kEdgeRight, kEdgeLeft, kFormBack, kViewerArrows,
+                             kFocusFirst, kFocusLast, kOffersAsked, kNoticeAsked, kPriceAsked, kBoxFirst, kBoxSecond,
+                             kMessageChosen, kQuitAsked, kAccountAsked}),
+              "two screen messages share a code");
 }  // namespace screenmsg

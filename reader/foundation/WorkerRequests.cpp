@@ -1,5 +1,8 @@
 #include "WorkerRequests.h"
 
+#include "LoadListRecord.h"
+#include "SharedLists.h"
+
 int WorkerRequests::PostRequest(uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return 0;
@@ -43,3 +46,21 @@ int WorkerRequests::IsStalled(uint32_t)
 void WorkerRequests::RequestPages(uint32_t, const uint32_t*, uint32_t) {}
 
 void WorkerRequests::SetReadingPage(uint16_t) {}
+
+void WorkerRequests::RequestLogin(int, uint32_t, const char*, const uint8_t*) {}
+
+void WorkerRequests::OnClockTick() {}
+
+int WorkerRequests::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int)
+{
+    LockedPtrList* list = SharedLists::Instance().GetList(SharedLists::kListDownloads);
+    if (!list)
+        return 0;
+    LockedPtrList::Hold hold(*list);
+    for (uint32_t i = 0; i < list->GetCount(); ++i) {
+        auto* record = static_cast<LoadListRecord*>(list->GetAt(i));
+        if (record && record->magazineId == magazineId)
+            return edit(record, context);
+    }
+    return 0;
+}

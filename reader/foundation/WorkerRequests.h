@@ -1,13 +1,19 @@
-// What the screens, the boards and the viewer ask of the worker, in one place: the service
-// client installs the worker behind it at start (ServiceHooks::SetWorkerRequests), tests a
-// fake of their own. This base stands for a program without the service client: it takes
-// nothing, does nothing and answers 0.
+// What the shell, the screens, the boards and the viewer ask of the worker, in one place: the
+// service client installs the worker behind it at start (ServiceHooks::SetWorkerRequests),
+// tests a fake of their own. This base stands for a program without the service client: it
+// takes nothing, does nothing and answers 0, and edits download records in the shared list
+// directly without saving them.
 #pragma once
 
 #include <cstdint>
 
+struct LoadListRecord;
+
 class WorkerRequests {
 public:
+    // A change of one downloaded-magazine record; its answer is the edit's answer.
+    using RecordEdit = int (*)(LoadListRecord* record, void* context);
+
     // Answers of PostRequest and PostTextRequest.
     enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
     // Why a queued magazine is passed over (IsStalled): the service lacks pages of it, or it
@@ -42,4 +48,13 @@ public:
     // queued), and the page it waits for (its own index, from 0).
     virtual void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count);
     virtual void SetReadingPage(uint16_t pageIndex);
+
+    // Posts the login request (mode, user id, password field, second argument).
+    virtual void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second);
+    // The worker's share of the 5-second clock tick.
+    virtual void OnClockTick();
+    // Changes the downloaded-magazine record of a magazine id under the download list's lock
+    // and saves the list afterwards when asked and the change answered 1. Answers the
+    // change's answer, 0 when the id is not listed.
+    virtual int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save);
 };

@@ -2,6 +2,7 @@
 
 #include "EventCodes.h"
 #include "KVEditor.h"
+#include "UINotifyCodes.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ KVMagCommend::KVMagCommend() : KVMagDialog(kBoardId, kOkId, kCancelId, 3)
 
 void KVMagCommend::Finish(int ok)
 {
-    Notify(kNotifyClosing, GetId(), ok, 0);
+    Notify(kNotifyRecommendClosing, GetId(), ok, 0);
 }
 
 int KVMagCommend::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t)

@@ -1,5 +1,5 @@
 // The recommend form (board 3006): a phone number, a sender name and a message in three edit
-// boxes. Either button asks the viewer (0x5002) to close the form; recommendations are sent
+// boxes. Either button asks the viewer (kNotifyRecommendClosing) to close the form; recommendations are sent
 // from the option pages, not from here.
 #pragma once
 
@@ -12,7 +12,6 @@ public:
     static constexpr uint32_t kBoardId = 3006;
     static constexpr uint32_t kOkId = 3400;
     static constexpr uint32_t kCancelId = 3401;
-    static constexpr uint32_t kNotifyClosing = 0x5002;
     enum Box { kNumberBox = 0, kNameBox = 1, kMessageBox = 2 };
     static constexpr uint32_t kNumberLength = 16;
     static constexpr uint32_t kNameLength = 16;

@@ -4,6 +4,7 @@
 #include "EventCodes.h"
 #include "KVScreenImage.h"
 #include "UICheckBox.h"
+#include "UINotifyCodes.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ int KVMagDelMark::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t ti
         return 1;
     }
     if (code == kEventPenUp && Inside(GetCancelRect(), p1, p2)) {
-        Notify(kNotifyClosing, GetId(), 1, 0);
+        Notify(kNotifyMarkDialogClosing, GetId(), 1, 0);
         return 1;
     }
     const int pen = code == kEventPenDown || code == kEventPenMove || code == kEventPenUp;

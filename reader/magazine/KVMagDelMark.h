@@ -15,7 +15,6 @@ public:
     static constexpr uint32_t kListId = 3500;
     static constexpr uint32_t kOkId = 3501;
     static constexpr uint32_t kCancelId = 3502;
-    static constexpr uint32_t kNotifyClosing = 0x5003;
     static constexpr int kMaxBookmarks = 3;
     static constexpr int kNameUnits = 20;
 

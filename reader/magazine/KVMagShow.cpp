@@ -35,9 +35,6 @@
 
 namespace {
 
-// The viewer's own message to itself: repaint once the current handler has returned.
-constexpr uint32_t kMsgRedraw = 0x5601;
-
 constexpr uint32_t kReadingPriority = 2;
 
 // Texts of the tip table: status lines, questions and the confirmation of a charge.
@@ -236,7 +233,7 @@ void KVMagShow::CreateControls()
 void KVMagShow::FindDownloadRecord()
 {
     uint32_t word = 0;
-    if (!ServiceHooks::EditDownloadRecord(m_magazineId, &ReadRecordWord, &word, 0))
+    if (!ServiceHooks::Worker().EditDownloadRecord(m_magazineId, &ReadRecordWord, &word, 0))
         return;
     m_recordWord = word;
     PostReadingDownload(m_magazineId, m_recordWord);
@@ -597,7 +594,7 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     }
     AskQuestion(kConfirmQuestion, text, kConfirmStyle, kConfirmOpener);
     EventRouter::Instance().SetHandler(this);
-    PostUiMessage(kMsgRedraw, 0, 0);
+    PostUiMessage(kMsgViewerRedraw, 0, 0);
 }
 
 void KVMagShow::AnswerQuestion(int confirmed)
@@ -640,11 +637,11 @@ int KVMagShow::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
             return 1;
         OnMenuSelect(1);
         return 1;
-    case KVMagCommend::kNotifyClosing:
+    case kNotifyRecommendClosing:
         ClearStatus();
         ToggleCommend();
         return 1;
-    case KVMagDelMark::kNotifyClosing:
+    case kNotifyMarkDialogClosing:
         ClearStatus();
         if (a == 0)
             OpenAddMark();
@@ -716,7 +713,7 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
         if (!IsMessageShown())
             ShowConfirmation(value1, value2);
         return 1;
-    case kMsgRedraw:
+    case kMsgViewerRedraw:
         RedrawAll();
         return 1;
     case kNotifyMessageAnswered:

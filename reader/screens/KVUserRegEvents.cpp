@@ -113,7 +113,7 @@ void KVUserReg::SubmitFailed(int emptyNumber)
 void KVUserReg::Register(int quick)
 {
     EventRouter::Instance().SetHandler(this);
-    ServiceHooks::RequestLogin(kRegisterThenLogin, quick ? 0 : m_userId, m_wirePassword,
+    ServiceHooks::Worker().RequestLogin(kRegisterThenLogin, quick ? 0 : m_userId, m_wirePassword,
                                reinterpret_cast<const uint8_t*>(m_wireMobile));
 }
 
@@ -175,7 +175,7 @@ void KVUserReg::SubmitLogin()
     AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
     const uint32_t id = m_userId ? m_userId : DataFolders::Instance().GetUserId();
     EventRouter::Instance().SetHandler(this);
-    ServiceHooks::RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
+    ServiceHooks::Worker().RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
 }
 
 void KVUserReg::ToLoginPage()

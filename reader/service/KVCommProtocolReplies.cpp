@@ -11,6 +11,7 @@
 #include "KVMagFormat.h"
 #include "KVReplyStore.h"
 #include "ReplyCursor.h"
+#include "ReplyPageTable.h"
 
 #include <cstring>
 
@@ -351,17 +352,12 @@ int KVCommProtocol::StoreMagTable(uint8_t* table, uint32_t size)
 {
     if (!m_store || size < KVMagFormat::kReplyTableOffset)
         return 0;
-    const uint16_t pages = Le16(table);
-    if (KVMagFormat::kReplyTableOffset + uint32_t(pages) * KVMagFormat::kPageEntrySize > size)
+    // Only a reply that holds its whole table is taken.
+    const uint16_t pages = ReplyPageTable::StatedCount(table);
+    if (ReplyPageTable::WholeEntries(table, size) < pages)
         return 0;
     // Nothing of the magazine is in the file yet: every page starts absent.
-    uint32_t flagged = 0;
-    for (uint32_t i = 0; i < pages; ++i) {
-        uint8_t* entry = table + KVMagFormat::kReplyTableOffset + i * KVMagFormat::kPageEntrySize;
-        memset(entry, 0xFF, 4);
-        if (entry[8] == 1)
-            ++flagged;
-    }
+    const uint32_t flagged = ReplyPageTable::MarkAbsent(table, pages);
     m_pageCount = pages;
     m_flaggedPageCount = uint8_t(flagged > 255 ? 255 : flagged);
     return m_store->WriteMagTable(table, size);

@@ -344,10 +344,9 @@ int KVDownloadList::EnqueueListed(const CatalogRecord& title)
 
 void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)
 {
-    DataFolders& folders = DataFolders::Instance();
     char16_t path[kMaxPath] = {};
     for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})
-        if (fileName && fileName[0] && folders.BuildPath(base, DataFolders::kKindMag, fileName, path) && path[0])
+        if (KVMagFiles::NamedPath(base, fileName, path))
             KVFile::DeleteFile(path);
     AppController::Instance().DeletePageState(magazineId);
     if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindUserMag, magazineId, u".dat", path))

@@ -5,6 +5,7 @@
 #include "KVMagFormat.h"
 #include "KVMagHeader.h"
 #include "KVPageTable.h"
+#include "ReplyPageTable.h"
 #include "StringHelpers.h"
 
 #include <cstring>
@@ -142,25 +143,15 @@ int KVMagFileWriter::WriteHeaderReply(const uint8_t* data, uint32_t length)
 {
     if (!data || length < kReplyTableOffset)
         return 0;
-    const uint16_t count = uint16_t(data[0] | data[1] << 8);
     // Only entries the reply holds whole are written.
-    const uint32_t entries = (length - kReplyTableOffset) / kPageEntrySize;
-    const uint32_t used = count < entries ? count : entries;
+    const uint32_t used = ReplyPageTable::WholeEntries(data, length);
     const uint32_t size = kReplyTableOffset + used * kPageEntrySize;
     uint8_t* copy = new (std::nothrow) uint8_t[size];
     if (!copy)
         return 0;
     std::memcpy(copy, data, size);
-    m_flagged = 0;
+    m_flagged = uint8_t(ReplyPageTable::MarkAbsent(copy, used, &m_pageIds));
     m_offsets.assign(used, kPageMissing);
-    m_pageIds.resize(used);
-    for (uint32_t i = 0; i < used; ++i) {
-        uint8_t* entry = copy + kReplyTableOffset + i * kPageEntrySize;
-        PutU32(entry, kPageMissing);
-        m_pageIds[i] = GetU32(entry + 4);
-        if (entry[8] == 1)
-            ++m_flagged;
-    }
     m_pageCount = uint16_t(used);
     const int ok = WriteAt(kOffPageCount, copy, size);
     delete[] copy;

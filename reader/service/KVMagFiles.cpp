@@ -119,7 +119,7 @@ std::vector<RuleName> KnownNames()
 int OpenNamed(const char16_t* name, KVFile* file, char16_t* path, int* onCard)
 {
     for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram})
-        if (DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, path) && path[0] &&
+        if (KVMagFiles::NamedPath(base, name, path) &&
             file->Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
             if (onCard)
                 *onCard = base == KVPath::kBaseCard;
@@ -268,7 +268,12 @@ int KVMagFiles::PathIn(int base, uint32_t magazineId, char16_t* out)
 {
     FileName name{};
     Name(magazineId, name.data());
-    return DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name.data(), out) && out[0];
+    return NamedPath(base, name.data(), out);
+}
+
+int KVMagFiles::NamedPath(int base, const char16_t* name, char16_t* out)
+{
+    return name && name[0] && DataFolders::Instance().BuildPath(base, DataFolders::kKindMag, name, out) && out[0];
 }
 
 int KVMagFiles::WritePath(uint32_t magazineId, char16_t* out)

@@ -26,6 +26,9 @@ public:
     static int Name(uint32_t magazineId, char16_t* out, int lists = kBothLists);
     // The file's path in the "mag" folder of that base; out: kMaxPath units.
     static int PathIn(int base, uint32_t magazineId, char16_t* out);
+    // The path of the file of that name in the "mag" folder of that base (a name taken before
+    // its record went); 0 for an empty name or where that base has no folder.
+    static int NamedPath(int base, const char16_t* name, char16_t* out);
     // Where a download writes the file: the file found, else a new one in the storage the
     // settings choose.
     static int WritePath(uint32_t magazineId, char16_t* out);

@@ -1,7 +1,7 @@
 // Connects the service client to the shell at start: the shared lists are the event
-// router's, worker notifications go to the main window, and the shell's login request and
-// clock tick reach the protocol and the worker. The worker itself starts with the first
-// request.
+// router's, worker notifications go to the main window, and the shell's and the screens'
+// requests (the login and the clock tick among them) reach the protocol and the worker
+// through its TransactionRequests. The worker itself starts with the first request.
 #pragma once
 
 void StartServiceClient();

@@ -1,7 +1,9 @@
 #include "TransactionRequests.h"
 
 #include "AppController.h"
+#include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
+#include "KVDownloadList.h"
 #include "MagazinePageRequests.h"
 
 int TransactionRequests::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
@@ -67,4 +69,33 @@ void TransactionRequests::RequestPages(uint32_t magazineId, const uint32_t* page
 void TransactionRequests::SetReadingPage(uint16_t pageIndex)
 {
     SetWantedReadingPage(pageIndex);
+}
+
+void TransactionRequests::RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second)
+{
+    // The worker takes the protocol's login request, so it has to exist first.
+    KVCommTransaction::Instance();
+    KVCommProtocol::Instance().RequestLogin(mode, userId, password, second);
+}
+
+void TransactionRequests::OnClockTick()
+{
+    KVCommTransaction::Instance().OnTimerTick();
+}
+
+// The screens change download-list records under the list's own lock, so the worker never
+// saves a record while it is half changed.
+int TransactionRequests::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save)
+{
+    int answer = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(KVDownloadList::Lock());
+        LoadListRecord* record = KVDownloadList::FindRecord(magazineId);
+        if (!record)
+            return 0;
+        answer = edit(record, context);
+    }
+    if (answer && save)
+        KVDownloadList::Save();
+    return answer;
 }

@@ -1,5 +1,6 @@
-// The worker behind the screens' requests: each call goes to the one KVCommTransaction, the
-// viewer's pages through the magazine's page state. The service client installs it at start.
+// The worker behind the shell's and the screens' requests: each call goes to the one
+// KVCommTransaction, the login through the protocol, the viewer's pages through the
+// magazine's page state, record edits to the download list. The service client installs it at start.
 #pragma once
 
 #include "WorkerRequests.h"
@@ -19,4 +20,7 @@ public:
     int IsStalled(uint32_t magazineId) override;
     void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count) override;
     void SetReadingPage(uint16_t pageIndex) override;
+    void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second) override;
+    void OnClockTick() override;
+    int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save) override;
 };

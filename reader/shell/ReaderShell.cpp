@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "ScreenFactory.h"
 #include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "UIBoard.h"
 
 #include <string>
@@ -117,5 +118,5 @@ void ReaderShell::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour,
 {
     if (m_main)
         m_main->DispatchTick(code, minute, hour, c);
-    ServiceHooks::NotifyTimerTick();
+    ServiceHooks::Worker().OnClockTick();
 }

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "DeviceId.h"
 #include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "ShellBuildTable.h"
 
 #include <cstring>
@@ -49,7 +50,7 @@ void ReaderShell::ShowFirstScreen()
         return;
     }
     if (DataFolders::Instance().GetPrivateSettings()->autoLogin) {
-        ServiceHooks::RequestLogin(1, login.userId, reinterpret_cast<const char*>(login.password), nullptr);
+        ServiceHooks::Worker().RequestLogin(1, login.userId, reinterpret_cast<const char*>(login.password), nullptr);
         app.ShowMainScreen(nullptr, 0, 0, 1);
         return;
     }

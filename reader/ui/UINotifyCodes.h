@@ -40,4 +40,21 @@ enum UINotifyCode : uint32_t {
     kNotifyToggleDown = 5004,
     kNotifyMenuChosen = 0x5001,
     kNotifyMenuChosenMain = 0x5004,
+    // The viewer's forms asking it to close them: the recommend form (second value 1 for OK),
+    // and a bookmark dialog (second value 0 the add dialog, 1 the delete list).
+    kNotifyRecommendClosing = 0x5002,
+    kNotifyMarkDialogClosing = 0x5003,
 };
+
+// A screen switches on these codes together: no two may share a value.
+static_assert(CodesDistinct({kNotifyFocusGained, kNotifyFocusLost, kNotifyButtonClicked, kNotifyButtonArrow,
+                             kNotifyListSelChanged, kNotifyListUp, kNotifyListDown, kNotifyListEnter,
+                             kNotifyListTapped, kNotifyCheckRight, kNotifyCheckChecked, kNotifyCheckUnchecked,
+                             kNotifyCheckLeft, kNotifyListSideKey, kNotifyScrollPosition, kNotifyTreeLeaf,
+                             kNotifyTreeMoved, kNotifyTreeTopUp, kNotifyTreeBottomDown, kNotifyTreeCollapsed,
+                             kNotifyTreeExpanded, kNotifyTreeRowsAdded, kNotifyTreeRowsRemoved, kNotifyBoxFirst,
+                             kNotifyBoxSecond, kNotifyMessageAnswered, kNotifyMessageOk, kNotifyMessageCancel,
+                             kNotifyToggleChanged, kNotifyToggleLeft, kNotifyToggleUp, kNotifyToggleDown,
+                             kNotifyMenuChosen, kNotifyMenuChosenMain, kNotifyRecommendClosing,
+                             kNotifyMarkDialogClosing}),
+              "two control notifications share a code");

@@ -2,6 +2,7 @@
 #include "SamplePictures.h"
 
 #include "KVImage.h"
+#include "KVMagFormat.h"
 #include "MagFileSummary.h"
 #include "platform/ImageCodec.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-// A magazine file as far as the summary reads it.
+// A magazine file as far as the summary reads it: the header and the first page-table entry.
 class MagazineFile {
 public:
     MagazineFile() : m_bytes(60, 0) {}
@@ -19,6 +20,12 @@ public:
         Grow(at + 4);
         for (int i = 0; i < 4; ++i)
             m_bytes[at + i] = uint8_t(v >> (8 * i));
+    }
+    void U16(size_t at, uint16_t v)
+    {
+        Grow(at + 2);
+        m_bytes[at] = uint8_t(v);
+        m_bytes[at + 1] = uint8_t(v >> 8);
     }
     void Text(size_t at, const std::u16string& t)
     {
@@ -50,7 +57,9 @@ protected:
     MagazineFile Sample()
     {
         MagazineFile f;
+        f.U32(0, KVMagFormat::kMagic);
         f.U32(4, 9001);
+        f.U16(20, 1);  // one page: the cover
         f.U32(8, 100);
         f.Text(100, u"Weekly");
         f.U32(12, 130);
@@ -116,9 +125,37 @@ TEST_F(MagSummaryTest, DamagedFilesAnswerZeroWithoutReadingOutside)
     EXPECT_EQ(m_title[0], 0);
     EXPECT_EQ(m_subtitle[0], 0);
 
+    MagazineFile notMagazine = Sample();
+    notMagazine.U32(0, 0);
+    EXPECT_EQ(Read(notMagazine), 0);
+
+    MagazineFile noTable = Sample();
+    noTable.U16(20, 0);
+    EXPECT_EQ(Read(noTable), 0);
+
     MagazineFile truncated = Sample();
     truncated.m_bytes.resize(40);
     EXPECT_EQ(Read(truncated), 0);
+}
+
+// A file without the optional value at 52 has its table there: the cover is the record
+// its first entry names, not the page id that follows at 56.
+TEST_F(MagSummaryTest, CoverOfAFileWithTheShortTableOffset)
+{
+    MagazineFile f = Sample();
+    f.U32(52, 200);  // the first entry's record offset
+    f.U32(56, 3);    // its page id
+    f.m_bytes[60] = 1;
+    ASSERT_EQ(Read(f), 1);
+    EXPECT_EQ(m_id, 9001u);
+    EXPECT_EQ(std::u16string(m_title), u"Weekly");
+    EXPECT_EQ(m_cover.GetWidth(), 5);
+
+    // The long layout keeps its table at 56 whatever small value stands at 52.
+    MagazineFile written = Sample();
+    written.U32(52, 3);
+    ASSERT_EQ(Read(written), 1);
+    EXPECT_EQ(m_cover.GetWidth(), 5);
 }
 
 TEST_F(MagSummaryTest, PicturePathIsInTheSavedPictures)

@@ -3,6 +3,7 @@
 #include "ButtonCaptions.h"
 #include "KVEditor.h"
 #include "KVMagAddMark.h"
+#include "UINotifyCodes.h"
 #include "KVMagCommend.h"
 #include "KVMagDelMark.h"
 #include "KVMagMainMenu.h"
@@ -306,7 +307,7 @@ TEST_F(ViewerMenusTest, TheRecommendFormHasItsBoxesAndClosesOnEitherButton)
 {
     KVMagShow* v = OpenViewer(Pages(2));
     ASSERT_TRUE(v && v->IsOpen());
-    v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);  // opens the form
+    v->HandleUserMsg(kNotifyRecommendClosing, 0, 0, 0);  // opens the form
     KVMagCommend* form = v->GetCommend();
     ASSERT_NE(form, nullptr);
     KVEditor& editor = KVEditor::GetInstance();
@@ -325,12 +326,12 @@ TEST_F(ViewerMenusTest, TheRecommendFormHasItsBoxesAndClosesOnEitherButton)
     Key(kKeySoftRight);
     EXPECT_EQ(v->GetCommend(), nullptr);
     EXPECT_EQ(editor.GetBoxCount(), 0);
-    v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
+    v->HandleUserMsg(kNotifyRecommendClosing, 0, 0, 0);
     Key(kKeySoftLeft);
     EXPECT_EQ(v->GetCommend(), nullptr);
 
     // So does a tap on OK.
-    v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
+    v->HandleUserMsg(kNotifyRecommendClosing, 0, 0, 0);
     form = v->GetCommend();
     ASSERT_NE(form, nullptr);
     editor.SetText(0, u"13800138000");
@@ -517,7 +518,7 @@ TEST_F(ViewerMenusTest, EveryViewerBoxButtonCarriesItsWholeCaption)
     Key(kKeySoftRight);
     ASSERT_EQ(v->GetDelMark(), nullptr);
 
-    v->HandleUserMsg(KVMagCommend::kNotifyClosing, 0, 0, 0);
+    v->HandleUserMsg(kNotifyRecommendClosing, 0, 0, 0);
     ASSERT_NE(v->GetCommend(), nullptr);
     captions::ExpectCaptionsWhole(v->GetCommend(), "recommend form");
     Key(kKeySoftRight);

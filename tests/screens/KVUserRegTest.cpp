@@ -50,8 +50,8 @@ struct Posted {
 };
 std::vector<Posted> g_requests;
 
-// The service client's start hook, as the reader installs it: only requests that take
-// this road reach the worker; the protocol keeps the credentials it was given.
+// The login as the reader's worker takes it, noted: only requests that take this road reach
+// the worker; the protocol keeps the credentials it was given.
 void RecordLogin(int mode, uint32_t userId, const char* password, const uint8_t* second)
 {
     g_requests.push_back({request::kLogin, uint32_t(mode)});
@@ -67,7 +67,7 @@ protected:
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
         InstallScreens();
-        ServiceHooks::SetLoginRequester(&RecordLogin);
+        m_worker.login = &RecordLogin;
         g_requests.clear();
     }
 
@@ -75,7 +75,6 @@ protected:
     {
         Reset();
         ScreenFactory::SetMakers(nullptr, nullptr);
-        ServiceHooks::SetLoginRequester(nullptr);
         KVCommTransaction::SetTransactionHook(nullptr);
         KVCommTransaction::ResetForTests();
         EndScreenTest();

@@ -220,3 +220,28 @@ TEST_F(MagFilesTest, NamesFollowTheListsAsTheyChange)
     EXPECT_EQ(Name(7002), u"TwinNo2.hmag");
     EXPECT_EQ(Name(7000), u"OtherNo2.hmag");
 }
+
+// A deleted magazine's file goes from the card and from the program folder, found by the path
+// rule every other part opens it with; a name taken from no list names no file.
+TEST_F(MagFilesTest, DeletingTakesTheFileFromTheCardAndTheProgramFolder)
+{
+    constexpr uint32_t kId = 7003;
+    List(kId, u"Gone");
+    const std::u16string card = PathIn(KVPath::kBaseCard, kId), program = PathIn(KVPath::kBaseProgram, kId);
+    Write(card, MagFile(kId, {11}, "card cover"));
+    Write(program, MagFile(kId, {11}, "program cover"));
+    char16_t named[kMaxPath] = {};
+    ASSERT_EQ(KVMagFiles::NamedPath(KVPath::kBaseCard, Name(kId).c_str(), named), 1);
+    EXPECT_EQ(std::u16string(named), card);
+    for (const char16_t* none : {static_cast<const char16_t*>(nullptr), u""})
+        EXPECT_EQ(KVMagFiles::NamedPath(KVPath::kBaseProgram, none, named), 0);
+
+    ASSERT_EQ(KVDownloadList::DeleteMagazine(kId), 1);
+    char16_t found[kMaxPath] = {};
+    EXPECT_EQ(KVMagFiles::Find(kId, found), 0);
+    for (const std::u16string& path : {card, program}) {
+        std::string host;
+        ASSERT_TRUE(plat::MapPath(path.c_str(), &host));
+        EXPECT_FALSE(std::filesystem::exists(host)) << host;
+    }
+}

@@ -6,7 +6,7 @@
 
 #include "ClockTimer.h"
 #include "ScreenMakers.h"
-#include "ServiceHooks.h"
+#include "FakeWorker.h"
 #include "platform/StateReport.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -270,9 +270,9 @@ TEST_F(ShellTest, ClockTimerHandsTheLocalTimeToTheMainScreens)
     StartReader();
     AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
     Listen();
-    static uint32_t workerTicks;
-    workerTicks = 0;
-    ServiceHooks::SetTimerTickListener([] { ++workerTicks; });
+    uint32_t workerTicks = 0;
+    FakeWorker worker;
+    worker.clockTick = [&workerTicks] { ++workerTicks; };
     const uintptr_t id = StartClockTimer(kClockTimerId, kClockTimerInterval);
     ASSERT_NE(id, 0u);
     Advance(4999);
@@ -281,7 +281,6 @@ TEST_F(ShellTest, ClockTimerHandsTheLocalTimeToTheMainScreens)
     Advance(5000);
     StopClockTimer(id);
     Advance(5000);
-    ServiceHooks::SetTimerTickListener(nullptr);
     EXPECT_EQ(static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen())->GetTickCount(), 2u);
     EXPECT_EQ(workerTicks, 2u);
     EXPECT_TRUE(m_handler.messages.empty());  // the tick is never posted
@@ -296,9 +295,9 @@ TEST_F(ShellTest, TheScreensClockRunsFromTheFirstStartToTheLastStop)
     Listen();
     InstallScreens();
     ClockTimer::ResetForTests();
-    static uint32_t ticks;
-    ticks = 0;
-    ServiceHooks::SetTimerTickListener([] { ++ticks; });
+    uint32_t ticks = 0;
+    FakeWorker worker;
+    worker.clockTick = [&ticks] { ++ticks; };
     ClockTimer::Start();
     ClockTimer::Start();  // a second bar before the first is gone
     Advance(5000);
@@ -314,7 +313,6 @@ TEST_F(ShellTest, TheScreensClockRunsFromTheFirstStartToTheLastStop)
     Advance(5000);
     ClockTimer::Stop();
     Advance(5000);
-    ServiceHooks::SetTimerTickListener(nullptr);
     plat::SetStateReporter(nullptr);
     EXPECT_EQ(ticks, 3u);
 }

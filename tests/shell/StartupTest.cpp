@@ -4,7 +4,7 @@
 #include "StandInMain.h"
 #include "StandInUserReg.h"
 #include "ScreenFactory.h"
-#include "ServiceHooks.h"
+#include "FakeWorker.h"
 
 #include <cstring>
 #include <string>
@@ -32,12 +32,7 @@ protected:
     {
         ShellTest::SetUp();
         g_loginCalls = 0;
-        ServiceHooks::SetLoginRequester(&RecordLogin);
-    }
-    void TearDown() override
-    {
-        ServiceHooks::SetLoginRequester(nullptr);
-        ShellTest::TearDown();
+        m_worker.login = &RecordLogin;
     }
 
     // A settings record of a later run, as the last run left it.
@@ -70,6 +65,8 @@ protected:
     }
 
     static Settings& Stored() { return AppController::Instance().GetSettings(); }
+
+    FakeWorker m_worker;
 };
 
 TEST_F(StartupTest, FirstRunTakesTheDefaultsAndAsksForAnAccount)

@@ -39,6 +39,8 @@ public:
     PageRequester requestPages;
     std::function<void(uint16_t pageIndex)> readingPage;
     std::function<int(uint32_t magazineId)> stalled;
+    std::function<void(int mode, uint32_t userId, const char* password, const uint8_t* second)> login;
+    std::function<void()> clockTick;
 
     int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority) override
     {
@@ -69,6 +71,17 @@ public:
     {
         Keep("SetReadingPage", pageIndex);
         readingPage ? readingPage(pageIndex) : m_behind->SetReadingPage(pageIndex);
+    }
+
+    void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second) override
+    {
+        Keep("RequestLogin", uint32_t(mode));
+        login ? login(mode, userId, password, second) : m_behind->RequestLogin(mode, userId, password, second);
+    }
+    void OnClockTick() override
+    {
+        Keep("OnClockTick", 0);
+        clockTick ? clockTick() : m_behind->OnClockTick();
     }
 
     int RequestAccountUpdate(const char* field1, const char* field2, const char16_t* field3) override
@@ -105,6 +118,11 @@ public:
     {
         Keep("IsStalled", magazineId);
         return stalled ? stalled(magazineId) : m_behind->IsStalled(magazineId);
+    }
+    int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save) override
+    {
+        Keep("EditDownloadRecord", magazineId);
+        return m_behind->EditDownloadRecord(magazineId, edit, context, save);
     }
 
     // Whether a call of that method with that first number (code, notification, magazine id,

@@ -14,7 +14,7 @@
 #include "ReducedBuild.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
-#include "ServiceHooks.h"
+#include "FakeWorker.h"
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -80,7 +80,7 @@ protected:
         InstallScreens();
         InstallReaderBuild(kReducedBuild);
         ScreenFactory::SetUserRegMaker(kReducedBuild.userRegMaker);
-        ServiceHooks::SetLoginRequester(&RecordLogin);
+        m_worker.login = &RecordLogin;
         g_logins.clear();
     }
 
@@ -89,7 +89,6 @@ protected:
         Reset();
         ScreenFactory::SetMakers(nullptr, nullptr);
         InstallReaderBuild(ReaderBuild{});
-        ServiceHooks::SetLoginRequester(nullptr);
         KVCommTransaction::ResetForTests();
         plat::Clock::UseReal();
         plat::SetProgramFolder("");
@@ -166,6 +165,7 @@ protected:
     }
 
     TempDir m_dir;
+    FakeWorker m_worker;
 };
 
 // With no login record the screen opens on the registration page; with one, on the login

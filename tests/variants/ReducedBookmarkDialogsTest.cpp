@@ -21,6 +21,7 @@
 #include "UICheckBox.h"
 #include "UIDYMessageBox.h"
 #include "UIMessage.h"
+#include "UINotifyCodes.h"
 #include "UIUserMsgHandle.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TextRenderer.h"
@@ -152,7 +153,7 @@ TEST_F(ReducedBookmarkDialogsTest, TheDeleteListsSecondButtonClosesWithoutTouchi
         del.GetList()->SetItemChecked(0, 1);
         Tap(&del, del.GetCancelRect());
         ASSERT_EQ(m_owner.notes.size(), 1u);
-        EXPECT_EQ(m_owner.notes[0].code, KVMagDelMark::kNotifyClosing);
+        EXPECT_EQ(m_owner.notes[0].code, kNotifyMarkDialogClosing);
         EXPECT_EQ(m_owner.notes[0].a, 1u);
         EXPECT_EQ(Count(), 3);
     }

@@ -82,7 +82,6 @@ protected:
         Reset();
         ScreenFactory::SetMakers(nullptr, nullptr);
         InstallReaderBuild(ReaderBuild{});
-        ServiceHooks::SetLoginRequester(nullptr);
         EndScreenTest();
     }
 
@@ -363,7 +362,7 @@ TEST_F(ReducedDialogsTest, PriceQuestionAndNoticeFitTheScreen)
 TEST_F(ReducedDialogsTest, AccountErrorBoxFitsAboveTheSoftKeys)
 {
     ScreenFactory::SetUserRegMaker(&KVUserRegReduced::Make);
-    ServiceHooks::SetLoginRequester([](int, uint32_t, const char*, const uint8_t*) {});
+    m_worker.login = [](int, uint32_t, const char*, const uint8_t*) {};
     AppController::Instance().ShowUserRegScreen(1, 0);
     auto* reg = dynamic_cast<KVUserRegReduced*>(ReaderShell::Instance().GetUserRegScreen());
     ASSERT_NE(reg, nullptr);
