@@ -38,14 +38,6 @@ protected:
     }
 };
 
-std::string Repeat(const std::string& step, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += step + ";";
-    return out;
-}
-
 // The partial issue (5002) holds pages 1, 2 and 5; the double never has 3 and 4. Read now
 // starts the reading download (started, then its arrival notes: the first page's at once and
 // the last one's at the end at least, the rest thinned out) and opens the viewer
@@ -56,7 +48,6 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
 {
     StartDouble();
     const std::string started = "waitmsg 0x3008 30000";
-    const std::string arrived = "waitmsg 0x300A 30000";
     const ReaderRun run = RunReader(
         "key press Right;" + kTab1Ready +
         ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
