@@ -3,6 +3,7 @@
 #include "AppController.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
+#include "Painter.h"
 #include "RectHelpers.h"
 
 #include <algorithm>
@@ -39,11 +40,11 @@ Rect Moved(const Rect& r, const LayoutPoint& by)
 
 FramePainters g_painters;
 
-void FillStrips(KVScreenImage* surface, const Rect (&strips)[3], uint32_t colour)
+void FillStrips(const Painter& screen, const Rect (&strips)[3], uint32_t colour)
 {
     for (const Rect& r : strips)
         if (r.w > 0 && r.h > 0)
-            surface->FillRect(r, colour);
+            screen.FillRect(r, colour);
 }
 
 const ScreenFrameRow kScreenFrame240 = {
@@ -69,17 +70,15 @@ void InstallFramePainters(const FramePainters& painters)
     g_painters = painters;
 }
 
-void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const LayoutPoint& origin,
-                         const Rect* clip)
+void DrawFrameDecoration(const Painter& painter, const FrameDecoration* d)
 {
     if (!d || !d->cell || !d->cell->image)
         return;
-    Rect area = d->destination;
-    if (clip) {
-        IntersectRect(&area, d->destination, *clip);
-        if (area.w <= 0 || area.h <= 0)
-            return;
-    }
+    const LayoutPoint& origin = painter.Origin();
+    Rect area;
+    IntersectRect(&area, d->destination, painter.SurfaceClip());
+    if (area.w <= 0 || area.h <= 0)
+        return;
     // The strip's rows follow the screen's, a few rows lifted, and never leave the cell. The
     // lift is taken at the destination's top, so a part painted alone shows the same rows as
     // a whole paint (a frame at the screen's top starts at the strip's first row either way).
@@ -88,8 +87,7 @@ void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* d, const
     const int32_t first = std::max(d->destination.y + origin.y - kDecorationStripLift, 0);
     const int32_t top = std::clamp(first + area.y - d->destination.y, 0, std::max(cellHeight - 1, 0));
     const Rect source{cell.x, cell.y + top, kDecorationStripWidth, std::min(area.h, cellHeight - top)};
-    const Rect target = clip ? area : d->destination;
-    surface->DrawImage(cell.image, &target, &source);
+    painter.OnScreen().DrawImage(cell.image, area, &source);
 }
 
 const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
@@ -132,38 +130,36 @@ void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int
     surface->FillRoundRect(box, cornerW, cornerH, colour1);
 }
 
-void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
-                     const LayoutPoint& origin, const Rect* clip)
+void DrawScreenFrame(const Painter& painter, const FrameDecoration* first, const FrameDecoration* second)
 {
-    if (!surface)
-        return;
     const ScreenFrameRow& row = g_painters.frame ? *g_painters.frame : kScreenFrame240;
     const uint32_t strip = LayoutColourRef(kFrameStripColour);
-    FillStrips(surface, row.stripsUnder, strip);
-    DrawFrameDecoration(surface, first, origin, clip);
-    DrawFrameDecoration(surface, second, origin, clip);
-    FillStrips(surface, row.stripsOver, strip);
+    const Painter screen = painter.OnScreen();
+    FillStrips(screen, row.stripsUnder, strip);
+    DrawFrameDecoration(painter, first);
+    DrawFrameDecoration(painter, second);
+    FillStrips(screen, row.stripsOver, strip);
     for (const auto& l : row.outline)
-        surface->DrawLine(l[0], l[1], l[2], l[3], kFrameLine);
+        screen.DrawLine(l[0], l[1], l[2], l[3], kFrameLine);
 }
 
-void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
-                   const LayoutPoint& origin, const Rect& clip)
+void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, const Painter& painter)
 {
-    if (!surface)
-        return;
+    const LayoutPoint& origin = painter.Origin();
+    const Rect clip = painter.SurfaceClip();
     const BottomBarRow& row = g_painters.bottomBar ? *g_painters.bottomBar : kBottomBar240;
     const bool fromLayout = row.bar.w <= 0;
     const Rect bar = fromLayout ? LayoutRect(kBottomBarRect) : row.bar;
     const Rect cap = fromLayout ? LayoutRect(kBottomCapRect) : Rect{bar.x, bar.y, row.capWidth, bar.h};
     const LayoutPoint shift = row.fixedToScreen ? LayoutPoint{} : origin;
     const Rect area = row.fixedToScreen ? Moved(clip, origin) : clip;
+    const Painter screen(painter.Surface(), LayoutPoint{}, area);
     const Rect leftArea{bar.x, bar.y, cap.w, cap.h};
     const Rect rightArea{bar.x + bar.w - cap.w, bar.y, cap.w, cap.h};
     if (leftCap && RectsOverlap(area, leftArea))
-        surface->DrawImageAt(leftCap, leftArea.x + shift.x, leftArea.y + shift.y, nullptr);
+        screen.DrawImageAt(leftCap, leftArea.x + shift.x, leftArea.y + shift.y, nullptr);
     if (rightCap && RectsOverlap(area, rightArea))
-        surface->DrawImageAt(rightCap, rightArea.x + shift.x, rightArea.y + shift.y, nullptr);
+        screen.DrawImageAt(rightCap, rightArea.x + shift.x, rightArea.y + shift.y, nullptr);
     if (!middle)
         return;
     const Rect middleArea{bar.x + cap.w, bar.y, bar.w - 2 * cap.w, bar.h};
@@ -173,8 +169,8 @@ void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImag
         return;
     const int32_t drop = row.middleDrop;
     const int32_t height = drop && part.h == 20 ? 21 : part.h;
-    Rect target = Moved(Rect{part.x, part.y + drop, part.w, height}, shift);
+    const Rect target = Moved(Rect{part.x, part.y + drop, part.w, height}, shift);
     const Rect strip = LayoutRect(kBottomStripRect);
     const Rect source{strip.x, part.y - (bar.y - drop), strip.w, part.h};
-    surface->DrawImage(middle, &target, &source);
+    screen.DrawImage(middle, target, &source);
 }

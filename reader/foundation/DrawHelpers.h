@@ -12,6 +12,7 @@
 
 class KVImage;
 class KVScreenImage;
+class Painter;
 
 // Draws text one character at a time from point while the total stays within maxWidth
 // and each character's right edge within the clip's; answers the first character not
@@ -43,16 +44,17 @@ struct ScreenFrameRow {
     int32_t outline[8][4];
 };
 
-// The content frame of the installed row: the strips under the decorations, up to two
-// decorations (a 10-pixel strip of each image stretched over its destination, or the part
-// of it inside clip), the strips over them and the outline.
-void DrawScreenFrame(KVScreenImage* surface, const FrameDecoration* first, const FrameDecoration* second,
-                     const LayoutPoint& origin, const Rect* clip);
+// The content frame of the installed row, where it stands on the screen and inside the
+// painter's clip: the strips under the decorations, up to two decorations (a 10-pixel strip
+// of each image stretched over the part of its destination inside the clip; destinations
+// are in the screen's coordinates), the strips over them and the outline.
+void DrawScreenFrame(const Painter& painter, const FrameDecoration* first, const FrameDecoration* second);
 
 // Where one screen size's bottom bar sits. An empty bar takes the layout's bar and cap
 // rectangles (the cap's width and height); otherwise the caps are capWidth wide and as
 // high as the bar. middleDrop lowers the middle piece (a 20-pixel part then drawn 21 high
-// to close the gap). A bar fixed to the screen stays put: the origin moves the clip instead.
+// to close the gap). A bar fixed to the screen stays put: the painter's origin moves its
+// clip instead.
 struct BottomBarRow {
     Rect bar;
     int32_t capWidth;
@@ -60,15 +62,13 @@ struct BottomBarRow {
     bool fixedToScreen;
 };
 
-// The bottom bar of the installed row: the caps at natural size where clip touches them,
-// the middle piece stretched over the part of the bar inside clip.
-void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, KVScreenImage* surface,
-                   const LayoutPoint& origin, const Rect& clip);
+// The bottom bar of the installed row: the caps at natural size where the painter's clip
+// touches them, the middle piece stretched over the part of the bar inside it.
+void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, const Painter& painter);
 
-// One decoration of the frame: the 10-pixel strip of its image stretched over its
-// destination, or only over the part of it inside clip.
-void DrawFrameDecoration(KVScreenImage* surface, const FrameDecoration* decoration, const LayoutPoint& origin,
-                         const Rect* clip);
+// One decoration of the frame: the 10-pixel strip of its image stretched over the part of
+// its destination (screen coordinates) inside the painter's clip.
+void DrawFrameDecoration(const Painter& painter, const FrameDecoration* decoration);
 
 // A build whose screen is not 240 x 320 gives its frame and bottom-bar rows; every screen
 // keeps calling DrawScreenFrame and DrawBottomBar. Null: the 240 x 320 ones (the frame's

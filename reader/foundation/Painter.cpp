@@ -4,6 +4,12 @@
 #include "KVScreenImage.h"
 #include "WrappedText.h"
 
+Painter Painter::Into(const Rect& r) const
+{
+    return Painter(*m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
+                   Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
+}
+
 Rect Painter::SurfaceArea() const
 {
     return Rect{-m_origin.x, -m_origin.y, m_surface->GetWidth(), m_surface->GetHeight()};

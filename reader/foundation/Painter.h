@@ -1,7 +1,7 @@
 // The back buffer as one control sees it: moved to the control's place (its top-left
 // corner is (0, 0)) and with the part being repainted in the control's own coordinates. A
 // board hands each child a painter moved into the child's rectangle, so no control adds
-// its parents' origins by hand.
+// its parents' origins by hand. It always has a surface: whoever makes one has checked.
 #pragma once
 
 #include "LayoutTable.h"
@@ -19,12 +19,12 @@ struct Size;
 
 class Painter {
 public:
-    Painter(KVScreenImage* surface, const LayoutPoint& origin, const Rect& clip)
-        : m_surface(surface), m_origin(origin), m_clip(clip)
+    Painter(KVScreenImage& surface, const LayoutPoint& origin, const Rect& clip)
+        : m_surface(&surface), m_origin(origin), m_clip(clip)
     {
     }
 
-    KVScreenImage* Surface() const { return m_surface; }
+    KVScreenImage& Surface() const { return *m_surface; }
     // Where the control's (0, 0) lies on the surface.
     const LayoutPoint& Origin() const { return m_origin; }
     // The part being repainted, in the control's coordinates.
@@ -35,18 +35,14 @@ public:
     // The whole surface in the control's coordinates: text cut only at the screen's edge.
     Rect SurfaceArea() const;
     LayoutPoint OnSurface(const LayoutPoint& p) const { return LayoutPoint{p.x + m_origin.x, p.y + m_origin.y}; }
-    // The same part of the same surface in the surface's own coordinates: for the boards that
-    // draw where the screen is, wherever they stand.
-    Painter OnScreen() const { return Painter(m_surface, LayoutPoint{}, SurfaceClip()); }
+    // The same part of the same surface in the surface's own coordinates: for what stands
+    // at a fixed place on the screen, wherever its board stands.
+    Painter OnScreen() const { return Painter(*m_surface, LayoutPoint{}, SurfaceClip()); }
     // The same place with another part to repaint (in the control's coordinates).
-    Painter WithClip(const Rect& clip) const { return Painter(m_surface, m_origin, clip); }
+    Painter WithClip(const Rect& clip) const { return Painter(*m_surface, m_origin, clip); }
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
-    Painter Into(const Rect& r) const
-    {
-        return Painter(m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
-                       Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
-    }
+    Painter Into(const Rect& r) const;
     // The surface's drawing calls in the control's coordinates. They draw where they are
     // told, as the surface does; the clip above is what the control was asked to repaint,
     // and a control that must stay inside it passes it on (the sprite calls take the

@@ -128,8 +128,6 @@ int KVMagDialog::Inside(const Rect& r, int32_t x, int32_t y)
 
 void KVMagDialog::ShowRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect panel = m_panel.w > 0 && m_panel.h > 0 ? m_panel : Rect{0, 0, GetRect().w, GetRect().h};
     painter.FillRect(panel, MakeColour(239, 239, 239));
     painter.DrawRect(panel, MakeColour(110, 110, 110));

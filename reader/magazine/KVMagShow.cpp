@@ -759,9 +759,7 @@ void KVMagShow::DrawStatus(const Painter& painter)
 // The page, the status box and the clock fill the screen; the cursor moves with the board.
 void KVMagShow::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
-        return;
+    KVScreenImage* surface = &painter.Surface();
     m_mag->Show(surface);
     if (m_enterDowns > kHeldKeyDowns)
         m_mag->DrawAreas(surface, 1);

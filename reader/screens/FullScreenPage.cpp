@@ -36,8 +36,6 @@ Rect PaintedPart(const PageLook& look, const Rect& asked, int firstPaint)
 
 void FullScreenPage::ShowRect(const Painter& asked)
 {
-    if (!asked.Surface())
-        return;
     const PageLook look = Look();
     const Painter painter = asked.WithClip(PaintedPart(look, asked.Clip(), m_firstPaint));
     m_firstPaint = 0;

@@ -424,8 +424,6 @@ PageLook HighLevel::Look() const
 
 void HighLevel::PaintContent(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const uint32_t line = MakeColour(156, 204, 244);
     const TextStyle title{14, 0, 17, 17, 17, 0};
     switch (m_variant) {

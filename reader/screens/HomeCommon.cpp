@@ -36,14 +36,12 @@ void DrawSkinBottomBar(const Painter& painter)
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (!skin)
         return;
-    DrawBottomBar(skin->GetCellPicture(212), skin->GetCellPicture(213), skin->GetCellPicture(263), painter.Surface(),
-                  painter.Origin(), painter.SurfaceClip());
+    DrawBottomBar(skin->GetCellPicture(212), skin->GetCellPicture(213), skin->GetCellPicture(263), painter);
 }
 
 void DrawFrame(const Painter& painter, const FrameDecoration* decoration)
 {
-    const Rect clip = painter.SurfaceClip();
-    DrawScreenFrame(painter.Surface(), decoration, nullptr, painter.Origin(), &clip);
+    DrawScreenFrame(painter, decoration, nullptr);
 }
 
 const char16_t* UiText(int index)
@@ -78,7 +76,7 @@ void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)
 
 void DrawShadowedClock(const Painter& painter, const char16_t* text, int32_t x, int32_t y, uint8_t size)
 {
-    if (!painter.Surface() || !text)
+    if (!text)
         return;
     const TextStyle dark = Style(size, 37, 71, 113);
     const TextStyle white = Style(size, 255, 255, 255);
@@ -120,7 +118,7 @@ PageLook FullPageLook()
 
 void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32_t textY, const char16_t* text)
 {
-    if (!painter.Surface() || !text)
+    if (!text)
         return;
     painter.FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
     painter.DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
@@ -130,8 +128,6 @@ void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32
 
 void PaintListBoard(const Painter& painter, const char16_t* statusText)
 {
-    if (!painter.Surface())
-        return;
     const uint32_t line = Rgb(156, 204, 244);
     painter.DrawLine(63, 45, 63, 300, line);
     painter.DrawLine(7, 48, 62, 48, line);

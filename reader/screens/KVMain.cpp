@@ -710,8 +710,6 @@ void KVMain::PaintTitle(const Painter& painter)
 
 void KVMain::PaintContentFrame(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const uint32_t dark = MakeColour(36, 60, 113);
     static const int32_t kLines[][4] = {{5, 48, 5, 299},     {9, 44, 231, 44},     {7, 45, 9, 45},
                                         {6, 46, 6, 48},      {5, 299, 234, 299},   {234, 299, 234, 47},
@@ -729,8 +727,6 @@ void KVMain::Show(const Painter& painter)
 
 void KVMain::ShowRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     if (m_screenState >= kOnlineFromMode1 && m_screenState <= kChannels) {
         PaintTitle(painter);
         return;

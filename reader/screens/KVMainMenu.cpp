@@ -393,8 +393,6 @@ void KVMainMenu::Show(const Painter& painter)
 void KVMainMenu::ShowRect(const Painter& strip)
 {
     const Painter painter = strip.OnScreen();
-    if (!painter.Surface())
-        return;
     const BuildTable& build = Build();
     home::DrawSkinBottomBar(painter);
     if (m_busy != kBusyRunning)

@@ -101,8 +101,6 @@ void DrawBottomBarCells(const Painter& painter, const Rect& bar)
     const ImageCell* left = Skin(kBarLeftCap);
     const ImageCell* right = Skin(kBarRightCap);
     const ImageCell* middle = Skin(kBarMiddle);
-    if (!painter.Surface())
-        return;
     const Rect clip = painter.SurfaceClip();
     const int32_t capW = left && left->width ? left->width : 6;
     if (middle)

@@ -158,8 +158,6 @@ void MainTop::ShowRect(const Painter& painter)
 // The strip draws in surface coordinates: its decoration lines up with the tab skins.
 void MainTop::PaintStrip(const Painter& painter, int32_t markShift)
 {
-    if (!painter.Surface())
-        return;
     const int active = GetFocusIndex();
     if (!IsFocused() && active >= 0 && active < TabCount()) {
         const LayoutPoint p = TabPoint(active);
@@ -176,7 +174,7 @@ void MainTop::PaintTabs(const Painter& painter)
 
 void MainTop::PaintTab(const Painter& painter, int index)
 {
-    if (!painter.Surface() || index < 0 || index >= TabCount())
+    if (index < 0 || index >= TabCount())
         return;
     TextStyle style = home::Style(12, 208, 231, 255);
     if (m_tabs[index]->IsFocused())

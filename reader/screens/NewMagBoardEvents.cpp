@@ -355,8 +355,6 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
 
 void NewMagBoard::ShowRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect clip = painter.SurfaceClip();
     home::FillPage(painter, Rgb(255, 255, 255));
     if (!m_placeholderPending && HasCover())

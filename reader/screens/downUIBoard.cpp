@@ -452,8 +452,6 @@ void downUIBoard::ShowRect(const Painter& board)
 
 void downUIBoard::PaintDecoration(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     painter.DrawLine(63, 45, 63, 300, kRuleColour);
     painter.DrawLine(7, 48, 62, 48, kRuleColour);
     painter.DrawLine(7, 73, 62, 73, kRuleColour);
@@ -473,7 +471,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
             painter.DrawImage(m_cover.get(), dst, &src);
             plat::Size size{};
             const uint32_t n = WStrLen(record.title);
-            if (n && painter.Surface()->MeasureText(record.title, 0, n, &kDarkText, &size))
+            if (n && painter.MeasureText(record.title, 0, n, &kDarkText, &size))
                 painter.DrawString(85 + (120 - size.cx) / 2, 225, record.title, &kDarkText);
         } else {
             painter.DrawString(105, 105, UiText(121), &kDarkText);
@@ -499,7 +497,7 @@ void downUIBoard::PaintRect(const Painter& painter)
 // Drawn in screen coordinates, like the decoration.
 void downUIBoard::PaintStatusBox(const Painter& screen) const
 {
-    if (!screen.Surface() || !m_statusBoxShown || !m_statusBoxText)
+    if (!m_statusBoxShown || !m_statusBoxText)
         return;
     const Rect box{87, 120, 90, 25};
     screen.FillRoundRect(box, 4, 4, kBoxFill);

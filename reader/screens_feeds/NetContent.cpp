@@ -241,15 +241,15 @@ KVScreenImage* NetContent::MeasuringSurface() const
 void NetContent::Relayout()
 {
     if (KVScreenImage* surface = MeasuringSurface())
-        LayOut(Painter(surface, LayoutPoint{}, Rect{}), 0);
+        LayOut(Painter(*surface, LayoutPoint{}, Rect{}), 0);
     PostArrowUpdate();
     InvalidateRect(kAreaX, kAreaY, 220, kTextH);
 }
 
 void NetContent::LayOut(const Painter& painter, int draw)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (m_current < 0 || m_current >= int(m_pages.size()) || !surface)
+    KVScreenImage* surface = &painter.Surface();
+    if (m_current < 0 || m_current >= int(m_pages.size()))
         return;
     const int index = m_current;
     const int32_t top = kAreaY;

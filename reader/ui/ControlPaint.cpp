@@ -28,7 +28,7 @@ int32_t CellHeight(const ImageCell* cell)
 
 void DrawCellAt(const Painter& painter, const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y)
 {
-    if (!painter.Surface() || !cell)
+    if (!cell)
         return;
     if (mask)
         painter.DrawSpriteMaskedAt(cell, mask, x, y);
@@ -49,8 +49,6 @@ void DrawBoxFrame(const Painter& painter, const Rect& box)
 {
     constexpr int32_t kCornerW = 9;
     constexpr int32_t kCornerH = 6;
-    if (!painter.Surface())
-        return;
     painter.DrawRoundRect(box, kCornerW, kCornerH, MakeColour(34, 61, 111));
     Rect inner;
     InsetRect(&inner, box, 1, 1);

@@ -103,7 +103,7 @@ int UIBase::Notify(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
     return 0;
 }
 
-Painter UIBase::WholePainter(KVScreenImage* surface) const
+Painter UIBase::WholePainter(KVScreenImage& surface) const
 {
     return Painter(surface, LayoutPoint{m_rect.x, m_rect.y}, Rect{0, 0, m_rect.w, m_rect.h});
 }

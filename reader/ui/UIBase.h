@@ -69,7 +69,7 @@ public:
     int16_t GetNextFocusKey() const { return m_nextFocusKey; }
 
     // The painter of the whole control over a surface whose corner is its parent's.
-    Painter WholePainter(KVScreenImage* surface) const;
+    Painter WholePainter(KVScreenImage& surface) const;
 
     // Repaints (rx, ry, rw, rh) of this control through its parent.
     void InvalidateArea(int32_t rx, int32_t ry, int32_t rw, int32_t rh);

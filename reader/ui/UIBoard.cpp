@@ -319,8 +319,6 @@ void UIBoard::OnFocusChanged(int focused)
 
 void UIBoard::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect r = GetRect();
     // Black stands for "no fill".
     if (m_background & 0xFFFFFF)
@@ -352,8 +350,7 @@ void UIBoard::PaintChildren(const Painter& painter)
 
 void UIBoard::PaintRect(const Painter& painter)
 {
-    if (painter.Surface())
-        PaintChildren(painter);
+    PaintChildren(painter);
 }
 
 void UIBoard::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
@@ -367,7 +364,7 @@ void UIBoard::InvalidateRect(int32_t x, int32_t y, int32_t w, int32_t h)
     if (!surface)
         return;
     // The root fills no background: what lies under no child keeps its pixels.
-    PaintChildren(Painter(surface, LayoutPoint{}, Rect{x, y, w, h}));
+    PaintChildren(Painter(*surface, LayoutPoint{}, Rect{x, y, w, h}));
     AppController::Instance().FlushRect(x, y, w, h);
 }
 
@@ -376,7 +373,8 @@ void UIBoard::RedrawAll()
     UIBoard* root = this;
     while (root->GetParent())
         root = root->GetParent();
-    root->Draw(root->WholePainter(root->GetScreen()));
+    if (KVScreenImage* surface = root->GetScreen())
+        root->Draw(root->WholePainter(*surface));
     AppController::Instance().FlushAll();
 }
 

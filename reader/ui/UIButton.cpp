@@ -170,16 +170,12 @@ void UIButton::DrawCaption(const Painter& painter) const
 
 void UIButton::PaintRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     DrawImagePart(painter, &painter.Clip());
     DrawCaption(painter);
 }
 
 void UIButton::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     DrawImagePart(painter, nullptr);
     DrawCaption(painter);
 }

@@ -39,8 +39,6 @@ void UICheckBoxHL::SetState(uint16_t state)
 
 void UICheckBoxHL::PaintRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect r = GetRect();
     if (IsFocused())
         painter.FillRect(Rect{0, 0, r.w, r.h}, kFocusFill);

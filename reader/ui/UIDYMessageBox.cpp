@@ -218,8 +218,6 @@ Rect UIDYMessageBox::TextRect() const
 void UIDYMessageBox::ShowRect(const Painter& painter)
 {
     const Painter screen = painter.OnScreen();
-    if (!screen.Surface())
-        return;
     if (!IsNoColour(GetBackground()))
         DrawBoxFrame(screen, Rect{0, m_layout.frameTop, m_layout.width, m_layout.height});
     screen.DrawWrappedText(TextRect(), kTextStyle, m_text, kLineGap);

@@ -102,7 +102,7 @@ void UIFlash::DrawMaskedFrame(const Painter& painter, int32_t y)
 
 void UIFlash::Draw(const Painter& painter)
 {
-    if (!m_running || !painter.Surface())
+    if (!m_running)
         return;
     if (m_mode == kFramesWithCaption)
         DrawCaptionFrame(painter, kPictureTop);

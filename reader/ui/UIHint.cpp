@@ -41,7 +41,7 @@ void UIHint::SetText(const UISize* size, const char16_t* title, const char16_t* 
 
 void UIHint::Draw(const Painter& painter)
 {
-    if (m_text.empty() || !painter.Surface())
+    if (m_text.empty())
         return;
     const Rect r = GetRect();
     const Rect box{0, 0, r.w, r.h};

@@ -483,12 +483,10 @@ void UIList::DrawRows(const Painter& painter, int32_t clipY, int32_t clipH) cons
 
 void UIList::PaintRect(const Painter& painter)
 {
-    if (painter.Surface())
-        DrawRows(painter, painter.Clip().y, painter.Clip().h);
+    DrawRows(painter, painter.Clip().y, painter.Clip().h);
 }
 
 void UIList::Draw(const Painter& painter)
 {
-    if (painter.Surface())
-        DrawRows(painter, 0, GetRect().h);
+    DrawRows(painter, 0, GetRect().h);
 }

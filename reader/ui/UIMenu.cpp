@@ -187,8 +187,6 @@ void UIMenu::DrawRow(const Painter& painter, int index, int32_t y) const
 
 void UIMenu::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     if (IsDisabled(m_current)) {
         const int next = NextEnabled(m_current, 1);
         if (next >= 0)

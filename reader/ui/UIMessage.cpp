@@ -191,7 +191,7 @@ int UIMessage::ResizeChild(int32_t w, int32_t h, uint32_t id)
 
 void UIMessage::ShowRect(const Painter& painter)
 {
-    if (!painter.Surface() || IsNoColour(GetBackground()))
+    if (IsNoColour(GetBackground()))
         return;
     const Rect r = GetRect();
     DrawBoxFrame(painter, Rect{0, 0, r.w, r.h});

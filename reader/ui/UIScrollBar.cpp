@@ -220,8 +220,6 @@ void UIScrollBar::DrawThumb(const Painter& painter) const
 
 void UIScrollBar::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     Layout();
     const Rect r = GetRect();
     painter.FillRect(Rect{0, 0, r.w, r.h}, kWhite);

@@ -79,8 +79,6 @@ LayoutPoint UIStatus::StartOfLine(const Painter& painter, const Rect& area, Layo
 
 void UIStatus::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect r = GetRect();
     const Rect area{0, 0, r.w, r.h};
     LayoutPoint position;

@@ -301,8 +301,6 @@ void UITree::DrawRow(const Painter& painter, const Row& row, int32_t top, bool o
 
 void UITree::Draw(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect r = GetRect();
     const int32_t bottom = r.h;
     std::vector<Row> rows;

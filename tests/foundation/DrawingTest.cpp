@@ -3,6 +3,7 @@
 
 #include "CVOImage.h"
 #include "DrawHelpers.h"
+#include "Painter.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
 #include "WrappedText.h"
@@ -26,6 +27,7 @@ protected:
     }
 
     plat::Color At(int32_t x, int32_t y) { return m_surface.GetSurface()->ColorAt(x, y); }
+    Painter Whole() { return Painter(m_surface, LayoutPoint{}, Rect{0, 0, 320, 330}); }
     static void Decode(KVImage* image, const plat::Surface& picture)
     {
         const std::vector<uint8_t> png = Png(picture);
@@ -336,7 +338,7 @@ TEST_F(DrawingTest, RoundedBoxWithRim)
 
 TEST_F(DrawingTest, ScreenFrameStripsAndOutline)
 {
-    DrawScreenFrame(&m_surface, nullptr, nullptr, LayoutPoint{}, nullptr);
+    DrawScreenFrame(Whole(), nullptr, nullptr);
     const plat::Color strip{204, 236, 251}, line{36, 60, 113};
     EXPECT_EQ(At(2, 100), strip);
     EXPECT_EQ(At(237, 100), strip);
@@ -362,13 +364,13 @@ TEST_F(DrawingTest, FrameDecorationPaintedInPartsMatchesTheWholePaint)
     const ImageCell cell{&strip, 0, 0, 10, 330};
     for (const int32_t top : {0, 2, 20}) {
         const FrameDecoration frame{&cell, Rect{10, top, 220, 280}};
-        DrawScreenFrame(&m_surface, &frame, nullptr, LayoutPoint{}, nullptr);
+        DrawScreenFrame(Whole(), &frame, nullptr);
         std::vector<plat::Color> whole;
         for (int32_t y = 40; y < 60; ++y)
             whole.push_back(At(100, y));
         m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
         const Rect part{90, 40, 30, 20};
-        DrawScreenFrame(&m_surface, &frame, nullptr, LayoutPoint{}, &part);
+        DrawScreenFrame(Whole().WithClip(part), &frame, nullptr);
         for (int32_t y = 40; y < 60; ++y)
             EXPECT_EQ(At(100, y), whole[size_t(y - 40)]) << "frame top " << top << ", row " << y;
     }
@@ -381,13 +383,13 @@ TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
     const std::vector<uint8_t> middlePng = Png(plat::Surface(4, 21, plat::Color{0, 150, 0}));
     ASSERT_TRUE(cap.LoadMemory(capPng.data(), uint32_t(capPng.size())));
     ASSERT_TRUE(middle.LoadMemory(middlePng.data(), uint32_t(middlePng.size())));
-    DrawBottomBar(&cap, &cap, &middle, &m_surface, LayoutPoint{}, Rect{100, 299, 10, 21});
+    DrawBottomBar(&cap, &cap, &middle, Whole().WithClip(Rect{100, 299, 10, 21}));
     EXPECT_EQ(At(3, 305), kPaper);
     EXPECT_EQ(At(236, 305), kPaper);
     EXPECT_EQ(At(105, 305), (plat::Color{0, 150, 0}));
     EXPECT_EQ(At(95, 305), kPaper);
     EXPECT_EQ(At(105, 299), kPaper);  // the middle sits one pixel low
-    DrawBottomBar(&cap, &cap, &middle, &m_surface, LayoutPoint{}, Rect{0, 299, 240, 21});
+    DrawBottomBar(&cap, &cap, &middle, Whole().WithClip(Rect{0, 299, 240, 21}));
     EXPECT_EQ(At(3, 305), (plat::Color{0, 0, 200}));
     EXPECT_EQ(At(236, 305), (plat::Color{0, 0, 200}));
 }

@@ -708,7 +708,7 @@ TEST_F(HomeScreenTest, AHiddenBarClockLeavesNoDigitBehind)
     struct Bar : ShowInterface {
         void ShowRect(const Painter& painter) override
         {
-            painter.Surface()->FillRect(painter.Clip(), MakeColour(40, 80, 160));
+            painter.Surface().FillRect(painter.Clip(), MakeColour(40, 80, 160));
         }
     } bar;
     UIBoard page(77, 240, 320, 0, 0);

@@ -208,7 +208,7 @@ TEST_F(KVUserRegTest, PaintCoversThePreviousScreen)
     const uint32_t magenta = MakeColour(255, 0, 255);
     back->FillRect(Rect{0, 0, 240, 320}, magenta);
     KVUserReg* reg = Open(0, 1);
-    reg->Show(Painter(back, LayoutPoint{}, Rect{}));
+    reg->Show(Painter(*back, LayoutPoint{}, Rect{}));
     const plat::Surface* s = back->GetSurface();
     int left = 0;
     for (int32_t y = 0; y < 300; ++y)

@@ -117,7 +117,7 @@ protected:
         KVScreenImage* back = KVScreenImage::GetBackBuffer();
         for (uint32_t current = 0; current < rows; ++current) {
             back->FillRect(Rect{0, 0, 240, 320}, MakeColour(0, 0, 0));
-            menu->Draw(menu->WholePainter(back));
+            menu->Draw(menu->WholePainter(*back));
             const Rect drawn = menu->GetDrawnRect();
             const int32_t height = int32_t(drawn.h / int32_t(rows));
             for (uint32_t row = 0; row < rows; ++row) {

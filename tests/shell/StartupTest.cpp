@@ -236,7 +236,7 @@ UIBoard* RecordShownThenPaint(int mode, int flag)
 {
     g_shownAtFirstScreen = *plat::GetWindowSurface(GetMainWindow());
     auto* board = new StandInUserReg(mode, flag);
-    board->Draw(board->WholePainter(KVScreenImage::GetBackBuffer()));
+    board->Draw(board->WholePainter(*KVScreenImage::GetBackBuffer()));
     AppController::Instance().FlushAll();
     return board;
 }

@@ -38,7 +38,7 @@ inline std::vector<uint32_t> PaintAlone(UIButton* button)
     const Rect r = button->GetRect();
     KVScreenImage surface(uint16_t(r.w + 2 * kMargin + 200), uint16_t(r.h + 2 * kMargin));
     surface.FillRect(Rect{0, 0, surface.GetWidth(), surface.GetHeight()}, 0x00FF00FF);
-    button->Draw(Painter(&surface, LayoutPoint{kMargin, kMargin}, Rect{0, 0, r.w, r.h}));
+    button->Draw(Painter(surface, LayoutPoint{kMargin, kMargin}, Rect{0, 0, r.w, r.h}));
     std::vector<uint32_t> pixels;
     const plat::Surface* s = surface.GetSurface();
     for (int32_t y = 0; y < surface.GetHeight(); ++y)

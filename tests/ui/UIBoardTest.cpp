@@ -289,13 +289,13 @@ TEST_F(UiTest, DrawFillsBackgroundExceptBlackAndDrawsModalLast)
     UIBoard black(1, 30, 30, 0, 0), red(2, 30, 30, MakeColour(200, 0, 0), 0);
     black.SetScreen(Surface());
     red.SetScreen(Surface());
-    black.Draw(black.WholePainter(Surface()));
+    black.Draw(black.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(5, 5), kPaper);
     red.SetPosition(40, 0);
     ProbeControl hidden(1, 5, 5, MakeColour(0, 0, 9));
     hidden.SetVisible(0, 0);
     red.AddModalChild(2, 2, &hidden);  // the modal child is drawn even when hidden
-    red.Draw(red.WholePainter(Surface()));
+    red.Draw(red.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(45, 25), MakeColour(200, 0, 0));
     EXPECT_EQ(PixelAt(43, 3), MakeColour(0, 0, 9));
     TakePosted();
@@ -347,7 +347,7 @@ public:
     {
         origins.push_back(painter.Origin());
         clips.push_back(painter.Clip());
-        painter.Surface()->FillRect(painter.SurfaceClip(), MakeColour(0, 150, 0));
+        painter.Surface().FillRect(painter.SurfaceClip(), MakeColour(0, 150, 0));
     }
     std::vector<LayoutPoint> origins;
 };

@@ -29,15 +29,15 @@ protected:
 
 TEST_F(ButtonTest, EachStateDrawsItsImageAndFocusShiftsLeft)
 {
-    m_button.Draw(m_button.WholePainter(Surface()));
+    m_button.Draw(m_button.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(200), 50, 100));
     m_button.SetFocus(1);
     Paper();
-    m_button.Draw(m_button.WholePainter(Surface()));
+    m_button.Draw(m_button.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(243), 46, 100));
     m_button.SetEnabled(0);
     Paper();
-    m_button.Draw(m_button.WholePainter(Surface()));
+    m_button.Draw(m_button.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(273), 50, 100));
 }
 
@@ -46,7 +46,7 @@ TEST_F(ButtonTest, MissingStateImagesDefaultToNormalAndCaptionOnlyButtonHasNoSiz
     UIButton plain(3, 42, 21, 1, Cell(200));
     plain.SetFocus(1);
     plain.SetEnabled(0);
-    plain.Draw(plain.WholePainter(Surface()));
+    plain.Draw(plain.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(200), 0, 0));
     UIButton caption(4, 42, 21, 1, nullptr);
     EXPECT_EQ(caption.GetRect(), (Rect{0, 0, 0, 0}));
@@ -107,16 +107,16 @@ TEST_F(ButtonTest, CaptionTakesTheColourOfTheState)
     const uint32_t focused = kRed, disabled = kBlue;
     button.SetCaptionColours(&focused, nullptr, nullptr, &disabled);  // normal stays the focused one
     const Rect area{0, 0, 80, 20};
-    button.Draw(button.WholePainter(Surface()));
+    button.Draw(button.WholePainter(*Surface()));
     EXPECT_GE(ColumnsOf(kRed, area).first, 0);
     Paper();
     button.SetEnabled(0);
-    button.Draw(button.WholePainter(Surface()));
+    button.Draw(button.WholePainter(*Surface()));
     EXPECT_EQ(ColumnsOf(kRed, area).first, -1);
     EXPECT_GE(ColumnsOf(kBlue, area).first, 0);
     Paper();
     button.SetCaptionMaxWidth(1);  // not even one character fits
-    button.Draw(button.WholePainter(Surface()));
+    button.Draw(button.WholePainter(*Surface()));
     EXPECT_EQ(ColumnsOf(kBlue, area).first, -1);
 }
 
@@ -180,7 +180,7 @@ TEST_F(ToggleTest, KeysToggleOrReport)
 
 TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
 {
-    m_toggle.Draw(m_toggle.WholePainter(Surface()));
+    m_toggle.Draw(m_toggle.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(229), 60, 10));
     m_toggle.SetState(1);
@@ -205,7 +205,7 @@ TEST_F(ToggleTest, TheSecondOptionAlwaysStandsAtTheMiddle)
         m_toggle.SetContent(Cell(227), Cell(229), nullptr, first, u"B");
         m_toggle.SetState(0);
         Paper();
-        m_toggle.Draw(m_toggle.WholePainter(Surface()));
+        m_toggle.Draw(m_toggle.WholePainter(*Surface()));
         // A long first label is drawn over the second box: its pixels are let pass.
         const int64_t label = MakeColour(17, 17, 17);
         EXPECT_TRUE(ShowsCell(Cell(227), 10, 10, false, label));
@@ -227,7 +227,7 @@ TEST_F(ControlTest, AnOddWidthToggleSplitsAtHalfItsWidth)
     UICheckBoxHL toggle(5, 61, 16);
     toggle.SetContent(Cell(227), Cell(229), nullptr, u"A", u"B");
     m_screen.AddChild(0, 0, &toggle, 0, 0);
-    toggle.Draw(toggle.WholePainter(Surface()));
+    toggle.Draw(toggle.WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(229), 30, 0));
     toggle.HandleEvent(kEventPenUp, 30, 3, 0);
     EXPECT_EQ(toggle.GetState(), 0);
@@ -290,7 +290,7 @@ TEST_F(ControlTest, StatusLineDrawsLabelThenValueWithAGap)
     status.AddItem(u"AB", u"C");
     status.AddItem(nullptr, u"D");  // no label: no gap for it
     m_screen.AddChild(10, 50, &status, 0, 0);
-    status.Draw(status.WholePainter(Surface()));
+    status.Draw(status.WholePainter(*Surface()));
     const Rect area{10, 50, 200, 20};
     plat::Size label;
     Surface()->MeasureText(u"AB", 0, 2, &styles.label, &label);
@@ -328,7 +328,7 @@ TEST_F(ControlTest, StatusLineGapFollowsEveryTextThatDrew)
         if (!c.value)
             status.AddItem(nullptr, u"C");
         m_screen.AddChild(area.x, area.y, &status, 0, 0);
-        status.Draw(status.WholePainter(Surface()));
+        status.Draw(status.WholePainter(*Surface()));
         m_screen.RemoveChild(&status, 0, 0);
         const auto value = ColumnsOf(kBlue, area);
         ASSERT_GE(value.first, 0);

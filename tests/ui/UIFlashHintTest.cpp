@@ -37,7 +37,7 @@ TEST_F(SkinTest, FlashWithAWidthLimitCutsItsCaption)
     flash.SetText(u"0123456789");
     EXPECT_EQ(flash.GetRect(), (Rect{0, 0, 80, 22}));
     flash.Start();
-    flash.Draw(flash.WholePainter(Surface()));
+    flash.Draw(flash.WholePainter(*Surface()));
     EXPECT_GT(CountColour(kCaptionColour, Rect{20, 5, 60, 17}), 0);
     EXPECT_EQ(CountColour(kCaptionColour, Rect{80, 0, 100, 30}), 0);
     flash.SetMaxWidth(0);
@@ -63,11 +63,11 @@ TEST_F(SkinTest, FlashRearmsTheTimerOnlyWhileRunning)
 TEST_F(SkinTest, FlashAdvancesOneFramePerPaintAndWraps)
 {
     UIFlash flash(0, 300);
-    flash.Draw(flash.WholePainter(Surface()));  // stopped: nothing, no frame step
+    flash.Draw(flash.WholePainter(*Surface()));  // stopped: nothing, no frame step
     EXPECT_EQ(flash.GetFrame(), 0u);
     flash.Start();
     for (int i = 0; i < 5; ++i)
-        flash.Draw(flash.WholePainter(Surface()));
+        flash.Draw(flash.WholePainter(*Surface()));
     EXPECT_EQ(flash.GetFrame(), 1u);  // frames 0 1 2 3 0 were drawn
     EXPECT_GT(CountColour(kCaptionColour, Rect{20, 5, 100, 17}), 0);
     flash.Stop();
@@ -81,7 +81,7 @@ TEST_F(SkinTest, MaskedFlashShowsSixFramesAndNoCaption)
     flash.SetText(u"WAIT");
     flash.Start();
     for (int i = 0; i < 7; ++i)
-        flash.Draw(flash.WholePainter(Surface()));
+        flash.Draw(flash.WholePainter(*Surface()));
     EXPECT_EQ(flash.GetFrame(), 1u);
     EXPECT_EQ(CountColour(kCaptionColour, Rect{20, 0, 120, 30}), 0);
     TakePosted();

@@ -238,7 +238,7 @@ TEST_F(ListTest, SelectedRowIsFilledByFocusAndTextsStayInTheirWidths)
     uint32_t widths[2] = {40, 20};
     m_list.ExchangeCellSize(&widths[0], &widths[1]);
     m_list.SetFirstVisible(10, 0);  // rows 10 and 11 (the long one) are shown
-    m_list.Draw(m_list.WholePainter(Surface()));
+    m_list.Draw(m_list.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(12, 22), kPaper);
     const auto text = ColumnsOf(kRed, Rect{10, 40, 100, 20});
     EXPECT_EQ(text.first, 10);
@@ -248,16 +248,16 @@ TEST_F(ListTest, SelectedRowIsFilledByFocusAndTextsStayInTheirWidths)
 
     m_list.SetFirstVisible(0, 0);
     Paper();
-    m_list.Draw(m_list.WholePainter(Surface()));
+    m_list.Draw(m_list.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(12, 42), kGreen);  // focused: the selection is green
     EXPECT_EQ(PixelAt(12, 22), kPaper);
     m_list.SetFocus(0);
     Paper();
-    m_list.Draw(m_list.WholePainter(Surface()));
+    m_list.Draw(m_list.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(12, 42), kDark);
     m_list.SetHighlightEnabled(1, 0);
     Paper();
-    m_list.Draw(m_list.WholePainter(Surface()));
+    m_list.Draw(m_list.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(12, 42), kPaper);
 }
 
@@ -278,7 +278,7 @@ TEST_F(ListTest, TextOfAShortRowStaysInsideTheRow)
         list.AddItem(u"Wg", nullptr, nullptr, nullptr, nullptr, nullptr);
         m_screen.AddChild(10, 20, &list, 0, 0);
         Paper();
-        list.Draw(list.WholePainter(Surface()));
+        list.Draw(list.WholePainter(*Surface()));
         m_screen.RemoveChild(&list, 0, 0);
         int32_t first = -1, last = -1;
         for (int32_t y = 20; y < 60; ++y)
@@ -309,7 +309,7 @@ TEST_F(ListTest, ThumbnailSelectionIsOutlinedAroundTheIconWhenFocused)
     Fill(thumbs, 1);
     m_screen.AddChild(100, 150, &thumbs, 0, 0);
     thumbs.SetFocusedFlag(1);
-    thumbs.Draw(thumbs.WholePainter(Surface()));
+    thumbs.Draw(thumbs.WholePainter(*Surface()));
     // Icon at (100 + 40, 154); margins 8 x 2 twice around it.
     const uint32_t blue = MakeColour(0, 0, 255);
     EXPECT_EQ(ColumnsOf(blue, Rect{100, 140, 100, 50}).first, 140 - 16);
@@ -328,7 +328,7 @@ TEST_F(ListTest, ThumbnailFocusRepaintCoversTheWholeOutline)
     thumbs.SetHighlightMargins(4, 3);
     Fill(thumbs, 1);
     m_screen.AddChild(100, 150, &thumbs, 0, 0);
-    m_screen.Draw(m_screen.WholePainter(Surface()));
+    m_screen.Draw(m_screen.WholePainter(*Surface()));
     const uint32_t blue = MakeColour(0, 0, 255);
     const Rect around{80, 130, 60, 80};
     thumbs.SetFocus(1);
@@ -418,15 +418,15 @@ TEST_F(CheckListTest, TapOnTheBoxTogglesItAndRightOfItOnlyReports)
 
 TEST_F(CheckListTest, RowsShowTheLookOfTheirState)
 {
-    m_boxes->Draw(m_boxes->WholePainter(Surface()));
-    m_radio->Draw(m_radio->WholePainter(Surface()));
+    m_boxes->Draw(m_boxes->WholePainter(*Surface()));
+    m_radio->Draw(m_radio->WholePainter(*Surface()));
     // 25-pixel rows; the 16-pixel box is centred in each.
     EXPECT_TRUE(ShowsCell(Cell(227), 10, 24, true));
     EXPECT_TRUE(ShowsCell(Cell(229), 10, 49, true));
     EXPECT_TRUE(ShowsCell(Cell(233), 10, 154, true));
     EXPECT_TRUE(ShowsCell(Cell(231), 10, 179, true));
     m_boxes->SetItemChecked(0, 1);
-    m_boxes->Draw(m_boxes->WholePainter(Surface()));
+    m_boxes->Draw(m_boxes->WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(229), 10, 24, true));
     EXPECT_EQ(m_boxes->SetItemChecked(3, 1), 0);
 }
@@ -500,11 +500,11 @@ TEST_F(ScrollBarTest, ThumbLengthAndPlaceFollowRangePageAndPosition)
     for (const Case& c : cases) {
         m_bar->SetPageSize(c.page);
         m_bar->SetPosition(c.position);
-        m_bar->Draw(m_bar->WholePainter(Surface()));
+        m_bar->Draw(m_bar->WholePainter(*Surface()));
         EXPECT_EQ(m_bar->GetThumbRect(), c.thumb) << c.page << " " << c.position;
     }
     m_bar->SetRange(10, 2);  // reversed: swapped at the next layout, position at the new min
-    m_bar->Draw(m_bar->WholePainter(Surface()));
+    m_bar->Draw(m_bar->WholePainter(*Surface()));
     EXPECT_EQ(m_bar->GetMinimum(), 2);
     EXPECT_EQ(m_bar->GetPosition(), 2);
 }
@@ -556,19 +556,19 @@ TEST_F(ScrollBarTest, DraggingMovesByThumbLengthsAndKeepsTheRest)
 
 TEST_F(ScrollBarTest, DrawsTrackArrowsAndTheDraggedThumb)
 {
-    m_bar->Draw(m_bar->WholePainter(Surface()));
+    m_bar->Draw(m_bar->WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(201, 60), MakeColour(255, 255, 255));
     EXPECT_EQ(PixelAt(200, 60), MakeColour(226, 234, 243));
     EXPECT_TRUE(ShowsCell(Cell(148), 202, 25));
     EXPECT_TRUE(ShowsCell(Cell(150), 202, 108));
     EXPECT_TRUE(ShowsCell(Cell(152), 202, 32));
     Pen(kEventPenDown, 15);
-    m_bar->Draw(m_bar->WholePainter(Surface()));
+    m_bar->Draw(m_bar->WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(162), 202, 32));
     EXPECT_TRUE(ShowsCell(Cell(164), 202, 42));
     Pen(kEventPenUp, 15);
     Pen(kEventPenDown, 6);
-    m_bar->Draw(m_bar->WholePainter(Surface()));
+    m_bar->Draw(m_bar->WholePainter(*Surface()));
     EXPECT_TRUE(ShowsCell(Cell(149), 202, 25));
 }
 

@@ -154,7 +154,7 @@ TEST_F(MenuTest, EachRowsTextIsShadowedInItsOwnStyle)
         }
         m_menu->SetCurrentItem(1);
         Paper();
-        m_menu->Draw(m_menu->WholePainter(Surface()));
+        m_menu->Draw(m_menu->WholePainter(*Surface()));
         // Inside the outline: row 1 is current, row 2 ordinary.
         const Rect current{21, 61, 98, 21}, ordinary{21, 82, 98, 21};
         const auto main = ColumnsOf(kMain, current);
@@ -170,7 +170,7 @@ TEST_F(MenuTest, PaintMovesACurrentDisabledItemForward)
 {
     m_menu->SetCurrentItem(3);
     m_menu->SetItemState(3, UIMenu::kDisabled);
-    m_menu->Draw(m_menu->WholePainter(Surface()));
+    m_menu->Draw(m_menu->WholePainter(*Surface()));
     EXPECT_EQ(m_menu->GetCurrentItem(), 0);
 }
 

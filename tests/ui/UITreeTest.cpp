@@ -192,7 +192,7 @@ TEST_F(TreeTest, DrawsIndentedRowsTheCurrentPathAndTheBranchOutline)
     Key(kKeyEnter);
     Key(kKeyDown);  // current row A1
     Paper();
-    m_tree.Draw(m_tree.WholePainter(Surface()));
+    m_tree.Draw(m_tree.WholePainter(*Surface()));
     // Rows at 13 (A), 32 (A1), 51 (A2), 70 (B); bands 3 further down.
     EXPECT_EQ(PixelAt(100, 14), kFill);  // A is on the current path
     EXPECT_EQ(PixelAt(100, 33), kFill);
@@ -207,7 +207,7 @@ TEST_F(TreeTest, DrawsIndentedRowsTheCurrentPathAndTheBranchOutline)
     m_tree.SetFocus(0);
     m_tree.SetState(1);  // remembered: the branch keeps a quiet fill
     Paper();
-    m_tree.Draw(m_tree.WholePainter(Surface()));
+    m_tree.Draw(m_tree.WholePainter(*Surface()));
     EXPECT_EQ(PixelAt(100, 52), kBranch);
     EXPECT_EQ(PixelAt(100, 71), kPaper);
     EXPECT_EQ(ColumnsOf(kOutline, Rect{10, 10, 200, 200}).first, -1);
@@ -219,7 +219,7 @@ TEST_F(TreeTest, RowsThatWouldPassTheBottomAreNotDrawn)
     UITree shortTree(1, 100, 50, 0);
     Build(shortTree);
     shortTree.SetColours(kText, 0, kText, 0, 0, 5);
-    shortTree.Draw(shortTree.WholePainter(Surface()));  // A at 3, B at 22; C would end at 60
+    shortTree.Draw(shortTree.WholePainter(*Surface()));  // A at 3, B at 22; C would end at 60
     EXPECT_GE(ColumnsOf(kText, Rect{0, 22, 100, 19}).first, 0);
     EXPECT_EQ(ColumnsOf(kText, Rect{0, 41, 100, 30}).first, -1);
 }

@@ -40,12 +40,12 @@ struct UiMessage {
 inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, int32_t parentX, int32_t parentY)
 {
     const Rect r = control.GetRect();
-    return Painter(surface, LayoutPoint{parentX + r.x, parentY + r.y}, Rect{0, 0, r.w, r.h});
+    return Painter(*surface, LayoutPoint{parentX + r.x, parentY + r.y}, Rect{0, 0, r.w, r.h});
 }
 inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, const Rect& clip)
 {
     const Rect r = control.GetRect();
-    return Painter(surface, LayoutPoint{r.x, r.y}, clip);
+    return Painter(*surface, LayoutPoint{r.x, r.y}, clip);
 }
 
 // A leaf control that fills its rectangle with its colour and keeps what it is handed.

@@ -37,9 +37,9 @@ inline void CollectCaptionRows(UIBase* control, int32_t originX, int32_t originY
     const Rect r = button->GetRect();
     rows.button = Rect{originX + r.x, originY + r.y, r.w, r.h};
     KVScreenImage with(176, 220), without(176, 220);
-    button->Draw(Painter(&with, LayoutPoint{rows.button.x, rows.button.y}, Rect{0, 0, r.w, r.h}));
+    button->Draw(Painter(with, LayoutPoint{rows.button.x, rows.button.y}, Rect{0, 0, r.w, r.h}));
     button->SetCaption(nullptr);
-    button->Draw(Painter(&without, LayoutPoint{rows.button.x, rows.button.y}, Rect{0, 0, r.w, r.h}));
+    button->Draw(Painter(without, LayoutPoint{rows.button.x, rows.button.y}, Rect{0, 0, r.w, r.h}));
     button->SetCaption(rows.caption.c_str());
     for (int32_t y = 0; y < 220; ++y)
         for (int32_t x = 0; x < 176; ++x)

@@ -6,6 +6,7 @@
 
 #include "AppController.h"
 #include "DrawHelpers.h"
+#include "Painter.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
 #include "ReducedGeometry.h"
@@ -106,7 +107,7 @@ TEST_F(ReducedDrawingTest, ScreenFrameKeepsItsOuterStripsOverAWholeScreenDecorat
     const ImageCell cell{&picture};
     const FrameDecoration whole{&cell, Rect{0, 0, 176, 220}};
     // Installed: every screen's DrawScreenFrame paints the small frame.
-    DrawScreenFrame(&m_surface, &whole, nullptr, LayoutPoint{}, nullptr);
+    DrawScreenFrame(Painter(m_surface, LayoutPoint{}, Rect{0, 0, 176, 220}), &whole, nullptr);
     for (int32_t y = 0; y < 206; y += 5)
         for (int32_t x : {0, 1, 174, 175}) {
             ASSERT_EQ(At(x, y), kStrip) << x << "," << y;
@@ -148,7 +149,9 @@ TEST_F(ReducedDrawingTest, BottomBarDrawsWhatTheClipMovedByTheOriginTouches)
         SCOPED_TRACE(testing::Message() << "clip " << c.clip.x << "," << c.clip.y << "," << c.clip.w << ","
                                         << c.clip.h << " origin " << c.origin.y);
         m_surface.FillRect(Rect{0, 0, 176, 220}, MakeColour(255, 255, 255));
-        DrawBottomBar(&left, &right, &middle, &m_surface, c.origin, c.clip);
+        // The clip given in the board's coordinates: its part of the surface is c.clip.
+        const Rect clip{c.clip.x - c.origin.x, c.clip.y - c.origin.y, c.clip.w, c.clip.h};
+        DrawBottomBar(&left, &right, &middle, Painter(m_surface, c.origin, clip));
         EXPECT_EQ(At(3, 212), c.leftCap);
         EXPECT_EQ(At(105, 212), c.mid);
         EXPECT_EQ(At(172, 212), c.rightCap);
@@ -156,7 +159,7 @@ TEST_F(ReducedDrawingTest, BottomBarDrawsWhatTheClipMovedByTheOriginTouches)
     }
     // Only the clipped part of the middle is painted.
     m_surface.FillRect(Rect{0, 0, 176, 220}, MakeColour(255, 255, 255));
-    DrawBottomBar(nullptr, nullptr, &middle, &m_surface, LayoutPoint{}, Rect{100, 207, 10, 14});
+    DrawBottomBar(nullptr, nullptr, &middle, Painter(m_surface, LayoutPoint{}, Rect{100, 207, 10, 14}));
     EXPECT_EQ(At(99, 212), kPaper);
     EXPECT_EQ(At(100, 212), green);
     EXPECT_EQ(At(109, 212), green);

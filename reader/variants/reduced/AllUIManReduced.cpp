@@ -298,8 +298,6 @@ std::string AllUIManReduced::DescribeState() const
 void AllUIManReduced::ShowRect(const Painter& board)
 {
     const Painter painter = board.OnScreen();
-    if (!painter.Surface())
-        return;
     const uint32_t light = home::Rgb(156, 204, 244);
     painter.DrawLine(55, 36, 55, 206, light);
     painter.DrawLine(3, 39, 56, 39, light);

@@ -32,8 +32,6 @@ AllUIMan* KVMainReduced::MakeListBoard()
 // The content area's outline, its top corners rounded.
 void KVMainReduced::PaintContentFrame(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const uint32_t dark = MakeColour(36, 60, 113);
     static const int32_t kLines[][4] = {{2, 39, 2, 206},     {5, 35, 169, 35},     {3, 36, 5, 36},
                                         {3, 37, 3, 39},      {3, 206, 173, 206},   {173, 39, 173, 206},
@@ -44,7 +42,7 @@ void KVMainReduced::PaintContentFrame(const Painter& painter)
 
 void KVMainReduced::Show(const Painter& painter)
 {
-    if (!painter.Surface() || GetScreenState() != kHome)
+    if (GetScreenState() != kHome)
         return;
     painter.FillRect(kContentFill, LayoutColourRef(kContentColour));
     for (const Rect& strip : kSideStrips)

@@ -296,8 +296,6 @@ int NewMagBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
 
 void NewMagBoardReduced::ShowRect(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     const Rect clip = painter.SurfaceClip();
     const Rect& cover = m_geometry.cover;
     home::FillPage(painter, Rgb(255, 255, 255));

@@ -365,8 +365,6 @@ void downUIBoardReduced::ShowRect(const Painter& board)
 
 void downUIBoardReduced::PaintPage(const Painter& painter)
 {
-    if (!painter.Surface())
-        return;
     painter.DrawLine(3, 39, 56, 39, kRuleColour);
     painter.DrawLine(3, 60, 56, 60, kRuleColour);
     painter.DrawLine(55, 36, 55, 206, kRuleColour);
@@ -379,7 +377,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
             painter.DrawImage(m_cover.get(), kCoverArea, &src);
             plat::Size size{};
             const uint32_t n = WStrLen(record.title);
-            if (n && painter.Surface()->MeasureText(record.title, 0, n, &kDarkText, &size))
+            if (n && painter.MeasureText(record.title, 0, n, &kDarkText, &size))
                 painter.DrawString(kCoverArea.x + (kCoverArea.w - size.cx) / 2, 170, record.title, &kDarkText);
         } else if (!current) {
             painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);

@@ -23,9 +23,7 @@ PlaceholderBoard::PlaceholderBoard(uint32_t id, const char16_t* label) : UIBoard
 
 void PlaceholderBoard::Draw(const Painter& painter)
 {
-    KVScreenImage* surface = painter.Surface();
-    if (!surface)
-        return;
+    KVScreenImage* surface = &painter.Surface();
     const LayoutTable& layout = AppController::Instance().GetLayoutTable();
     Rect content;
     layout.GetRect(&content, kContentRect);
@@ -35,8 +33,7 @@ void PlaceholderBoard::Draw(const Painter& painter)
     const Rect r = GetRect();
     painter.FillRect(Rect{0, 0, r.w, r.h}, MakeColour(title.r, title.g, title.b));
     surface->FillRect(content, MakeColour(fill.r, fill.g, fill.b));
-    DrawScreenFrame(surface, nullptr, nullptr, LayoutPoint{painter.Origin().x - r.x, painter.Origin().y - r.y},
-                    nullptr);
+    DrawScreenFrame(painter, nullptr, nullptr);
     TextStyle style;
     layout.GetTextStyle(&style, kLabelStyle);
     surface->DrawString(content.x + 8, 16, m_label.c_str(), &style);
