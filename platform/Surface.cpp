@@ -37,7 +37,7 @@ uint32_t Surface::PixelAt(int32_t x, int32_t y) const
 
 void Surface::SetPixel(int32_t x, int32_t y, Color c)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || (m_clipped && !m_clip.Contains(x, y)))
         return;
     Row(y)[x] = c.ToPixel();
     ++m_generation;
@@ -45,7 +45,7 @@ void Surface::SetPixel(int32_t x, int32_t y, Color c)
 
 void Surface::FillRect(const Rect& r, Color c)
 {
-    Rect clip = r.Intersect(Bounds());
+    Rect clip = r.Intersect(DrawArea());
     uint32_t p = c.ToPixel();
     for (int32_t y = clip.y; y < clip.Bottom(); ++y)
         std::fill(Row(y) + clip.x, Row(y) + clip.Right(), p);
@@ -87,7 +87,7 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
 {
     if (dst.IsEmpty() || srcRect.IsEmpty() || src.IsEmpty())
         return;
-    Rect clip = dst.Intersect(Bounds());
+    Rect clip = dst.Intersect(DrawArea());
     if (clip.IsEmpty()) {
         ++m_generation;
         return;

@@ -64,6 +64,16 @@ public:
     int32_t Height() const { return m_height; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
     Rect Bounds() const { return Rect{0, 0, m_width, m_height}; }
+    // Drawing stays inside clip as well as inside the surface until the clip is lifted;
+    // reading and the surface's size are not affected.
+    void SetClip(const Rect& clip)
+    {
+        m_clip = clip;
+        m_clipped = true;
+    }
+    void LiftClip() { m_clipped = false; }
+    // The part of the surface drawing may touch.
+    Rect DrawArea() const { return m_clipped ? Bounds().Intersect(m_clip) : Bounds(); }
     // Grows with every change, so a presenter can tell whether to show it again.
     uint64_t Generation() const { return m_generation; }
 
@@ -96,6 +106,8 @@ private:
     int32_t m_height = 0;
     std::vector<uint32_t> m_pixels;
     uint64_t m_generation = 0;
+    Rect m_clip;
+    bool m_clipped = false;
 };
 
 }  // namespace plat

@@ -58,7 +58,7 @@ int32_t TextRenderer::Draw(Surface& surface, int32_t x, int32_t y, std::u16strin
                            Color color, const Rect* clip)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Rect area = clip ? clip->Intersect(surface.Bounds()) : surface.Bounds();
+    Rect area = clip ? clip->Intersect(surface.DrawArea()) : surface.DrawArea();
     for (size_t i = 0; i < text.size();) {
         const Glyph& g = GlyphFor(NextCodePoint(text, i), font);
         for (int32_t gy = 0; gy < g.height; ++gy)

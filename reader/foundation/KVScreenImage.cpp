@@ -97,6 +97,17 @@ plat::Color KVScreenImage::TextColour(const TextStyle& style)
     return plat::Color{style.r, style.g, style.b};
 }
 
+void KVScreenImage::SetClip(const Rect* clip)
+{
+    plat::Surface* s = GetSurface();
+    if (!s)
+        return;
+    if (clip)
+        s->SetClip(*clip);
+    else
+        s->LiftClip();
+}
+
 void KVScreenImage::SetPenColor(uint32_t colour)
 {
     m_hasPen = true;

@@ -46,6 +46,10 @@ public:
     uint16_t GetWidth() const { return m_width; }
     uint16_t GetHeight() const { return m_height; }
 
+    // Every drawing call stays inside clip (surface coordinates) until it is lifted with
+    // NULL; Painter sets it around each of its calls.
+    void SetClip(const Rect* clip);
+
     void SelectFont(const TextStyle& font) { m_font = font; }
     const TextStyle& GetFont() const { return m_font; }
     // Pen and brush colours are cached: setting the same one again makes nothing new.

@@ -1,5 +1,5 @@
 // The back buffer as one control sees it: moved to the control's place (its top-left
-// corner is (0, 0)) and with the part being repainted in the control's own coordinates. A
+// corner is (0, 0)) and cut to the part being repainted, in the control's own coordinates. A
 // board hands each child a painter moved into the child's rectangle, so no control adds
 // its parents' origins by hand. It always has a surface: whoever makes one has checked.
 #pragma once
@@ -43,10 +43,9 @@ public:
     // The painter of a child at r (in this control's coordinates): moved to its corner. The
     // clip stays the same part of the screen; the child is not cut to its rectangle.
     Painter Into(const Rect& r) const;
-    // The surface's drawing calls in the control's coordinates. They draw where they are
-    // told, as the surface does; the clip above is what the control was asked to repaint,
-    // and a control that must stay inside it passes it on (the sprite calls take the
-    // surface's own leave-out clip unchanged).
+    // The surface's drawing calls in the control's coordinates, each cut to the clip: a
+    // control asked to repaint a part of itself changes nothing outside it (the sprite calls
+    // also take the surface's own leave-out clip unchanged).
     int FillRect(const Rect& r, uint32_t colour) const;
     int DrawRect(const Rect& r, uint32_t colour) const;
     int FillRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const;
@@ -76,6 +75,9 @@ public:
                     plat::Size* size) const;
 
 private:
+    // The surface cut to the clip for one drawing call.
+    class Cut;
+
     KVScreenImage* m_surface;
     LayoutPoint m_origin;
     Rect m_clip;

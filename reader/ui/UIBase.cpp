@@ -1,5 +1,6 @@
 #include "UIBase.h"
 
+#include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "UIBoard.h"
 #include "UINotifyCodes.h"
@@ -105,5 +106,6 @@ int UIBase::Notify(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
 
 Painter UIBase::WholePainter(KVScreenImage& surface) const
 {
-    return Painter(surface, LayoutPoint{m_rect.x, m_rect.y}, Rect{0, 0, m_rect.w, m_rect.h});
+    return Painter(surface, LayoutPoint{m_rect.x, m_rect.y},
+                   Rect{-m_rect.x, -m_rect.y, surface.GetWidth(), surface.GetHeight()});
 }

@@ -68,7 +68,8 @@ public:
     int16_t GetPrevFocusKey() const { return m_prevFocusKey; }
     int16_t GetNextFocusKey() const { return m_nextFocusKey; }
 
-    // The painter of the whole control over a surface whose corner is its parent's.
+    // The painter of the whole control over a surface whose corner is its parent's: cut
+    // only at the surface's edge, so what the control paints past its rectangle shows too.
     Painter WholePainter(KVScreenImage& surface) const;
 
     // Repaints (rx, ry, rw, rh) of this control through its parent.

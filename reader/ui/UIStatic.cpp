@@ -18,7 +18,8 @@ void UIStatic::Draw(const Painter& painter)
 {
     if (!m_inner)
         return;
-    // The page's whole paint takes the place of the board the control stands on.
+    // The page's whole paint takes the place of the board the control stands on, and keeps
+    // the part being redrawn: the page draws past the static at fixed places of the screen.
     const Rect r = GetRect();
-    m_inner->Show(painter.Into(Rect{-r.x, -r.y, r.w, r.h}).WithClip(Rect{0, 0, r.w, r.h}));
+    m_inner->Show(painter.Into(Rect{-r.x, -r.y, r.w, r.h}));
 }

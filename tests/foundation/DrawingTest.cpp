@@ -336,6 +336,63 @@ TEST_F(DrawingTest, RoundedBoxWithRim)
     EXPECT_EQ(At(99, 104), kPaper);
 }
 
+// Every drawing call of a painter stays inside its clip, wherever the painter stands, and
+// the surface is whole again for the next caller.
+TEST_F(DrawingTest, PainterDrawsOnlyInsideItsClip)
+{
+    KVImage picture;
+    Decode(&picture, plat::Surface(100, 100, plat::Color{200, 0, 0}));
+    const ImageCell cell{&picture, 0, 0, 100, 100};
+    const std::u16string words(40, u'W');
+    const TextStyle* font = &m_font;
+    using Call = void (*)(const Painter&, const KVImage*, const ImageCell*, const char16_t*, const TextStyle*);
+    const struct {
+        const char* name;
+        Call draw;
+    } calls[] = {
+        {"FillRect", [](const Painter& p, auto, auto, auto, auto) { p.FillRect(Rect{-20, -30, 200, 200}, 0xFF); }},
+        {"DrawRect", [](const Painter& p, auto, auto, auto, auto) { p.DrawRect(Rect{0, 0, 30, 30}, 0xFF); }},
+        {"FillRoundRect",
+         [](const Painter& p, auto, auto, auto, auto) { p.FillRoundRect(Rect{-5, -5, 100, 100}, 8, 8, 0xFF); }},
+        {"DrawRoundRect",
+         [](const Painter& p, auto, auto, auto, auto) { p.DrawRoundRect(Rect{5, 5, 30, 30}, 8, 8, 0xFF); }},
+        {"DrawLine", [](const Painter& p, auto, auto, auto, auto) { p.DrawLine(-20, 20, 100, 20, 0xFF); }},
+        {"DrawString", [](const Painter& p, auto, auto, auto text, auto f) { p.DrawString(0, 15, text, f); }},
+        {"DrawText", [](const Painter& p, auto, auto, auto text, auto f) { p.DrawText(0, 15, text, 0, 20, f); }},
+        {"DrawTextFit",
+         [](const Painter& p, auto, auto, auto text, auto f) {
+             p.DrawTextFit(f, text, LayoutPoint{0, 15}, 300, Rect{-100, -100, 400, 400});
+         }},
+        {"DrawWrappedText",
+         [](const Painter& p, auto, auto, auto text, auto f) { p.DrawWrappedText(Rect{0, 0, 100, 100}, *f, text); }},
+        {"DrawImage",
+         [](const Painter& p, auto image, auto, auto, auto) { p.DrawImage(image, Rect{-20, -30, 200, 200}, nullptr); }},
+        {"DrawImageAt", [](const Painter& p, auto image, auto, auto, auto) { p.DrawImageAt(image, 0, 0, nullptr); }},
+        {"DrawSprite", [](const Painter& p, auto, auto c, auto, auto) { p.DrawSprite(c, 0, 0, nullptr); }},
+        {"DrawSpriteStretched",
+         [](const Painter& p, auto, auto c, auto, auto) { p.DrawSpriteStretched(c, Rect{-20, -30, 200, 200}, nullptr); }},
+        {"DrawSpriteMasked",
+         [](const Painter& p, auto, auto c, auto, auto) {
+             p.DrawSpriteMasked(c, nullptr, Rect{-20, -30, 200, 200}, nullptr);
+         }},
+        {"DrawSpriteMaskedAt", [](const Painter& p, auto, auto c, auto, auto) { p.DrawSpriteMaskedAt(c, nullptr, 0, 0); }},
+    };
+    const Painter painter(m_surface, LayoutPoint{20, 30}, Rect{10, 10, 40, 40});
+    const Rect inside = painter.SurfaceClip();
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
+        call.draw(painter, &picture, &cell, words.c_str(), font);
+        EXPECT_TRUE(InkIn(inside.x, inside.Right(), inside.y, inside.Bottom()));
+        EXPECT_FALSE(InkIn(0, 320, 0, inside.y));
+        EXPECT_FALSE(InkIn(0, 320, inside.Bottom(), 330));
+        EXPECT_FALSE(InkIn(0, inside.x, inside.y, inside.Bottom()));
+        EXPECT_FALSE(InkIn(inside.Right(), 320, inside.y, inside.Bottom()));
+        m_surface.FillRect(Rect{0, 0, 1, 1}, 0xFF);  // the clip is lifted after each call
+        EXPECT_TRUE(Ink(0, 0));
+    }
+}
+
 TEST_F(DrawingTest, ScreenFrameStripsAndOutline)
 {
     DrawScreenFrame(Whole(), nullptr, nullptr);

@@ -186,7 +186,11 @@ TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
     m_toggle.SetState(1);
     m_toggle.SetFocus(1);
     Paper();
-    m_toggle.PaintRect(PainterOf(m_toggle, Surface(), Rect{0, 0, 1, 1}));  // the clip is not looked at
+    // A repaint of one pixel changes no other; a repaint of the whole shows the new state.
+    m_toggle.PaintRect(PainterOf(m_toggle, Surface(), Rect{0, 0, 1, 1}));
+    EXPECT_EQ(PixelAt(109, 25), kPaper);
+    EXPECT_EQ(ColumnsOf(MakeColour(17, 17, 17), Rect{10, 10, 100, 16}).first, -1);
+    m_toggle.PaintRect(PainterOf(m_toggle, Surface(), Rect{0, 0, 100, 16}));
     EXPECT_TRUE(ShowsCell(Cell(229), 10, 10));
     EXPECT_TRUE(ShowsCell(Cell(227), 60, 10));
     EXPECT_EQ(PixelAt(109, 25), MakeColour(132, 188, 255));

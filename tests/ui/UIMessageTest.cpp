@@ -227,10 +227,10 @@ TEST_F(MessageTest, DrawsFramePictureAndStatusText)
     box.SetStyle(kBoth | UIMessage::kNoPicture);
     box.SetBackground(0);  // black: no frame either
     Paper();
-    box.Show(Painter(*Surface(), LayoutPoint{3, 196}, Rect{}));
+    box.Show(Painter(*Surface(), LayoutPoint{3, 196}, Rect{-3, -196, 240, 320}));
     EXPECT_EQ(ColumnsOf(MakeColour(34, 61, 111), Rect{0, 190, 240, 130}).first, -1);
     box.SetBackground(MakeColour(1, 1, 1));
-    box.Show(Painter(*Surface(), LayoutPoint{3, 196}, Rect{}));
+    box.Show(Painter(*Surface(), LayoutPoint{3, 196}, Rect{-3, -196, 240, 320}));
     EXPECT_EQ(PixelAt(3 + 40, 196 + 40), MakeColour(246, 249, 254));
 }
 
@@ -404,7 +404,7 @@ TEST_F(OfferBoxTest, FrameStandsAtTheBottomAndTheTextPlaceFollowsItsLength)
     for (const Case& c : cases) {
         UIDYMessageBox box(1, &m_handler, 1, c.text.c_str(), nullptr);
         Paper();
-        box.Show(Painter(*Surface(), LayoutPoint{}, Rect{}));  // the origin does not move the frame
+        box.Show(Painter(*Surface(), LayoutPoint{}, Rect{0, 0, 240, 320}));  // the origin does not move the frame
         EXPECT_EQ(PixelAt(0, 190 + 60), MakeColour(34, 61, 111));
         EXPECT_EQ(ColumnsOf(ink, Rect{0, 190, 240, 130}).first, c.left) << c.left;
     }

@@ -36,11 +36,12 @@ struct UiMessage {
 };
 
 // The painter a board whose corner is at (parentX, parentY) of the surface hands the
-// control: its whole rectangle, or the clip given in the control's coordinates.
+// control: the whole surface, or the clip given in the control's coordinates.
 inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, int32_t parentX, int32_t parentY)
 {
     const Rect r = control.GetRect();
-    return Painter(*surface, LayoutPoint{parentX + r.x, parentY + r.y}, Rect{0, 0, r.w, r.h});
+    const LayoutPoint origin{parentX + r.x, parentY + r.y};
+    return Painter(*surface, origin, Rect{-origin.x, -origin.y, surface->GetWidth(), surface->GetHeight()});
 }
 inline Painter PainterOf(const UIBase& control, KVScreenImage* surface, const Rect& clip)
 {
