@@ -232,6 +232,17 @@ void KVMain::Discard(UIBase* control)
         m_discarded.push_back(control);
 }
 
+void KVMain::LeaveHomeScreen(UIBase* content)
+{
+    RemoveHomeBoards();
+    Discard(content);
+    Discard(m_top);
+    Discard(m_leftCorner);
+    Discard(m_rightCorner);
+    m_top = nullptr;
+    m_leftCorner = m_rightCorner = nullptr;
+}
+
 void KVMain::DeleteDiscarded()
 {
     std::vector<UIBase*> doomed;
