@@ -456,7 +456,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
     painter.DrawLine(7, 73, 62, 73, kRuleColour);
     const int16_t row = GetMenuRow();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
-    if (listPage && row >= kRowOpened && row <= kRowQueue) {
+    if (IsDetailBoardShown() && row >= kRowOpened && row <= kRowQueue) {
         const Rect panel{79, 254, 150, 42};
         painter.FillRoundRect(panel, 10, 10, kPanelFill);
         painter.DrawRoundRect(panel, 10, 10, kPanelLine);

@@ -189,6 +189,8 @@ protected:
     void SetThumbnailLayout();
     void SetQueueLayout();
     void FillDetailBoard();
+    void PlaceDetailBoard();
+    int IsDetailBoardShown() const;
     void ReAddItemList();
 
     // Rows.

@@ -126,11 +126,10 @@ void downUIBoard::ShowListPage(int16_t kind)
     if (kind != kPageQueue)
         LoadPictures(0);
     ReAddItemList();
-    const LayoutPoint detail = kind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
-    AddChild(detail.x, detail.y, m_detail, 0, 1);
+    PlaceDetailBoard();
     UpdateScrollBar();
     UpdateStatus();
-    RepaintRoot(m_layout.pageRepaint);
+    Invalidate();
 }
 
 // ---- rows -------------------------------------------------------------------------------
@@ -221,9 +220,36 @@ void downUIBoard::RefreshRows()
     SetRowsPosition(row < 0 ? 0 : row);
     if (m_pageKind == kPageQueue)
         SwapDetailButton(m_downloadState == kRunning && m_selected == m_runningRow ? kPauseId : kStartId);
+    PlaceDetailBoard();
     UpdateScrollBar();
     UpdateStatus();
     Invalidate();
+}
+
+// The detail board's buttons act on the selected row: a list page without rows shows none,
+// and its panel goes with them. The focus leaves with the board for the menu.
+void downUIBoard::PlaceDetailBoard()
+{
+    const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
+    if (!listPage || m_ids.empty()) {
+        const int focused = GetFocusedChild() == m_detail || GetFocusedChild() == m_items;
+        RemoveChild(m_detail, 0, 0);
+        // Neither the board nor a button keeps a focused look for when it comes back.
+        m_detail->SetFocusedFlag(0);
+        if (focused && listPage)
+            SetFocusedChild(m_menu, 1);
+        return;
+    }
+    if (IsDetailBoardShown())
+        return;
+    const LayoutPoint at = m_pageKind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
+    AddChild(at.x, at.y, m_detail, 0, 1);
+    FillDetailBoard();
+}
+
+int downUIBoard::IsDetailBoardShown() const
+{
+    return FindChild(kDetailId) == m_detail;
 }
 
 void downUIBoard::MarkRunning(int row)
@@ -398,11 +424,6 @@ void downUIBoard::DeleteSelected()
     else
         ServiceHooks::Worker().DeleteMagazine(id);
     RefreshRows();
-    if (m_ids.empty()) {
-        FillDetailBoard();
-        // Nothing is left to act on: the menu takes the focus.
-        SetFocusedChild(m_menu, 1);
-    }
     RepaintRoot(m_layout.pageRepaint);
 }
 

@@ -387,7 +387,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
     } else {
         if (m_items->GetItemCount() == 0)
             painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
-        if (m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue) {
+        if (IsDetailBoardShown()) {
             painter.FillRoundRect(kPanel, 10, 10, kPanelFill);
             painter.DrawRoundRect(kPanel, 10, 10, kPanelLine);
         }
