@@ -90,6 +90,39 @@ TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuesti
     }
 }
 
+// F2 on the online board comes back to the list the magazine was chosen on, with the focus
+// on it: the next Down walks that list, not the categories. Chosen among the pictures of the
+// whole list, and among the titles of a category.
+TEST_F(OnlineBoardRunTest, BackFromTheOnlineBoardTheFocusIsOnTheRowsItWasOn)
+{
+    const struct {
+        const char* name;
+        std::string into;  // from the tab onto the row opened
+        const char* focus;
+        const char* category;
+    } cases[] = {{"pictures", "key press Down;key press Right;key press Down;wait 10", "5001/5505", "0"},
+                 {"titles", "key press Down;key press Down;wait 10;key press Right;key press Down;wait 10", "5001/5506",
+                  "1"}};
+    for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program) + " " + c.name);
+            StartDouble();
+            const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + c.into + ";state before;"
+                                            "key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press F2;"
+                                            "wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;wait 10;"
+                                            "state down;quit",
+                                            20, program);
+            ASSERT_EQ(run.status, 0) << run.errors;
+            ExpectFields(run.states.at("before"), {{"focus", c.focus}, {"category", c.category}});
+            EXPECT_EQ(Field(run.states.at("online"), "screen"), "main");
+            EXPECT_EQ(Field(run.states.at("online"), "children").substr(0, 8), "198,5899");
+            ExpectFields(run.states.at("back"), {{"focus", c.focus}, {"category", c.category}});
+            ExpectFields(run.states.at("down"), {{"focus", c.focus}, {"category", c.category}});
+            std::filesystem::remove_all(m_prog / "save");
+            StopDouble();
+        }
+}
+
 // The books tab on its first visit: the magazines' list pictures and prices are fetched as
 // for the other tabs, so the charged one reads its price and the free one 0.0. Its online
 // board shows the strip: every picture inside its frame, the frames apart.

@@ -271,6 +271,22 @@ std::pair<int, int> HighlightRows(const plat::Surface& frame)
     return rows;
 }
 
+// F2 on the online board gives the focus back to the cover it was opened from: the next Down
+// shows the next cover and leaves the category as it was.
+TEST_F(ReducedOnlineRunTest, BackFromTheOnlineBoardTheFocusIsOnTheCoverItWasOn)
+{
+    StartDouble();
+    const ReaderRun run = RunReduced(kCovers + "key press Down;wait 10;state before;" + kOpenBoard +
+                                     "key press F2;wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;"
+                                     "wait 10;state down;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string first = Field(run.states.at("before"), "first");
+    ExpectFields(run.states.at("before"), {{"focus", "5001/5505"}, {"category", "0"}});
+    ExpectFields(run.states.at("back"), {{"focus", "5001/5505"}, {"category", "0"}, {"first", first}});
+    ExpectFields(run.states.at("down"), {{"focus", "5001/5505"}, {"category", "0"}});
+    EXPECT_EQ(Field(run.states.at("down"), "first"), std::to_string(std::stoi(first) + 1));
+}
+
 // The customisation board on the small screen: walked by keys from the first article of a
 // section of nine to the last, back to the sections and up to the edition bar, the focused
 // row always stands inside the content frame, above its line and the bottom bar, and the
