@@ -79,6 +79,30 @@ void downUIBoard::FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacit
 
 // ---- pages ------------------------------------------------------------------------------
 
+namespace {
+int16_t g_keptMenuRow = -1;
+}
+
+void downUIBoard::KeepMenuRow(int16_t row)
+{
+    g_keptMenuRow = row;
+}
+
+int16_t downUIBoard::TakeKeptMenuRow()
+{
+    const int16_t row = g_keptMenuRow;
+    g_keptMenuRow = -1;
+    return row;
+}
+
+void downUIBoard::ReturnToMenuRow(int16_t row)
+{
+    if (row < kRowMessages || row > kRowAccount)
+        return;
+    ShowPage(row);
+    SetFocusedChild(m_menu, 1);
+}
+
 void downUIBoard::ShowPage(int16_t row)
 {
     if (m_menu->GetSelection() != row)
@@ -408,6 +432,7 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     if (!KVMagFiles::FindListed(magazineId, path))
         return;
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
+    KeepMenuRow(m_menu->GetSelection());
     // The viewer replaces the main screens; this board is deleted later, from the queue.
     AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
     ServiceHooks::Worker().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);

@@ -139,6 +139,14 @@ int16_t downUIBoardReduced::PageOfRow(int row)
 
 // ---- pages ------------------------------------------------------------------------------
 
+void downUIBoardReduced::ReturnToMenuRow(int16_t row)
+{
+    if (PageOfRow(row) == kPageNone)
+        return;
+    OpenPage(PageOfRow(row));
+    SetFocusedChild(m_menu, 1);
+}
+
 void downUIBoardReduced::OpenPage(int16_t page)
 {
     int row = -1;
