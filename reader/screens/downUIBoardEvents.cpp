@@ -286,6 +286,8 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         return 1;
     case notify::kReadingPage:
         ServiceHooks::Worker().CancelReadingDownload();
+        // The page that came moved the record on: every page shows it as it is now.
+        RefreshRows();
         return 1;
     case notify::kBackgroundPage:
     case notify::kBackgroundComplete:

@@ -542,6 +542,23 @@ TEST_F(DownloadBoardTest, EmptiedListPageShowsNoButtonsUntilARowComesBack)
     }
 }
 
+// A reading page arriving while the board is shown stops the reading download; the page it
+// brought counts on the current-download page at once, as on the opened page.
+TEST_F(DownloadBoardTest, ReadingPageThatStopsTheReadingDownloadCountsOnEveryPage)
+{
+    Add(5001, 1, 1, 1, 5, 2000, 0);
+    DataFolders::Instance().GetPrivateSettings()->lastMagazineId = 5001;
+    Picture(DataFolders::kKindCover, 5001, plat::Color{20, 160, 40});
+    Open(0, 1);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageCurrent);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n1/5" + Ui(16));
+    KVDownloadList::NoteProgress(5001, 2, 5, 1);
+    m_board->HandleSysMsg(notify::kReadingPage, 5001, 2, 0);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
+    ShowRow(downUIBoard::kRowOpened);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
+}
+
 TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
 {
     Add(5001, 1, 1, 3, 5, 2000, 0);
