@@ -154,6 +154,10 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
         EXPECT_EQ(CountColour(strip, 15, 26 + 62 * i + 50, 39, 10, kWhite, true), 0) << "between frames " << i;
         EXPECT_GT(CountColour(strip, 22, 26 + 62 * i + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "picture " << i;
     }
+    // The fourth magazine has no picture: its cell shows the placeholder, whole, with no
+    // corner left in the skin's colour key.
+    EXPECT_GT(CountColour(strip, 22, 26 + 62 * 3 + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "placeholder";
+    EXPECT_EQ(CountColour(strip, 15, 26 + 62 * 3, 39, 48, plat::Color{0, 0, 0}), 0) << "no black corner";
 }
 
 // An entry of a category opens the issues of its class; those issues are each of another
