@@ -348,7 +348,7 @@ void downUIBoard::HideDownloadControls()
 {
     RemoveChild(m_items, 0, 0);
     RemoveChild(m_detail, 0, 0);
-    RemoveChild(m_scroll, 0, 0);
+    RemoveChild(m_scroll, 0, 1);
 }
 
 void downUIBoard::HideAccountControls()

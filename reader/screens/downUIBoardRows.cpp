@@ -150,6 +150,8 @@ void downUIBoard::ShowListPage(int16_t kind)
     if (kind != kPageQueue)
         LoadPictures(0);
     ReAddItemList();
+    // A new page takes the board anew, at its place and above the remade background.
+    RemoveChild(m_detail, 0, 0);
     PlaceDetailBoard();
     UpdateScrollBar();
     UpdateStatus();
@@ -264,6 +266,7 @@ void downUIBoard::PlaceDetailBoard()
             SetFocusedChild(m_menu, 1);
         return;
     }
+    // Shown already: it keeps its buttons and their focus.
     if (IsDetailBoardShown())
         return;
     const LayoutPoint at = m_pageKind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
@@ -322,7 +325,8 @@ void downUIBoard::UpdateScrollBar()
     const int count = GetRowCount();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
     if (!listPage || count <= m_rowsPerPage) {
-        RemoveChild(m_scroll, 0, 0);
+        // Its place is repainted: it may stand outside the area a page change repaints.
+        RemoveChild(m_scroll, 0, 1);
         return;
     }
     m_scroll->SetRange(1, uint16_t(CeilDiv(count, m_rowsPerPage)));

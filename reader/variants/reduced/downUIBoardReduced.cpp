@@ -92,7 +92,8 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .readX = 2,
     .deleteX = 30,
     .toolX = {0, 24, 48, 72},
-    .scrollH = 166,
+    // Inside the 159-pixel board, so that its lower arrow shows whole.
+    .scrollH = 155,
     .scrollAt = {158, 2},
     .thumbnailRows = 1,
     .queueRows = 9,
