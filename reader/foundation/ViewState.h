@@ -23,6 +23,8 @@ public:
     void SetSelection(int mode, const int8_t rows[3], uint32_t value);
     void GetSelection(int mode, ViewSelection* out) const;
     void SetRowsFocused(int mode, int8_t focused);
+    // Back to the state of construction: no mode, no selections.
+    void Reset();
 
     // Fields kept for the screens that use them.
     int32_t marker = -1;
