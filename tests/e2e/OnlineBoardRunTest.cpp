@@ -206,11 +206,13 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
     const std::string background = "pen down 30 133;pen up 30 133;wait 10";
     const std::string firstButton = "pen down 102 275;pen up 102 275;wait 10";
     const std::string deleteButton = "pen down 205 275;pen up 205 275;wait 10";
+    // Back on the home screen the focus is on the pictures again: Left to the categories, Up
+    // to the tabs, Left to the downloads tab.
     const ReaderRun run = RunReader(
         "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
-            ";key press F2;waitmsg 0x3011 30000;wait 10;key press Up;key press Left;wait 100;" + queue +
+            ";key press F2;waitmsg 0x3011 30000;wait 10;key press Left;key press Up;key press Left;wait 100;" + queue +
             ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
             "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
             queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
