@@ -210,7 +210,8 @@ int KVDownloadList::NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pa
         return 0;
     r->lastPage = page;
     r->pageCount = pageCount;
-    r->viewMark = viewMark;
+    if (viewMark)
+        r->viewMark = viewMark;
     return 1;
 }
 
