@@ -214,6 +214,7 @@ void AllUIMan::LoadViewState()
     AppController::Instance().GetViewState().GetSelection(m_mode, &saved);
     std::copy(saved.rows, saved.rows + 3, m_rows);
     m_value = saved.value;
+    m_refocusRows = saved.rowsFocused;
 }
 
 void AllUIMan::SaveViewState()
@@ -232,7 +233,10 @@ void AllUIMan::SaveViewState()
     }
     std::copy(rows, rows + 3, m_rows);
     m_value = value;
-    AppController::Instance().GetViewState().SetSelection(m_mode, rows, value);
+    ViewState& state = AppController::Instance().GetViewState();
+    state.SetSelection(m_mode, rows, value);
+    const UIBase* focused = GetFocusedChild();
+    state.SetRowsFocused(m_mode, focused && (focused == m_pictureList || focused == m_itemList) ? 1 : 0);
 }
 
 // ---- requests --------------------------------------------------------------------------
@@ -414,6 +418,7 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
     m_rows[2] = int8_t(std::clamp<int32_t>(first, 0, 127));
     UpdateScrollForPair(CatalogCount());
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIMan::UpdateScrollForPair(int32_t count)
@@ -545,6 +550,7 @@ void AllUIMan::FillItemList(int category, int restoreRow)
         m_itemList->SetSelection(row, 0);
     }
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIMan::ResetItemList()
@@ -620,6 +626,25 @@ void AllUIMan::FocusContentList()
                                                                              : m_itemList;
     if (target->IsVisible() && target->IsEnabled())
         SetFocusedChild(target, 1);
+}
+
+// Back from a board opened on a row, the focus returns to the rows once they are shown again,
+// unless a key took it elsewhere meanwhile.
+void AllUIMan::RestoreRowsFocus()
+{
+    if (!m_refocusRows)
+        return;
+    const UIBase* focused = GetFocusedChild();
+    if (focused && focused != m_categoryList) {
+        m_refocusRows = 0;
+        return;
+    }
+    UIBase* rows = CategoryRow() == 0 ? static_cast<UIBase*>(m_pictureList) : m_itemList;
+    const UIList* list = static_cast<const UIList*>(rows);
+    if (!rows->IsVisible() || list->GetItemCount() == 0)
+        return;
+    m_refocusRows = 0;
+    FocusContentList();
 }
 
 // ---- opening ---------------------------------------------------------------------------

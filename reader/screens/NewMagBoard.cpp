@@ -37,6 +37,7 @@ using namespace magboard;
 namespace {
 
 constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kNoCoverImage = 165;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
 constexpr uint32_t kUpImage = 158;
@@ -470,8 +471,9 @@ void NewMagBoard::FillStripCells()
         if (CopyCatalogRecord(uint32_t(m_firstIndex + i), &record) && CoverPath(record.titleId, path) &&
             m_thumbs[i]->LoadFile(path))
             m_thumbCells[i]->image = m_thumbs[i].get();
-        m_strip->AddItem(nullptr, m_thumbCells[i]->image ? m_thumbCells[i] : nullptr, nullptr, u" ", nullptr,
-                         nullptr);
+        // A magazine without a picture shows the placeholder the lists show, not an empty cell.
+        const ImageCell* picture = m_thumbCells[i]->image ? m_thumbCells[i] : Skin(kNoCoverImage);
+        m_strip->AddItem(nullptr, picture, nullptr, u" ", nullptr, nullptr);
     }
     m_strip->Invalidate();
 }

@@ -351,7 +351,7 @@ void downUIBoard::HideDownloadControls()
 {
     RemoveChild(m_items, 0, 0);
     RemoveChild(m_detail, 0, 0);
-    RemoveChild(m_scroll, 0, 0);
+    RemoveChild(m_scroll, 0, 1);
 }
 
 void downUIBoard::HideAccountControls()
@@ -459,7 +459,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
     painter.DrawLine(7, 73, 62, 73, kRuleColour);
     const int16_t row = GetMenuRow();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
-    if (listPage && row >= kRowOpened && row <= kRowQueue) {
+    if (IsDetailBoardShown() && row >= kRowOpened && row <= kRowQueue) {
         const Rect panel{79, 254, 150, 42};
         painter.FillRoundRect(panel, 10, 10, kPanelFill);
         painter.DrawRoundRect(panel, 10, 10, kPanelLine);

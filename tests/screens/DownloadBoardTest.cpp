@@ -469,6 +469,7 @@ TEST_F(DownloadBoardTest, DeleteKeepsThePageConsistent)
     EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{509}));
     EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"");
     EXPECT_EQ(m_board->GetDetailBoard()->FindChild(downUIBoard::kReadId), m_board->GetButton(downUIBoard::kReadId));
+    EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), nullptr) << "no buttons without a row";
     Frame("opened-empty");
     // Deleting with nothing left does nothing.
     Click(downUIBoard::kDeleteId);
@@ -484,6 +485,83 @@ TEST_F(DownloadBoardTest, DeleteKeepsThePageConsistent)
     EXPECT_EQ(r.downloadState, 1);
     EXPECT_EQ(m_board->GetRowCount(), 0);
     EXPECT_NE(m_board->GetDetailBoard()->FindChild(downUIBoard::kStartId), nullptr);
+}
+
+// A list page left without rows shows no buttons and no panel for them, whether its last row
+// was deleted here or finished by the worker; the focus goes back to the menu, and the buttons
+// come back with the next row.
+TEST_F(DownloadBoardTest, EmptiedListPageShowsNoButtonsUntilARowComesBack)
+{
+    const Rect panel{79, 254, 150, 42};
+    const plat::Color panelFill{235, 245, 254};
+    const auto panelPixels = [&](const plat::Surface& s) {
+        int n = 0;
+        for (int y = panel.y; y < panel.y + panel.h; ++y)
+            for (int x = panel.x; x < panel.x + panel.w; ++x)
+                n += s.ColorAt(x, y) == panelFill;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        int16_t row;
+        uint8_t state, viewMark;
+        bool byWorker;  // else deleted on the page
+    } cases[] = {{"reading", downUIBoard::kRowOpened, 1, 1, false},
+                 {"queue-deleted", downUIBoard::kRowQueue, 2, 2, false},
+                 {"queue-finished", downUIBoard::kRowQueue, 2, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Add(601, c.state, c.viewMark, 1, 4);
+        Open();
+        ShowRow(c.row);
+        ASSERT_EQ(m_board->GetRowCount(), 1);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), m_board->GetDetailBoard());
+        EXPECT_GT(panelPixels(Frame((std::string(c.name) + "-one").c_str())), 100);
+        // The buttons have the focus, as after Enter on the row.
+        m_board->SetFocusedChild(m_board->GetDetailBoard(), 1);
+        if (c.byWorker) {
+            KVDownloadList::SetDownloadComplete(601, 1);
+            m_board->HandleSysMsg(notify::kBackgroundComplete, 601, 0, 0);
+        } else {
+            Click(downUIBoard::kDeleteId);
+        }
+        ASSERT_EQ(m_board->GetRowCount(), 0);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), nullptr);
+        EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+        EXPECT_EQ(panelPixels(Frame((std::string(c.name) + "-empty").c_str())), 0);
+
+        Add(602, c.state, c.viewMark, 1, 4);
+        m_board->HandleSysMsg(notify::kDownloadListResult, 0, 0, 0);
+        ASSERT_EQ(m_board->GetRowCount(), 1);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), m_board->GetDetailBoard());
+        EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+        EXPECT_NE(m_board->DescribeState().find(" lit=- "), std::string::npos)
+            << "no button looks focused under the menu's focus: " << m_board->DescribeState();
+        EXPECT_GT(panelPixels(Frame((std::string(c.name) + "-again").c_str())), 100);
+
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
+}
+
+// A reading page arriving while the board is shown stops the reading download; the page it
+// brought counts on the current-download page at once, as on the opened page.
+TEST_F(DownloadBoardTest, ReadingPageThatStopsTheReadingDownloadCountsOnEveryPage)
+{
+    Add(5001, 1, 1, 1, 5, 2000, 0);
+    DataFolders::Instance().GetPrivateSettings()->lastMagazineId = 5001;
+    Picture(DataFolders::kKindCover, 5001, plat::Color{20, 160, 40});
+    Open(0, 1);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageCurrent);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n1/5" + Ui(16));
+    KVDownloadList::NoteProgress(5001, 2, 5, 1);
+    m_board->HandleSysMsg(notify::kReadingPage, 5001, 2, 0);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
+    ShowRow(downUIBoard::kRowOpened);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
 }
 
 TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)

@@ -520,6 +520,7 @@ struct BoxUnderTest {
     uint32_t ask;         // the message that brings the box up
     uint32_t noticeError, noticeRequest;
     int shownTip;         // what the board shows for the notice
+    int16_t downloadRow = -1;  // mode 0: the download board's page under the box (-1 its first)
 };
 
 // A way out of a box: keys, or a pen tap at a point of the screen.
@@ -536,6 +537,8 @@ protected:
         KVMain* main = OpenHome(box.mode);
         if (box.online)
             main->HandleSysMsg(screenmsg::kListChosen, 1, 0, 0);
+        if (box.downloadRow >= 0 && main->GetDownloadBoard())
+            main->GetDownloadBoard()->ReturnToMenuRow(box.downloadRow);
         DrainQueue();
         return main;
     }
@@ -584,6 +587,7 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
     const BoxUnderTest quitQuestion{"quit question", 0, 0, 8546, 4, request::kLogin, 79};
     const BoxUnderTest boxes[] = {
         quitQuestion,
+        {"quit question over the empty queue", 0, 0, 8546, 4, request::kLogin, 79, downUIBoard::kRowQueue},
         {"quit question over a list", 1, 0, 8546, 4, request::kLogin, 79},
         {"quit question over the free list", 3, 0, 8546, 4, request::kLogin, 79},
         {"offer box", 1, 1, 8539, 0, request::kMagazineFlag, 48},
@@ -613,6 +617,10 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
             Reset();
             KVMain* main = OpenUnder(box);
             ASSERT_NE(BoardHandler(main, box), nullptr);
+            if (box.downloadRow >= 0) {
+                ASSERT_EQ(main->GetDownloadBoard()->GetMenuRow(), box.downloadRow);
+                EXPECT_EQ(main->GetDownloadBoard()->FindChild(downUIBoard::kDetailId), nullptr) << "an empty page";
+            }
             const std::string tip = home::Utf8(home::TipText(box.shownTip));
             ASSERT_EQ(Shown(main).find(tip), std::string::npos);
 

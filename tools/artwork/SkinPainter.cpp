@@ -270,8 +270,10 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         DrawIcon(c, ref, 0, 0, std::min(w, h), ref == skin::kDownload ? kGreen : kInk);
         break;
     case Art::Placeholder:
-        c.FillRoundRect(0, 0, w, h, 4, kPaler, kPale);
-        c.FrameRoundRect(0, 0, w, h, 4, kInkLight);
+        // Drawn without a mask, stretched into list and strip cells: square, so that no
+        // corner is left in the colour key.
+        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
+        c.FrameRect(0, 0, w, h, kInkLight);
         DrawIcon(c, skin::kCatalog, w / 2.0 - 16, h / 2.0 - 16, 32, kInkLight);
         break;
     case Art::Badge:

@@ -168,6 +168,7 @@ void AllUIManReduced::BuildPicturePair()
     m_pictureList->SetSelection(0, 0);
     m_pictureList->Invalidate();
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIManReduced::MoveCover(Move move, int byScrollBar)

@@ -92,7 +92,8 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .readX = 2,
     .deleteX = 30,
     .toolX = {0, 24, 48, 72},
-    .scrollH = 166,
+    // Inside the 159-pixel board, so that its lower arrow shows whole.
+    .scrollH = 155,
     .scrollAt = {158, 2},
     .thumbnailRows = 1,
     .queueRows = 9,
@@ -138,6 +139,14 @@ int16_t downUIBoardReduced::PageOfRow(int row)
 }
 
 // ---- pages ------------------------------------------------------------------------------
+
+void downUIBoardReduced::ReturnToMenuRow(int16_t row)
+{
+    if (PageOfRow(row) == kPageNone)
+        return;
+    OpenPage(PageOfRow(row));
+    SetFocusedChild(m_menu, 1);
+}
 
 void downUIBoardReduced::OpenPage(int16_t page)
 {
@@ -387,7 +396,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
     } else {
         if (m_items->GetItemCount() == 0)
             painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
-        if (m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue) {
+        if (IsDetailBoardShown()) {
             painter.FillRoundRect(kPanel, 10, 10, kPanelFill);
             painter.DrawRoundRect(kPanel, 10, 10, kPanelLine);
         }
