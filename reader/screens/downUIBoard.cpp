@@ -47,8 +47,7 @@ namespace {
 constexpr uint32_t kRuleColour = MakeColour(156, 204, 244);
 constexpr uint32_t kPanelFill = MakeColour(235, 245, 254);
 constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
-constexpr uint32_t kBoxFill = MakeColour(239, 239, 239);
-constexpr uint32_t kBoxLine = MakeColour(110, 110, 110);
+constexpr Rect kStatusBox{87, 120, 90, 25};
 constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
 
 // Skin images of the detail buttons: normal, focused.
@@ -498,9 +497,6 @@ void downUIBoard::PaintStatusBox(const Painter& screen) const
 {
     if (!screen.Surface() || !m_statusBoxShown || !m_statusBoxText)
         return;
-    const Rect box{87, 120, 90, 25};
-    screen.FillRoundRect(box, 4, 4, kBoxFill);
-    screen.DrawRoundRect(box, 4, 4, kBoxLine);
-    // A long notice is cut at the box's edge.
-    screen.DrawTextFit(&kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
+    // A notice longer than the box's line wraps and the box grows to show all of it.
+    home::DrawNoticeBox(screen, kStatusBox, m_statusBoxText);
 }

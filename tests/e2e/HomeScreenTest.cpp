@@ -243,7 +243,7 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
                               "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
-    EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
+    EXPECT_EQ(Field(failed, "status"), "获取失败,请您稍后重试");
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(failed, "pictures").rfind("(hidden)", 0), 0u);
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2") << "the screen keeps working";
@@ -276,11 +276,11 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
     // The failures of the login and of the list may come in any number and order: the wait
     // is for the tip.
-    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请稍后重试 8000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请您稍后重试 8000;wait 10;state failed;"
                                     "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
-    EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
+    EXPECT_EQ(Field(failed, "status"), "获取失败,请您稍后重试");
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2");
 }
@@ -382,7 +382,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 // answering the keys.
 TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
 {
-    const std::string failedTip = "获取失败,请稍后重试";
+    const std::string failedTip = "获取失败,请您稍后重试";
     {
         SCOPED_TRACE("404");
         StartDouble();
@@ -461,7 +461,7 @@ int MessageTextPixels(const plat::Surface& frame)
 }
 
 const std::string kMessagesShown = "waitmsg 0x301C 8000;wait 10";
-const std::string kFailedTip = "获取失败,请稍后重试";
+const std::string kFailedTip = "获取失败,请您稍后重试";
 
 TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
 {
