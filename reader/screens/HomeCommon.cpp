@@ -238,7 +238,7 @@ void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChar
         out[capacity - 1] = 0;
         return;
     }
-    for (size_t i = 0; text && text[i] && i < maxChars && at + 1 < capacity; ++i)
+    for (size_t i = 0; text && i < maxChars && at + 1 < capacity && text[i]; ++i)
         out[at++] = text[i];
     out[at] = 0;
 }
@@ -253,6 +253,10 @@ void AppendDecimal(char16_t* out, size_t capacity, uint32_t value)
 void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, uint32_t from,
                  uint32_t count)
 {
+    // A field that ends before `from` has nothing there; past its terminator lies no text.
+    for (uint32_t i = 0; field && i < from && i < units; ++i)
+        if (!field[i])
+            return;
     size_t n = 0;
     for (uint32_t i = from; field && i < units && field[i] && (count == 0 || n < count); ++i, ++n) {
     }

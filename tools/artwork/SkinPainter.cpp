@@ -359,6 +359,21 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
     case Art::SmallArrow:
         DrawIcon(c, ref, (w - std::max(w, h)) / 2.0, (h - std::max(w, h)) / 2.0, std::max(w, h), kInk);
         break;
+    case Art::ArrowKey:
+        // Pages' arrow buttons draw their picture whole: the arrow stands on a face of its
+        // own, never on the sheet's black.
+        c.FillRoundRect(0, 0, w, h, 2, kWhite, kPale);
+        c.FrameRoundRect(0, 0, w, h, 2, kInkLight);
+        DrawIcon(c, ref, 1, 1, std::min(w, h) - 2, kInk);
+        break;
+    case Art::WaitRing:
+        // Six solid dots on one 16 x 16 ring in every frame (the frames share masks), the lit
+        // one orange; the rest a blue that shows on light pages and dark pictures alike.
+        for (int i = 0; i < 6; ++i) {
+            const double a = 3.14159265358979 / 3 * i - 3.14159265358979 / 2;
+            c.FillCircle(8 + std::cos(a) * 5.0, 8 + std::sin(a) * 5.0, 2.2, i == ref ? kAccent : kInkLight);
+        }
+        break;
     }
     return c;
 }
