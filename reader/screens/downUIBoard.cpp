@@ -382,9 +382,11 @@ void downUIBoard::ShowAccountPage()
         m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
         m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
         m_mobile->SetListener(this);
-        // The skin's push buttons are blank: each says what it changes.
-        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}})
+        // The skin's push buttons are blank: each says what it changes, in its middle.
+        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}}) {
             button->SetCaption(UiText(text));
+            button->CentreCaption(button->GetRect().w);
+        }
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);
