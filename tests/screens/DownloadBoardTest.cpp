@@ -4,6 +4,7 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
+#include "ButtonCaptions.h"
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -575,6 +576,13 @@ TEST_F(DownloadBoardTest, AccountPage)
     UIButton* mobile = m_board->GetButton(downUIBoard::kMobileButtonId);
     EXPECT_TRUE(password->IsEnabled());
     Frame("account");
+    // Each button says what it changes in the middle of its face, focused or not.
+    for (UIButton* button : {password, mobile})
+        for (int focused : {0, 1}) {
+            button->SetFocusedFlag(focused);
+            captions::ExpectCaptionsWhole(button, focused ? "focused account button" : "account button");
+            button->SetFocusedFlag(0);
+        }
 
     // Right walks menu -> 5755 -> 5756, Left walks back.
     m_board->SetFocusedChild(m_board->GetMenuList(), 0);

@@ -201,6 +201,30 @@ TEST_F(KVUserRegTest, StartPagesFollowModeAndFlag)
     }
 }
 
+// Every page's soft keys carry their caption whole on their face and clear of its borders,
+// the focused one (its face moved left) as well as the other.
+TEST_F(KVUserRegTest, SoftKeyCaptionsStandOnTheirFacesOnEveryPage)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    for (const auto& [mode, flag] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}}) {
+        KVUserReg* reg = Open(mode, flag);
+        SCOPED_TRACE(mode * 10 + flag);
+        for (uint32_t id : {uint32_t(KVUserReg::kSubmitId), uint32_t(KVUserReg::kBackId)}) {
+            auto* button = dynamic_cast<UIButton*>(reg->FindChild(id));
+            if (!button || !button->IsVisible())
+                continue;
+            for (int focused : {0, 1}) {
+                button->SetFocusedFlag(focused);
+                captions::ExpectCaptionsWhole(button, focused ? "focused soft key" : "soft key");
+            }
+            button->SetFocusedFlag(0);
+        }
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+}
+
 // The screen covers what was shown before it (the start logo).
 TEST_F(KVUserRegTest, PaintCoversThePreviousScreen)
 {

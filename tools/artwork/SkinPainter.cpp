@@ -74,9 +74,11 @@ void SkinPainter::DrawButtonFace(Canvas& c, int state, int radius)
     const int w = c.Width(), h = c.Height();
     Colour top = kWhite, bottom = kPale, edge = kInkLight;
     if (state == skin::kFocused) {
-        top = kFocusTop;
-        bottom = kFocusBottom;
-        edge = kInk;
+        // Light with an orange rim: a focused soft key must stand out from the dark blue bar
+        // it sits on, not melt into it.
+        top = kWhite;
+        bottom = kFocusTop;
+        edge = kAccent;
     } else if (state == skin::kDisabled) {
         top = kGreyTop;
         bottom = kGreyBottom;
@@ -362,8 +364,8 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
     case Art::ArrowKey:
         // Pages' arrow buttons draw their picture whole: the arrow stands on a face of its
         // own, never on the sheet's black.
-        c.FillRoundRect(0, 0, w, h, 2, kWhite, kPale);
-        c.FrameRoundRect(0, 0, w, h, 2, kInkLight);
+        c.FillRoundRect(0, 0, w, h, 0, kWhite, kPale);
+        c.FrameRoundRect(0, 0, w, h, 0, kInkLight);
         DrawIcon(c, ref, 1, 1, std::min(w, h) - 2, kInk);
         break;
     case Art::WaitRing:
