@@ -17,8 +17,9 @@ public:
     virtual ~Backend() = default;
     virtual std::string Name() const = 0;
 
-    // A top-level window was made on the calling thread (that thread's queue given).
-    virtual void OnTopLevelCreated(Handle window, MessageQueue& queue) = 0;
+    // A top-level window was made on the calling thread (that thread's queue given). False
+    // when it cannot be shown (the display is gone): the window is not made.
+    virtual bool OnTopLevelCreated(Handle window, MessageQueue& queue) = 0;
     virtual void OnTopLevelDestroyed(Handle window) = 0;
     virtual void OnForeground(Handle window) = 0;
     // An edit box got or lost the keyboard focus (the real display starts typed text).

@@ -86,6 +86,22 @@ bool ReadEntry(const std::filesystem::path& file, RemoteWindow* out)
 }
 
 // Titles and class names are single lines in the entry file.
+// The process whose id starts a registry file's name ("<pid>.sock", "<pid>-<n>.win.tmp"); 0
+// for a name that starts otherwise.
+int OwnerOf(const std::string& name)
+{
+    int pid = 0;
+    size_t i = 0;
+    for (; i < name.size() && i < 9 && name[i] >= '0' && name[i] <= '9'; ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return i > 0 && i < name.size() && (name[i] == '.' || name[i] == '-') ? pid : 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::string OneLine(const std::u16string& text)
 {
     std::string s = Utf16ToUtf8(text);
@@ -329,6 +345,23 @@ std::vector<RemoteWindow> WindowRegistry::List()
         out.push_back(w);
     }
     return out;
+}
+
+void WindowRegistry::RemoveStale()
+{
+    List();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Directory(), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!EndsWith(name, ".sock") && !EndsWith(name, ".win.tmp"))
+            continue;
+        const int pid = OwnerOf(name);
+        if (pid <= 0 || pid == getpid() || ProcessStartTime(pid) != 0)
+            continue;
+        std::error_code rm;
+        std::filesystem::remove(it->path(), rm);
+    }
 }
 
 bool WindowRegistry::Find(const std::u16string* className, const std::u16string* title, RemoteWindow* out)

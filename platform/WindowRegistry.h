@@ -34,6 +34,9 @@ public:
 
     // Windows of live processes other than this one; stale entries are removed.
     std::vector<RemoteWindow> List();
+    // Removes what ended processes left in the registry folder: their entries, the entries
+    // they were writing and their sockets.
+    void RemoveStale();
     bool Find(const std::u16string* className, const std::u16string* title, RemoteWindow* out);
 
     // Posts a message to the window in its own process.

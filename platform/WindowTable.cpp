@@ -98,7 +98,10 @@ Handle WindowTable::Create(const std::u16string& className, const std::u16string
         return nullptr;
     }
     if (topLevel) {
-        GetBackend().OnTopLevelCreated(handle, *queue);
+        if (!GetBackend().OnTopLevelCreated(handle, *queue)) {
+            Destroy(handle);
+            return nullptr;
+        }
         WindowRegistry::Instance().Register(handle, className, title);
         queue->Invalidate(handle);
     }

@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libsdl2-dev
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   clang libclang-rt-14-dev
 )
 

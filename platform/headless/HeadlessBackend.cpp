@@ -58,11 +58,11 @@ std::vector<ScriptStep> HeadlessBackend::LoadScriptFromEnvironment()
     return steps;
 }
 
-void HeadlessBackend::OnTopLevelCreated(Handle, MessageQueue& queue)
+bool HeadlessBackend::OnTopLevelCreated(Handle, MessageQueue& queue)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_queue)
-        return;
+        return true;
     m_queue = queue.shared_from_this();
     if (!m_scriptLoaded) {
         m_scriptLoaded = true;
@@ -70,6 +70,7 @@ void HeadlessBackend::OnTopLevelCreated(Handle, MessageQueue& queue)
         m_next = 0;
     }
     m_queue->SetIdleHook([this](MessageQueue& q) { return Step(q); });
+    return true;
 }
 
 int HeadlessBackend::ShowMessageBox(const std::u16string&, const std::u16string&, uint32_t style)

@@ -25,7 +25,7 @@ public:
     static HeadlessBackend* Current();
 
     std::string Name() const override { return "headless"; }
-    void OnTopLevelCreated(Handle window, MessageQueue& queue) override;
+    bool OnTopLevelCreated(Handle window, MessageQueue& queue) override;
     void OnTopLevelDestroyed(Handle) override {}
     void OnForeground(Handle) override {}
     void OnEditFocus(bool) override {}

@@ -6,12 +6,14 @@
 #include "../Shell.h"
 #include "../WindowTable.h"
 #include "../Windowing.h"
+#include "WindowScale.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -32,6 +34,32 @@ bool MapKey(SDL_Keycode sym, uint32_t* key)
     case SDLK_BACKSPACE: *key = KeyBack; return true;
     default: return false;
     }
+}
+
+const char* DisplayName()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return display && *display ? display : wayland && *wayland ? wayland : "(none)";
+}
+
+// Where no display answers, the video library falls back on drivers that draw into memory:
+// a window there would never be seen. Only where a person asked for one by name is it taken.
+bool ShowsNothing(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked && std::strcmp(asked, driver) == 0))
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// The part of the first display that windows may use; empty when it cannot be told.
+Size UsableRoom()
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        return Size{};
+    return Size{usable.w, usable.h};
 }
 
 }  // namespace
@@ -61,12 +89,25 @@ bool SdlBackend::Open(Handle window)
 {
     if (m_window || m_failed)
         return m_window != nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "sdl: no display (%s); running without a window\n", SDL_GetError());
+    // Without a window nothing would ever show, and nobody could end the program: say so.
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened || ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr,
+                     "sdl: the display %s cannot be opened (%s); ending. QUILLORA_BACKEND=headless runs "
+                     "without a window.\n",
+                     DisplayName(), opened ? "no window system answers" : SDL_GetError());
+        if (opened)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         m_failed = true;
         return false;
     }
     Size screen = ScreenSize();
+    const Size room = UsableRoom();
+    const int fit = WindowScale::Fit(m_scale, screen, room);
+    if (fit != m_scale)
+        std::fprintf(stderr, "sdl: scale %d does not fit the display (%dx%d); using %d\n", m_scale, room.cx,
+                     room.cy, fit);
+    m_scale = fit;
     std::string title = Utf16ToUtf8(GetWindowText(window));
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.cx * m_scale,
                                 screen.cy * m_scale, SDL_WINDOW_SHOWN);
@@ -78,7 +119,8 @@ bool SdlBackend::Open(Handle window)
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.cx,
                                       screen.cy);
     if (!m_texture) {
-        std::fprintf(stderr, "sdl: cannot make the window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "sdl: cannot make the window on the display %s (%s); ending\n", DisplayName(),
+                     SDL_GetError());
         m_failed = true;
         return false;
     }
@@ -86,16 +128,17 @@ bool SdlBackend::Open(Handle window)
     return true;
 }
 
-void SdlBackend::OnTopLevelCreated(Handle window, MessageQueue& queue)
+bool SdlBackend::OnTopLevelCreated(Handle window, MessageQueue& queue)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_queue)
-        return;
+        return true;
     // The SDL window belongs to the thread of the first top-level window.
     if (!Open(window))
-        return;
+        return false;
     m_queue = queue.shared_from_this();
     m_queue->SetIdleHook([this](MessageQueue& q) { return Pump(q); });
+    return true;
 }
 
 void SdlBackend::OnTopLevelDestroyed(Handle)
@@ -188,7 +231,15 @@ bool SdlBackend::Pump(MessageQueue& queue)
 void SdlBackend::Translate(const SDL_Event& event)
 {
     InputRouter& input = InputRouter::Instance();
-    auto pen = [&](PenAction action, int x, int y) { input.Pen(action, x / m_scale, y / m_scale); };
+    // The window system may have given the window another size than it asked for (a tiling
+    // window manager does): the picture fills the window, and the pen follows the picture.
+    auto pen = [&](PenAction action, int x, int y) {
+        Size window{};
+        SDL_GetWindowSize(m_window, &window.cx, &window.cy);
+        int sx, sy;
+        WindowScale::ToScreen(x, y, window, ScreenSize(), &sx, &sy);
+        input.Pen(action, sx, sy);
+    };
     switch (event.type) {
     case SDL_QUIT:
         if (Handle w = GetForegroundWindow())
@@ -198,7 +249,8 @@ void SdlBackend::Translate(const SDL_Event& event)
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             if (Handle w = GetForegroundWindow())
                 PostMessage(w, MsgClose, 0, 0);
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m_shownGeneration = ~0ull;
         }
         break;

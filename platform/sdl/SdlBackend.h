@@ -22,7 +22,7 @@ public:
     ~SdlBackend() override;
 
     std::string Name() const override { return "sdl"; }
-    void OnTopLevelCreated(Handle window, MessageQueue& queue) override;
+    bool OnTopLevelCreated(Handle window, MessageQueue& queue) override;
     void OnTopLevelDestroyed(Handle window) override;
     void OnForeground(Handle window) override;
     void OnEditFocus(bool focused) override;

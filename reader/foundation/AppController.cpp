@@ -252,12 +252,13 @@ void AppController::LoadAccessPoint()
 
 int AppController::SaveSettings()
 {
-    uint8_t bytes[Settings::kSize];
-    m_settings.Write(bytes);
     char16_t path[kMaxPath];
     DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindSystem, kSettingsFile, path);
     // Exactly the record: a longer leftover would make every later start ignore it.
-    return RecordFile::Save(path, bytes, Settings::kSize);
+    return RecordFile::SaveMade(path, Settings::kSize, [this](uint8_t* bytes) {
+        m_settings.Write(bytes);
+        return 1;
+    });
 }
 
 uint32_t AppController::ReadClientType() const

@@ -182,14 +182,15 @@ int DataFolders::SaveLogin()
 {
     if (!m_hasLogin)
         return 0;
-    LoginRecord copy = m_login;
-    if (!copy.EncipherPassword())
-        return 0;
-    uint8_t bytes[LoginRecord::kSize];
-    copy.Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindLogin, kLoginFile, path);
-    return RecordFile::Save(path, bytes, LoginRecord::kSize);
+    return RecordFile::SaveMade(path, LoginRecord::kSize, [this](uint8_t* bytes) {
+        LoginRecord copy = m_login;
+        if (!copy.EncipherPassword())
+            return 0;
+        copy.Write(bytes);
+        return 1;
+    });
 }
 
 PrivateSettings* DataFolders::GetPrivateSettings()
@@ -210,9 +211,11 @@ PrivateSettings* DataFolders::GetPrivateSettings()
 
 int DataFolders::SavePrivateSettings()
 {
-    uint8_t bytes[PrivateSettings::kSize];
-    GetPrivateSettings()->Write(bytes);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path);
-    return RecordFile::Save(path, bytes, PrivateSettings::kSize);
+    PrivateSettings* settings = GetPrivateSettings();
+    return RecordFile::SaveMade(path, PrivateSettings::kSize, [settings](uint8_t* bytes) {
+        settings->Write(bytes);
+        return 1;
+    });
 }

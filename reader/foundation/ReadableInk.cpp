@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -96,16 +95,25 @@ int PlainGround(KVScreenImage* surface, const Rect& ground, uint32_t* paper)
     Rect inside;
     if (!s || !OnSurface(*s, ground, &inside))
         return 0;
-    std::unordered_map<uint32_t, int64_t> counts;
+    // A colour covering three quarters is the majority: one pass finds the only candidate,
+    // a second counts it (the page repaints often; no table of colours is kept).
+    uint32_t candidate = 0;
+    int64_t lead = 0;
+    for (int32_t y = inside.y; y < inside.y + inside.h; ++y)
+        for (int32_t x = inside.x; x < inside.x + inside.w; ++x) {
+            const uint32_t p = s->PixelAt(x, y);
+            if (lead == 0)
+                candidate = p;
+            lead += p == candidate ? 1 : -1;
+        }
+    int64_t count = 0;
     for (int32_t y = inside.y; y < inside.y + inside.h; ++y)
         for (int32_t x = inside.x; x < inside.x + inside.w; ++x)
-            ++counts[s->PixelAt(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (most->second * 4 < int64_t(inside.w) * inside.h * 3)
+            count += s->PixelAt(x, y) == candidate;
+    if (count * 4 < int64_t(inside.w) * inside.h * 3)
         return 0;
     if (paper)
-        *paper = plat::Color::FromPixel(most->first).ToRef();
+        *paper = plat::Color::FromPixel(candidate).ToRef();
     return 1;
 }
 

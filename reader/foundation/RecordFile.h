@@ -5,10 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class RecordFile {
 public:
     // 1 when the file holds exactly these bytes afterwards (also when it already did and was
     // left alone); 0 when they could not be written or put in place, the old file kept.
     static int Save(const char16_t* path, const void* bytes, uint32_t size);
+
+    // The same for a record that lives in memory and is changed by more than one thread (the
+    // settings the worker saves when idle, the screens when a person saves): its bytes are
+    // made while saves are held off, so a save that lands later never carries an older copy.
+    // make fills the bytes and answers 1, or 0 to save nothing.
+    static int SaveMade(const char16_t* path, uint32_t size, const std::function<int(uint8_t*)>& make);
+
+    // Removes, in the folder and the folders inside it, the files that saves of other
+    // processes left beside their records (a reader killed half way through a save). Only
+    // for a reader that holds the folder, so that no other reader is saving there. Answers
+    // how many it removed.
+    static uint32_t RemoveLeftovers(const char16_t* folder);
 };

@@ -13,3 +13,16 @@ void ViewState::GetSelection(int mode, ViewSelection* out) const
 {
     *out = (mode >= 0 && mode < kModes) ? m_selections[mode] : ViewSelection{};
 }
+
+void ViewState::Reset()
+{
+    m_appMode = 0;
+    for (ViewSelection& s : m_selections)
+        s = ViewSelection{};
+    marker = -1;
+    for (ViewSelection& s : extra)
+        s = ViewSelection{};
+    for (char16_t& c : text)
+        c = 0;
+    flag = 0;
+}

@@ -20,6 +20,8 @@ public:
     // Modes outside 0-4 are ignored (set) or read as an empty selection (get).
     void SetSelection(int mode, const int8_t rows[3], uint32_t value);
     void GetSelection(int mode, ViewSelection* out) const;
+    // Back to the state of construction: no mode, no selections.
+    void Reset();
 
     // Fields kept for the screens that use them.
     int32_t marker = -1;

@@ -177,6 +177,10 @@ CustomizePerSon::CustomizePerSon(SysMSGInterface* owner, uint32_t magazineId, ui
 
 CustomizePerSon::~CustomizePerSon()
 {
+    // The question, once asked, stands for the answer: the board is left with it up only by
+    // the OK, the left soft key again or the right soft key.
+    if (m_confirmOpen)
+        Commit();
     EventRouter::Instance().ClearHandler(this);
     if (m_editionBar)
         m_editionBar->ClearChildren();
@@ -501,7 +505,7 @@ int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint3
 {
     if (code == kNotifyMessageAnswered) {
         if (id == kNotifyMessageOk)
-            Leave(1);
+            Leave();
         else
             CloseConfirmation();
         return 1;
@@ -580,14 +584,14 @@ int CustomizePerSon::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint3
         if (code != kNotifyButtonClicked)
             return 0;
         if (m_confirmOpen)
-            Leave(1);
+            Leave();
         else
             OpenConfirmation();
         return 1;
     case kRightSoftId:
         if (code != kNotifyButtonClicked)
             return 0;
-        Leave(0);
+        Leave();
         return 1;
     default:
         (void)b;
@@ -603,18 +607,13 @@ int CustomizePerSon::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t
         const uint32_t key = uint32_t(p1);
         if (key == kKeySoftLeft) {
             if (m_confirmOpen)
-                Leave(1);
+                Leave();
             else
                 OpenConfirmation();
             return 1;
         }
         if (key == kKeySoftRight) {
-            // The confirmation has no cancel button of its own: the right soft key takes it
-            // back, and only then leaves.
-            if (m_confirmOpen)
-                CloseConfirmation();
-            else
-                Leave(0);
+            Leave();
             return 1;
         }
         UIBase* focused = GetFocusedChild();
@@ -734,12 +733,8 @@ void CustomizePerSon::CloseConfirmation()
         root->RedrawAll();
 }
 
-void CustomizePerSon::Leave(int commit)
+void CustomizePerSon::Leave()
 {
-    if (commit && !m_committed) {
-        m_committed = 1;
-        Commit();
-    }
     // Off the screen at once; the manager deletes the board after the switch.
     if (UIBoard* parent = GetParent())
         parent->RemoveChild(this, 0, 0);

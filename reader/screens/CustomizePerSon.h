@@ -1,8 +1,8 @@
 // The customisation board: which articles of a downloaded magazine are to be fetched, and
 // which of its two editions is wanted. The sections of the magazine's catalog are listed
-// with a check box each; a section opens to check or uncheck its articles. Only a confirmed
-// choice (OK in the confirmation, or the left soft key pressed again while it is up) is
-// written: the wanted flags of the page-state record and the edition byte of the magazine.
+// with a check box each; a section opens to check or uncheck its articles. The choice is
+// written when the board is deleted after the confirmation was opened (whichever way it was
+// left then): the wanted flags of the page-state record and the edition byte of the magazine.
 #pragma once
 
 #include "PageStateRecord.h"
@@ -115,7 +115,6 @@ public:
     int GetEdition() const { return m_edition; }
     int GetCurrentSection() const { return m_section; }
     int IsConfirmationOpen() const { return m_confirmOpen; }
-    int IsCommitted() const { return m_committed; }
     const std::vector<Section>& GetSections() const { return m_sections; }
     UICheckBox* GetSectionList() const { return m_sectionList; }
     UICheckBox* GetItemList() const { return m_itemList; }
@@ -150,7 +149,7 @@ private:
     void DrawCheckColumn(const Painter& painter);
     void OpenConfirmation();
     void CloseConfirmation();
-    void Leave(int commit);
+    void Leave();
     void Commit();
 
     SysMSGInterface* m_owner;
@@ -177,7 +176,6 @@ private:
     UIScrollBar* m_itemScroll = nullptr;
     int m_shownPage = 0;
     int m_confirmOpen = 0;
-    int m_committed = 0;
     int m_topUnfocused = 1;
     int m_state = kSections;
     int m_section = 0;

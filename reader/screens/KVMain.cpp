@@ -391,6 +391,12 @@ void KVMain::GetSavedChannelPositions(int32_t* channel, int32_t* item) const
 
 // ---- menu, busy and notices ------------------------------------------------------------
 
+void KVMain::SetMenuValue(uint32_t value)
+{
+    if (m_menu)
+        m_menu->SetValue(value);
+}
+
 void KVMain::StepBusyAnimation()
 {
     if (m_menu)

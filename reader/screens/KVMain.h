@@ -132,6 +132,7 @@ public:
     int32_t GetSelectedRowId() const { return m_selectedRowId; }
     void GetSavedChannelPositions(int32_t* channel, int32_t* item) const;
     const char16_t* GetGroupName() const { return m_groupName; }
+    void SetMenuValue(uint32_t value);
     void StepBusyAnimation();
     void StopBusyAnimation();
     void ShowOnlineNotice();

@@ -50,6 +50,12 @@ Rect MenuArea()
     return Rect{Build().menuX - 1, MenuY() - Build().stripY + 1, Build().menuW, MenuHeight()};
 }
 
+bool InMenuArea(int32_t x, int32_t y)
+{
+    const Rect area = MenuArea();
+    return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+}
+
 UIButton* MakeButton(uint32_t id, int caption)
 {
     auto* button = new UIButton(id, uint32_t(Build().buttonW), uint32_t(Build().buttonH), 1, home::Skin(kButtonImage),
@@ -145,12 +151,12 @@ KVMainMenu::KVMainMenu(KVMain* owner)
     SetListener(this);
     LayoutBottomBar();
     UIBoard::GetRoot()->AddChild(0, build.stripY, this, 0, 1);
-    ClockTimer::Ensure();
+    ClockTimer::Start();
 }
 
 KVMainMenu::~KVMainMenu()
 {
-    // The clock keeps running: the worker's keep-alive needs its tick under every screen.
+    ClockTimer::Stop();
     UIBoard* root = UIBoard::GetRoot();
     if (m_menuOpen) {
         root->RemoveChild(m_menu, 0, 0);
@@ -189,7 +195,7 @@ void KVMainMenu::Attach()
 void KVMainMenu::Detach()
 {
     if (m_menuOpen)
-        CloseMenu();
+        ToggleMenu();
     UIBoard::GetRoot()->RemoveChild(this, 1, 1);
 }
 
@@ -203,9 +209,20 @@ void KVMainMenu::SetClock(uint32_t hour, uint32_t minute)
     UIBoard::GetRoot()->InvalidateRect(Build().clockX, Build().stripY, 53, Build().stripH);
 }
 
-void KVMainMenu::OpenMenu()
+// Open, the strip holds the screen and the menu stands above it, with the back button in
+// place of the exit button; closed, the exit button is back and the menu's area repainted.
+void KVMainMenu::ToggleMenu()
 {
     UIBoard* root = UIBoard::GetRoot();
+    if (m_menuOpen) {
+        ReplaceChild(m_backButton, m_exitButton);
+        m_menu->SetFocus(0);
+        root->RemoveChild(m_menu, 0, 0);
+        root->EndModal();
+        m_menuOpen = 0;
+        root->InvalidateRect(0, MenuY() - 3, Build().stripW, Build().stripY + Build().stripH - (MenuY() - 3));
+        return;
+    }
     root->BeginModal(this);
     root->AddChild(Build().menuX, MenuY(), m_menu, 0, 1);
     ReplaceChild(m_exitButton, m_backButton);
@@ -214,23 +231,12 @@ void KVMainMenu::OpenMenu()
     root->InvalidateRect(0, Build().stripY, Build().stripW, Build().stripH);
 }
 
-void KVMainMenu::CloseMenu()
-{
-    UIBoard* root = UIBoard::GetRoot();
-    ReplaceChild(m_backButton, m_exitButton);
-    m_menu->SetFocus(0);
-    root->RemoveChild(m_menu, 0, 0);
-    root->EndModal();
-    m_menuOpen = 0;
-    root->InvalidateRect(0, MenuY() - 3, Build().stripW, Build().stripY + Build().stripH - (MenuY() - 3));
-}
-
 void KVMainMenu::OnMenuCommand(uint32_t code, uint32_t, uint32_t item)
 {
     if (code != kNotifyMenuChosen)
         return;
     if (m_menuOpen)
-        CloseMenu();
+        ToggleMenu();
     m_lastItem = uint8_t(item);
 }
 
@@ -242,9 +248,11 @@ void KVMainMenu::AskToQuit()
     PostUiMessage(screenmsg::kQuitAsked, 0, 0);
 }
 
-void KVMainMenu::ChooseCurrent()
+void KVMainMenu::OpenOrChoose()
 {
-    if (m_menu->WasItemChosen())
+    if (!m_menuOpen)
+        ToggleMenu();
+    else if (m_menu->WasItemChosen())
         m_menu->HandleEvent(kEventKeyUp, int32_t(kKeyEnter), 0, 0);
 }
 
@@ -257,15 +265,12 @@ int KVMainMenu::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
     if (code != kNotifyButtonClicked)
         return 0;
     if (id == kMenuButtonId) {
-        if (!m_menuOpen)
-            OpenMenu();
-        else
-            ChooseCurrent();
+        OpenOrChoose();
     } else if (id == kExitButtonId) {
         AskToQuit();
     } else if (id == kBackButtonId) {
         if (m_menuOpen)
-            CloseMenu();
+            ToggleMenu();
     }
     return 1;
 }
@@ -273,12 +278,9 @@ int KVMainMenu::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
 int KVMainMenu::HandleSoftKey(int32_t key, uint32_t)
 {
     if (key == int32_t(kKeySoftLeft)) {
-        if (!m_menuOpen)
-            OpenMenu();
-        else
-            ChooseCurrent();
+        OpenOrChoose();
     } else if (m_menuOpen) {
-        CloseMenu();
+        ToggleMenu();
     } else if (Build().quitAtOnce) {
         // Purges the caches and ends the program: no question first.
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
@@ -303,16 +305,21 @@ int KVMainMenu::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick
         }
         return UIBoard::HandleEvent(code, p1, p2, tick);
     }
-    if (m_menuOpen && (code == kEventPenUp || code == kEventPenDown || code == kEventPenMove) && p2 < 0) {
-        const Rect kMenuArea = MenuArea();
-        const int inside = p1 >= kMenuArea.x && p1 < kMenuArea.x + kMenuArea.w && p2 >= kMenuArea.y;
+    if (m_menuOpen && (code == kEventPenUp || code == kEventPenDown || code == kEventPenMove)) {
+        const bool inside = InMenuArea(p1, p2);
+        // A pen-up anywhere but on the menu closes it, on the strip too: the menu button
+        // under the pen must not choose the current item.
         if (code == kEventPenUp && !inside) {
-            CloseMenu();
+            ToggleMenu();
             return 1;
         }
-        if (inside)
-            m_menu->HandleEvent(code, p1 - kMenuArea.x, p2 - kMenuArea.y, tick);
-        return 1;
+        if (inside) {
+            const Rect area = MenuArea();
+            m_menu->HandleEvent(code, p1 - area.x, p2 - area.y, tick);
+            return 1;
+        }
+        if (p2 < 0)
+            return 1;
     }
     return UIBoard::HandleEvent(code, p1, p2, tick);
 }

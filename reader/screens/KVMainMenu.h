@@ -1,6 +1,6 @@
 // The strip at the bottom of the home screen: the menu button, the clock, the exit button,
 // the six-command pop-up menu above it and the busy indicator the content boards start.
-// Building it asks for the 5-second clock, which then runs for the rest of the process.
+// It runs the 5-second clock from its building to its deletion.
 #pragma once
 
 #include "ShowInterface.h"
@@ -68,12 +68,15 @@ public:
     void Attach();
     void Detach();
     void SetClock(uint32_t hour, uint32_t minute);
+    void ToggleMenu();
     void OnMenuCommand(uint32_t code, uint32_t id, uint32_t item);
     void ToggleOnline();
     void EnableItem(int index);
     void StartBusyAnimation(const char16_t* text);
     void StepBusyAnimation();
     void StopBusyAnimation();
+    // A value the screen manager hands to the bar.
+    void SetValue(uint32_t value) { m_value = value; }
 
     int HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
@@ -85,6 +88,7 @@ public:
     uint8_t GetBusyState() const { return m_busy; }
     uint32_t GetOnlineItem() const { return m_onlineItem; }
     uint8_t GetLastItem() const { return m_lastItem; }
+    uint32_t GetValue() const { return m_value; }
     const char16_t* GetClockText() const { return m_clock; }
     uint32_t GetClockRepaints() const { return m_clockRepaints; }
     UIMenu* GetMenu() const { return m_menu; }
@@ -92,10 +96,9 @@ public:
 
 private:
     void LayoutBottomBar();
-    void OpenMenu();
-    void CloseMenu();
     void AskToQuit();
-    void ChooseCurrent();
+    // The menu button and the left soft key: open the menu, or choose its current item.
+    void OpenOrChoose();
 
     uint8_t m_lastItem = 0;
     UIMenu* m_menu = nullptr;
@@ -111,4 +114,5 @@ private:
     uint32_t m_onlineItem = 1;
     UIStatic* m_background = nullptr;
     uint32_t m_clockRepaints = 0;
+    uint32_t m_value = 0;
 };

@@ -178,6 +178,8 @@ protected:
     void BuildDetailButtons();
     void ShowPage(int16_t row);
     void RequestMessages();
+    // Takes every control of the pages off the board.
+    void ClearPage();
     void ShowMessagePage();
     void HideMessageControls();
     void SelectMessageRow(int row);

@@ -44,20 +44,35 @@ int CopyMessageId(const char16_t* link, char* out, uint32_t capacity)
 
 }  // namespace
 
-// Menu row 0: the list is fetched again (or found fresh in its cache); the page shows what
-// the cache holds at once, or when the fetch has ended.
+// Menu row 0: the list is fetched again (or found fresh in its cache). A list the device
+// can show now is shown at once; one that has to come first is shown when the fetch ends,
+// the busy animation running meanwhile over a page that keeps nothing of the one before.
 void downUIBoard::RequestMessages()
 {
-    ShowMessagePage();
-    if (!GetSystemMessages())
+    if (!GetSystemMessages()) {
+        ShowMessagePage();
         return;
+    }
     EventRouter::Instance().SetHandler(this);
     const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContent, kListQuery,
                                                               kListQueryKind << 16, 3);
-    if (answer == WorkerRequests::kTaken) {
-        m_awaitingMessages = 1;
-        StartBusyAnimation(TipText(tip::kLoading));
+    if (answer != WorkerRequests::kTaken) {
+        ShowMessagePage();
+        return;
     }
+    ClearPage();
+    RepaintRoot(m_layout.contentRepaint);
+    m_awaitingMessages = 1;
+    StartBusyAnimation(TipText(tip::kLoading));
+}
+
+void downUIBoard::ClearPage()
+{
+    HideAccountControls();
+    HideDownloadControls();
+    HideMessageControls();
+    m_pageKind = kPageNone;
+    UpdateStatus();
 }
 
 void downUIBoard::HideMessageControls()
@@ -70,11 +85,7 @@ void downUIBoard::HideMessageControls()
 
 void downUIBoard::ShowMessagePage()
 {
-    HideAccountControls();
-    HideDownloadControls();
-    HideMessageControls();
-    m_pageKind = kPageNone;
-    UpdateStatus();
+    ClearPage();
     const SystemMessageHooks* hooks = GetSystemMessages();
     if (hooks && !m_messages && hooks->makeSource)
         m_messages = hooks->makeSource();

@@ -188,7 +188,8 @@ void downUIBoard::FillItemList()
     m_items->SetPage(0);
     m_items->SetSelection(0, 0);
     m_selected = 0;
-    m_atFirstRow = 1;
+    // Nothing has arrived at row 0 of a new list yet: the first Up from it wraps.
+    m_atFirstRow = 0;
     m_atLastRow = m_ids.size() <= 1 ? 1 : 0;
 }
 
@@ -322,10 +323,14 @@ void downUIBoard::UpdateStatus()
     if (CopyRowRecord(&r)) {
         CopyCut(m_statusName, IssueFrom(r, 8), kLineUnits);
         if (m_layout.statusSize) {
-            FormatSize(r.issueValue, m_statusSize, kLineUnits);
-            // The size has a line of its own, so that no word of the narrow line is split.
-            if (m_statusName[0])
-                AppendCut(m_statusName, u"\r\n", kLineUnits);
+            // The size has a line of its own, so that no word of the narrow line is split. It
+            // starts with the line break: the gap after the name stays on the name's line and
+            // the size starts at the left edge.
+            char16_t size[kLineUnits] = {};
+            FormatSize(r.issueValue, size, kLineUnits);
+            if (m_statusName[0] && size[0])
+                CopyCut(m_statusSize, u"\r\n", kLineUnits);
+            AppendCut(m_statusSize, size, kLineUnits);
         }
         if (r.pageCount) {
             CopyCut(m_statusProgress, UiText(15), kLineUnits);

@@ -292,8 +292,7 @@ void UINetMan::RestorePositions()
     m_current = channel;
     m_slots[channel].remembered = int16_t(std::max<int32_t>(item, 0));
     m_slots[channel].shownOnce = 1;
-    // The items were fetched before the article was opened: the cached file serves.
-    m_slots[channel].needsFetch = 0;
+    // The cached file is shown as it is; the channel is still fetched when chosen again.
     feedtext::LinkToAscii(m_group->GetItemLink(0, uint32_t(channel)), m_channelLink, kLinkBytes);
     ShowItems(channel);
     if (m_items->IsVisible())
@@ -397,6 +396,14 @@ int UINetMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
     if (code == kEventKeyUp) {
         UIBase* focused = GetFocusedChild();
+        const bool itemsUsable = m_items->IsEnabled() && m_items->IsVisible();
+        // The scroll bar does not keep the focus: any key hands it to the item list, and only
+        // the soft keys go on to do their own work.
+        if (focused == m_scroll && itemsUsable) {
+            FocusList(m_items);
+            if (uint32_t(p1) != kKeySoftLeft && uint32_t(p1) != kKeySoftRight)
+                return 1;
+        }
         switch (uint32_t(p1)) {
         case kKeyLeft:
             if (focused == m_items && m_channels->IsEnabled()) {
@@ -405,7 +412,7 @@ int UINetMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
             }
             break;
         case kKeyRight:
-            if ((focused == m_channels || focused == m_scroll) && m_items->IsEnabled() && m_items->IsVisible()) {
+            if (focused == m_channels && itemsUsable) {
                 FocusList(m_items);
                 return 1;
             }

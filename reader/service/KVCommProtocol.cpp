@@ -209,7 +209,9 @@ int KVCommProtocol::ConnectFirst()
         }
         mode = mode == kModeGateway ? kModeDirect : kModeGateway;
     }
-    m_mode = mode == kModeGateway ? kModeDirect : kModeGateway;  // the mode tried last
+    // Each failure switches the mode, the last one too: what a later connection (and the
+    // web fetch) uses is the mode the next attempt would have tried.
+    m_mode = mode;
     SetLastErrorCode(kErrorTimeOut);
     return 0;
 }

@@ -238,6 +238,10 @@ void KVCommTransaction::Start()
     // A package downloaded in an earlier run waits for the updater.
     if (g_build->updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
         StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
+    // One the updater could not unpack is fetched again, whole: the ready mark would
+    // otherwise keep every later download of it away.
+    else if (!KVServiceFiles::UpdatePackageReady() && KVServiceFiles::TakeSetAsidePackage())
+        StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(0));
     StartThread(&m_thread, &KVCommTransaction::WorkerEntry, this);
 }
 
@@ -304,10 +308,10 @@ int KVCommTransaction::PostRecord(const RequestRecord& record, int localAnswer, 
     if (m_repeatCount >= kRepeatLimit && SameRecord(record, m_lastFinished))
         return kRefused;
     if (record.priority == 2 && m_running.priority < 3 && m_queue.GetCount() > 0) {
-        if (m_followUp.code)
-            ReleaseText(m_followUp);
+        const RequestRecord displaced = m_followUp;
         m_followUp = record;
         *placement = kPlacedFollowUp;
+        QueueDisplacedLocked(displaced, record, lock);
         return answer;
     }
     PushLocked(record, lock);
@@ -319,6 +323,21 @@ int KVCommTransaction::PostRecord(const RequestRecord& record, int localAnswer, 
     if (m_queue.GetCount() > 0 && head.priority < m_running.priority)
         m_cancel.store(1);
     return answer;
+}
+
+void KVCommTransaction::QueueDisplacedLocked(const RequestRecord& displaced, const RequestRecord& newer,
+                                             std::unique_lock<std::mutex>& lock)
+{
+    if (!displaced.code)
+        return;
+    // A newer request of the same kind (the list of the tab now shown, the cover now chosen)
+    // makes the older one moot; a request of another kind (the account data the downloads
+    // tab asked for) is still wanted and waits in the queue instead of being forgotten.
+    if (displaced.code == newer.code) {
+        ReleaseText(displaced);
+        return;
+    }
+    PushLocked(displaced, lock);
 }
 
 void KVCommTransaction::PushLocked(const RequestRecord& record, std::unique_lock<std::mutex>& lock)

@@ -172,6 +172,10 @@ private:
     // Pushes under the state lock. The UI thread waits for a free slot; the worker never
     // waits on its own queue and keeps what does not fit for later.
     void PushLocked(const RequestRecord& record, std::unique_lock<std::mutex>& lock);
+    // What the follow-up slot held before newer took it: dropped when newer is of its kind,
+    // else queued.
+    void QueueDisplacedLocked(const RequestRecord& displaced, const RequestRecord& newer,
+                              std::unique_lock<std::mutex>& lock);
     void FlushBacklogLocked();
     void TakeNext(RequestRecord* record);
     void FinishRequest(const RequestRecord& record);

@@ -195,6 +195,11 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     KVReplyFiles& files = MagFiles();
     if (!EnsureLogin())
         return 0;
+    // Reading starts the home screen over: back from the viewer it opens on the downloads,
+    // where this magazine now is, with no rows kept. Not the background download: it runs
+    // under a live home screen, whose tab and rows would be pulled from under it.
+    if (reading)
+        AppController::Instance().GetViewState().Reset();
     const int scan = ServiceFiles().ScanMagFile(magazineId, 1);
     if (scan == KVClientFiles::kScanComplete) {
         Notify(completeNote, magazineId, reading ? 0 : code);

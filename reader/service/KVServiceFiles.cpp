@@ -116,6 +116,14 @@ int KVServiceFiles::UpdatePackageReady()
            path[0] && file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite);
 }
 
+int KVServiceFiles::TakeSetAsidePackage()
+{
+    char16_t path[kMaxPath] = {};
+    return DataFolders::Instance().BuildPath(KVPath::kBaseProgram, DataFolders::kKindInstall, u"update.pkg.bad",
+                                             path) &&
+           path[0] && KVFile::DeleteFile(path);
+}
+
 // ---- cached lists, pictures, prices ----------------------------------------------------
 
 int KVServiceFiles::LoadCachedList(int listKind, int variant)

@@ -19,6 +19,9 @@ public:
 
     // 1 when "update.pkg" waits in the "install" folder.
     static int UpdatePackageReady();
+    // 1 when the updater had set a package aside as one it could not unpack ("update.pkg.bad");
+    // the set-aside copy is deleted, so that this is seen once.
+    static int TakeSetAsidePackage();
 
     // KVClientFiles.
     int LoadCachedList(int listKind, int variant) override;

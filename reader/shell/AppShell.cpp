@@ -11,17 +11,21 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "ReaderShell.h"
+#include "RecordFile.h"
 #include "ShellBuildTable.h"
 #include "StringHelpers.h"
 #include "UIBoard.h"
 #include "platform/AcceleratorTable.h"
 #include "platform/Backend.h"
 #include "platform/InstanceLock.h"
+#include "platform/PlatformPaths.h"
 #include "platform/PlatformTicks.h"
 #include "platform/Shell.h"
+#include "platform/WindowRegistry.h"
 #include "platform/Windowing.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -35,8 +39,6 @@ constexpr uint32_t kActivationRecordSize = 12;
 constexpr uint32_t kLastKeyMessage = 0x0109;
 constexpr uint32_t kFirstPenMessage = 0x0200;
 constexpr uint32_t kLastPenMessage = 0x020A;
-// Held by the reader that runs in the program folder; readers started beside it end.
-const char kReaderLockName[] = "reader";
 // Real time: the reader holding the lock is another process, off our virtual clock.
 constexpr int kRunningReaderWaitMs = 10000;
 constexpr int kRunningReaderPollMs = 10;
@@ -66,6 +68,30 @@ void ApplyFullScreen()
     plat::MoveWindow(GetMainWindow(), Rect{0, 0, screen.cx, screen.cy});
 }
 
+// The window found may be that of a reader in another program folder: one reader a session.
+void SayBroughtForward()
+{
+    std::fprintf(stderr, "Quillora: a reader already runs; it was brought forward. Ending.\n");
+}
+
+void SayHeldElsewhere()
+{
+    std::fprintf(stderr,
+                 "Quillora: a reader already runs in the program folder %s; its window is not to be found "
+                 "from here (another session?). Ending.\n",
+                 plat::ProgramFolderHost().c_str());
+}
+
+// This reader holds the program folder now: what killed readers left beside their records,
+// and in the registry of windows, is nobody's.
+void RemoveLeftovers()
+{
+    char16_t folder[kMaxPath] = {};
+    if (plat::GetProgramFolder(folder, kMaxPath))
+        RecordFile::RemoveLeftovers(folder);
+    plat::WindowRegistry::Instance().RemoveStale();
+}
+
 // The check for a running reader and the window by which the next reader finds this one are
 // one step for every other process: only the holder of the program folder's lock goes on. A
 // reader that finds one running brings it forward and ends; while the holder has no window
@@ -73,16 +99,21 @@ void ApplyFullScreen()
 bool IsOnlyReader(const std::u16string& className, const std::u16string& title)
 {
     for (int waited = 0;; waited += kRunningReaderPollMs) {
-        const bool held = plat::InstanceLock::TryAcquire(kReaderLockName);
+        const bool held = plat::InstanceLock::TryAcquire();
         if (plat::Handle running = plat::FindWindow(&className, &title)) {
             // The low bit also brings the running reader's own windows forward.
             plat::SetForegroundWindow(reinterpret_cast<plat::Handle>(reinterpret_cast<uintptr_t>(running) | 1));
+            SayBroughtForward();
             return false;
         }
         if (held)
             return true;
-        if (waited >= kRunningReaderWaitMs)
+        // A reader started with another run-time folder (another session) keeps its window
+        // where this one cannot see it.
+        if (waited >= kRunningReaderWaitMs) {
+            SayHeldElsewhere();
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRunningReaderPollMs));
     }
 }
@@ -250,6 +281,7 @@ int InitInstance(const AppInstance*, const char16_t* commandLine, int showMode)
     const std::u16string className = LoadResourceString(2);
     if (!IsOnlyReader(className, title))
         return 0;
+    RemoveLeftovers();
     if (!plat::RegisterWindowClass(className, &MainWndProc))
         return 0;
     plat::Handle window = plat::CreateWindow(className, title, plat::StyleVisible);

@@ -21,9 +21,9 @@ MainScreen* MakeMain()
     return KVMain::Make();
 }
 
-void StartClock()
+uintptr_t StartClock()
 {
-    StartClockTimer(kClockTimerId, kClockTimerInterval);
+    return StartClockTimer(kClockTimerId, kClockTimerInterval);
 }
 
 }  // namespace
@@ -31,6 +31,6 @@ void StartClock()
 void InstallScreens()
 {
     ScreenFactory::SetMakers(&MakeUserReg, &MakeMain);
-    ClockTimer::SetStarter(&StartClock);
+    ClockTimer::SetCalls(&StartClock, &StopClockTimer);
     plat::SetStateReporter(&DescribeScreens);
 }

@@ -6,14 +6,11 @@
 #include "KVScreenImage.h"
 #include "UINotifyCodes.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint32_t kFocusFill = MakeColour(132, 188, 255);
 constexpr TextStyle kLabelStyle{12, 0, 17, 17, 17, 0};
 constexpr int32_t kLabelTop = 3;
-constexpr int32_t kLabelGap = 2;
 
 }  // namespace
 
@@ -49,18 +46,11 @@ void UICheckBoxHL::PaintRect(const Painter& painter)
         painter.FillRect(Rect{0, 0, r.w, r.h}, kFocusFill);
     const ImageCell* left = m_state == 0 ? m_imageA : m_imageB;
     const ImageCell* right = m_state == 0 ? m_imageB : m_imageA;
-    // The second option stands at the middle, unless the first label runs past it: then it
-    // follows that label, so neither choice hides the other's text.
-    int32_t rightX = r.w / 2;
-    const int32_t label1X = CellWidth(m_imageB);
-    plat::Size first{};
-    if (!m_label1.empty() &&
-        painter.MeasureText(m_label1.c_str(), 0, uint32_t(m_label1.size()), &kLabelStyle, &first))
-        rightX = std::max(rightX, label1X + first.cx + kLabelGap);
+    // Each option has its half: the second starts at the middle.
+    const int32_t rightX = r.w / 2;
     DrawCellAt(painter, left, m_mask, 0, 0);
     DrawCellAt(painter, right, m_mask, rightX, 0);
-    m_secondX = int16_t(rightX);
-    painter.DrawString(label1X, kLabelTop, m_label1.c_str(), &kLabelStyle);
+    painter.DrawString(CellWidth(m_imageB), kLabelTop, m_label1.c_str(), &kLabelStyle);
     painter.DrawString(rightX + CellWidth(m_imageA), kLabelTop, m_label2.c_str(), &kLabelStyle);
 }
 
@@ -82,8 +72,8 @@ void UICheckBoxHL::ChangeState(uint16_t state)
 int UICheckBoxHL::HandleEvent(uint32_t code, int32_t p1, int32_t, uint32_t)
 {
     if (code == kEventPenUp) {
-        // A tap picks the side it falls on, as painted: a long first label is the left's.
-        ChangeState(p1 > (m_secondX >= 0 ? m_secondX : GetRect().w / 2) ? 1 : 0);
+        // A tap picks the half it falls on; the middle itself is the left's.
+        ChangeState(p1 > GetRect().w / 2 ? 1 : 0);
         return 1;
     }
     if (code != kEventKeyUp)

@@ -34,5 +34,4 @@ private:
     std::u16string m_label1;
     std::u16string m_label2;
     uint16_t m_state = 0;
-    int16_t m_secondX = -1;  // where the second option starts in the control; -1 before a paint: the middle
 };

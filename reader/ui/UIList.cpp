@@ -157,6 +157,35 @@ uint32_t UIList::SetItemData(int index, uint32_t value)
     return std::exchange(item->data, value);
 }
 
+uint32_t UIList::PromoteItem(int index, uint32_t value)
+{
+    Item* item = GetItem(index);
+    if (!item)
+        return 0;
+    const uint32_t old = item->data;
+    if (!value) {
+        item->data = 0;
+        return old;
+    }
+    for (auto& other : m_items)
+        other->data = 0;
+    item->data = value;
+    std::rotate(m_items.begin(), m_items.begin() + index, m_items.begin() + index + 1);
+    return old;
+}
+
+void UIList::MoveItemDown(int index)
+{
+    if (IsValidIndex(index) && IsValidIndex(index + 1))
+        std::swap(m_items[size_t(index)], m_items[size_t(index) + 1]);
+}
+
+void UIList::MoveItemUp(int index)
+{
+    if (index > 0 && IsValidIndex(index))
+        std::swap(m_items[size_t(index)], m_items[size_t(index) - 1]);
+}
+
 void UIList::SetHighlightEnabled(uint32_t whenFocused, uint32_t whenNotFocused)
 {
     m_highlightFocused = whenFocused;

@@ -57,6 +57,12 @@ public:
     uint32_t GetItemData(int index) const;
     // Answers the old value (0 out of range).
     uint32_t SetItemData(int index, uint32_t value);
+    // A nonzero value marks the item alone and moves it to the top; 0 only clears it.
+    // Answers the old value (0 out of range).
+    uint32_t PromoteItem(int index, uint32_t value);
+    // Swap with the neighbour; nothing at the ends.
+    void MoveItemDown(int index);
+    void MoveItemUp(int index);
 
     void SetHighlightEnabled(uint32_t whenFocused, uint32_t whenNotFocused);
     void SetHighlightColours(uint32_t focused, uint32_t notFocused);

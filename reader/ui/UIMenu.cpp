@@ -162,12 +162,11 @@ void UIMenu::DrawItemText(const Painter& painter, int index, int32_t y, bool sel
     const LayoutPoint at{(int32_t(m_width) - size.cx) / 2 + 1,
                          y + (int32_t(m_itemHeight) - int32_t(m_mainStyle.size)) / 2 + 1};
     const Rect whole = painter.SurfaceArea();
+    // The shadow first, in the row's own style, then the text a pixel up and left of it. The
+    // current row's style of size 0 (the default) is drawn too, at the surface's default size.
     const TextStyle& shadow = selected ? m_currentShadowStyle : m_shadowStyle;
-    // A style of size 0 stands for "none".
-    if (shadow.size)
-        painter.DrawTextFit(&shadow, text, at, int32_t(m_width), whole);
-    if (m_mainStyle.size)
-        painter.DrawTextFit(&m_mainStyle, text, LayoutPoint{at.x - 1, at.y - 1}, int32_t(m_width), whole);
+    painter.DrawTextFit(&shadow, text, at, int32_t(m_width), whole);
+    painter.DrawTextFit(&m_mainStyle, text, LayoutPoint{at.x - 1, at.y - 1}, int32_t(m_width), whole);
 }
 
 void UIMenu::DrawRow(const Painter& painter, int index, int32_t y) const

@@ -177,6 +177,15 @@ int UIMessage::MoveChild(int32_t x, int32_t y, uint32_t id)
     return 1;
 }
 
+int UIMessage::ResizeChild(int32_t w, int32_t h, uint32_t id)
+{
+    UIBase* child = FindChild(id);
+    if (!child)
+        return 0;
+    child->SetSize(w, h);
+    return 1;
+}
+
 void UIMessage::ShowRect(const Painter& painter)
 {
     if (!painter.Surface() || IsNoColour(GetBackground()))

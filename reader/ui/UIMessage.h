@@ -75,6 +75,7 @@ public:
     void SetStatusText(const char16_t* label, const char16_t* text);
     // 0 when no child has that id.
     int MoveChild(int32_t x, int32_t y, uint32_t id);
+    int ResizeChild(int32_t w, int32_t h, uint32_t id);
     uint32_t GetOpener() const { return m_opener; }
     const char16_t* GetText() const { return m_text; }
     UIButton* GetOkButton() const { return m_ok.get(); }

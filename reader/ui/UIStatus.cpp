@@ -56,16 +56,25 @@ void UIStatus::SetStyles(const UIStatusStyles* pair)
 }
 
 LayoutPoint UIStatus::DrawPart(const Painter& painter, const Rect& area, const TextStyle& style, const char16_t* text,
-                               LayoutPoint position) const
+                               LayoutPoint position, LayoutPoint* end) const
 {
     if (!text)
         return position;
     uint32_t consumed = 0;
-    LayoutPoint next = painter.DrawWrappedTextFrom(area, style, text, position, m_lineSpacing, &consumed);
-    // The gap parts items on one line; a text that ended its line leaves none.
-    if (consumed && next.x > 0)
+    *end = painter.DrawWrappedTextFrom(area, style, text, position, m_lineSpacing, &consumed);
+    LayoutPoint next = *end;
+    // Every text that drew something is followed by the gap, also one that ended its line.
+    if (consumed)
         next.x += 8 * int32_t(style.size) / 5;
     return next;
+}
+
+LayoutPoint UIStatus::StartOfLine(const Painter& painter, const Rect& area, LayoutPoint end) const
+{
+    if (end.x == 0)
+        return end;
+    uint32_t consumed = 0;
+    return painter.DrawWrappedTextFrom(area, m_labelStyle, u"\r\n", end, m_lineSpacing, &consumed);
 }
 
 void UIStatus::Draw(const Painter& painter)
@@ -75,10 +84,12 @@ void UIStatus::Draw(const Painter& painter)
     const Rect r = GetRect();
     const Rect area{0, 0, r.w, r.h};
     LayoutPoint position;
+    LayoutPoint end;
     for (int16_t i = 0; i < m_count; ++i) {
-        if (m_itemPerLine && i > 0 && position.x > 0)
-            position = DrawPart(painter, area, m_labelStyle, u"\r\n", position);
-        position = DrawPart(painter, area, m_labelStyle, m_labels[i], position);
-        position = DrawPart(painter, area, m_valueStyle, m_values[i], position);
+        // An item on a line of its own starts at the left edge, with no gap before it.
+        if (m_itemPerLine && i > 0)
+            position = StartOfLine(painter, area, end);
+        position = DrawPart(painter, area, m_labelStyle, m_labels[i], position, &end);
+        position = DrawPart(painter, area, m_valueStyle, m_values[i], position, &end);
     }
 }

@@ -43,9 +43,12 @@ public:
     void SetItemPerLine(int on) { m_itemPerLine = on; }
 
 private:
-    // Draws one text from position; answers where the next one starts.
+    // Draws one text from position; answers where the next one starts, after the gap, and
+    // puts where the text ended into end (untouched for a NULL text).
     LayoutPoint DrawPart(const Painter& painter, const Rect& area, const TextStyle& style, const char16_t* text,
-                         LayoutPoint position) const;
+                         LayoutPoint position, LayoutPoint* end) const;
+    // Where a text ended when that is a line's start, else the start of the next line.
+    LayoutPoint StartOfLine(const Painter& painter, const Rect& area, LayoutPoint end) const;
 
     const char16_t* m_values[kMaxItems] = {};
     const char16_t* m_labels[kMaxItems] = {};

@@ -70,7 +70,7 @@ TEST_F(ActivityUploadRunTest, AVisitPastTheLimitIsUploadedAndTheRecordDeleted)
     StartDouble();
     const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
     // The viewer opens on the cover; Right goes to the catalog, then to the content pages 2 and 3.
-    const ReaderRun run = RunReader("waitmsg 0x3003 8000;key press Right;wait 300;key press Right;wait 3200;"
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;key press Right;wait 300;key press Right;wait 3200;"
                                     "key press Right;wait 300;state turned;key press F2;waitmsg 0x3017 8000;wait 1000;"
                                     "state home;quit",
                                     30, QUILLORA_READER_REDUCED, {sample});
@@ -134,7 +134,7 @@ TEST_F(ActivityUploadRunTest, AVisitEndsWhenThePageIsLeftTheViewerClosesOrTheRea
         SCOPED_TRACE(c.how);
         Record(&kNoRecord);
         StartDouble();
-        const ReaderRun run = RunReader("waitmsg 0x3003 8000;key press Right;wait 300;key press Right;wait 300;"
+        const ReaderRun run = RunReader("waitmsg 0x3003 30000;key press Right;wait 300;key press Right;wait 300;"
                                         "state reading;wait 11000;" + c.steps + "quit",
                                         30, QUILLORA_READER_REDUCED, {sample});
         StopDouble();

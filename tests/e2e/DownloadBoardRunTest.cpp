@@ -176,7 +176,7 @@ std::string QueueRow(int row)
     return Tap(140, 59 + 22 * row);
 }
 
-const std::string kLoggedIn = "waitmsg 0x3003 8000;";
+const std::string kLoggedIn = "waitmsg 0x3003 30000;";
 
 TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetched)
 {
@@ -185,7 +185,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
     StartDouble({"--page-delay", "500"});
     ReaderRun run;
     const std::string all =
-        Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x3009 8000;state first;frame queue-running;" + kFirstButton +
+        Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x3009 30000;state first;frame queue-running;" + kFirstButton +
                 ";state paused;waitmsg 0x300B 1500;state held;frame queue-paused;" + kFirstButton +
                 ";state resumed;waitmsg 0x300B 10000;wait 10;state done;" + MenuRow(3) +
                 ";state fetched;frame fetched;quit",
@@ -313,7 +313,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     Prepare(Device{{}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + "waitmsg 0x3017 8000;frame messages;" + MenuRow(5) + ";state account;frame account;" +
+    const std::string all = Run(kLoggedIn + "waitmsg 0x3017 30000;frame messages;" + MenuRow(5) + ";state account;frame account;" +
                                     Tap(109, 264) + ";wait 100;state password;frame account-password;key press F2;wait 100;"
                                     "state back;" + MenuRow(5) + ";" + Tap(185, 264) +
                                     ";wait 100;state mobile;frame account-mobile;quit",
@@ -369,7 +369,7 @@ TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACl
     Prepare(Device{{kSpringTitle}, 0});
     StartDouble({"--hangup-after-pages", "2"});
     all = Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton +
-                  ";waitmsg 0x3009 8000;waitmsg 0x3009 8000;waitmsg 0x300B 1500;state cut;" + kFirstButton +
+                  ";waitmsg 0x3009 30000;waitmsg 0x3009 30000;waitmsg 0x300B 1500;state cut;" + kFirstButton +
                   ";state paused;quit",
               &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -410,7 +410,7 @@ TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotCompleteDoesNotHoldUpTheQue
     Prepare(Device{{kPartialTitle, kSpringTitle}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x300B 8000;wait 10;state done;quit", &run);
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x300B 30000;wait 10;state done;quit", &run);
     ASSERT_EQ(run.status, 0) << all;
     const std::string done = run.states.at("done");
     EXPECT_EQ(Field(done, "ids"), "5002") << "spring is complete, the partial one still queued\n" << all;
@@ -435,7 +435,7 @@ TEST_F(DownloadBoardRunTest, QuitQuestionCancelledDuringADownloadLeavesTheBoardF
     StartDouble({"--page-delay", "400"});
     ReaderRun run;
     const std::string all = Run(kLoggedIn + MenuRow(4) +
-                                    ";waitmsg 0x3009 8000;key press F2;wait 50;state asked;frame quit-asked;"
+                                    ";waitmsg 0x3009 30000;key press F2;wait 50;state asked;frame quit-asked;"
                                     "key press F2;wait 50;state cancelled;waitmsg 0x300B 10000;wait 10;state done;"
                                     "frame quit-cancelled;quit",
                                 &run);

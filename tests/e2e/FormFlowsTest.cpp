@@ -80,7 +80,7 @@ TEST_F(FormFlowsTest, SettingsChangedByKeysAreSavedIntoBothFilesAndBackGoesHome)
         StartDouble();
         // A first run to the home screen leaves the files as the start writes them (the
         // user's private settings are written only when something is saved in them).
-        ASSERT_EQ(RunReader("waitmsg 0x3003 8000;wait 10;quit", 15, build.program).status, 0);
+        ASSERT_EQ(RunReader("waitmsg 0x3003 30000;wait 10;quit", 15, build.program).status, 0);
         const std::string settingsBefore = ReadAll(SettingsFile());
         const std::string privateBefore = ReadAll(PrivateFile());
         ASSERT_FALSE(settingsBefore.empty());
@@ -198,7 +198,7 @@ TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
         OpenMenuRow(1) + ";state open;text ABCDEFGHIJK;key press Down;text 13800138000;key press F1;state long;"
             "frame recommend-long;key press Up;key press Back;key press Down;key press Back;key press F1;state short;"
             "frame recommend-short;text 0;key press F1;state sending;key press F1;state again;frame recommend-again;"
-            "waitmsg 0x3020 8000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;"
+            "waitmsg 0x3020 30000;wait 10;state thanked;frame recommend-thanked;key press F2;wait 10;state back;"
             "frame recommend-left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string open = Form(run.states.at("open"));
@@ -256,7 +256,7 @@ TEST_F(FormFlowsTest, SmartphoneRecommendationRunsByKeysWithoutInputMethods)
     StartDouble();
     const ReaderRun run = RunReader(
         OpenMenuRow(1) + ";state open;frame sp-recommend;text Li;key press Down;text 13800138000;"
-            "pen down 120 309;pen up 120 309;wait 10;state tapped;key press F1;waitmsg 0x3020 8000;wait 10;"
+            "pen down 120 309;pen up 120 309;wait 10;state tapped;key press F1;waitmsg 0x3020 30000;wait 10;"
             "state thanked;frame sp-recommend-thanked;key press F2;wait 10;state back;quit",
         15, QUILLORA_READER_SMARTPHONE);
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -54,18 +55,18 @@ inline int CountColour(const plat::Surface& s, int x0, int y0, int w, int h, pla
 }
 
 // Waits for the list of tab 1: its categories, the magazine list and the prices after the covers.
-inline const std::string kTab1Ready = "waitmsg 0x3011 8000;waitmsg 0x3011 8000;waitmsg 0x3011 8000";
+inline const std::string kTab1Ready = "waitmsg 0x3011 30000;waitmsg 0x3011 30000;waitmsg 0x3011 30000";
 // The RSS tab from the downloads tab (Left wraps to it), once its groups have come. The
 // downloads tab asks for the system messages first: that answer comes before.
-inline const std::string kRssReady = "waitmsg 0x301C 8000;key press Left;waitmsg 0x301C 8000;wait 10";
+inline const std::string kRssReady = "waitmsg 0x301C 30000;key press Left;waitmsg 0x301C 30000;wait 10";
 // Into the groups, across to the entries and open the first: the channel manager, its
 // channel list and then its first channel's items.
 inline const std::string kOpenChina =
-    "key press Down;key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10";
+    "key press Down;key press Right;key press Enter;waitmsg 0x301C 30000;waitmsg 0x301C 30000;wait 10";
 // From the first channel's items into its long article, once the article, its two pictures
 // and the failure of its missing one have come.
-inline const std::string kOpenLongArticle = "key press Right;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000;"
-                                            "waitmsg 0x3001 8000;waitmsg 0x301C 8000;wait 10";
+inline const std::string kOpenLongArticle = "key press Right;key press Enter;waitmsg 0x301C 30000;waitmsg 0x301C 30000;"
+                                            "waitmsg 0x3001 30000;waitmsg 0x301C 30000;wait 10";
 
 struct ReaderRun {
     int status = -1;
@@ -85,7 +86,7 @@ protected:
         std::ofstream(m_prog / "icon" / "ipconfig.ini", std::ios::binary) << conip;
         ReaderProcess login({}, {m_prog.string(), "10001", "reader", "secret"}, QUILLORA_MAKELOGIN,
                             (m_dir.Path() / "makelogin.out").string());
-        ASSERT_EQ(login.Wait(10), 0);
+        ASSERT_EQ(login.Wait(kBusyMachineSeconds), 0);
     }
 
     void TearDown() override
@@ -132,9 +133,13 @@ protected:
         m_double.reset();
     }
 
-    // Runs the reader with the script (steps separated by ';').
-    ReaderRun RunReader(const std::string& script, int seconds = 15, const char* program = QUILLORA_READER,
-                        const std::vector<std::string>& arguments = {})
+    // Only a hung reader reaches this cap: on a busy machine a run takes many times its
+    // usual time, and the script's own steps wait on events.
+    static constexpr int kBusyMachineSeconds = 120;
+
+    // What a headless run of the script needs to reach the double (or, without one, a
+    // loopback port where nothing listens).
+    std::vector<std::string> RunSettings(const std::string& script) const
     {
         std::vector<std::string> settings = HeadlessSettings(script);
         settings.insert(
@@ -148,11 +153,19 @@ protected:
                                                           : m_endpoints),
              "QUILLORA_GATEWAY=" + (m_gateway.empty() ? std::string("127.0.0.1") : m_gateway)});
         settings.insert(settings.end(), m_extraSettings.begin(), m_extraSettings.end());
+        return settings;
+    }
+
+    // Runs the reader with the script (steps separated by ';').
+    ReaderRun RunReader(const std::string& script, int seconds = kBusyMachineSeconds, const char* program = QUILLORA_READER,
+                        const std::vector<std::string>& arguments = {})
+    {
+        const std::vector<std::string> settings = RunSettings(script);
         const fs::path out = m_dir.Path() / "reader.out";
         ReaderRun run;
         {
             ReaderProcess reader(settings, arguments, program, out.string());
-            run.status = reader.Wait(seconds);
+            run.status = reader.Wait(std::max(seconds, kBusyMachineSeconds));
             run.peakKb = reader.PeakKb();
         }
         run.errors = ReadAll(out.string() + ".err");

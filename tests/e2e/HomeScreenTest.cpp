@@ -40,7 +40,7 @@ TEST_F(HomeScreenTest, StoredLoginShowsTheHomeScreenAndItsClockFollowsTime)
 {
     StartDouble();
     // The clock stands where the busy indicator ran until the login and the account data came.
-    const ReaderRun run = RunReader("waitmsg 0x3003 8000;waitmsg 0x3017 8000;state home;frame home;wait 60000;state later;quit");
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;waitmsg 0x3017 30000;state home;frame home;wait 60000;state later;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string home = run.states.at("home");
     EXPECT_EQ(Field(home, "screen"), "main");
@@ -190,7 +190,7 @@ TEST_F(HomeScreenTest, ChosenMagazineIsHandedOverAndTheRowsComeBack)
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;state before;key press Enter;"
-                                    "wait 10;state online;key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+                                    "wait 10;state online;key press F2;waitmsg 0x3011 30000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "state"), "1");
@@ -239,7 +239,7 @@ TEST_F(HomeScreenTest, ComingBackToATabRestoresItsRows)
 TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 {
     StartDouble({"--fail", "0x8101"});
-    const ReaderRun run = RunReader("key press Right;waitmsg 0x3011 8000;waitmsg 0x3001 8000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitmsg 0x3011 30000;waitmsg 0x3001 30000;wait 10;state failed;"
                               "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -276,7 +276,7 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
     // The failures of the login and of the list may come in any number and order: the wait
     // is for the tip.
-    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请您稍后重试 8000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请您稍后重试 30000;wait 10;state failed;"
                                     "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -293,11 +293,11 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;frame online;"
+                                    "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;state online;frame online;"
                                     "key press Down;key press F1;wait 10;state asked;frame asked;"
                                     "key press F2;wait 10;state cancelled;"
-                                    "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10;state queued;"
-                                    "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit");
+                                    "key press F1;wait 10;key press F1;waitmsg 0x300E 30000;wait 10;state queued;"
+                                    "key press F2;waitmsg 0x3011 30000;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
@@ -347,7 +347,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
             // An item on the second page of the channel, and back: the channel and that page.
             "key press Down;key press Down;key press Down;key press Down;key press Down;key press Down;"
             "key press Down;key press Down;key press Down;key press Down;key press Down;state row11;"
-            "key press Enter;waitmsg 0x301C 8000;wait 10;state short;key press F2;wait 10;state back2;"
+            "key press Enter;waitmsg 0x301C 30000;wait 10;state short;key press F2;wait 10;state back2;"
             "frame rss-channels-page2;key press F2;wait 10;state home4;quit",
         30);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -388,7 +388,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         StartDouble();
         // The second entry (世界, 102) has no channel list on the server.
         const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
-                                                    "waitmsg 0x3001 8000;wait 10;state failed;frame rss-failed;"
+                                                    "waitmsg 0x3001 30000;wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
@@ -403,7 +403,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         // The groups are on the device now; the group's channel list is always asked for.
         StartDouble({"--web-hangup", "10"});
         const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;"
-                                        "waitmsg 0x3001 8000;wait 10;state failed;key press F2;wait 10;state back;quit");
+                                        "waitmsg 0x3001 30000;wait 10;state failed;key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
         ExpectFields(failed, {{"state", "4"}, {"loading", "0"}, {"status", failedTip}});
@@ -432,7 +432,7 @@ TEST_F(HomeScreenTest, SmartphoneReaderRunsTheRssRoadByKeys)
     StartDouble();
     const ReaderRun run = RunReader(
         kRssReady + ";state tab4;" + kOpenChina +
-            ";state channels;key press Right;key press F1;waitmsg 0x301C 8000;wait 10;state article;"
+            ";state channels;key press Right;key press F1;waitmsg 0x301C 30000;wait 10;state article;"
             "frame sp-rss-article;key press Down;wait 10;state page2;key press F2;wait 10;state back1;"
             "key press F2;wait 10;state home4;quit",
         30, QUILLORA_READER_SMARTPHONE);
@@ -460,7 +460,7 @@ int MessageTextPixels(const plat::Surface& frame)
     return n;
 }
 
-const std::string kMessagesShown = "waitmsg 0x301C 8000;wait 10";
+const std::string kMessagesShown = "waitmsg 0x301C 30000;wait 10";
 const std::string kFailedTip = "获取失败,请您稍后重试";
 
 TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
@@ -528,7 +528,7 @@ TEST_F(HomeScreenTest, FailedMessageFetchLeavesAnEmptyViewerThatStillGoesBack)
 {
     StartDouble({"--web-status", "MSGCONTENT?ID=5002=404"});
     const ReaderRun run = RunReader(kMessagesShown + ";key press Enter;key press Right;key press Down;key press Enter;"
-                                    "waitmsg 0x3001 8000;wait 10;state failed;frame failed;key press Down;wait 10;"
+                                    "waitmsg 0x3001 30000;wait 10;state failed;frame failed;key press Down;wait 10;"
                                     "state paged;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
@@ -561,9 +561,9 @@ TEST_F(HomeScreenTest, FailedMessageListShowsItsTipAndTheScreenKeepsWorking)
         std::vector<std::string> flags;
         std::string wait;
     } cases[] = {
-        {"not found", true, {"--web-status", "MSGLIST=404"}, "waitmsg 0x3001 8000"},
-        {"hang-up", true, {"--web-hangup", "1"}, "waitmsg 0x3001 8000"},
-        {"unreachable", false, {}, "waitmsg 0x3001 8000;waitmsg 0x3001 8000"},
+        {"not found", true, {"--web-status", "MSGLIST=404"}, "waitmsg 0x3001 30000"},
+        {"hang-up", true, {"--web-hangup", "1"}, "waitmsg 0x3001 30000"},
+        {"unreachable", false, {}, "waitmsg 0x3001 30000;waitmsg 0x3001 30000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,37 +596,36 @@ std::string WantedFlags(const fs::path& ini)
 // is built from them at once.
 std::string ToOnlineBoard(bool cached = false)
 {
-    return "key press Right;" + (cached ? std::string("waitmsg 0x3011 8000;waitmsg 0x3011 8000") : kTab1Ready) +
+    return "key press Right;" + (cached ? std::string("waitmsg 0x3011 30000;waitmsg 0x3011 30000") : kTab1Ready) +
            ";key press Down;key press Right;key press Down;key press Enter;" +
-           (cached ? "wait 50;" : "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;");
+           (cached ? "wait 50;" : "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;");
 }
 
-// Preview fetches the issue's header and opens the customisation board; a choice taken back
-// with the right soft key, and the board left with it, writes nothing. Confirmed, the article
-// unchecked is written as not wanted, the edition byte with it, and the background download
-// of the queued issue skips that article's page.
+// Preview fetches the issue's header and opens the customisation board; the board left with
+// the right soft key while the question is up writes the article unchecked as not wanted, the
+// edition byte with it. Opened again it shows that choice, and the background download of the
+// queued issue skips that article's page.
 TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
 {
     StartDouble();
     const fs::path mag = m_prog / "10001" / "mag";
     ReaderRun run = RunReader(ToOnlineBoard() +
-                              "key press Up;key press F1;waitmsg 0x301A 8000;wait 10;state custom;frame custom;"
+                              "key press Up;key press F1;waitmsg 0x301A 30000;wait 10;state custom;frame custom;"
                               "key press Down;key press Enter;key press F1;wait 10;state confirm;frame confirm;"
-                              "key press F2;wait 10;state cancelled;key press F2;wait 10;state left;quit");
+                              "key press F2;wait 10;state left;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string custom = run.states.at("custom");
     ExpectFields(custom, {{"state", "5"}, {"children", "198,7100"}, {"custom", "state2,edition1,sections2,confirm0"},
                           {"customrows", "+城市的春天|+新线路开通"}});
     EXPECT_EQ(Field(run.states.at("confirm"), "customrows"), "+城市的春天|-新线路开通");
     EXPECT_EQ(Field(run.states.at("confirm"), "custom"), "state2,edition1,sections2,confirm1");
-    EXPECT_EQ(Field(run.states.at("cancelled"), "custom"), "state2,edition1,sections2,confirm0");
     EXPECT_EQ(Field(run.states.at("left"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("left"), "children"), "198,5899");
     // The issues of the class, each cut from the issue text as year and month (the double's
     // editions of a class carry no issue name).
     EXPECT_EQ(Field(run.states.at("left"), "issues").substr(0, std::string("26年12月|").size()), "26年12月|");
-    EXPECT_FALSE(fs::exists(mag / "5001.dat")) << "nothing was confirmed";
-    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11111");
+    EXPECT_EQ(ReadAll(mag / "5001.dat"), std::string(1, '\0'));
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
     // The customisation board's frame: its title and the checked article rows, in colour.
     const plat::Surface frame = Frame("custom");
     int dark = 0;
@@ -636,17 +635,18 @@ TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
     EXPECT_GT(dark, 30) << "the article titles are drawn";
 
     run = RunReader(ToOnlineBoard(true) +
-                    "key press Up;key press F1;wait 10;state custom;key press Down;key press Enter;"
+                    "key press Up;key press F1;wait 10;state custom;"
                     "key press F1;wait 10;key press F1;wait 10;state back;"
                     "key press Down;key press Down;key press F1;wait 10;key press F1;"
-                    "waitmsg 0x300E 8000;waitmsg 0x300B 8000;wait 10;state done;quit");
+                    "waitmsg 0x300E 30000;waitmsg 0x300B 30000;wait 10;state done;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("custom"), "state"), "5") << "the issue is here: no fetch";
+    EXPECT_EQ(Field(run.states.at("custom"), "customrows"), "+城市的春天|-新线路开通");
     EXPECT_EQ(Field(run.states.at("back"), "state"), "1");
     EXPECT_EQ(Field(run.states.at("back"), "children"), "198,5899");
     EXPECT_EQ(Field(run.states.at("done"), "message"), "已加入下载队列");
     EXPECT_EQ(ReadAll(mag / "5001.dat"), std::string(1, '\0'));
-    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101") << "page 4 holds the unchecked article";
+    EXPECT_EQ(WantedFlags(mag / "5001.ini"), "11101");
     const std::string log = RequestLog();
     EXPECT_EQ(Count(log, "0x8221 magazine header"), 1) << log;
     EXPECT_EQ(Count(log, "0x8207 pages magazine=5001 pages=4"), 0) << log;

@@ -85,12 +85,12 @@ protected:
         return file.string();
     }
 
-    // Every run starts without the pictures the last one fetched: it fetches and decodes
-    // the pictures its double serves.
+    // Every run starts without what the last one fetched: it fetches the lists anew (so the
+    // script's waits for their arrival are met) and decodes the pictures its double serves.
     void ForgetPictures()
     {
-        fs::remove_all(m_prog / "save" / "pic");
-        fs::remove_all(m_prog / "rss");
+        for (const char* fetched : {"save/pic", "save/list", "rss", "system/sysmsg"})
+            fs::remove_all(m_prog / fetched);
     }
 };
 

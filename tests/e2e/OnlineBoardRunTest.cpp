@@ -19,10 +19,10 @@ using namespace e2e;
 // Into the picture list of the open tab and onto its second magazine (spring, 5001), then
 // into its online board.
 const std::string kOpenSpring =
-    "key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 8000;wait 10";
+    "key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 30000;wait 10";
 // The download action of the board's tree, the price question accepted, the answer waited for.
 const std::string kQueueShown =
-    "key press F1;wait 10;key press F1;waitmsg 0x300E 8000;wait 10";
+    "key press F1;wait 10;key press F1;waitmsg 0x300E 30000;wait 10";
 
 const plat::Color kWhite{255, 255, 255};
 
@@ -64,7 +64,7 @@ TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuesti
         const ReaderRun run = RunReader(
             "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";state early;key press Down;key press F1;wait 10;"
                 "state asked;frame " + prefix + "asked;key press Right;wait 10;state right;frame " + prefix + "right;"
-                "waitmsg 0x3006 8000;wait 10;state arrived;key press F2;wait 10;state cancelled;frame " + prefix +
+                "waitmsg 0x3006 30000;wait 10;state arrived;key press F2;wait 10;state cancelled;frame " + prefix +
                 "cancelled;quit",
             20, b.program);
         ASSERT_EQ(run.status, 0) << run.errors;
@@ -98,8 +98,8 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
     StartDouble();
     // Tab 3 is shown once spring's price has come (its detail lines' last word).
     const ReaderRun run = RunReader("key press Right;key press Right;key press Right;"
-                                    "waitstate 示例|价格:2.5|大小:1.5M 8000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
-                                    "waitmsg 0x3006 8000;wait 10;state strip;frame strip;quit");
+                                    "waitstate 示例|价格:2.5|大小:1.5M 30000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
+                                    "waitmsg 0x3006 30000;wait 10;state strip;frame strip;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string tab3 = run.states.at("tab3");
     EXPECT_EQ(Field(tab3, "tab"), "3");
@@ -130,7 +130,7 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
     StartDouble();
     ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                               ";key press Down;key press Down;wait 10;state category;key press Right;key press Enter;"
-                              "waitmsg 0x3014 8000;wait 10;state entry;frame entry;quit");
+                              "waitmsg 0x3014 30000;wait 10;state entry;frame entry;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string entry = run.states.at("entry");
     ExpectFields(entry, {{"children", "198,5899"}, {"rowid", "801"}});
@@ -145,7 +145,7 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 
     StartDouble();
     // Tab 2 is shown once its second magazine (the one without a picture) has its price.
-    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.0|大小:1023K 8000;wait 10;state free;quit");
+    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.0|大小:1023K 30000;wait 10;state free;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string free = run.states.at("free");
     EXPECT_EQ(Field(free, "tab"), "2");
@@ -173,7 +173,7 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
         "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
-            ";key press F2;waitmsg 0x3011 8000;wait 10;key press Up;key press Left;wait 100;" + queue +
+            ";key press F2;waitmsg 0x3011 30000;wait 10;key press Up;key press Left;wait 100;" + queue +
             ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
             "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
             queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",

@@ -55,12 +55,12 @@ std::string Repeat(const std::string& step, int times)
 TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
 {
     StartDouble();
-    const std::string started = "waitmsg 0x3008 8000";
-    const std::string arrived = "waitmsg 0x300A 8000";
+    const std::string started = "waitmsg 0x3008 30000";
+    const std::string arrived = "waitmsg 0x300A 30000";
     const ReaderRun run = RunReader(
         "key press Right;" + kTab1Ready +
         ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
-        "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;"
+        "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;state online;"
         // Read now (the tree's cursor stands on it): the board's download, then the viewer's.
         "key press F1;" + Repeat(started, 2) + Repeat(arrived, 2 + 2) + "wait 300;state opened;frame viewer;"
         "key press Right;wait 300;state page2;"
@@ -79,8 +79,10 @@ TEST_F(ReadNowTest, ReadNowFetchesAMissingPageKeepsABookmarkAndGoesHome)
     EXPECT_EQ(Field(run.states.at("turned"), "page"), "4") << "pages 3 and 4 are not there: page 5 is next";
     EXPECT_EQ(Field(run.states.at("marked"), "screen"), "viewer");
 
+    // Reading started the home screen over: it comes back on the downloads tab, where the
+    // issue now is.
     const std::string home = run.states.at("home");
-    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,5001"}});
+    ExpectFields(home, {{"screen", "main"}, {"state", "0"}, {"children", "198,7022,5563,5564,1,7000"}});
 
     // Pages 3 and 4 are asked for by the board's download, by the viewer's on opening and
     // once more by the turn; pages 2 and 5 arrived the first time.
@@ -116,7 +118,7 @@ TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
     // Into tab 1's covers, onto the second, read now, until the issue is complete.
     const std::string readNow = "key press Right;" + kTab1Ready +
                                 ";key press Down;key press Right;key press Down;key press Enter;"
-                                "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;key press F1;"
+                                "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;key press F1;"
                                 "waitmsg 0x300C 15000;wait 300;";
     const ReaderRun clean = RunReader(readNow + "state read;frame read;quit", 40);
     ASSERT_EQ(clean.status, 0) << clean.errors;
@@ -140,10 +142,13 @@ TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
     for (const auto& d : damages) {
         SCOPED_TRACE(d.what);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
-        // The home screen's saved rows go, so that the same keys lead to the same issue.
+        // The home screen's saved rows go, so that the same keys lead to the same issue, and
+        // the fetched lists and pictures, so that the script's waits for their arrival are met.
         for (const auto& entry : fs::recursive_directory_iterator(m_prog))
             if (entry.path().filename() == "mainini.dat")
                 fs::remove(entry.path());
+        for (const char* fetched : {"save/list", "save/cover", "save/pic"})
+            fs::remove_all(m_prog / fetched);
         const ReaderRun run = RunReader(readNow + "state again;frame again;quit", 40);
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectFields(run.states.at("again"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});

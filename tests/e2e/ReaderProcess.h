@@ -37,8 +37,16 @@ public:
                   std::string program = QUILLORA_READER, const std::string& output = "")
     {
         std::vector<std::string> env;
+        // A variable the settings give is theirs alone: the first of two would be the one read.
+        auto given = [&](const char* e) {
+            for (const std::string& s : settings)
+                if (const size_t equals = s.find('=');
+                    equals != std::string::npos && std::strncmp(e, s.c_str(), equals + 1) == 0)
+                    return true;
+            return false;
+        };
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0)
+            if (std::strncmp(*e, "QUILLORA_", 9) != 0 && std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && !given(*e))
                 env.push_back(*e);
         env.insert(env.end(), settings.begin(), settings.end());
         std::vector<char*> envp;

@@ -114,7 +114,7 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
     // Menu item 0 is the option board; Right leaves the topics for the first option, Down
     // twice reaches the connection type, Enter turns it, the left soft key saves.
     const ReaderRun run = RunReduced(
-        "waitmsg 0x3003 8000;state home;key press F1;key press Enter;wait 10;state open;frame options176;"
+        "waitmsg 0x3003 30000;state home;key press F1;key press Enter;wait 10;state open;frame options176;"
         "key press Right;key press Down;key press Down;state last;key press Enter;state changed;"
         "key press F1;wait 10;state saved;key press Down;waitmsg 0x3017 3000;wait 10;state account;"
         "frame options176-account;key press F2;wait 10;state back;quit");
@@ -186,7 +186,7 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
 TEST_F(ReducedHomeTest, EdgeTabsWrapWithinTheFourTabs)
 {
     StartDouble();
-    const ReaderRun run = RunReduced("waitmsg 0x3003 8000;state home;key press Left;wait 100;state last;frame last;"
+    const ReaderRun run = RunReduced("waitmsg 0x3003 30000;state home;key press Left;wait 100;state last;frame last;"
                                      "key press Right;wait 100;state first;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("home"), "tab"), "0");

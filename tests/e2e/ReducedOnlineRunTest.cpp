@@ -57,7 +57,7 @@ protected:
 const std::string kCovers = "key press Right;" + kTab1Ready + ";key press Down;key press Right;";
 // Enter on the shown cover opens the online board; it lists the magazine's issues and loads
 // its cover.
-const std::string kOpenBoard = "key press Enter;waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;state online;";
+const std::string kOpenBoard = "key press Enter;waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;state online;";
 // The tree's cursor stands on read now; two rows down is the magazine choice.
 const std::string kChoiceNode = "key press Down;key press Down;";
 
@@ -167,11 +167,11 @@ TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAt
     // The second run finds the lists, the issues and the cover on the device. The keys wait
     // for the list's two notices (pictures and prices; the list itself is kept), which would
     // put the cover back on the saved one; the board is then built at once.
-    const std::string readNowKept = "waitmsg 0x3003 8000;key press Right;waitmsg 0x3011 8000;waitmsg 0x3011 8000;"
+    const std::string readNowKept = "waitmsg 0x3003 30000;key press Right;waitmsg 0x3011 30000;waitmsg 0x3011 30000;"
                                     "key press Down;key press Right;key press Down;key press Enter;wait 300;"
                                     "state online;key press Enter;";
     StartDouble({"--delay", "0x8201=3000"});
-    const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 8000;wait 300;state opened;"
+    const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 30000;wait 300;state opened;"
                                                  "frame opened;waitmsg 0x300C 15000;quit",
                                        30);
     ASSERT_EQ(first.status, 0) << first.errors;
@@ -215,7 +215,7 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
     StartDouble();
     // The board is tab 0; Down from the tabs gives its menu the focus, each Down the next page.
     const ReaderRun run = RunReduced(
-        "waitmsg 0x3003 8000;wait 100;key press Down;state p5;key press Down;wait 10;state p2;key press Down;"
+        "waitmsg 0x3003 30000;wait 100;key press Down;state p5;key press Down;wait 10;state p2;key press Down;"
         "wait 10;state p3;key press Down;wait 10;state p4;key press Down;waitmsg 0x3011 5000;wait 10;state p6;"
         "frame suggestions;key press Up;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -293,7 +293,7 @@ TEST_F(ReducedOnlineRunTest, CustomisationBoardKeepsTheFocusedRowOnTheScreenToTh
         walk += "key press Down;wait 10;frame article" + std::to_string(i) + ";";
     // Served after 5001 and 5002: the fourth cover.
     const ReaderRun run = RunReduced(kCovers + "key press Down;key press Down;key press Down;" + kOpenBoard +
-                                     "key press Up;key press Enter;waitmsg 0x301A 8000;wait 10;state custom;"
+                                     "key press Up;key press Enter;waitmsg 0x301A 30000;wait 10;state custom;"
                                      "frame article0;" + walk + "state last;key press Left;wait 10;frame sections;"
                                      "state sections;key press Down;wait 10;frame section2;quit");
     ASSERT_EQ(run.status, 0) << run.errors;

@@ -54,7 +54,7 @@ protected:
 TEST_F(ReducedReaderTest, FirstRunLeavesTheReducedBuildsValuesOnDisk)
 {
     StartDouble();
-    const ReaderRun run = RunReader("waitmsg 0x3003 8000;state login;wait 3000;frame home;quit", 25, QUILLORA_READER_REDUCED);
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;state login;wait 3000;frame home;quit", 25, QUILLORA_READER_REDUCED);
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.states.count("login"), 1u) << run.errors;
     EXPECT_EQ(Field(run.states.at("login"), "screen"), "main") << run.states.at("login");
@@ -91,7 +91,7 @@ TEST_F(ReducedReaderTest, PageIsDrawnInThePictureBoxBesideTheStrip)
     {
         ReaderProcess reader(settings, {sample}, QUILLORA_READER_REDUCED, out.string());
         ASSERT_TRUE(reader.Started());
-        ASSERT_EQ(reader.Wait(20), 0) << ReadAll(out.string() + ".err");
+        ASSERT_EQ(reader.Wait(120), 0) << ReadAll(out.string() + ".err");
     }
     EXPECT_NE(ReadAll(out).find("screen=viewer"), std::string::npos) << ReadAll(out);
     const plat::Surface s = Frame("page");

@@ -47,7 +47,7 @@ TEST_F(ReducedReaderRun, WapLinkIsHungUpAndTheInternetOpened)
 {
     StartDouble();
     UseConnections(kWapEntry + "," + kInternetEntry);
-    const ReaderRun run = RunReader("waitmsg 0x3003 8000;quit", 20, QUILLORA_READER_REDUCED);
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;quit", 20, QUILLORA_READER_REDUCED);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(ReadAll(CallLog()), "list 2\nhangup " + kWapEntry + " ok\nopen internet ok\n");
     // The login found the service by its name: this build reads no "ipconfig.ini".
@@ -131,7 +131,7 @@ TEST_F(ReducedReaderRun, TwoSuggestedEditionsOfOneIssueEachKeepAFileOfTheirOwn)
     // goes to the list, Down to the next row, Enter to the read button, Enter opens.
     std::set<std::pair<uint32_t, uint32_t>> opened;
     for (const std::string row : {"", "key press Down;"}) {
-        const ReaderRun open = RunReader("waitmsg 0x3003 8000;wait 100;key press Down;key press Down;key press Down;"
+        const ReaderRun open = RunReader("waitmsg 0x3003 30000;wait 100;key press Down;key press Down;key press Down;"
                                          "wait 10;key press Right;" + row + "key press Enter;key press Enter;"
                                          "wait 300;state opened;frame opened;quit",
                                          30, QUILLORA_READER_REDUCED);

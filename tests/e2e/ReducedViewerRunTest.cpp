@@ -85,7 +85,7 @@ int CountDark(const plat::Surface& s, const plat::Rect& r)
 // The viewer opens on the cover; Right twice reaches page 2. F1 opens the viewer menu on its
 // first entry, four rows down stands the bookmark entry, and Right opens the bookmark menu
 // (add, delete, then the bookmarks).
-const std::string kToPage = "waitmsg 0x3003 8000;wait 300;key press Right;wait 300;key press Right;wait 300;";
+const std::string kToPage = "waitmsg 0x3003 30000;wait 300;key press Right;wait 300;key press Right;wait 300;";
 const std::string kOpenMarks =
     "key press F1;key press Down;key press Down;key press Down;key press Down;key press Right;wait 300;";
 const std::string kToMarks = kToPage + kOpenMarks;

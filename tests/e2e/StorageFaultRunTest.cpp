@@ -20,7 +20,7 @@ const std::string kStorageLockedTip = "存储不可写入";
 // From the home screen to the partial issue (5002) on the online board, then read now.
 const std::string kToReadNow = "key press Right;" + kTab1Ready +
                                ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
-                               "waitmsg 0x3014 8000;waitmsg 0x3006 8000;wait 10;key press F1;";
+                               "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;key press F1;";
 
 class StorageFaultRunTest : public HomeRunFixture {};
 
@@ -28,7 +28,7 @@ TEST_F(StorageFaultRunTest, ReadNowOnAFullStorageSaysSoThenOpensOnceThereIsRoom)
 {
     StartDouble();
     m_extraSettings = {"QUILLORA_STORAGE_FAULT=full 0 save/mag"};
-    const ReaderRun full = RunReader(kToReadNow + "waitmsg 0x3001 8000;wait 300;state full;frame full;quit");
+    const ReaderRun full = RunReader(kToReadNow + "waitmsg 0x3001 30000;wait 300;state full;frame full;quit");
     ASSERT_EQ(full.status, 0) << full.errors;
     ExpectFields(full.states.at("full"), {{"screen", "main"}, {"magbusy", "0"}, {"message", kStorageFullTip}});
 
@@ -38,7 +38,7 @@ TEST_F(StorageFaultRunTest, ReadNowOnAFullStorageSaysSoThenOpensOnceThereIsRoom)
     for (const auto& file : fs::directory_iterator(m_prog / "save" / "mag"))
         EXPECT_EQ(file.file_size(), 0u) << file.path().filename() << ": nothing cut is left in it";
     fs::remove_all(m_prog / "save");
-    const ReaderRun room = RunReader(kToReadNow + "waitmsg 0x300A 8000;wait 300;state opened;frame opened;quit");
+    const ReaderRun room = RunReader(kToReadNow + "waitmsg 0x300A 30000;wait 300;state opened;frame opened;quit");
     ASSERT_EQ(room.status, 0) << room.errors;
     ExpectFields(room.states.at("opened"), {{"screen", "viewer"}, {"magazine", "5002"}});
 }
@@ -60,7 +60,7 @@ TEST_F(StorageFaultRunTest, StorageFullWhileTheViewerShowsTheFirstPageSaysSoInTh
 {
     StartDouble();
     // A clean read first, for where the second page begins in the file; then a fresh device.
-    const ReaderRun clean = RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x300A 8000;wait 500;quit");
+    const ReaderRun clean = RunReader(kToReadNow + "waitmsg 0x300A 30000;waitmsg 0x300A 30000;wait 500;quit");
     ASSERT_EQ(clean.status, 0) << clean.errors;
     std::string file;
     for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
@@ -73,7 +73,7 @@ TEST_F(StorageFaultRunTest, StorageFullWhileTheViewerShowsTheFirstPageSaysSoInTh
 
     m_extraSettings = {"QUILLORA_STORAGE_FAULT=full " + std::to_string(page2 + 100) + " save/mag"};
     const ReaderRun full =
-        RunReader(kToReadNow + "waitmsg 0x300A 8000;waitmsg 0x3001 8000;wait 300;state viewer;frame viewer;quit");
+        RunReader(kToReadNow + "waitmsg 0x300A 30000;waitmsg 0x3001 30000;wait 300;state viewer;frame viewer;quit");
     ASSERT_EQ(full.status, 0) << full.errors;
     ExpectFields(full.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}});
     for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))

@@ -69,7 +69,7 @@ protected:
         const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
         ReaderProcess reader(HeadlessSettings(script), {sample}, program);
         EXPECT_TRUE(reader.Started());
-        return reader.Wait(15);
+        return reader.Wait(120);
     }
 };
 

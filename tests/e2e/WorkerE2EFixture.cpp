@@ -134,6 +134,19 @@ void WorkerE2E::AdvanceMinutes(uint32_t minutes)
     plat::Clock::Advance(minutes * 60000u);
 }
 
+std::vector<uint8_t> WorkerE2E::OfferUpdate(size_t size)
+{
+    std::vector<uint8_t> package(size);
+    for (size_t i = 0; i < package.size(); ++i)
+        package[i] = uint8_t(i * 13 + 7);
+    service.WithModel([&](ServiceModel& m) {
+        m.update.newestVersion = 259;
+        m.update.bytes = package;
+        return 0;
+    });
+    return package;
+}
+
 void WorkerE2E::ServeAndList(const workerbench::MagazineShape& shape)
 {
     ServeMagazine(shape);

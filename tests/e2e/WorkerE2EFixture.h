@@ -39,6 +39,8 @@ protected:
     void LogIn();
     // Fetches list (1, 1) and loads it as the list screen does after 0x3011.
     void FetchList();
+    // Offers an update package of `size` patterned bytes for version 259; answers its bytes.
+    std::vector<uint8_t> OfferUpdate(size_t size);
     // Serves the magazine, logs in and fetches the list that carries it.
     void ServeAndList(const workerbench::MagazineShape& shape);
     // Posts the magazine's reading download (expecting `answer`) and waits for it to complete.

@@ -371,14 +371,7 @@ TEST_F(WorkerE2E, LoginRefusedAsBlockedTakesTheProgramOffline)
 
 TEST_F(WorkerE2E, UpdatePackageArrivesInChunksAndIsRenamedWhenComplete)
 {
-    std::vector<uint8_t> package(50000);
-    for (size_t i = 0; i < package.size(); ++i)
-        package[i] = uint8_t(i * 13 + 7);
-    service.WithModel([&](ServiceModel& m) {
-        m.update.newestVersion = 259;
-        m.update.bytes = package;
-        return 0;
-    });
+    const std::vector<uint8_t> package = OfferUpdate(50000);
     LogIn();  // announces version 259; the idle steps fetch it chunk by chunk
     ASSERT_TRUE(WaitIdle());
     const auto chunks = service.Log().WithCode(0x8115);

@@ -1,8 +1,10 @@
+#include "AppController.h"
 #include "FeedDocument.h"
 #include "FeedsFixture.h"
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
+#include "platform/PlatformEndpoints.h"
 #include "platform/PlatformFileFaults.h"
 
 #include "servicedouble/WebSample.h"
@@ -144,6 +146,33 @@ TEST_P(WebFetchTest, AnUnreachableServerIsAnError)
     service.Stop();
     FetchFails(WebSample::kGroupsQuery, 0);
     EXPECT_FALSE(HasFile("rss/qorv.xml"));
+}
+
+// The service cannot be reached either way at the first connection: the gateway tried first
+// and last leaves the direct mode behind, and the web fetch then goes to the RSS server
+// directly (the gateway is still out of reach).
+TEST_P(WebFetchTest, AfterTheFirstConnectionFailsTheFetchTakesTheModeLeft)
+{
+    if (!Gateway())
+        GTEST_SKIP() << "starts from the gateway";
+    constexpr uint16_t kClosedPort = 1;
+    plat::Endpoints::SetGateway("127.0.0.2");
+    plat::Endpoints::Add("127.0.0.2", 80, "127.0.0.1", kClosedPort);
+    plat::Endpoints::Add("127.0.0.3", KVCommProtocol::kLoginPort, "127.0.0.1", kClosedPort);
+    plat::Endpoints::Add("127.0.0.4", KVCommProtocol::kWebPort, "127.0.0.1", service.Port(servicedouble::ServerKind::Web));
+    std::vector<unsigned char> config;
+    for (char16_t c : std::u16string(u"CONIP: 127.0.0.3\r\nRSSIP: 127.0.0.4\r\n")) {
+        config.push_back(uint8_t(c));
+        config.push_back(uint8_t(c >> 8));
+    }
+    dir.Write("icon/ipconfig.ini", config);
+    AppController::Instance().GetSettings().connectionPreference = KVCommProtocol::kModeGateway;
+    ASSERT_EQ(KVCommProtocol::Instance().Connect(KVCommProtocol::kLoginServer), 0);
+
+    FetchOk(WebSample::kGroupsQuery, 0, 1);
+    const std::vector<WebRequest> requests = service.Web().Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].viaGateway);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WebFetchTest, ::testing::Values(uint8_t(KVCommProtocol::kModeDirect),

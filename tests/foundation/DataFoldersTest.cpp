@@ -1,7 +1,10 @@
 #include "FoundationFixture.h"
 
 #include "KVFile.h"
+#include "RecordFile.h"
 #include "platform/PlatformFileSystem.h"
+
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -180,6 +183,38 @@ TEST_F(FilePurge, ZeroDaysEmptiesAndRemovesTheFolder)
     EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("temp").c_str(), 0), 1);
     EXPECT_FALSE(m_dir.Exists("prog/temp"));
     EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("temp").c_str(), 0), 1);  // nothing there
+}
+
+// A reader killed half way through a save leaves "<record>.<process>.new" beside the record;
+// the reader that holds the folder next removes those of every other process, in every
+// folder inside, and nothing else.
+TEST_F(FilePurge, LeftoversOfOtherProcessesSavesAreRemovedAndNothingElse)
+{
+    const std::string own = std::to_string(getpid()), other = std::to_string(getpid() + 1);
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"system/settings.dat." + other + ".new", true},
+        {"save/mag/LoadList.dat.17.new", true},
+        {"deep/a/b/c/login.dat.99999.new", true},
+        {"system/settings.dat." + own + ".new", false},  // this process's own save
+        {"system/settings.dat", false},
+        {"notes.new", false},
+        {"a.b.new", false},
+        {".12.new", false},
+        {"12.new", false},
+        {"x.12a.new", false},
+        {"x.12.new.bak", false},
+        {"x.12.NEW", false},
+    };
+    for (const auto& c : cases)
+        m_dir.WriteText("prog/" + c.name, "x");
+    EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost()).c_str()), 3u);
+    for (const auto& c : cases)
+        EXPECT_EQ(m_dir.Exists("prog/" + c.name), !c.removed) << c.name;
+    EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost() + "/missing").c_str()), 0u);
+    EXPECT_EQ(RecordFile::RemoveLeftovers(u""), 0u);
 }
 
 class LoginAndPrivate : public FoundationTest {

@@ -361,8 +361,9 @@ TEST_F(DrawingTest, InkThatReadsKeepsTheDesignedColourOnlyWhereItReads)
         m_surface.FillRect(Rect{10, 20, 40, 10}, c.bottom);
         const uint32_t ink = InkThatReads(c.designed, &m_surface, Rect{10, 10, 40, 20});
         EXPECT_EQ(ink, c.expected);
-        if (c.top == c.bottom)
+        if (c.top == c.bottom) {
             EXPECT_GE(ColourContrast(ink, c.top), kReadableContrast);
+        }
         const TextStyle style = StyleThatReads(TextStyle{12, 2, uint8_t(c.designed), uint8_t(c.designed >> 8),
                                                          uint8_t(c.designed >> 16), 0},
                                                &m_surface, Rect{10, 10, 40, 20});

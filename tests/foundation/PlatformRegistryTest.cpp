@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace plat;
@@ -186,4 +187,37 @@ TEST_F(PlatformRegistry, OwnWindowsAreFoundLocallyNotThroughTheRegistry)
     EXPECT_TRUE(WindowRegistry::Instance().List().empty());
     std::u16string title = u"阅读器";
     EXPECT_EQ(FindWindow(nullptr, &title), w);
+}
+
+// A process killed with its window open leaves its entry and its socket, and one killed while
+// registering a half-written entry; the next start removes those, and nothing of a process
+// that still runs.
+TEST_F(PlatformRegistry, WhatKilledProcessesLeftIsRemovedAndNothingOfTheLiving)
+{
+    StartChild();
+    const int dead = m_child;
+    kill(m_child, SIGKILL);
+    ReapChild();
+    namespace fs = std::filesystem;
+    const fs::path dir = WindowRegistry::Directory();
+    std::ofstream(dir / (std::to_string(dead) + "-8.win.tmp")) << "half";
+    std::ofstream(dir / "1.sock") << "";  // process 1 runs
+    std::ofstream(dir / "1-4.win.tmp") << "";
+    std::ofstream(dir / "notes.txt") << "";
+    Handle own = MakeWindow(u"ReaderClass", u"阅读器");
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing();
+    EXPECT_TRUE(before.count(std::to_string(dead) + ".sock"));
+    EXPECT_EQ(before.size(), 8u) << "the killed child's entry and socket, the planted files, our own two";
+    WindowRegistry::Instance().RemoveStale();
+    std::set<std::string> kept = listing();
+    const std::string self = std::to_string(getpid());
+    EXPECT_EQ(kept, (std::set<std::string>{"1.sock", "1-4.win.tmp", "notes.txt", self + ".sock",
+                                          self + "-" + std::to_string(WindowTable::ToNumber(own)) + ".win"}));
+    DestroyWindow(own);
 }

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -243,7 +244,9 @@ TEST_F(CustomizeBoardTest, ListsSectionsAndTitledArticlesAndChecksFollowTheArtic
     Key(board.get(), kKeySoftLeft);
     EXPECT_EQ(board->IsConfirmationOpen(), 1);
     Key(board.get(), kKeySoftLeft);
-    EXPECT_EQ(board->IsCommitted(), 1);
+    EXPECT_FALSE(Shown(board.get()));
+    EXPECT_EQ(Wanted(kMagazineId, 102), 1) << "written when the board is deleted";
+    board.reset();
     EXPECT_EQ(Wanted(kMagazineId, 102), 0);
     EXPECT_EQ(Wanted(kMagazineId, 103), 0) << "the untitled article keeps its flag";
     EXPECT_EQ(Wanted(kMagazineId, 104), 1);
@@ -308,6 +311,7 @@ TEST_F(CustomizeBoardTest, SelectAllAndClearAllSetTheWholeSection)
     EXPECT_EQ(board->GetSections()[1].AnyChecked(), 0);
     board->HandleUserMsg(kNotifyButtonClicked, CustomizePerSon::kLeftSoftId, 0, 0);
     board->HandleUserMsg(kNotifyMessageAnswered, kNotifyMessageOk, 0, 0);
+    board.reset();
     EXPECT_EQ(Wanted(kMagazineId, 103), 1);
     EXPECT_EQ(Wanted(kMagazineId, 104), 1);
     for (uint32_t key = 105; key <= 111; ++key)
@@ -339,50 +343,55 @@ TEST_F(CustomizeBoardTest, EditionChoiceIsWrittenOnConfirmation)
     EXPECT_EQ(board->GetFocusedChild(), board->GetItemList());
     Key(board.get(), kKeySoftLeft);
     Key(board.get(), kKeySoftLeft);
+    board.reset();
     EXPECT_EQ(EditionByte(), 1);
     // Opened again, the board starts on edition 2.
-    UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
-    board.reset();
     EXPECT_EQ(Open()->GetEdition(), 2);
 }
 
-// The right soft key takes the confirmation back without writing; pressed again it leaves
-// without writing. Either way of confirming writes.
-TEST_F(CustomizeBoardTest, CancelledOrAbandonedChoiceWritesNothing)
+// The right soft key leaves at once. Without the question nothing is written; once the
+// question is up it stands for the answer, so leaving then writes as its OK does. While it is
+// up the routed messages stay where they were.
+TEST_F(CustomizeBoardTest, RightSoftKeyLeavesAndWritesOnlyOnceTheQuestionIsUp)
 {
+    const auto leaves = [](std::unique_ptr<CustomizePerSon>& board) {
+        Key(board.get(), kKeySoftRight);
+        const std::vector<uint32_t> posted = DrainQueue();
+        EXPECT_NE(std::find(posted.begin(), posted.end(), screenmsg::kBoardLeft), posted.end());
+        EXPECT_FALSE(Shown(board.get()));
+        board.reset();
+    };
     auto board = Open();
     Key(board.get(), kKeyEnter);  // a1 unchecked
     Key(board.get(), kKeyUp);
     Key(board.get(), kKeyUp);
     Key(board.get(), kKeyRight);  // edition 2
-    // The confirmation leaves the routed messages where they were, while up and after.
-    SysMSGInterface* const handler = EventRouter::Instance().GetHandler();
-    Key(board.get(), kKeySoftLeft);
-    ASSERT_EQ(board->IsConfirmationOpen(), 1);
-    EXPECT_EQ(EventRouter::Instance().GetHandler(), handler);
-    Key(board.get(), kKeySoftRight);
-    EXPECT_EQ(board->IsConfirmationOpen(), 0);
-    EXPECT_EQ(EventRouter::Instance().GetHandler(), handler);
-    EXPECT_TRUE(Shown(board.get())) << "still on the screen";
-    Key(board.get(), kKeySoftRight);
-    DrainQueue();
-    EXPECT_FALSE(Shown(board.get()));
-    EXPECT_EQ(board->IsCommitted(), 0);
-    board.reset();
+    leaves(board);
     EXPECT_EQ(EditionByte(), -1);
     EXPECT_EQ(Wanted(kMagazineId, 102), 1);
     EXPECT_EQ(Stored(kSecondId).GetCount(), 0u);
 
+    auto asked = Open();
+    Key(asked.get(), kKeyEnter);  // a1 unchecked
+    SysMSGInterface* const handler = EventRouter::Instance().GetHandler();
+    Key(asked.get(), kKeySoftLeft);
+    ASSERT_EQ(asked->IsConfirmationOpen(), 1);
+    EXPECT_EQ(EventRouter::Instance().GetHandler(), handler);
+    leaves(asked);
+    EXPECT_EQ(Wanted(kMagazineId, 102), 0);
+    EXPECT_EQ(Wanted(kSecondId, 102), 0);
+    EXPECT_EQ(EditionByte(), 0);
+
     // The confirmation's own OK writes as the second left soft key does.
     auto again = Open();
-    Key(again.get(), kKeyEnter);
+    Key(again.get(), kKeyEnter);  // a1 checked again
     Key(again.get(), kKeySoftLeft);
     Key(again.get(), kKeyEnter);  // the first key only reaches the OK button
     Key(again.get(), kKeyEnter);
     DrainQueue();
-    EXPECT_EQ(again->IsCommitted(), 1);
-    EXPECT_EQ(Wanted(kMagazineId, 102), 0);
-    EXPECT_EQ(EditionByte(), 0);
+    EXPECT_FALSE(Shown(again.get()));
+    again.reset();
+    EXPECT_EQ(Wanted(kMagazineId, 102), 1);
 }
 
 // The check column: an arrow beside each section row on screen, beside the open section's

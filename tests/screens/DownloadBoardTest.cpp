@@ -64,12 +64,17 @@ std::vector<Request> g_requests;
 class Host : public DownloadBoardHost, public SysMSGInterface {
 public:
     SysMSGInterface* GetSwitchHandler() override { return this; }
-    void StartBusy(const char16_t*) override { ++started; }
+    void StartBusy(const char16_t* text) override
+    {
+        ++started;
+        busyText = text ? text : u"";
+    }
     void StepBusy() override { ++stepped; }
     void StopBusy() override { ++stopped; }
     int HandleSysMsg(uint32_t, uint32_t, uint32_t, uint32_t) override { return 1; }
     int GetStoredMessageRow() override { return storedRow; }
     int started = 0, stepped = 0, stopped = 0;
+    std::u16string busyText;
     int storedRow = 0;
 };
 
@@ -274,9 +279,9 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
     EXPECT_EQ(m_board->GetRowsPerPage(), 9);
     EXPECT_EQ(m_board->GetItemList()->GetRowsPerPage(), 9);
     EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n3/10" + Ui(16));
-    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"1.1M");
     // The issue name from unit 8 on; the size follows on a line of its own.
-    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101\r\n");
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"\r\n1.1M");
+    EXPECT_EQ(std::u16string(m_board->GetStatusName()), u"101");
     Frame("queue");
 
     // A page arrives: the worker changes the record, the board reads it again.
@@ -290,7 +295,7 @@ TEST_F(DownloadBoardTest, QueueShowsProgressAndFollowsTheWorker)
     ASSERT_EQ(m_board->GetRowCount(), 1);
     EXPECT_EQ(m_board->GetRowId(0), 102u);
     EXPECT_EQ(m_board->GetRunningRow(), 0);
-    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"512K");
+    EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"\r\n512K");
     EXPECT_EQ(StatusProgress(), u"");
 
     // The record the board showed leaves the list behind its back: nothing stale is read.
@@ -736,6 +741,47 @@ TEST_F(DownloadBoardTest, OnlyItsOwnFailuresStopTheBusyIndicator)
 
 // ---- system messages ------------------------------------------------------------------
 
+// A list filled anew stands on row 0 without having arrived there: its first Up goes to the
+// last row at once. A row arrived at by a step stops the next press there first.
+TEST_F(DownloadBoardTest, FirstUpOnAFreshListWrapsToTheLastRow)
+{
+    for (int i = 0; i < 12; ++i)
+        Add(400 + i, 2, 2);
+    Open();
+    const auto fresh = [this] {
+        ShowRow(downUIBoard::kRowAccount);
+        ShowRow(downUIBoard::kRowQueue);
+        m_board->SetFocusedChild(m_board->GetItemList(), 0);
+        ASSERT_EQ(m_board->GetSelectedRow(), 0);
+    };
+    fresh();
+    struct Step {
+        uint32_t key;
+        int row;
+        int firstVisible;
+        int position;
+    } steps[] = {
+        {kKeyUp, 11, 9, 2},   // fresh: wraps at once
+        {kKeyDown, 11, 9, 2}, // arrived at the last row: stops
+        {kKeyDown, 0, 0, 1},  // then wraps to the top
+        {kKeyUp, 0, 0, 1},    // arrived at row 0: stops
+        {kKeyUp, 11, 9, 2},   // then wraps to the bottom
+    };
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(m_board->GetSelectedRow(), step.row);
+        EXPECT_EQ(m_board->GetItemList()->GetFirstVisible(), step.firstVisible);
+        EXPECT_EQ(m_board->GetScrollBar()->GetPosition(), step.position);
+    }
+    // Filled anew after the stop at row 0: fresh again.
+    Key(kKeyDown);
+    Key(kKeyDown);
+    ASSERT_EQ(m_board->GetSelectedRow(), 0);
+    fresh();
+    Key(kKeyUp);
+    EXPECT_EQ(m_board->GetSelectedRow(), 11);
+}
+
 // The message page with the full builds' hooks installed, over a message list the test writes
 // where the web fetch keeps it.
 class SystemMessagePageTest : public DownloadBoardTest {
@@ -917,6 +963,55 @@ TEST_F(SystemMessagePageTest, FailedFetchShowsTheTipOverWhatTheCacheHolds)
     // The next move on the list takes the tip away.
     m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kMessageListId, 1, 0);
     EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+}
+
+// The message row asks for the list. One the queue has to fetch first (answer 1) is shown
+// when it comes, the busy animation running meanwhile over a page that keeps nothing of the
+// download page before; any other answer shows at once what the device holds.
+TEST_F(SystemMessagePageTest, TheListIsShownAtOnceOnlyWhenItIsNotAwaited)
+{
+    WriteList(3);
+    Add(300, 2, 2);
+    struct Case {
+        int answer;
+        bool atOnce;
+    } cases[] = {{WorkerRequests::kTaken, false},
+                 {WorkerRequests::kRefused, true},
+                 {WorkerRequests::kTakenWithLocalData, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        FakeWorker worker;
+        int asked = 0;
+        worker.postText = [&](uint32_t code, const char*, uint32_t b, uint32_t) {
+            asked += code == request::kWebContent && b == 0xB0000;
+            return c.answer;
+        };
+        Open();
+        ShowRow(downUIBoard::kRowQueue);
+        ASSERT_EQ(m_board->GetItemList()->GetParent(), m_board);
+        asked = 0;
+        m_host = Host();
+        ShowRow(downUIBoard::kRowMessages);
+        EXPECT_EQ(asked, 1);
+        const auto listShown = [this] {
+            return m_board->GetMessageList() && m_board->GetMessageList()->GetParent() == m_board;
+        };
+        EXPECT_EQ(listShown(), c.atOnce);
+        EXPECT_EQ(m_host.started, c.atOnce ? 0 : 1);
+        if (!c.atOnce) {
+            EXPECT_EQ(m_host.busyText, std::u16string(AppController::Instance().GetTipText(3)));
+        }
+        EXPECT_EQ(m_board->GetItemList()->GetParent(), nullptr) << "the download rows are gone";
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kScrollId), nullptr);
+
+        m_board->HandleSysMsg(notify::kWebContentReady, 11, 0, 0);
+        ASSERT_TRUE(listShown());
+        EXPECT_EQ(m_board->GetMessageList()->GetItemCount(), 3);
+        EXPECT_EQ(m_board->IsBusy(), 0);
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+    }
 }
 
 // The reduced build installs no hooks: no message page, nothing asked for.

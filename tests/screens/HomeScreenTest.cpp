@@ -30,6 +30,7 @@
 #include "TempDir.h"
 #include "UIBoard.h"
 #include "UIList.h"
+#include "UIMenu.h"
 #include "UIDYMessageBox.h"
 #include "UIMessage.h"
 #include "UIStatic.h"
@@ -368,6 +369,91 @@ TEST_F(HomeScreenTest, MenuClockRepaintsOnlyWhenTheMinuteChangesAndNotUnderTheEx
     ASSERT_NE(main->GetExitBox(), nullptr);
     main->DispatchTick(kMsgClockTick, 1, 10, 0);
     EXPECT_EQ(std::u16string(menu->GetClockText()), u"10:00");
+}
+
+// The bar runs the clock from its building to its deletion, stopping the timer it started;
+// a second bar standing for a while does not start another.
+TEST_F(HomeScreenTest, TheMenuBarStartsTheClockAndItsDeletionStopsIt)
+{
+    static std::vector<std::string> calls;
+    calls.clear();
+    ClockTimer::SetCalls([]() -> uintptr_t {
+        calls.push_back("start");
+        return 77;
+    },
+                         [](uintptr_t id) { calls.push_back("stop " + std::to_string(id)); });
+    OpenHome(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+    EXPECT_TRUE(ClockTimer::IsStarted());
+    delete new KVMainMenu(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+    AppController::Instance().DeleteMainScreen();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "stop 77"}));
+    EXPECT_FALSE(ClockTimer::IsStarted());
+}
+
+// Open, the strip holds the screen and the menu stands above it with the back button in
+// place of exit; toggled again, all is as before. The manager's value reaches the bar.
+TEST_F(HomeScreenTest, ToggleMenuOpensAndClosesThePopUpMenu)
+{
+    KVMain* main = OpenHome(0);
+    DrainQueue();
+    KVMainMenu* menu = main->GetMainMenu();
+    UIBoard* root = UIBoard::GetRoot();
+    const uint32_t children = root->GetChildCount();
+    menu->ToggleMenu();
+    EXPECT_TRUE(menu->IsMenuOpen());
+    EXPECT_EQ(root->FindChild(KVMainMenu::kMenuId), static_cast<UIBase*>(menu->GetMenu()));
+    ASSERT_GE(root->GetModalIndex(), 0);
+    EXPECT_EQ(root->GetChild(uint32_t(root->GetModalIndex())), menu);
+    EXPECT_TRUE(menu->GetMenu()->IsFocused());
+    EXPECT_NE(menu->FindChild(KVMainMenu::kBackButtonId), nullptr);
+    EXPECT_EQ(menu->FindChild(KVMainMenu::kExitButtonId), nullptr);
+    menu->ToggleMenu();
+    EXPECT_FALSE(menu->IsMenuOpen());
+    EXPECT_EQ(root->FindChild(KVMainMenu::kMenuId), nullptr);
+    EXPECT_EQ(root->GetModalIndex(), -1);
+    EXPECT_EQ(root->GetChildCount(), children);
+    EXPECT_EQ(menu->FindChild(KVMainMenu::kBackButtonId), nullptr);
+    EXPECT_NE(menu->FindChild(KVMainMenu::kExitButtonId), nullptr);
+
+    main->SetMenuValue(42);
+    EXPECT_EQ(menu->GetValue(), 42u);
+}
+
+// With the menu open, a pen-up anywhere but on the menu closes it without choosing, the
+// strip's own buttons included; on a row it chooses that row (row 0 switches the link).
+TEST_F(HomeScreenTest, PenUpOutsideTheOpenMenuClosesItWithoutChoosing)
+{
+    KVMain* main = OpenHome(0);
+    DrainQueue();
+    KVMainMenu* menu = main->GetMainMenu();
+    UIBoard* root = UIBoard::GetRoot();
+    const int32_t stripY = KVMainMenu::GetBuildTable().stripY;
+    const Rect button = menu->FindChild(KVMainMenu::kMenuButtonId)->GetRect();
+    const struct {
+        const char* where;
+        int32_t x, y;
+        bool chosen;
+    } cases[] = {
+        {"the menu button", button.x + 10, stripY + button.y + 10, false},
+        {"the back button", 210, stripY + 10, false},
+        {"the clock", 120, stripY + 10, false},
+        {"above the strip, beside the menu", 200, stripY - 40, false},
+        {"row 0 of the menu", KVMainMenu::GetBuildTable().menuX + 10, KVMainMenu::kMenuY + 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const uint32_t online = menu->GetOnlineItem();
+        menu->HandleSoftKey(int32_t(kKeySoftLeft), 0);
+        ASSERT_TRUE(menu->IsMenuOpen());
+        root->HandleEvent(kEventPenDown, c.x, c.y, 0);
+        root->HandleEvent(kEventPenUp, c.x, c.y, 0);
+        EXPECT_FALSE(menu->IsMenuOpen());
+        EXPECT_EQ(root->GetModalIndex(), -1);
+        EXPECT_EQ(menu->GetOnlineItem() != online, c.chosen);
+        DrainQueue();
+    }
 }
 
 // Started on its tab, the download board takes the worker's notifications from the first

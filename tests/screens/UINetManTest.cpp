@@ -7,9 +7,14 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FeedBoardFixture.h"
+#include "KVMain.h"
+#include "RssStart.h"
+#include "ScreenFactory.h"
+#include "ScreenMakers.h"
 #include "UIHint.h"
 #include "UIList.h"
 #include "UINetMan.h"
+#include "UINotifyCodes.h"
 #include "UIScrollBar.h"
 
 #include <string>
@@ -90,6 +95,17 @@ protected:
     static plat::Color At(int32_t x, int32_t y)
     {
         return KVScreenImage::GetBackBuffer()->GetSurface()->ColorAt(x, y);
+    }
+
+    // The screen manager's messages the board posted since the last look (redraws and the
+    // like left out).
+    static std::vector<uint32_t> ScreenMessages()
+    {
+        std::vector<uint32_t> out;
+        for (uint32_t code : DrainQueue())
+            if (code == screenmsg::kArticleOpen || code == screenmsg::kChannelsBack)
+                out.push_back(code);
+        return out;
     }
 
     static std::u16string HintText()
@@ -268,6 +284,190 @@ TEST_F(UINetManTest, ChannelFetchedOnceIsNotAskedForAgain)
     EXPECT_EQ(Texts(), (std::vector<std::string>{"http://t/c0.xml", "http://t/c1.xml"}));
     EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 2);
     EXPECT_FALSE(m_board->IsBusy());
+}
+
+// Ten items fill one page and need no scroll bar; from eleven on the bar has a page per ten
+// items and stands on the first.
+TEST_F(UINetManTest, AScrollBarOnlyForMoreThanTenItems)
+{
+    struct Case {
+        int items;
+        bool bar;
+        int pages;
+    } cases[] = {{1, false, 0}, {10, false, 0}, {11, true, 2}, {20, true, 2}, {21, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        WriteGroup(1);
+        WriteChannel(0, c.items);
+        Answer() = 0;
+        Open(RssChannelBoard::kFromDevice);
+        EXPECT_EQ(m_board->GetItemList()->GetItemCount(), c.items);
+        EXPECT_EQ(m_board->GetScrollBar()->IsVisible(), c.bar);
+        if (c.bar) {
+            EXPECT_EQ(m_board->GetScrollBar()->GetMinimum(), 1);
+            EXPECT_EQ(m_board->GetScrollBar()->GetMaximum(), c.pages);
+            EXPECT_EQ(m_board->GetScrollBar()->GetPosition(), 1);
+        }
+        delete m_board;
+        m_board = nullptr;
+    }
+}
+
+// The scroll bar pages the item list by ten rows and the channel remembers where it was; the
+// item list's own steps across a page edge move the bar. A focused scroll bar hands the focus
+// to the item list on whatever key comes.
+TEST_F(UINetManTest, TheScrollBarPagesTheItemsAndGivesTheFocusAway)
+{
+    WriteGroup(1);
+    WriteChannel(0, 25);
+    Answer() = 0;
+    Show(RssChannelBoard::kFromDevice);
+    UIList* items = m_board->GetItemList();
+    UIScrollBar* bar = m_board->GetScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+
+    struct Step {
+        const char* what;
+        uint32_t code;
+        uint32_t id;
+        int selectFirst;  // the item list's own selection before the notice (-1: untouched)
+        int selection;
+        int firstVisible;
+        int position;
+    } steps[] = {
+        {"bar to page 3", kNotifyScrollPosition, UINetMan::kScrollBarId, -1, 20, 20, 3},
+        {"bar back to page 2", kNotifyScrollPosition, UINetMan::kScrollBarId, -1, 10, 10, 2},
+        {"up across the page edge", kNotifyListUp, UINetMan::kItemListId, 9, 9, -1, 1},
+        {"down across it again", kNotifyListDown, UINetMan::kItemListId, 10, 10, -1, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.selectFirst >= 0)
+            items->SetSelection(step.selectFirst, 0);
+        const uint32_t a = step.code == kNotifyScrollPosition ? uint32_t(step.position) : uint32_t(step.selectFirst);
+        if (step.code == kNotifyScrollPosition)
+            bar->SetPosition(uint16_t(step.position));
+        m_board->HandleUserMsg(step.code, step.id, a, 0);
+        EXPECT_EQ(items->GetSelection(), step.selection);
+        if (step.firstVisible >= 0) {
+            EXPECT_EQ(items->GetFirstVisible(), step.firstVisible);
+        }
+        EXPECT_EQ(bar->GetPosition(), step.position);
+        int32_t channel = -1, item = -1;
+        m_board->GetPositions(&channel, &item);
+        EXPECT_EQ(item, step.selection);
+    }
+
+    for (int32_t key : {int32_t(kKeyUp), int32_t(kKeyDown), int32_t(kKeyLeft), int32_t(kKeyEnter)}) {
+        SCOPED_TRACE(key);
+        m_board->SetFocusedChild(bar, 0);
+        m_board->HandleEvent(kEventKeyUp, key, 0, 0);
+        EXPECT_EQ(m_board->GetFocusedChild(), items);
+        EXPECT_NE(m_board->DescribeState().find("focusarea=2"), std::string::npos);
+    }
+}
+
+// Enter on an item hands its link to the manager with 8526; the back button and the right
+// soft key go back with 8524.
+TEST_F(UINetManTest, EnterOnAnItemOpensItAndBackLeaves)
+{
+    WriteGroup(2);
+    WriteChannel(0, 4);
+    Answer() = 0;
+    Show(RssChannelBoard::kFromDevice);
+    DrainQueue();
+    UIList* items = m_board->GetItemList();
+    items->SetSelection(2, 0);
+    m_board->HandleUserMsg(kNotifyListDown, UINetMan::kItemListId, 2, 0);
+    m_board->HandleUserMsg(kNotifyListEnter, UINetMan::kItemListId, 2, 0);
+    EXPECT_STREQ(m_board->GetItemLink(), "http://t/a2.xml");
+    EXPECT_EQ(ScreenMessages(), std::vector<uint32_t>{screenmsg::kArticleOpen});
+
+    // Enter on the channel list only moves to the items.
+    m_board->HandleUserMsg(kNotifyListEnter, UINetMan::kChannelListId, 0, 0);
+    EXPECT_EQ(m_board->GetFocusedChild(), items);
+    EXPECT_EQ(ScreenMessages(), std::vector<uint32_t>{});
+
+    m_board->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+    EXPECT_EQ(ScreenMessages(), std::vector<uint32_t>{screenmsg::kChannelsBack});
+    m_board->HandleUserMsg(kNotifyButtonClicked, UINetMan::kBackId, 0, 0);
+    EXPECT_EQ(ScreenMessages(), std::vector<uint32_t>{screenmsg::kChannelsBack});
+}
+
+// The manager's own road: a group from the RSS tab, the second channel and an item on its
+// second page, the article, and back. The channel and the item's page come back from the
+// device's copy without a request; the channel is fetched again when it is chosen again.
+TEST_F(UINetManTest, BackFromAnArticleRestoresTheChannelAndItsPageAndFetchesItWhenChosenAgain)
+{
+    ReaderShell::Instance();
+    InstallScreens();
+    InstallRssScreens();
+    Write(Rss("qorv.xml"), "<groups><group><name>g</name><web><title>seven</title><id>7</id></web></group></groups>");
+    WriteGroup(2);
+    WriteChannel(0, 3);
+    WriteChannel(1, 15);
+    Write(Rss("t/a12.xml"), "<content><title>twelve</title><content>text</content></content>");
+    Answer() = 0;
+    const auto pump = [] {
+        for (int round = 0; round < 20; ++round) {
+            const std::vector<uint32_t> codes = DrainQueue();
+            if (codes.empty())
+                return;
+            for (uint32_t code : codes)
+                EventRouter::Instance().Route(code, 0, 0, 0);
+        }
+    };
+    AppController::Instance().GetViewState().SetAppMode(4);
+    AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+    KVMain* main = KVMain::GetInstance();
+    ASSERT_NE(main, nullptr);
+    pump();
+    auto* tab = dynamic_cast<AllUIManRss*>(main->GetRssBoard());
+    ASSERT_NE(tab, nullptr);
+    tab->HandleUserMsg(kNotifyListEnter, AllUIManRss::kItemListId, 0, 0);
+    pump();
+    auto* channels = dynamic_cast<UINetMan*>(main->GetChannelBoard());
+    ASSERT_NE(channels, nullptr);
+
+    channels->GetChannelList()->SetSelection(1, 0);
+    channels->HandleUserMsg(kNotifyListDown, UINetMan::kChannelListId, 1, 0);
+    channels->HandleSysMsg(notify::kWebContentReady, 2, 1, 0);
+    ASSERT_FALSE(channels->NeedsFetch(1));
+    channels->GetItemList()->SetSelection(12, 0);
+    channels->HandleUserMsg(kNotifyListDown, UINetMan::kItemListId, 12, 0);
+    channels->HandleUserMsg(kNotifyListEnter, UINetMan::kItemListId, 12, 0);
+    pump();
+    ASSERT_NE(main->GetArticleBoard(), nullptr);
+    const size_t asked = Requests().size();
+
+    main->GetArticleBoard()->GetBoard()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+    pump();
+    auto* back = dynamic_cast<UINetMan*>(main->GetChannelBoard());
+    ASSERT_NE(back, nullptr);
+    int32_t channel = -1, item = -1;
+    back->GetPositions(&channel, &item);
+    EXPECT_EQ(channel, 1);
+    EXPECT_EQ(item, 12);
+    EXPECT_EQ(back->GetChannelList()->GetSelection(), 1);
+    EXPECT_EQ(back->GetItemList()->GetItemCount(), 15);
+    EXPECT_EQ(back->GetItemList()->GetFirstVisible(), 10);
+    EXPECT_EQ(back->GetScrollBar()->GetPosition(), 2);
+    EXPECT_EQ(back->GetFocusedChild(), back->GetItemList());
+    EXPECT_FALSE(back->IsLoading());
+    EXPECT_EQ(Requests().size(), asked) << "the device's copy is shown as it is";
+    EXPECT_TRUE(back->NeedsFetch(1));
+
+    // Away to the first channel and back: the second one is asked for now.
+    back->GetChannelList()->SetSelection(0, 0);
+    back->HandleUserMsg(kNotifyListUp, UINetMan::kChannelListId, 0, 0);
+    back->GetChannelList()->SetSelection(1, 0);
+    back->HandleUserMsg(kNotifyListDown, UINetMan::kChannelListId, 1, 0);
+    ASSERT_FALSE(Requests().empty());
+    EXPECT_EQ(Requests().back().text, "http://t/c1.xml");
+
+    ResetHomeScreens();
+    KVMain::InstallRssMakers(nullptr);
+    ScreenFactory::SetMakers(nullptr, nullptr);
 }
 
 }  // namespace

@@ -73,15 +73,30 @@ TEST_F(ProtocolConnection, UnreachableLoginServerFallsBackToTheGateway)
     EXPECT_TRUE(LastRequest().viaGateway);
 }
 
-TEST_F(ProtocolConnection, NoWayInAfterThreeAttemptsIs241)
+// Three failed attempts (chosen, other, chosen) switch the mode after each one, so the
+// mode left for the next connection and the web fetch is the other one.
+TEST_F(ProtocolConnection, NoWayInAfterThreeAttemptsIs241AndLeavesTheSwitchedMode)
 {
     plat::Endpoints::SetGateway("127.0.0.2");
     plat::Endpoints::Add("127.0.0.2", 80, "127.0.0.1", kClosedPort);
     WriteConfig(u"CONIP: 127.0.0.3\r\nRSSIP: 127.0.0.9\r\n");
     plat::Endpoints::Add("127.0.0.3", KVCommProtocol::kLoginPort, "127.0.0.1", kClosedPort);
-    EXPECT_EQ(Client().Connect(KVCommProtocol::kLoginServer), 0);
-    EXPECT_EQ(GetLastErrorCode(), 241u);
-    EXPECT_EQ(Client().IsFirstConnection(), 1);
+    struct Case {
+        uint8_t chosen;
+        uint8_t left;
+    };
+    const Case cases[] = {{KVCommProtocol::kModeGateway, KVCommProtocol::kModeDirect},
+                          {KVCommProtocol::kModeDirect, KVCommProtocol::kModeGateway}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.chosen));
+        KVCommProtocol::ResetForTests();
+        Client().SetReplyStore(&store);
+        AppController::Instance().GetSettings().connectionPreference = c.chosen;
+        EXPECT_EQ(Client().Connect(KVCommProtocol::kLoginServer), 0);
+        EXPECT_EQ(GetLastErrorCode(), 241u);
+        EXPECT_EQ(Client().IsFirstConnection(), 1);
+        EXPECT_EQ(Client().GetMode(), c.left);
+    }
 }
 
 TEST_F(ProtocolConnection, LaterConnectionErrors240And242)

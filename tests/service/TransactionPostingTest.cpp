@@ -51,6 +51,25 @@ TEST_F(TransactionTest, FollowUpSlotKeepsTheLastPriorityTwoRequestAndIsQueuedAft
     EXPECT_TRUE(Same(runs[2], request::kPrice, 1, 0, 3));
 }
 
+// A request of another kind in the follow-up slot is not lost when a newer one takes the
+// slot: the account data the downloads tab asked for still runs after the tab's list.
+TEST_F(TransactionTest, FollowUpOfAnotherKindIsQueuedWhenANewerOneTakesTheSlot)
+{
+    Hold(request::kCover);
+    ASSERT_EQ(1, Worker().PostRequest(request::kCover, 1, 0, 2));
+    ASSERT_TRUE(WaitForRuns(request::kCover, 1));
+    ASSERT_EQ(1, Worker().PostRequest(request::kPrice, 1, 0, 3));        // queued
+    ASSERT_EQ(1, Worker().PostRequest(request::kAccountData, 0, 0, 2));  // follow-up slot
+    ASSERT_EQ(1, Worker().PostRequest(request::kCover, 12, 0, 2));       // takes the slot
+    Release(request::kCover);
+    ASSERT_TRUE(WaitIdle());
+    const std::vector<RequestRecord> runs = Runs();
+    ASSERT_EQ(4u, runs.size());
+    EXPECT_TRUE(Same(runs[1], request::kAccountData, 0, 0, 2));
+    EXPECT_TRUE(Same(runs[2], request::kCover, 12, 0, 2));
+    EXPECT_TRUE(Same(runs[3], request::kPrice, 1, 0, 3));
+}
+
 TEST_F(TransactionTest, UrgentRequestCancelsARunningBackgroundDownload)
 {
     std::atomic<int> cancelSeen{-1};

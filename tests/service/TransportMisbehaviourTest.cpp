@@ -126,6 +126,40 @@ TEST_P(TransportMisbehaviour, GatewayHttpFaults)
     EXPECT_EQ(store.lists.size(), 1u);
 }
 
+// A 200 reply that carries no packet (Content-Length 0) ends the exchange and drops the
+// connection; the next request dials again and goes through.
+TEST_P(TransportMisbehaviour, GatewayOkWithoutABodyDropsTheConnection)
+{
+    if (!Gateway())
+        GTEST_SKIP() << "gateway only";
+    Misbehave(Fault::EmptyHttpOk);
+    EXPECT_EQ(Exchange(), 0);
+    EXPECT_EQ(Client().GetGatewayConnection()->IsConnected(), 0);
+    EXPECT_TRUE(store.lists.empty());
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    EXPECT_EQ(Exchange(), 1);
+    EXPECT_EQ(store.lists.size(), 1u);
+}
+
+// A refused reply (any status but 200) with a body, even one that holds a whole packet, is
+// not read as an answer; the connection stays and the next reply is read from its head.
+TEST_P(TransportMisbehaviour, GatewayRefusalWithABodyIsNotAnAnswer)
+{
+    if (!Gateway())
+        GTEST_SKIP() << "gateway only";
+    for (uint32_t status : {404u, 500u, 302u}) {
+        SCOPED_TRACE(status);
+        Misbehave(Fault::HttpErrorBody, status);
+        EXPECT_EQ(Exchange(), 0);
+        EXPECT_EQ(GetLastErrorCode(), 240u);
+        EXPECT_EQ(Client().GetGatewayConnection()->IsConnected(), 1);
+        EXPECT_TRUE(store.lists.empty());
+        ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    }
+    EXPECT_EQ(Exchange(), 1);
+    EXPECT_EQ(store.lists.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TransportMisbehaviour,
                          ::testing::Values(uint8_t(KVCommProtocol::kModeDirect), uint8_t(KVCommProtocol::kModeGateway)),
                          ModeName);

@@ -4,7 +4,10 @@
 #include "StandInMain.h"
 #include "StandInUserReg.h"
 
+#include "ClockTimer.h"
+#include "ScreenMakers.h"
 #include "ServiceHooks.h"
+#include "platform/StateReport.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <fcntl.h>
@@ -282,6 +285,38 @@ TEST_F(ShellTest, ClockTimerHandsTheLocalTimeToTheMainScreens)
     EXPECT_EQ(static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen())->GetTickCount(), 2u);
     EXPECT_EQ(workerTicks, 2u);
     EXPECT_TRUE(m_handler.messages.empty());  // the tick is never posted
+}
+
+// The clock the screens start and stop: one window-less timer however many starts, and
+// the last stop ends exactly that timer.
+TEST_F(ShellTest, TheScreensClockRunsFromTheFirstStartToTheLastStop)
+{
+    StartReader();
+    AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+    Listen();
+    InstallScreens();
+    ClockTimer::ResetForTests();
+    static uint32_t ticks;
+    ticks = 0;
+    ServiceHooks::SetTimerTickListener([] { ++ticks; });
+    ClockTimer::Start();
+    ClockTimer::Start();  // a second bar before the first is gone
+    Advance(5000);
+    EXPECT_EQ(ticks, 1u) << "one timer";
+    ClockTimer::Stop();
+    Advance(5000);
+    EXPECT_EQ(ticks, 2u) << "still running for the other bar";
+    ClockTimer::Stop();
+    EXPECT_FALSE(ClockTimer::IsStarted());
+    Advance(10000);
+    ClockTimer::Stop();  // one stop too many changes nothing
+    ClockTimer::Start();
+    Advance(5000);
+    ClockTimer::Stop();
+    Advance(5000);
+    ServiceHooks::SetTimerTickListener(nullptr);
+    plat::SetStateReporter(nullptr);
+    EXPECT_EQ(ticks, 3u);
 }
 
 TEST_F(ShellTest, PaintCopiesTheBackBufferToTheWindow)

@@ -233,28 +233,46 @@ TEST_F(ToggleTest, PaintSwapsTheBoxesAndFillsWhenFocused)
     EXPECT_GE(ColumnsOf(label, Rect{60 + 15, 10, 30, 16}).first, 0);
 }
 
-// A first label wider than its half would run under the second option: that option
-// follows the label instead, a little apart, so both texts stay whole.
-TEST_F(ToggleTest, ALongFirstLabelPushesTheSecondOptionPastIt)
+// Each option owns its half whatever its label: the second box stands at the middle even
+// when the first label is wider than its half, and every tap right of the middle is the
+// second option's, one on the middle the first's (taps count from the toggle's left).
+TEST_F(ToggleTest, TheSecondOptionAlwaysStandsAtTheMiddle)
 {
-    const std::u16string wide = u"WWWWWWWWWWWW";
-    m_toggle.SetContent(Cell(227), Cell(229), nullptr, wide.c_str(), u"B");
-    const TextStyle style{12, 0, 17, 17, 17, 0};
-    plat::Size size{};
-    ASSERT_TRUE(Surface()->MeasureText(wide.c_str(), 0, uint32_t(wide.size()), &style, &size));
-    const int32_t labelEnd = 10 + Cell(229)->width + size.cx;
-    ASSERT_GT(labelEnd, 60);
-    m_toggle.Draw(m_toggle.WholePainter(Surface()));
-    EXPECT_TRUE(ShowsCell(Cell(227), 10, 10));
-    EXPECT_TRUE(ShowsCell(Cell(229), labelEnd + 2, 10));
-    EXPECT_FALSE(ShowsCell(Cell(229), 60, 10));
-    // A tap on the first label past the middle is the left option's; on the moved second
-    // box, the right's (taps are counted from the toggle's left, here at x 10).
-    m_toggle.HandleEvent(kEventPenUp, 52, 3, 0);
-    m_toggle.HandleEvent(kEventPenUp, labelEnd - 10 - 2, 3, 0);
-    EXPECT_EQ(m_toggle.GetState(), 0);
-    m_toggle.HandleEvent(kEventPenUp, labelEnd - 10 + 2 + 3, 3, 0);
-    EXPECT_EQ(m_toggle.GetState(), 1);
+    for (const char16_t* first : {u"A", u"WWWWWWWWWWWW"}) {
+        SCOPED_TRACE(std::string(first, first + std::char_traits<char16_t>::length(first)));
+        m_toggle.SetContent(Cell(227), Cell(229), nullptr, first, u"B");
+        m_toggle.SetState(0);
+        Paper();
+        m_toggle.Draw(m_toggle.WholePainter(Surface()));
+        // A long first label is drawn over the second box: its pixels are let pass.
+        const int64_t label = MakeColour(17, 17, 17);
+        EXPECT_TRUE(ShowsCell(Cell(227), 10, 10, false, label));
+        EXPECT_TRUE(ShowsCell(Cell(229), 60, 10, false, label));
+        const struct {
+            int32_t x;
+            uint16_t state;
+        } taps[] = {{51, 1}, {50, 0}, {99, 1}, {0, 0}, {52, 1}, {49, 0}};
+        for (const auto& tap : taps) {
+            m_toggle.HandleEvent(kEventPenUp, tap.x, 3, 0);
+            EXPECT_EQ(m_toggle.GetState(), tap.state) << tap.x;
+        }
+    }
+}
+
+// A toggle of odd width: the second box and the taps both count from w / 2.
+TEST_F(ControlTest, AnOddWidthToggleSplitsAtHalfItsWidth)
+{
+    UICheckBoxHL toggle(5, 61, 16);
+    toggle.SetContent(Cell(227), Cell(229), nullptr, u"A", u"B");
+    m_screen.AddChild(0, 0, &toggle, 0, 0);
+    toggle.Draw(toggle.WholePainter(Surface()));
+    EXPECT_TRUE(ShowsCell(Cell(229), 30, 0));
+    toggle.HandleEvent(kEventPenUp, 30, 3, 0);
+    EXPECT_EQ(toggle.GetState(), 0);
+    toggle.HandleEvent(kEventPenUp, 31, 3, 0);
+    EXPECT_EQ(toggle.GetState(), 1);
+    m_screen.RemoveChild(&toggle, 0, 0);
+    TakePosted();
 }
 
 class ShowRecorder : public ShowInterface {
@@ -322,20 +340,23 @@ TEST_F(ControlTest, StatusLineDrawsLabelThenValueWithAGap)
     EXPECT_LT(red.last, value.first);
 }
 
-// A narrow line keeps its words whole: a text that ended its line leaves no gap before the
-// next one, and with one item a line the next item starts at the left edge.
-TEST_F(ControlTest, StatusLineStartsALineWithoutAGap)
+// The gap follows every text that drew something, also one that ended its line, so the
+// value after "AB\r\n" starts a gap into the new line; an empty text draws nothing and
+// leaves none. With one item a line, the next item starts at the left edge.
+TEST_F(ControlTest, StatusLineGapFollowsEveryTextThatDrew)
 {
     const TextStyle red{11, 0, 200, 0, 0, 0};
     const TextStyle blue{11, 0, 0, 0, 200, 0};
     const Rect area{10, 50, 200, 40};
+    const int32_t gap = 8 * 11 / 5;
     const struct {
         const char16_t* label;
         const char16_t* value;
         int itemPerLine;
-    } cases[] = {{u"AB\r\n", u"C", 0}, {u"AB", nullptr, 1}};
+        int32_t valueX;
+    } cases[] = {{u"AB\r\n", u"C", 0, gap}, {u"", u"C", 0, 0}, {u"AB", nullptr, 1, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.itemPerLine);
+        SCOPED_TRACE(testing::Message() << c.itemPerLine << " " << c.valueX);
         Paper();
         UIStatus status(200, 40);
         status.SetLabelStyle(&red);
@@ -349,7 +370,8 @@ TEST_F(ControlTest, StatusLineStartsALineWithoutAGap)
         m_screen.RemoveChild(&status, 0, 0);
         const auto value = ColumnsOf(kBlue, area);
         ASSERT_GE(value.first, 0);
-        EXPECT_LE(value.first, area.x + 2);
+        EXPECT_GE(value.first, area.x + c.valueX);
+        EXPECT_LE(value.first, area.x + c.valueX + 2);
     }
 }
 

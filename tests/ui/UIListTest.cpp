@@ -154,6 +154,66 @@ TEST_F(ListTest, ItemsAreAddedAndRemoved)
     EXPECT_EQ(m_list.SetItemData(40, 1), 0u);
 }
 
+// The rows in order by the letter of their text, each followed by its data word when it
+// has one: "d7abc" is item d marked 7, then a, b and c.
+std::string Order(const UIList& list)
+{
+    std::string out;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        out += char(list.GetItemText(i)[1]);
+        if (list.GetItemData(i))
+            out += std::to_string(list.GetItemData(i));
+    }
+    return out;
+}
+
+TEST_F(ListTest, PromoteMovesTheRowToTheTopAndMarksItAlone)
+{
+    m_list.SetItemData(1, 5);
+    m_list.SetItemData(6, 9);
+    EXPECT_EQ(m_list.PromoteItem(3, 7), 0u);
+    // The rows above it move down one place; every other data word is cleared.
+    EXPECT_EQ(Order(m_list), "d7abcefghijkl");
+    EXPECT_EQ(m_list.PromoteItem(5, 2), 0u);
+    EXPECT_EQ(Order(m_list), "f2dabceghijkl");
+    // 0 clears the word and moves nothing.
+    EXPECT_EQ(m_list.PromoteItem(0, 0), 2u);
+    m_list.SetItemData(11, 4);
+    EXPECT_EQ(m_list.PromoteItem(11, 0), 4u);
+    EXPECT_EQ(Order(m_list), "fdabceghijkl");
+    // Out of range: nothing changes.
+    m_list.SetItemData(2, 3);
+    for (const int index : {12, 40, -1})
+        EXPECT_EQ(m_list.PromoteItem(index, 1), 0u) << index;
+    EXPECT_EQ(Order(m_list), "fda3bceghijkl");
+}
+
+TEST_F(ListTest, MovingARowSwapsItWithItsNeighbourButNeverPastTheEnds)
+{
+    struct Case {
+        bool up;
+        int index;
+        const char* order;
+    };
+    const Case cases[] = {
+        {false, 0, "bacd"}, {false, 2, "abdc"}, {false, 3, "abcd"}, {false, -1, "abcd"}, {false, 4, "abcd"},
+        {true, 1, "bacd"},  {true, 3, "abdc"},  {true, 0, "abcd"},  {true, -1, "abcd"},  {true, 4, "abcd"},
+    };
+    for (const Case& c : cases) {
+        UIList list(1, 100, 100, 0, 0, UIList::kIconLeft);
+        Fill(list, 4);
+        list.SetItemData(1, 6);
+        if (c.up)
+            list.MoveItemUp(c.index);
+        else
+            list.MoveItemDown(c.index);
+        std::string expected = c.order;
+        // The data word travels with its row.
+        expected.insert(expected.find('b') + 1, "6");
+        EXPECT_EQ(Order(list), expected) << (c.up ? "up " : "down ") << c.index;
+    }
+}
+
 TEST_F(ListTest, SelectionRepaintCoversOnlyTheTwoRowsUnlessThePageMoves)
 {
     ProbeControl under(7, 100, 100);

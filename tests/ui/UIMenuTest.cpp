@@ -133,6 +133,39 @@ TEST_F(MenuTest, DrawsTilesFirstRowImagesTextAndOutline)
     EXPECT_EQ(PixelAt(20, 65), MakeColour(180, 100, 100));
 }
 
+// Every row's text is shadowed in its row's style: the current row in its own, the default
+// one (size 0, black) included, the others in the ordinary shadow; the main colour stands a
+// pixel up and left of the shadow.
+TEST_F(MenuTest, EachRowsTextIsShadowedInItsOwnStyle)
+{
+    const uint32_t kMain = MakeColour(37, 71, 113), kOrdinary = MakeColour(32, 132, 67);
+    const struct {
+        bool styled;
+        uint32_t current;
+    } cases[] = {{false, MakeColour(0, 0, 0)}, {true, MakeColour(200, 0, 200)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.styled);
+        if (c.styled) {
+            UIMenuStyles styles;
+            styles.main = TextStyle{12, 0, 37, 71, 113, 0};
+            styles.shadow = TextStyle{12, 0, 32, 132, 67, 0};
+            styles.currentShadow = TextStyle{12, 0, 200, 0, 200, 0};
+            m_menu->SetTextStyles(&styles);
+        }
+        m_menu->SetCurrentItem(1);
+        Paper();
+        m_menu->Draw(m_menu->WholePainter(Surface()));
+        // Inside the outline: row 1 is current, row 2 ordinary.
+        const Rect current{21, 61, 98, 21}, ordinary{21, 82, 98, 21};
+        const auto main = ColumnsOf(kMain, current);
+        ASSERT_GE(main.first, 0);
+        EXPECT_EQ(ColumnsOf(c.current, current).first, main.first + 1);
+        EXPECT_EQ(ColumnsOf(kOrdinary, current).first, -1);
+        EXPECT_EQ(ColumnsOf(kOrdinary, ordinary).first, ColumnsOf(kMain, ordinary).first + 1);
+        EXPECT_EQ(ColumnsOf(c.current, ordinary).first, -1);
+    }
+}
+
 TEST_F(MenuTest, PaintMovesACurrentDisabledItemForward)
 {
     m_menu->SetCurrentItem(3);

@@ -174,6 +174,21 @@ TEST_F(MessageTest, StyleAddsAndRemovesButtonsAndChildrenMove)
     EXPECT_EQ(box.MoveChild(1, 1, 4444), 0);
 }
 
+TEST_F(MessageTest, ResizeChildSizesTheChildOfThatIdWhereItStands)
+{
+    UIMessage& box = Open(kBoth);
+    EXPECT_EQ(box.ResizeChild(60, 30, 2003), 1);
+    EXPECT_EQ(box.FindChild(2003)->GetRect(), (Rect{188, 96, 60, 30}));
+    EXPECT_EQ(box.FindChild(2002)->GetRect(), (Rect{8, 96, 42, 21}));
+    // The new size is what the pen hits: below the old face, inside the new one.
+    EXPECT_EQ(Tap(200, 122), 1);
+    EXPECT_EQ(Answers(), (std::vector<UiMessage>{{kNotifyMessageAnswered, kNotifyMessageCancel, 122, 9}}));
+    // No child of that id: nothing is resized.
+    EXPECT_EQ(box.ResizeChild(1, 1, 4444), 0);
+    for (uint32_t i = 0; i < box.GetChildCount(); ++i)
+        EXPECT_NE(box.GetChild(i)->GetRect().w, 1) << i;
+}
+
 TEST_F(MessageTest, LosingFocusMarksTheRememberedButton)
 {
     UIMessage& box = Open(kBoth);

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ protected:
         return std::find(p.begin(), p.end(), code) != p.end();
     }
     static void Type(int box, const char16_t* text) { KVEditor::GetInstance().SetText(box, text); }
+    // The page's boxes from the first on.
+    static void Fill(std::initializer_list<const char16_t*> texts)
+    {
+        int box = 0;
+        for (const char16_t* text : texts)
+            Type(box++, text);
+    }
     static void Key(KVUserReg* reg, uint32_t key) { reg->HandleEvent(kEventKeyUp, int32_t(key), 0, 0); }
     static void Tap(KVUserReg* reg, const Rect& r)
     {
@@ -396,8 +404,7 @@ TEST_F(ReducedAccountTest, FailedLoginShowsTheModalBoxThatTakesEveryKey)
         Fresh();
         KVUserRegReduced* reg = Open(1, 0);
         ASSERT_NE(reg, nullptr);
-        Type(0, u"10001");
-        Type(1, u"secret");
+        Fill({u"10001", u"secret"});
         Key(reg, kKeySoftLeft);
         ASSERT_EQ(reg->GetScreenState(), KVUserReg::kLoggingIn);
         reg->HandleSysMsg(notify::kError, c.error, request::kLogin, 0);
@@ -449,6 +456,128 @@ TEST_F(ReducedAccountTest, RegistrationWaitsWithItsIndicatorAndShowsTheAccount)
     SaveFrame("registered");
     Key(reg, kKeySoftLeft);
     EXPECT_TRUE(MainShown());
+}
+
+// While the registration is out: 0x3004 (registered, the account on the device) shows the
+// updated-account page; a failed request 0x4001 keeps its error and shows the error page,
+// whose OK leads back to the registration page; other notices change nothing.
+TEST_F(ReducedAccountTest, RegistrationAnswersLeadToTheirPages)
+{
+    struct Case {
+        const char* what;
+        uint32_t code, w, l;
+        uint16_t state;
+    } cases[] = {
+        {"account ready", notify::kAccountReady, 0, 0, KVUserReg::kUpdated},
+        {"registration failed", notify::kError, 6, request::kLogin, KVUserReg::kRegisterFailed},
+        {"another request failed", notify::kError, 6, request::kAccountData, KVUserReg::kRegistering},
+        {"logged in", notify::kLoggedIn, 0, 0, KVUserReg::kRegistering},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        KVUserRegReduced* reg = Open(0, 1);
+        ASSERT_NE(reg, nullptr);
+        Fill({u"abcd", u"abcd", u"13800000000"});
+        Key(reg, kKeySoftLeft);
+        ASSERT_EQ(reg->GetScreenState(), KVUserReg::kRegistering);
+        reg->HandleSysMsg(c.code, c.w, c.l, 0);
+        EXPECT_EQ(reg->GetScreenState(), c.state);
+        if (c.state != KVUserReg::kRegistering) {
+            EXPECT_EQ(reg->GetBusyIndicator()->GetParent(), nullptr) << "the wait is over";
+        }
+        if (c.state == KVUserReg::kRegisterFailed) {
+            reg->HandleSysMsg(kNotifyMessageAnswered, kNotifyMessageOk, 0, 0);
+            EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
+            EXPECT_EQ(reg->GetFocusedBox(), 0);
+        }
+        if (c.state == KVUserReg::kUpdated) {
+            Key(reg, kKeySoftLeft);
+            EXPECT_TRUE(MainShown());
+        }
+    }
+}
+
+// The registered account's page: the account update's answer shows text 103, its failure
+// text 104; what fails for another request is not this page's.
+TEST_F(ReducedAccountTest, RegisteredPageShowsTheAccountUpdatesAnswer)
+{
+    struct Case {
+        const char* what;
+        uint32_t code, w, l;
+        int text;  // 0: the line stays as it was
+    } cases[] = {
+        {"updated", notify::kAccountUpdated, 0, 0, 103},
+        {"update failed", notify::kError, 5, request::kAccountUpdate, 104},
+        {"another request failed", notify::kError, 5, request::kAccountData, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        KVUserRegReduced* reg = Open(0, 1);
+        ASSERT_NE(reg, nullptr);
+        reg->SetState(KVUserReg::kRegistered);
+        ASSERT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
+        const std::u16string before = Line(reg, 1);
+        reg->HandleSysMsg(c.code, c.w, c.l, 0);
+        EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegistered);
+        EXPECT_EQ(Line(reg, 1), c.text ? std::u16string(Ui(c.text)) : before);
+    }
+}
+
+// The user-name page: a name of six or more characters in box 0 is taken over at the board's
+// focus notice naming box 0; OK with a name never taken over warns with text 73 in a modal
+// box at (1, 124); OK with the name taken over does nothing more; back shows the main screens.
+TEST_F(ReducedAccountTest, UserNamePageTakesALongNameAtTheFocusNoticeAndWarnsOtherwise)
+{
+    KVUserRegReduced* reg = Open(1, 0);
+    ASSERT_NE(reg, nullptr);
+    reg->SetState(KVUserRegReduced::kUserName);
+    ASSERT_EQ(reg->GetScreenState(), KVUserRegReduced::kUserName);
+    ASSERT_EQ(reg->GetFocusedBox(), 0);
+    const std::u16string stored = reg->GetUserName();
+
+    struct Step {
+        const char16_t* typed;
+        bool takenOver;
+        bool warned;
+    } steps[] = {{u"short", false, true}, {u"longer name", true, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed, step.typed + std::char_traits<char16_t>::length(step.typed)));
+        Type(0, step.typed);
+        reg->HandleUserMsg(3, 0, 0, 0);
+        EXPECT_EQ(std::u16string(reg->GetUserName()), step.takenOver ? std::u16string(step.typed) : stored);
+        Key(reg, kKeySoftLeft);
+        EXPECT_EQ(reg->GetScreenState(), KVUserRegReduced::kUserName);
+        EXPECT_EQ(reg->GetModalIndex() >= 0, step.warned);
+        if (step.warned) {
+            EXPECT_EQ(reg->GetMessageText(), 73);
+            EXPECT_EQ(reg->GetMessageBox()->GetRect().x, 1);
+            EXPECT_EQ(reg->GetMessageBox()->GetRect().y, 124);
+            reg->HandleSysMsg(kNotifyMessageAnswered, kNotifyMessageOk, 0, 0);
+            EXPECT_LT(reg->GetModalIndex(), 0);
+            EXPECT_EQ(reg->GetFocusedBox(), 0);
+        }
+    }
+    Key(reg, kKeySoftRight);
+    EXPECT_TRUE(MainShown());
+}
+
+// The busy indicator stands at (44, 203) with the text it is given, or UI text 118 without.
+TEST_F(ReducedAccountTest, BusyIndicatorShowsItsTextOrTheDefaultCaption)
+{
+    KVUserRegReduced* reg = Open(1, 0);
+    ASSERT_NE(reg, nullptr);
+    for (const char16_t* text : {static_cast<const char16_t*>(u"wait"), static_cast<const char16_t*>(nullptr)}) {
+        reg->StartBusyAnimation(text);
+        ASSERT_NE(reg->GetBusyIndicator(), nullptr);
+        EXPECT_EQ(reg->GetBusyIndicator()->GetParent(), reg);
+        EXPECT_EQ(reg->GetBusyIndicator()->GetRect().x, 44);
+        EXPECT_EQ(reg->GetBusyIndicator()->GetRect().y, 203);
+        EXPECT_EQ(reg->GetBusyIndicator()->GetText(), text ? std::u16string(text) : std::u16string(Ui(118)));
+    }
+    reg->StopBusyAnimation();
+    EXPECT_EQ(reg->GetBusyIndicator()->GetParent(), nullptr);
 }
 
 // Only pages 1 to 10 exist: state 11 builds nothing and leaves the state as it was.

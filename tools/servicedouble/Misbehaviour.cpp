@@ -6,7 +6,7 @@ std::string Misbehaviour::Describe() const
 {
     static const char* const kNames[] = {"status",  "wrong-sequence", "byte-writes",     "bad-mark",  "oversize-length",
                                          "silence", "close",          "http-status",     "split-http-head", "cut-after",
-                                         "delay"};
+                                         "delay",   "http-error-body", "empty-http-ok"};
     std::string text = kNames[int(fault)];
     if (value)
         text += "=" + std::to_string(value);

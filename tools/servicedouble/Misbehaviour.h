@@ -18,6 +18,8 @@ enum class Fault {
     SplitHttpHead,  // gateway: the HTTP head goes out in two writes, cut after 'value' bytes (0: 10)
     CutAfter,       // only the first 'value' bytes go out, then the connection is closed
     Delay,          // the reply goes out 'value' milliseconds late
+    HttpErrorBody,  // gateway: HTTP status 'value' carrying the reply packets as its body
+    EmptyHttpOk,    // gateway: HTTP status 200 with Content-Length 0 and nothing after
 };
 
 struct Misbehaviour {

@@ -79,10 +79,15 @@ std::vector<ReplyShaper::Segment> ReplyShaper::GatewaySegments(const std::vector
         std::string head = HttpMessage::ReplyHead(int(*status), 0);
         return {{std::vector<uint8_t>(head.begin(), head.end()), false}};
     }
+    if (Has(faults, Fault::EmptyHttpOk)) {
+        std::string head = HttpMessage::ReplyHead(200, 0);
+        return {{std::vector<uint8_t>(head.begin(), head.end()), false}};
+    }
+    const int status = int(Find(faults, Fault::HttpErrorBody).value_or(200));
     std::vector<Segment> segments;
     const auto split = Find(faults, Fault::SplitHttpHead);
     for (const auto& p : packets) {
-        std::string head = HttpMessage::ReplyHead(200, p.size());
+        std::string head = HttpMessage::ReplyHead(status, p.size());
         std::vector<uint8_t> bytes(head.begin(), head.end());
         if (split) {
             size_t at = std::min<size_t>(*split ? *split : kDefaultHeadSplit, bytes.size());

@@ -30,7 +30,9 @@ constexpr HighLevel::OptionRow kRows[HighLevelReduced::kReducedOptions] = {
     {5622, 55, 80, 86, 70, 55, 104, 59, 60, HighLevel::kOptionStorage},
     {5623, 56, 80, 134, 70, 55, 152, 0, 0, HighLevel::kOptionConnectionType},
 };
-constexpr HighLevel::OptionSizes kSizes{25, 103, 20};
+// Each option has half the box: wide enough that "CMWAP" ends before the second option's
+// circle, and "CMNET" after it still inside the frame.
+constexpr HighLevel::OptionSizes kSizes{25, 114, 20};
 constexpr HighLevel::SoftKeyPlaces kSoftKeys{36, 14, 1, 207, 138, 207, 6, 208, 143, 208};
 constexpr HighLevel::SavedNotePlace kSavedNote{73, 177, 100, 25};
 

@@ -32,7 +32,7 @@ void PrintUsage()
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
-              "                     [--picture FILE]\n"
+              "                     [--picture FILE] [--update VERSION=FILE]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -47,7 +47,8 @@ void PrintUsage()
               "other magazine without ID=, with that status byte (default 0). Each --suggest adds one\n"
               "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
               "issues (at most three). --picture serves FILE as every list picture and as the long\n"
-              "article's pictures. Runs until interrupted.");
+              "article's pictures. --update offers FILE as the update package of program version\n"
+              "VERSION (announced at login, fetched in chunks). Runs until interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -92,6 +93,8 @@ struct Extras {
     int defaultChoiceStatus = -1;
     std::vector<std::vector<uint32_t>> suggestions;
     std::string picturePath;
+    uint16_t updateVersion = 0;
+    std::string updatePath;
 };
 
 // "ID,ID,..." with one to three magazine ids of 1 or more.
@@ -195,6 +198,12 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!ParseIdList(value, ids))
             return false;
         extras.suggestions.push_back(ids);
+    } else if (flag == "--update") {
+        // "VERSION=PATH" with a version of 1 or more.
+        if (!SplitAtEquals(value, left, right) || right.empty() || !ParseNumber(left, 1, 0xFFFF, n))
+            return false;
+        extras.updateVersion = uint16_t(n);
+        extras.updatePath = right;
     } else if (flag == "--magazine") {
         // "ID=PATH" with a magazine id of 1 or more.
         if (!SplitAtEquals(value, left, right) || right.empty() || !ParseNumber(left, 1, 0xFFFFFFFFul, n))
@@ -234,13 +243,14 @@ bool OfferMagazines(ServiceDouble& service, const std::vector<MagazineArgument>&
     return true;
 }
 
-// The whole file; false (and a line on the error output) when it cannot be read or is empty.
-bool ReadPicture(const std::string& path, Bytes& out)
+// The whole file; false (and a line on the error output naming what it was for) when it
+// cannot be read or is empty.
+bool ReadWholeFile(const std::string& path, const char* what, Bytes& out)
 {
     std::ifstream in(path, std::ios::binary);
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (out.empty())
-        std::fprintf(stderr, "servicedouble: %s: no picture to serve\n", path.c_str());
+        std::fprintf(stderr, "servicedouble: %s: no %s to serve\n", path.c_str(), what);
     return !out.empty();
 }
 
@@ -320,7 +330,10 @@ int main(int argc, char** argv)
     if (!OfferMagazines(service, magazines))
         return 1;
     Bytes picture;
-    if (!extras.picturePath.empty() && !ReadPicture(extras.picturePath, picture))
+    if (!extras.picturePath.empty() && !ReadWholeFile(extras.picturePath, "picture", picture))
+        return 1;
+    Bytes update;
+    if (!extras.updatePath.empty() && !ReadWholeFile(extras.updatePath, "update package", update))
         return 1;
     service.WithModel([&](ServiceModel& m) {
         FillHomeCatalog(m);
@@ -333,6 +346,8 @@ int main(int argc, char** argv)
         if (!picture.empty())
             for (auto& [titleId, bytes] : m.pictures)
                 bytes = picture;
+        if (!update.empty())
+            m.update = {extras.updateVersion, update};
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);

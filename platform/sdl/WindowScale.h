@@ -1,0 +1,20 @@
+// How the phone's screen sits in the real window: the scale a window may start with on the
+// display, and where a point of the window lies on the screen once the window system has
+// given the window another size (the picture always fills the window).
+#pragma once
+
+#include "../Surface.h"
+
+namespace plat {
+
+class WindowScale {
+public:
+    // The largest scale up to `requested` at which the screen fits into `room` (the part of
+    // the display windows may use); at least 1. A room not known (empty) takes `requested`.
+    static int Fit(int requested, Size screen, Size room);
+    // The screen point under window point (x, y) of a window of size `window` showing the
+    // whole screen stretched.
+    static void ToScreen(int x, int y, Size window, Size screen, int* sx, int* sy);
+};
+
+}  // namespace plat

@@ -1,0 +1,248 @@
+// The built reader and its program folder: one reader per folder however the folder is
+// reached, the side files killed readers left removed at the next start, and a display
+// that cannot be opened ending the reader with a message.
+#include "ReaderProcess.h"
+#include "platform/WindowRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+// The first reader says it runs, then holds on (real time) until the test ends it.
+const char kHoldingScript[] = "state ran\nwaitmsg 0x7ff0 60000\nquit\n";
+const char kQuickScript[] = "state ran\nquit\n";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool WaitForText(const fs::path& path, const std::string& text, int seconds)
+{
+    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+        if (ReadText(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Every file of the program folder with its size and write time: what a reader saved.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        struct stat st {};
+        if (e.is_regular_file() && stat(e.path().c_str(), &st) == 0)
+            files[fs::relative(e.path(), folder).string()] =
+                std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec);
+    }
+    return files;
+}
+
+// A process id that no process has now: a child that ended.
+int EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return int(child);
+}
+
+class ProgramFolderRunTest : public ReaderFolderTest {
+protected:
+    ~ProgramFolderRunTest() override
+    {
+        if (!m_mounted.empty())
+            umount2(m_mounted.c_str(), MNT_DETACH);
+    }
+
+    // Settings of a headless reader on program folder `prog` with run-time folder `runtime`.
+    std::vector<std::string> Settings(const std::string& script, const fs::path& prog, const fs::path& runtime) const
+    {
+        std::vector<std::string> settings = HeadlessSettings(script);
+        settings[1] = "QUILLORA_PROGRAM_DIR=" + prog.string();
+        settings[4] = "XDG_RUNTIME_DIR=" + runtime.string();
+        return settings;
+    }
+
+    fs::path Output(const std::string& name) const { return m_dir.Path() / name; }
+
+public:
+    std::string m_mounted;  // a bind mount the test made, taken away when it ends
+};
+
+// How the second reader reaches the program folder of the first, and where it keeps its
+// run-time files. `brought` is whether it can see the first reader's window to bring it
+// forward; it ends either way. An empty program path: the case cannot be made here.
+struct SecondStart {
+    const char* name;
+    std::function<fs::path(ProgramFolderRunTest&, const fs::path& prog, const fs::path& root)> prog;
+    std::function<fs::path(const fs::path& runtime, const fs::path& root)> runtime;
+    bool brought;
+};
+
+fs::path SameFolder(ProgramFolderRunTest&, const fs::path& prog, const fs::path&)
+{
+    return prog;
+}
+
+fs::path SameRuntime(const fs::path& runtime, const fs::path&)
+{
+    return runtime;
+}
+
+fs::path OtherRuntime(const fs::path&, const fs::path& root)
+{
+    return root / "rt-other";
+}
+
+}  // namespace
+
+// Two readers started on one program folder: whichever way the second reaches it, the first
+// runs on alone, the second ends without running (and without saving anything), and the
+// first still holds every record as it saved it.
+TEST_F(ProgramFolderRunTest, TwoReadersOnOneFolderRunAsOneHoweverTheyReachIt)
+{
+    const SecondStart cases[] = {
+        {"another run-time folder", SameFolder, OtherRuntime, false},
+        {"a linked path",
+         [](ProgramFolderRunTest&, const fs::path& prog, const fs::path& root) {
+             fs::create_directory_symlink(prog, root / "linked");
+             return root / "linked";
+         },
+         SameRuntime, true},
+        {"a bind mount",
+         [](ProgramFolderRunTest& test, const fs::path& prog, const fs::path& root) {
+             fs::create_directories(root / "mounted");
+             if (mount(prog.c_str(), (root / "mounted").c_str(), nullptr, MS_BIND, nullptr) != 0)
+                 return fs::path();
+             test.m_mounted = (root / "mounted").string();
+             return root / "mounted";
+         },
+         OtherRuntime, false},
+    };
+    for (const SecondStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = m_dir.Path() / c.name;
+        fs::create_directories(root);
+        const fs::path firstOut = root / "first", secondOut = root / "second";
+        ReaderProcess first(Settings(kHoldingScript, m_prog, m_runtime), {}, QUILLORA_READER, firstOut.string());
+        ASSERT_TRUE(first.Started());
+        ASSERT_TRUE(WaitForText(firstOut, "state ran:", 30));
+        // The settings record the first reader's worker saves as it starts.
+        ASSERT_TRUE(WaitForFile(m_prog / "system" / "mainini.dat", 30));
+        const fs::path prog = c.prog(*this, m_prog, root);
+        if (prog.empty()) {
+            std::printf("%s: cannot be made here, not checked\n", c.name);
+            continue;
+        }
+        const auto saved = Snapshot(m_prog);
+        ReaderProcess second(Settings(kQuickScript, prog, c.runtime(m_runtime, root)), {}, QUILLORA_READER,
+                             secondOut.string());
+        ASSERT_TRUE(second.Started());
+        EXPECT_EQ(second.Wait(60), 0);
+        EXPECT_EQ(ReadText(secondOut).find("state ran:"), std::string::npos) << "the second reader ran";
+        const std::string said = ReadText(secondOut.string() + ".err");
+        EXPECT_NE(said.find("a reader already runs"), std::string::npos) << said;
+        EXPECT_EQ(said.find("brought forward") != std::string::npos, c.brought) << said;
+        EXPECT_EQ(Snapshot(m_prog), saved);
+        EXPECT_EQ(first.Wait(0), -1) << "the first reader ended";
+        first.Stop(30);
+        if (!m_mounted.empty()) {
+            umount2(m_mounted.c_str(), MNT_DETACH);
+            m_mounted.clear();
+        }
+    }
+}
+
+// Where no run-time folder can be made, no reader can register a window for the next one to
+// find: the lock on the program folder still keeps the second one out.
+TEST_F(ProgramFolderRunTest, ARunTimeFolderThatCannotBeWrittenStillLetsOnlyOneRun)
+{
+    const fs::path blocked = m_dir.Path() / "rt-file";
+    std::ofstream(blocked) << "a file where the run-time folder should be";
+    ReaderProcess first(Settings(kHoldingScript, m_prog, blocked), {}, QUILLORA_READER, Output("first").string());
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitForText(Output("first"), "state ran:", 30));
+    ReaderProcess second(Settings(kQuickScript, m_prog, blocked), {}, QUILLORA_READER, Output("second").string());
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(60), 0);
+    EXPECT_EQ(ReadText(Output("second")).find("state ran:"), std::string::npos);
+    EXPECT_EQ(first.Wait(0), -1);
+}
+
+// Readers killed half way through a save leave "<record>.<process>.new" files, and readers
+// killed with their window open leave registry entries and sockets. The next reader to start
+// on the folder removes them, and leaves alone what belongs to a process that runs.
+TEST_F(ProgramFolderRunTest, AStartRemovesTheSideFilesNoRunningProcessOwns)
+{
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string living = std::to_string(getpid());  // this test process runs
+    const fs::path windows = m_runtime / "quillora" / "windows";
+    fs::create_directories(windows);
+    fs::create_directories(m_prog / "system");
+    fs::create_directories(m_prog / "save" / "mag");
+    const struct {
+        fs::path file;
+        bool removed;
+    } cases[] = {
+        {m_prog / "system" / ("mainini.dat." + dead + ".new"), true},
+        {m_prog / "save" / "mag" / ("LoadList.dat." + dead + ".new"), true},
+        {m_prog / ("PriceList.dat." + dead + ".new"), true},
+        {m_prog / "system" / "notes.new", false},
+        {windows / (dead + ".sock"), true},
+        {windows / (dead + "-4.win.tmp"), true},
+        {windows / (living + ".sock"), false},
+        {windows / (living + "-4.win.tmp"), false},
+    };
+    for (const auto& c : cases)
+        std::ofstream(c.file) << "left";
+    ReaderProcess reader(Settings(kQuickScript, m_prog, m_runtime), {}, QUILLORA_READER, Output("out").string());
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(30), 0);
+    EXPECT_NE(ReadText(Output("out")).find("state ran:"), std::string::npos);
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+}
+
+// A display that is named but cannot be opened: the reader says so and ends, instead of
+// running on without a window that anyone could see or close.
+TEST_F(ProgramFolderRunTest, ADisplayThatCannotBeOpenedEndsTheReaderWithAMessage)
+{
+    std::vector<std::string> settings = Settings("", m_prog, m_runtime);
+    settings.erase(settings.begin());  // the backend follows the display
+    settings.push_back("DISPLAY=:4095");
+    settings.push_back("WAYLAND_DISPLAY=");
+    // The video library keeps what it made while it looked for a display.
+    settings.push_back("ASAN_OPTIONS=detect_leaks=0");
+    ReaderProcess reader(settings, {}, QUILLORA_READER, Output("out").string());
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(30), 0);
+    const std::string said = ReadText(Output("out").string() + ".err");
+    EXPECT_NE(said.find("the display :4095 cannot be opened"), std::string::npos) << said;
+    EXPECT_NE(said.find("QUILLORA_BACKEND=headless"), std::string::npos) << said;
+    // No window was left for the next reader to find.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(m_runtime / "quillora" / "windows", ec))
+        ADD_FAILURE() << "left in the registry: " << e.path().filename();
+}
