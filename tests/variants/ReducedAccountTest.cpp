@@ -17,6 +17,7 @@
 #include "ServiceHooks.h"
 #include "TempDir.h"
 #include "UIBoard.h"
+#include "ButtonCaptions.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIMessage.h"
@@ -204,6 +205,30 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     Key(reg, kKeyEnter);
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
     EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
+}
+
+// The soft keys and the registration button carry their captions on their faces, clear of the
+// borders, focused (the face moved left) or not, on both first pages.
+TEST_F(ReducedAccountTest, SoftKeyCaptionsStandOnTheirFaces)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    for (int flag : {0, 1}) {
+        KVUserReg* reg = Open(0, flag);
+        ASSERT_NE(reg, nullptr);
+        SCOPED_TRACE(flag);
+        for (uint32_t id : {uint32_t(KVUserReg::kSubmitId), uint32_t(KVUserReg::kBackId), 2012u}) {
+            auto* button = dynamic_cast<UIButton*>(reg->FindChild(id));
+            if (!button || !button->IsVisible())
+                continue;
+            for (int focused : {0, 1}) {
+                button->SetFocusedFlag(focused);
+                captions::ExpectCaptionsWhole(button, focused ? "focused button" : "button");
+            }
+            button->SetFocusedFlag(0);
+        }
+        Reset();
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // The content frame's line (row 206) is painted after the controls: a caption that reaches
