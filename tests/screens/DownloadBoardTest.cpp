@@ -582,12 +582,8 @@ TEST_F(DownloadBoardTest, AccountPage)
     EXPECT_TRUE(password->IsEnabled());
     Frame("account");
     // Each button says what it changes in the middle of its face, focused or not.
-    for (UIButton* button : {password, mobile})
-        for (int focused : {0, 1}) {
-            button->SetFocusedFlag(focused);
-            captions::ExpectCaptionsWhole(button, focused ? "focused account button" : "account button");
-            button->SetFocusedFlag(0);
-        }
+    captions::ExpectCaptionsWholeFocusedOrNot(m_board, {downUIBoard::kPasswordButtonId, downUIBoard::kMobileButtonId},
+                                              "account button");
 
     // Right walks menu -> 5755 -> 5756, Left walks back.
     m_board->SetFocusedChild(m_board->GetMenuList(), 0);

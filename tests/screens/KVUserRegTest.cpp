@@ -209,16 +209,7 @@ TEST_F(KVUserRegTest, SoftKeyCaptionsStandOnTheirFacesOnEveryPage)
     for (const auto& [mode, flag] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}}) {
         KVUserReg* reg = Open(mode, flag);
         SCOPED_TRACE(mode * 10 + flag);
-        for (uint32_t id : {uint32_t(KVUserReg::kSubmitId), uint32_t(KVUserReg::kBackId)}) {
-            auto* button = dynamic_cast<UIButton*>(reg->FindChild(id));
-            if (!button || !button->IsVisible())
-                continue;
-            for (int focused : {0, 1}) {
-                button->SetFocusedFlag(focused);
-                captions::ExpectCaptionsWhole(button, focused ? "focused soft key" : "soft key");
-            }
-            button->SetFocusedFlag(0);
-        }
+        captions::ExpectCaptionsWholeFocusedOrNot(reg, {KVUserReg::kSubmitId, KVUserReg::kBackId}, "soft key");
         Reset();
         AppController::Instance().SetScreenSize(240, 320);
     }

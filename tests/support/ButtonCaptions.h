@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,23 @@ inline void ExpectCaptionsWhole(UIBase* box, const std::string& what)
 {
     for (const std::string& fault : CaptionFaults(box))
         ADD_FAILURE() << what << ", " << fault;
+}
+
+// The same for each visible button of board with one of ids, painted as it is unfocused and
+// then focused (where its face moves left).
+inline void ExpectCaptionsWholeFocusedOrNot(UIBoard* board, std::initializer_list<uint32_t> ids,
+                                            const std::string& what)
+{
+    for (uint32_t id : ids) {
+        auto* button = dynamic_cast<UIButton*>(board ? board->FindChild(id) : nullptr);
+        if (!button || !button->IsVisible())
+            continue;
+        for (int focused : {0, 1}) {
+            button->SetFocusedFlag(focused);
+            ExpectCaptionsWhole(button, what + (focused ? ", focused" : ""));
+        }
+        button->SetFocusedFlag(0);
+    }
 }
 
 }  // namespace captions

@@ -216,16 +216,7 @@ TEST_F(ReducedAccountTest, SoftKeyCaptionsStandOnTheirFaces)
         KVUserReg* reg = Open(0, flag);
         ASSERT_NE(reg, nullptr);
         SCOPED_TRACE(flag);
-        for (uint32_t id : {uint32_t(KVUserReg::kSubmitId), uint32_t(KVUserReg::kBackId), 2012u}) {
-            auto* button = dynamic_cast<UIButton*>(reg->FindChild(id));
-            if (!button || !button->IsVisible())
-                continue;
-            for (int focused : {0, 1}) {
-                button->SetFocusedFlag(focused);
-                captions::ExpectCaptionsWhole(button, focused ? "focused button" : "button");
-            }
-            button->SetFocusedFlag(0);
-        }
+        captions::ExpectCaptionsWholeFocusedOrNot(reg, {KVUserReg::kSubmitId, KVUserReg::kBackId, 2012u}, "button");
         Reset();
     }
     plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
