@@ -4,7 +4,9 @@
 #include "EventCodes.h"
 #include "KVCMWAPComm.h"
 #include "KVCommProtocol.h"
+#include "KVFile.h"
 #include "KVWebCache.h"
+#include "LastError.h"
 #include "StringHelpers.h"
 #include "platform/PlatformEndpoints.h"
 
@@ -92,10 +94,10 @@ uint32_t KVWebFetch::BuildRssUrl(const char* text, int kind, char* out, uint32_t
     return used;
 }
 
-int KVWebFetch::Fail(int kind)
+int KVWebFetch::Fail(int kind, uint32_t error)
 {
     // The kind names the fetch that failed, as 0x301C's does the one that came.
-    Notify(notify::kError, notify::ErrorParam(0, uint32_t(kind)), request::kWebContentQuiet);
+    Notify(notify::kError, notify::ErrorParam(error, uint32_t(kind)), request::kWebContentQuiet);
     return 0;
 }
 
@@ -140,6 +142,8 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
 {
     if (!text)
         return 0;
+    // What the storage refused before this fetch is no reason for its failure.
+    KVFile::ClearStorageFault();
     char query[kMaxQuery + 1];
     const uint32_t queryLength = BuildRssUrl(text, kind, query, sizeof query);
     if (!queryLength)
@@ -149,9 +153,10 @@ int KVWebFetch::FetchWebContent(const char* text, int kind, int tag)
     uint32_t replyLength = 0;
     if (!g_link.transfer || !Exchange(query, queryLength, g_link.transfer, &replyLength))
         return Fail(kind);
-    // A reply that could not be kept is no content for the screens to show.
+    // A reply that could not be kept is no content for the screens to show; when the storage
+    // refused it, the failure says so, for the screens to name the storage, not the link.
     if (!KVWebCache::SaveWebReply(text, g_link.transfer, replyLength, kind))
-        return Fail(kind);
+        return Fail(kind, StorageErrorOfLastFileChange());
     Notify(notify::kWebContentReady, uint32_t(kind), uint32_t(tag));
     return 1;
 }

@@ -33,6 +33,7 @@ public:
 private:
     static int Exchange(const char* query, uint32_t queryLength, uint8_t* buffer, uint32_t* replyLength);
     static int ConnectWeb(KVCMWAPComm* web);
-    static int Fail(int kind);
+    // error: 0 for the link's failures, the storage error when the reply could not be kept.
+    static int Fail(int kind, uint32_t error = 0);
     static void Notify(uint32_t message, uint32_t wParam, uint32_t lParam);
 };

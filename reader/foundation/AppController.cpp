@@ -387,6 +387,15 @@ int AppController::SavePageState(uint32_t magazineId, PageStateRecord* record, i
     return target->GetCount();
 }
 
+int AppController::DeletePageState(uint32_t magazineId)
+{
+    char16_t path[kMaxPath];
+    if (!PageStatePath(magazineId, path))
+        return 0;
+    CriticalSectionGuard guard(m_lock);
+    return KVFile::DeleteFile(path) ? 1 : 0;
+}
+
 int AppController::GetPageCount(const PageStateRecord* record)
 {
     const PageStateRecord* r = record ? record : m_pageCache.get();
@@ -421,6 +430,9 @@ void AppController::SetPageWanted(uint32_t index, uint8_t value, PageStateRecord
 
 namespace {
 
+constexpr uint32_t kReadingPriority = 2;
+constexpr uint32_t kWakeUpPriority = 4;
+
 int ClearComplete(LoadListRecord* record, void*)
 {
     if (!record->complete)
@@ -429,7 +441,42 @@ int ClearComplete(LoadListRecord* record, void*)
     return 1;
 }
 
+// Reads the title id (the record's second word) and changes nothing.
+int ReadTitleId(LoadListRecord* record, void* titleId)
+{
+    *static_cast<uint32_t*>(titleId) = record->titleId;
+    return 1;
+}
+
+int MarkEntries(PageStateRecord* record, const uint32_t* keys, uint32_t count)
+{
+    int changed = 0;
+    for (PageStateEntry& e : record->entries) {
+        if (!e.wanted && std::find(keys, keys + count, e.key) != keys + count) {
+            e.wanted = 1;
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
 }  // namespace
+
+void AppController::MarkPagesWanted(uint32_t magazineId, const uint32_t* keys, uint32_t count)
+{
+    const int useCache = m_pageCache && m_pageCache->magazineId == magazineId;
+    PageStateRecord holder;
+    PageStateRecord* record = useCache ? m_pageCache.get() : &holder;
+    if (!useCache)
+        LoadPageState(magazineId, &holder, 1);
+    if (keys && MarkEntries(record, keys, count)) {
+        ServiceHooks::EditDownloadRecord(magazineId, &ClearComplete, nullptr, 1);
+        SavePageState(magazineId, record, useCache ? 1 : 0);
+    }
+    uint32_t titleId = 0;
+    if (ServiceHooks::EditDownloadRecord(magazineId, &ReadTitleId, &titleId, 0))
+        ServiceHooks::Worker().PostRequest(request::kReadingDownload, magazineId, titleId, kReadingPriority);
+}
 
 void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
 {
@@ -439,7 +486,17 @@ void AppController::SetCustomMagazineIds(uint32_t id1, uint32_t id2)
         if (id)
             ServiceHooks::EditDownloadRecord(id, &ClearComplete, nullptr, 1);
     if (id1 || id2)
-        ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, 4);
+        ServiceHooks::Worker().PostRequest(request::kWakeUp, 0, 0, kWakeUpPriority);
+}
+
+void AppController::CommitCustomPageState(uint32_t magazineId)
+{
+    // Only the magazine's own record takes its stored flags: any other cached record would be
+    // written over the magazine's file.
+    const int custom = magazineId != 0 && (magazineId == m_customId1 || magazineId == m_customId2);
+    if (custom && m_pageCache && m_pageCache->magazineId == magazineId)
+        SavePageState(magazineId, nullptr, 2);
+    m_customId1 = m_customId2 = 0;
 }
 
 namespace {

@@ -76,14 +76,26 @@ public:
     int LoadPageState(uint32_t magazineId, PageStateRecord* holder, int force);
     int CreatePageState(uint32_t magazineId, PageStateRecord* holder);
     int SavePageState(uint32_t magazineId, PageStateRecord* record, int mode);
+    // Deletes the page-state file: 1 deleted, 0 not.
+    int DeletePageState(uint32_t magazineId);
     int GetPageCount(const PageStateRecord* record);
     PageStateEntry* GetPageEntry(uint32_t index, PageStateRecord* record);
     uint32_t GetPageKey(uint32_t index, PageStateRecord* record);
     uint8_t GetPageWanted(uint32_t index, PageStateRecord* record);
     void SetPageWanted(uint32_t index, uint8_t value, PageStateRecord* record);
+    // The viewer's request for pages it lacks: sets the wanted flag of every entry not yet
+    // wanted whose key is among keys (in the cached record when it is the magazine's, else in
+    // the stored one); when any changed, the magazine's downloaded-magazine record loses its
+    // complete flag (the list is saved) and the page state is saved. Then, when the magazine
+    // is on the download list, queues its reading download.
+    void MarkPagesWanted(uint32_t magazineId, const uint32_t* keys, uint32_t count);
     // Keeps the two ids of a confirmed customisation, clears the complete flag of their
     // downloaded-magazine records (the list is saved) and wakes the worker to fetch.
     void SetCustomMagazineIds(uint32_t id1, uint32_t id2);
+    // When the magazine is one of the two customised ones and its record is the cached one,
+    // takes the stored wanted flags into the cached record and saves it; forgets both ids in
+    // every case.
+    void CommitCustomPageState(uint32_t magazineId);
 
     // Bookmarks of a downloaded magazine (up to three, kept in its download-list record).
     // AddBookmark answers 0 when the magazine is not listed or already has three; a name is

@@ -19,6 +19,13 @@ public:
     uint32_t GetSize() const { return m_size; }
     uint32_t GetOffset() const { return uint32_t(m_cursor - m_base); }
     uint32_t Remaining() const { return m_base ? uint32_t(m_base + m_size - m_cursor) : 0; }
+    // Advances by n when n bytes remain; else nothing (a send packet's skipped bytes keep
+    // what the buffer held).
+    void Skip(uint32_t n)
+    {
+        if (n <= Remaining())
+            m_cursor += n;
+    }
 
 protected:
     ~CIMPacket() = default;

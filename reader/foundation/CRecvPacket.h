@@ -12,6 +12,12 @@ public:
     void ReadByte(uint8_t* out);
     void ReadWord(uint16_t* out);
     void ReadDword(uint32_t* out);
-    void Skip(uint32_t n);
+    // 8 raw bytes; all 8 zeroed when they do not fit.
+    void ReadQword(uint8_t out[8]);
     void ReadBytes(void* out, uint32_t n);
+    // A UTF-16 wire string. The 16-bit count is always consumed (when its two bytes are
+    // there); the string is copied, terminator included, and consumed only when it is all
+    // there and ends with a zero unit. One longer than the caller's capacity units is
+    // consumed but not copied. Answers 1 when it copied; out is untouched otherwise.
+    int ReadWString(char16_t* out, uint32_t capacity);
 };

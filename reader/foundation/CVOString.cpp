@@ -41,3 +41,9 @@ void CVOString::Reserve(uint32_t n)
     m_buffer = grown;
     m_capacity = capacity;
 }
+
+int CVOString::EqualsNoCase(const char16_t* text) const
+{
+    static const char16_t kEmpty[] = u"";
+    return WStrEqualNoCase(m_buffer ? m_buffer : kEmpty, text ? text : kEmpty);
+}

@@ -12,6 +12,8 @@ public:
 
     void Assign(const char16_t* text);
     void Reserve(uint32_t n);
+    // Case-insensitive as WStrEqualNoCase; an empty string and NULL both count as "".
+    int EqualsNoCase(const char16_t* text) const;
 
     const char16_t* GetBuffer() const { return m_buffer; }
     char16_t* GetWritableBuffer() { return m_buffer; }

@@ -128,6 +128,9 @@ constexpr bool WebFetchFailed(uint32_t wParam, uint32_t lParam, uint32_t kind)
 // The error of a background download (0x3001 with 0x4005) whose pass brought no page: the
 // service lacks pages of it, and it waits until the user starts it again.
 constexpr uint32_t kErrorServiceIncomplete = 300;
+// The error of a background download the service refused before it brought any page: it
+// cannot be fetched, and it waits until the user starts it again.
+constexpr uint32_t kErrorServiceUndeliverable = 301;
 }  // namespace notify
 
 // The screen switch: what the boards post to the screen manager (KVMain) to leave, to open

@@ -1,5 +1,7 @@
 #include "KVMemReader.h"
 
+#include "RectHelpers.h"
+
 #include <cstring>
 
 int KVMemReader::ReadByte(uint8_t* out)
@@ -36,7 +38,7 @@ int KVMemReader::ReadColor(uint8_t out[4])
 
 int KVMemReader::ReadRect(Rect* out)
 {
-    *out = Rect{};
+    ClearRect(out);
     if (Remaining() < 8)
         return 0;
     uint16_t a, b, c, d;

@@ -10,4 +10,6 @@ public:
     uint32_t GetLength() const override { return uint32_t(m_cursor - m_base); }
 
     uint32_t WriteBytes(const void* data, uint32_t n);
+    // n UTF-16 units, little-endian; n, or 0 with nothing written when 2n bytes do not fit.
+    uint32_t WriteWChars(const char16_t* data, uint32_t n);
 };

@@ -220,18 +220,43 @@ int KVScreenImage::DrawPicture(const KVImage* image, const Rect& destination, co
     return 1;
 }
 
-int KVScreenImage::DrawImage(const KVImage* image, const Rect* destination, const Rect* source)
+namespace {
+Rect WholeImage(const KVImage* image)
+{
+    return Rect{0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0};
+}
+}  // namespace
+
+int KVScreenImage::DrawWhole(const KVImage* image, const Rect* destination, const Rect* source, bool keyed)
 {
     const Rect whole{0, 0, m_width, m_height};
-    const Rect own{0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0};
-    return DrawPicture(image, destination ? *destination : whole, source ? *source : own, false);
+    return DrawPicture(image, destination ? *destination : whole, source ? *source : WholeImage(image), keyed);
+}
+
+int KVScreenImage::DrawNatural(const KVImage* image, int32_t x, int32_t y, const Rect* source, bool keyed)
+{
+    const Rect src = source ? *source : WholeImage(image);
+    return DrawPicture(image, Rect{x, y, src.w, src.h}, src, keyed);
+}
+
+int KVScreenImage::DrawImage(const KVImage* image, const Rect* destination, const Rect* source)
+{
+    return DrawWhole(image, destination, source, false);
 }
 
 int KVScreenImage::DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source)
 {
-    const Rect own{0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0};
-    const Rect src = source ? *source : own;
-    return DrawPicture(image, Rect{x, y, src.w, src.h}, src, false);
+    return DrawNatural(image, x, y, source, false);
+}
+
+int KVScreenImage::DrawImageMasked(const KVImage* image, const KVImage*, const Rect* destination, const Rect* source)
+{
+    return DrawWhole(image, destination, source, true);
+}
+
+int KVScreenImage::DrawImageMaskedAt(const KVImage* image, const KVImage*, int32_t x, int32_t y)
+{
+    return DrawNatural(image, x, y, nullptr, true);
 }
 
 bool KVScreenImage::CellRects(const ImageCell* cell, const Rect& destination, const Rect* clip, Rect* src, Rect* dst)

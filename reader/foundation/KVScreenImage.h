@@ -70,6 +70,10 @@ public:
     // Stretches source (NULL = the whole image) into destination (NULL = the whole surface).
     int DrawImage(const KVImage* image, const Rect* destination, const Rect* source);
     int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source);
+    // The same with black as the transparent colour: pictures are decoded, so the mask is
+    // never read.
+    int DrawImageMasked(const KVImage* image, const KVImage* mask, const Rect* destination, const Rect* source);
+    int DrawImageMaskedAt(const KVImage* image, const KVImage* mask, int32_t x, int32_t y);
 
     // A clip with a negative x or y leaves out that many columns or rows of the cell.
     int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip);
@@ -85,6 +89,10 @@ private:
     // Source and destination of a cell after the clip; false when nothing is left.
     static bool CellRects(const ImageCell* cell, const Rect& destination, const Rect* clip, Rect* src, Rect* dst);
     int DrawPicture(const KVImage* image, const Rect& destination, const Rect& source, bool keyed);
+    // DrawPicture with NULL standing for the whole surface and the whole image.
+    int DrawWhole(const KVImage* image, const Rect* destination, const Rect* source, bool keyed);
+    // The source (NULL = the whole image) at natural size with its top-left corner at (x, y).
+    int DrawNatural(const KVImage* image, int32_t x, int32_t y, const Rect* source, bool keyed);
 
     std::unique_ptr<plat::Surface> m_own;
     plat::Surface* (*m_windowSurface)() = nullptr;

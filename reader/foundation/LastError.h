@@ -17,6 +17,9 @@ constexpr uint32_t kErrorWrongLoginToo = 5;
 constexpr uint32_t kErrorAccountRefused = 6;
 constexpr bool IsWrongLogin(uint32_t error) { return error == kErrorWrongLogin || error == kErrorWrongLoginToo; }
 constexpr bool IsLoginRefusal(uint32_t error) { return IsWrongLogin(error) || error == kErrorAccountRefused; }
+// A failing status the server answered with (not the link's failure): it will answer the same
+// again, so asking again is no use.
+constexpr bool IsServerRefusal(uint32_t error) { return (error >= 2 && error <= 9) || error == 16; }
 // The device's storage refused what arrived: no room left, or a folder that cannot be
 // written. Told apart from the network's failures so that the screens can say which.
 constexpr uint32_t kErrorStorageFull = 243;

@@ -83,6 +83,16 @@ uint16_t LockedPtrList::GetCount() const
     return m_count.load();
 }
 
+uint16_t LockedPtrList::IndexOf(const void* item)
+{
+    CriticalSectionGuard guard(*m_lock);
+    uint16_t i = 0;
+    for (Node* p = m_first; p; p = p->next, ++i)
+        if (p->item == item)
+            return i;
+    return kNotFound;
+}
+
 LockedPtrList::Node* LockedPtrList::Unlink(uint32_t index)
 {
     if (index >= m_count)

@@ -11,6 +11,8 @@
 
 class LockedPtrList {
 public:
+    static constexpr uint16_t kNotFound = 0xFFFF;
+
     LockedPtrList();
     LockedPtrList(const LockedPtrList&) = delete;
     LockedPtrList& operator=(const LockedPtrList&) = delete;
@@ -25,6 +27,8 @@ public:
     using ItemReader = int (*)(const void* item, void* context);
     int ReadAt(uint32_t index, ItemReader read, void* context);
     uint16_t GetCount() const;
+    // The index of the first node holding the item; kNotFound when none does.
+    uint16_t IndexOf(const void* item);
     void* Detach(uint32_t index);
     // Frees node and item; items are plain records allocated with malloc.
     void RemoveAt(uint32_t index);

@@ -1,11 +1,19 @@
-// Geometry helpers of the 176 x 220 screens: a rectangle scaled with the source's aspect
-// kept, and a rectangle pushed back inside a box.
+// Geometry and text helpers of the 176 x 220 screens: a rectangle scaled with the source's
+// aspect kept, a rectangle pushed back inside a box, the length of a word and the base value
+// the lists are placed by.
 #pragma once
 
 #include "Rect.h"
 
 #include <cstdint>
 
+// The characters from text[start] on that belong to one word (printable, and none of
+// space , . : ; ? or DEL), at most max. The text ends at its terminator: a start past it
+// counts nothing.
+uint32_t CountWordChars(const char16_t* text, uint32_t start, uint32_t max);
+
+// The value the 176 x 220 screens place their lists by: 198 less layout metric 0, taken once.
+int32_t ReducedListBase();
 
 // Scales r from source's size to target's size with source's aspect kept: the target size
 // is first fitted to the source's aspect (integer division), then every coordinate of r is

@@ -30,6 +30,13 @@ char16_t* WStrAppend(char16_t* dst, const char16_t* src)
     return dst;
 }
 
+void WStrAppendN(char16_t* dst, const char16_t* src, uint32_t n)
+{
+    if (!dst || !src)
+        return;
+    std::memmove(dst + WStrLen(dst), src, n * sizeof(char16_t));
+}
+
 int WStrEqual(const char16_t* a, const char16_t* b)
 {
     if (!a || !b)
@@ -140,6 +147,22 @@ int IsNameChar(char16_t c)
     if (c < 0x22 || c > 0x7E)
         return 0;
     return c != u',' && c != u'.' && c != u':' && c != u';' && c != u'?';
+}
+
+int SameRgb(uint32_t a, uint32_t b)
+{
+    return (a & 0xFFFFFF) == (b & 0xFFFFFF);
+}
+
+char* StrDupAnsi(const char* text)
+{
+    if (!text)
+        return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(std::malloc(n));
+    if (copy)
+        std::memcpy(copy, text, n);
+    return copy;
 }
 
 int WStrCopyBounded(char16_t* dst, const char16_t* src, uint32_t capacity)

@@ -10,6 +10,9 @@ class WorkerRequests {
 public:
     // Answers of PostRequest and PostTextRequest.
     enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
+    // Why a queued magazine is passed over (IsStalled): the service lacks pages of it, or it
+    // refuses to deliver it at all.
+    enum StallReason { kNotStalled = 0, kStalledIncomplete = 1, kStalledUndeliverable = 2 };
 
     virtual ~WorkerRequests() = default;
 
@@ -31,7 +34,8 @@ public:
     virtual void PauseDownload(uint32_t magazineId);
     virtual void DeleteMagazine(uint32_t magazineId);
     virtual void SetAutoDownload(uint32_t magazineId, int on);
-    // 1 when the magazine's background download brought nothing and is skipped.
+    // A StallReason: not 0 when the magazine's background download brought nothing and it is
+    // skipped until the user starts it again.
     virtual int IsStalled(uint32_t magazineId);
 
     // The viewer: pages of an opened magazine it lacks (marked wanted, the reading download

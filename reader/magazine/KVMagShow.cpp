@@ -1,5 +1,7 @@
 #include "KVMagShow.h"
 
+#include "Amount.h"
+
 #include "LastError.h"
 
 #include "ActivityRecord.h"
@@ -585,10 +587,10 @@ void KVMagShow::ShowConfirmation(uint32_t value, uint32_t b)
     m_confirmValue = b;
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
-    std::u16string text = TipText(kTextConfirmHead) + Decimal(value >> 8) + u"." + Decimal(value & 0xFF) +
-                          TipText(tip::kCurrency);
-    // Compared in 64 bits, so two large account values cannot wrap round to a small sum.
-    if (uint64_t(account.first) + account.second < value) {
+    const Amount price = Amount::FromWord(value);
+    std::u16string text = TipText(kTextConfirmHead) + price.Text() + TipText(tip::kCurrency);
+    // Summed in hundredths of 64 bits, so two large account values cannot wrap round to a small sum.
+    if (Amount::FromWord(account.first) + Amount::FromWord(account.second) < price) {
         text += u',';
         text += TipText(kTextShortOfCredit);
         text += TipText(kTextShortOfCreditEnd);
@@ -660,8 +662,10 @@ int KVMagShow::HandleSysMsg(uint32_t code, uint32_t value1, uint32_t value2, uin
     ReapDialogs();
     switch (code) {
     case notify::kError: {
-        // A page the storage had no room for is told like the flag's failure.
-        const uint32_t tip = value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(value1));
+        // What the storage refused (a page, the magazine's record) is told like the flag's
+        // failure; the error number is the low half of the notice's first value.
+        const uint32_t tip =
+            value2 == request::kMagazineFlag ? tip::kFlagError : uint32_t(StorageErrorTip(notify::ErrorNumber(value1)));
         if (tip) {
             SetStatus(tip);
             RedrawAll();

@@ -29,12 +29,8 @@ void FillLines(char16_t (*lines)[kLineUnits])
     start(kPoints, 108);
     start(kTrafficTitle, 53);
     if (block.last != -1) {
-        number(kBalance, block.first / 256);
-        add(kBalance, u".");
-        number(kBalance, block.first % 256);
-        number(kMonthly, block.second / 256);
-        add(kMonthly, u".");
-        number(kMonthly, block.second % 256);
+        home::AppendPrice(lines[kBalance], kLineUnits, block.first);
+        home::AppendPrice(lines[kMonthly], kLineUnits, block.second);
         number(kPoints, uint32_t(block.last));
     }
     if (block.second != 0) {

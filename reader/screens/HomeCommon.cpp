@@ -1,5 +1,7 @@
 #include "HomeCommon.h"
 
+#include "Amount.h"
+
 
 #include "AppController.h"
 #include "ControlPaint.h"
@@ -346,9 +348,7 @@ int AppendKnownPrice(char16_t* out, size_t capacity, uint32_t titleId, uint32_t 
 
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord)
 {
-    AppendDecimal(out, capacity, priceWord >> 8);
-    Append(out, capacity, u".");
-    AppendDecimal(out, capacity, priceWord & 0xFF);
+    Append(out, capacity, Amount::FromWord(priceWord).Text().c_str());
 }
 
 void FormatSize(char16_t* out, size_t capacity, uint32_t kilobytes, unsigned flags)

@@ -94,7 +94,7 @@ void AppendIssueRow(char16_t* out, size_t capacity, const char16_t* field, uint3
 // The price word of a title id in the shared price list (the record's field), 0 when the
 // list has no record of it.
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field, int* found = nullptr);
-// "whole.fraction" of a price word (whole units above the low byte, the fraction in it).
+// "whole.ff" of a price word (whole units above the low byte, the hundredths in it; Amount).
 void AppendPrice(char16_t* out, size_t capacity, uint32_t priceWord);
 // The title's price (the record's field) once its price record has come; nothing before, so
 // that a price not known yet never reads as free. 1 when appended.

@@ -36,6 +36,7 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
     static const char* const kSources[] = {"-", "list", "fetched"};
     out += " coverfrom=" + std::string(kSources[board.GetCoverSource()]);
     out += " message=" + (board.IsMessageShown() ? Utf8(board.GetMessage()) : std::string("-"));
+    out += " charge=" + std::to_string(board.GetPendingCharge());
     if (board.GetList())
         out += " issues=" + Rows(board.GetList());
     if (const CustomizePerSon* custom = board.GetCustomizeBoard()) {

@@ -36,7 +36,7 @@ int CopyCatalogRecord(uint32_t index, CatalogRecord* out);
 int FindCatalogByEdition(uint32_t magazineId, CatalogRecord* out, uint32_t* index);
 // A copy of the price record of the id (list 2); 0 when there is none.
 int CopyPriceRecord(uint32_t magazineId, PriceRecord* out);
-// The price word of a price record: whole units above the low byte, the fraction digit in it.
+// The price word of a price record: whole units above the low byte, the hundredths in it.
 inline uint32_t PriceWord(const PriceRecord& price) { return price.value8; }
 
 // The bottom bar of the full-screen boards from the skin cells: the two caps at the ends of

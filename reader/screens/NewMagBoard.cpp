@@ -1,5 +1,6 @@
 #include "NewMagBoard.h"
 
+#include "Amount.h"
 #include "AppController.h"
 #include "BottomTimer.h"
 #include "CustomizePerSon.h"
@@ -54,6 +55,7 @@ enum Tip {
     kTipNoCover = 26,
     kTipPreviewing = 33,
     kTipNetworkError = 42,
+    kTipFlagFailed = 48,
     kTipCurrency = 56,
     kTipAskingPrice = 78,
     kTipConfirm = 100,
@@ -112,7 +114,10 @@ const NewMagBoard::Geometry NewMagBoard::kPocketPc{
     .cover = {105, 14, 110, 147},
     .placeholder = {105, 14, 110, 146},
     .textArea = {98, 173, 142, 60},
-    .messageArea = {68, 175, 161, 25},
+    // Below the action tree: the title and the price line above stay readable while a
+    // message is up.
+    .messageArea = {86, 266, 146, 25},
+    .messageText = {88, 271, 142, 14},
     .boxTop = 190,
     .coverWaitsUnlessRefused = false,
 };
@@ -753,7 +758,7 @@ void NewMagBoard::BuildConfirmText(uint32_t priceWord)
     Append(m_confirmText, cap, TipText(kTipCurrency));
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
-    if (uint64_t(account.first) + account.second < priceWord) {
+    if (Amount::FromWord(account.first) + Amount::FromWord(account.second) < Amount::FromWord(priceWord)) {
         Append(m_confirmText, cap, u",");
         Append(m_confirmText, cap, TipText(kTipShortOf));
         Append(m_confirmText, cap, TipText(kTipTopUp));
@@ -771,8 +776,15 @@ int NewMagBoard::RequestMagazineFlag()
         return 0;
     StartBusyAnimation(nullptr);
     const int answer = ServiceHooks::Worker().PostRequest(request::kMagazineFlag, m_record.titleId, 0, 2);
-    if (answer != 1)
+    if (answer == 0) {
+        // Not sent, so nothing is charged; the user hears that it did not go through.
         StopBusyAnimation();
+        ShowMessage(TipText(kTipFlagFailed));
+        return answer;
+    }
+    // The service has been asked to charge: the board waits for its answer, which only
+    // this board acts on, before it can be left.
+    m_chargeId = m_record.titleId;
     return answer;
 }
 

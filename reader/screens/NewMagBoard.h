@@ -90,7 +90,9 @@ public:
         // Tree: size, node count (3 or 4), row metrics, place.
         int32_t treeW, treeH, treeNodes, treeRowH, treeGap;
         LayoutPoint treeAt;
-        Rect cover, placeholder, textArea, messageArea;
+        // messageArea: the message's box, clear of the title, price and size texts;
+        // messageText: where its text stands inside it.
+        Rect cover, placeholder, textArea, messageArea, messageText;
         // The top of the manager's boxes over the board.
         int32_t boxTop;
         // A cover posting waits unless it was refused; otherwise only a taken one waits.
@@ -120,8 +122,11 @@ public:
     uint32_t GetShownMagazineId(uint32_t* recordId = nullptr) const;
     void OnClockTick(uint32_t hour, uint32_t minute);
     const char16_t* GetPriceConfirmText() const { return m_confirmText; }
-    // The user accepted the price: asks for the magazine's flag.
+    // The user accepted the price: asks for the magazine's flag (the charge). Until the
+    // answer (or the request's failure) comes, the board holds every key and tap.
     int RequestMagazineFlag();
+    // The magazine whose charge has been sent and not answered yet; 0 when none.
+    uint32_t GetPendingCharge() const { return m_chargeId; }
     // The user chose entry index of the offer box (0 the first); no operation here.
     virtual void ChooseOffer(int index) { (void)index; }
     const Geometry& GetGeometry() const { return m_geometry; }
@@ -252,6 +257,8 @@ private:
     void OnArrow(uint32_t id);
     void OnLeftSoft();
     void OnError(uint32_t request, uint32_t error);
+    // While a charge is out: holds key and pen input (a release says why); 1 when held.
+    int HoldForCharge(uint32_t code);
     void RebuildFromCatalog();
     void ReleaseCustomizeBoard();
 
@@ -283,6 +290,7 @@ private:
     UIFlash* m_flash = nullptr;
     int m_busy = 0;
 
+    uint32_t m_chargeId = 0;
     uint32_t m_chosenId = 0;
     uint32_t m_previewId = 0;
     int m_previewFlag = 0;

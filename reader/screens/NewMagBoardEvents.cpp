@@ -18,6 +18,7 @@
 #include "UITree.h"
 #include "WorkerRequests.h"
 #include "WrappedText.h"
+#include "platform/Surface.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,6 +32,7 @@ enum Tip {
     kTipQueued = 28,
     kTipRefused = 29,
     kTipFlagOk = 31,
+    kTipBusy = 33,
     kTipNetworkError = 42,
     kTipCoverFailed = 43,
     kTipReadFailed = 44,
@@ -40,21 +42,6 @@ enum Tip {
 };
 constexpr int kUiTimeout = 135;
 constexpr uint32_t kTimeoutError = 241;
-
-int32_t MessageX(uint32_t length)
-{
-    if (length < 4)
-        return 130;
-    if (length < 6)
-        return 125;
-    if (length < 8)
-        return 120;
-    if (length < 10)
-        return 100;
-    if (length < 12)
-        return 85;
-    return 80;
-}
 
 uint32_t Length(const char16_t* text)
 {
@@ -66,8 +53,21 @@ uint32_t Length(const char16_t* text)
 
 }  // namespace
 
+int NewMagBoard::HoldForCharge(uint32_t code)
+{
+    if (!m_chargeId || code < kEventPenDown || code > kEventKeyUp)
+        return 0;
+    // Leaving now would drop the service's answer to a charge it is making: the board
+    // stays, and says it is busy, until the answer has been acted on.
+    if (code == kEventKeyUp || code == kEventPenUp)
+        ShowMessage(TipText(kTipBusy));
+    return 1;
+}
+
 int NewMagBoard::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
 {
+    if (HoldForCharge(code))
+        return 1;
     // Any input abandons a pending preview or read-now; an abandoned preview waits no more.
     if (m_previewFlag)
         StopBusyAnimation();
@@ -292,6 +292,8 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             root->RedrawAll();
         return 1;
     case notify::kError:
+        if (notify::FailedRequest(wParam, lParam) == request::kMagazineFlag)
+            m_chargeId = 0;
         OnError(notify::FailedRequest(wParam, lParam), notify::ErrorNumber(wParam));
         return 1;
     case notify::kCoverReady:
@@ -327,6 +329,8 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             FinishPreview();
         return 1;
     case notify::kFlagResult: {
+        if (lParam == m_chargeId)
+            m_chargeId = 0;
         StopBusyAnimation();
         const TreeNode* node = m_tree ? m_tree->GetCurrentNode() : nullptr;
         const int onRead = node && node->GetId() == kReadNode;
@@ -386,11 +390,15 @@ void NewMagBoard::ShowRect(const Painter& painter)
     if (const ImageCell* deco = Skin(117))
         painter.DrawSpriteMasked(deco, Skin(118), Rect{98, 7, deco->width, deco->height}, &clip);
     if (m_messageShown && m_message) {
-        const Rect box{78, 175, 151, 25};
+        const Rect& box = m_geometry.messageArea;
         painter.FillRoundRect(box, 4, 4, Rgb(239, 239, 239));
         painter.DrawRoundRect(box, 4, 4, Rgb(110, 110, 110));
         const TextStyle dark = Style(12, 17, 17, 17);
-        painter.DrawString(MessageX(Length(m_message)), 180, m_message, &dark);
+        // One line, centred in its place in the box.
+        const Rect& text = m_geometry.messageText;
+        plat::Size size{};
+        painter.MeasureText(m_message, 0, Length(m_message), &dark, &size);
+        painter.DrawString(text.x + std::max(0, (text.w - size.cx) / 2), text.y, m_message, &dark);
     }
     painter.DrawLine(5, 299, 234, 299, Rgb(36, 60, 113));
 }

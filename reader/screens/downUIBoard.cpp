@@ -317,7 +317,10 @@ void downUIBoard::FillDetailBoard()
             button->SetFocusedFlag(0);
     m_detail->ClearChildren();
     if (m_pageKind == kPageQueue) {
-        UIButton* first = m_downloadState == kRunning && !m_ids.empty() ? m_pause : m_start;
+        // Pause while the downloads run on the selected row; a first row that waits for the
+        // user (the service cannot deliver it) is not running.
+        UIButton* first = m_downloadState == kRunning && m_runningRow >= 0 && m_selected == m_runningRow ? m_pause
+                                                                                                         : m_start;
         m_detail->AddChild(m_layout.toolX[0], 0, first, 0, 1);
         m_detail->AddChild(m_layout.toolX[1], 0, m_up, 0, 1);
         m_detail->AddChild(m_layout.toolX[2], 0, m_down, 0, 1);

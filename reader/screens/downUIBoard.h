@@ -55,8 +55,9 @@ public:
     static constexpr uint32_t kLinkBufferSize = 256;
     static constexpr uint32_t kLineUnits = 20;
     static constexpr int kAccountLines = 7;
-    // Tip of a queued magazine the service cannot complete.
+    // Tips of a queued magazine the service cannot complete, and of one it cannot deliver.
     static constexpr int kTipIncomplete = 108;
+    static constexpr int kTipUndeliverable = 109;
 
     enum PageKind : int16_t { kPageOpened = 2, kPageBackground = 3, kPageQueue = 4, kPageCurrent = 5, kPageNone = 10 };
     enum MenuRow : int16_t { kRowMessages = 0, kRowCurrent = 1, kRowOpened = 2, kRowBackground = 3, kRowQueue = 4,
@@ -204,6 +205,10 @@ protected:
     // Selects row of the item list and shows its page (the first page 0); returns the page.
     int SelectItemRow(int row);
     void MarkRunning(int row);
+    // The queue's first row is the one the worker fetches, unless it waits for the user.
+    void MarkQueueHead();
+    // Pause for the running row while the downloads run, start for any other.
+    void ShowRowButton();
     void RefreshCover();
     int CopyRowRecord(LoadListRecord* out) const;
 
@@ -221,7 +226,7 @@ protected:
     int OnMessageNotify(uint32_t code, uint32_t a);
     void OnMessageScroll(uint32_t position);
     void ChooseMessage(int row);
-    void OnWebFetchFailed(uint32_t kind);
+    void OnWebFetchFailed(uint32_t kind, uint32_t error);
     void OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step);
     void OnItemSelected(int row);
     void OnScroll(uint32_t position);

@@ -211,8 +211,7 @@ void downUIBoard::OnItemSelected(int row)
     if (row < 0 || row >= GetRowCount())
         return;
     SetRowsPosition(row);
-    if (m_pageKind == kPageQueue)
-        SwapDetailButton(m_downloadState == kRunning && row == m_runningRow ? kPauseId : kStartId);
+    ShowRowButton();
     UpdateStatus();
 }
 
@@ -243,8 +242,15 @@ void downUIBoard::OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step
     } else if (step == request::kLogin && error == kErrorAccountRefused) {
         StopBusy();
         SetStatusText(1, TipText(81));
-    } else if (failed == request::kBackgroundDownload && error == notify::kErrorServiceIncomplete) {
-        SetStatusText(1, TipText(kTipIncomplete));
+    } else if (failed == request::kBackgroundDownload && (error == notify::kErrorServiceIncomplete ||
+                                                          error == notify::kErrorServiceUndeliverable)) {
+        SetStatusText(1, TipText(error == notify::kErrorServiceIncomplete ? kTipIncomplete : kTipUndeliverable));
+        // The worker passes it over now: it is no longer shown as the one being fetched.
+        if (m_pageKind == kPageQueue) {
+            MarkQueueHead();
+            ShowRowButton();
+            m_items->Invalidate();
+        }
         UpdateStatus();
     } else if (const char16_t* storage = home::StorageTip(error)) {
         SetStatusText(1, storage);  // a download (or the message list) the storage refused
@@ -256,7 +262,7 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
     switch (code) {
     case notify::kError:
         if (lParam == request::kWebContentQuiet) {
-            OnWebFetchFailed(notify::FailedWebKind(wParam));
+            OnWebFetchFailed(notify::FailedWebKind(wParam), notify::ErrorNumber(wParam));
             return 1;
         }
         OnServiceFailed(notify::ErrorNumber(wParam), notify::FailedRequest(wParam, lParam), lParam);

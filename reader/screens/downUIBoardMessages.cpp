@@ -187,9 +187,10 @@ void downUIBoard::ChooseMessage(int row)
     HandOver(screenmsg::kMessageChosen, 0, 0);
 }
 
-// A failed fetch of the list: whatever the cache still holds is shown, with the tip. Another
-// screen's fetch (an article's picture) is none of this board's.
-void downUIBoard::OnWebFetchFailed(uint32_t kind)
+// A failed fetch of the list: whatever the cache still holds is shown, with the tip (the
+// storage's when it refused the list that came). Another screen's fetch (an article's
+// picture) is none of this board's.
+void downUIBoard::OnWebFetchFailed(uint32_t kind, uint32_t error)
 {
     if (kind != kListQueryKind)
         return;
@@ -200,7 +201,8 @@ void downUIBoard::OnWebFetchFailed(uint32_t kind)
         return;
     if (awaited)
         ShowMessagePage();
-    SetStatusText(1, TipText(tip::kFetchFailed));
+    const char16_t* storage = home::StorageTip(error);
+    SetStatusText(1, storage ? storage : TipText(tip::kFetchFailed));
 }
 
 std::string downUIBoard::DescribeMessages() const

@@ -183,7 +183,7 @@ void downUIBoard::FillItemList()
         else
             m_items->AddItem(text, m_cells[i % 2].get(), nullptr, nullptr, nullptr, nullptr);
     }
-    MarkRunning(m_pageKind == kPageQueue ? 0 : -1);
+    MarkQueueHead();
     m_items->SetFirstVisible(0, 0);
     m_items->SetPage(0);
     m_items->SetSelection(0, 0);
@@ -221,11 +221,23 @@ void downUIBoard::RefreshRows()
         row = GetRowCount() - 1;
     m_picturePage = -1;
     SetRowsPosition(row < 0 ? 0 : row);
-    if (m_pageKind == kPageQueue)
-        SwapDetailButton(m_downloadState == kRunning && m_selected == m_runningRow ? kPauseId : kStartId);
+    ShowRowButton();
     UpdateScrollBar();
     UpdateStatus();
     Invalidate();
+}
+
+void downUIBoard::MarkQueueHead()
+{
+    const bool queue = m_pageKind == kPageQueue;
+    const bool waiting = queue && GetRowCount() > 0 && ServiceHooks::Worker().IsStalled(GetRowId(0));
+    MarkRunning(queue && !waiting ? 0 : -1);
+}
+
+void downUIBoard::ShowRowButton()
+{
+    if (m_pageKind == kPageQueue)
+        SwapDetailButton(m_downloadState == kRunning && m_selected == m_runningRow ? kPauseId : kStartId);
 }
 
 void downUIBoard::MarkRunning(int row)
@@ -340,10 +352,14 @@ void downUIBoard::UpdateStatus()
             home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);
             AppendCut(m_statusProgress, UiText(16), kLineUnits);
         }
-        // A magazine the service cannot complete says so for as long as it stays queued.
-        if (!r.complete && ServiceHooks::Worker().IsStalled(r.magazineId)) {
-            AppendCut(m_statusProgress, u"\r\n", kLineUnits);
-            AppendCut(m_statusProgress, TipText(kTipIncomplete), kLineUnits);
+        // A magazine the service cannot complete, or cannot deliver, says so for as long as it
+        // stays queued.
+        const int stalled = r.complete ? 0 : ServiceHooks::Worker().IsStalled(r.magazineId);
+        if (stalled) {
+            if (m_statusProgress[0])
+                AppendCut(m_statusProgress, u"\r\n", kLineUnits);
+            const int tip = stalled == WorkerRequests::kStalledUndeliverable ? kTipUndeliverable : kTipIncomplete;
+            AppendCut(m_statusProgress, TipText(tip), kLineUnits);
         }
     }
     if (m_status)

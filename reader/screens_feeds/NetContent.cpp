@@ -532,6 +532,12 @@ std::string NetContent::DescribeState() const
     out += " pending=" + std::to_string(m_pending);
     out += " up=" + std::to_string(m_up->IsEnabled()) + " down=" + std::to_string(m_down->IsEnabled());
     out += " status=" + (m_status.Text() ? feedboard::Utf8(m_status.Text()) : std::string("-"));
+    // The start of the article's text as one word (spaces and line ends as '_').
+    constexpr int32_t kDescribedUnits = 40;
+    std::u16string text(m_content ? m_content : u"", size_t(std::min<int32_t>(m_contentLength, kDescribedUnits)));
+    for (char16_t& c : text)
+        c = c == u' ' || c == u'\r' || c == u'\n' ? u'_' : c;
+    out += " text=" + (text.empty() ? std::string("-") : feedboard::Utf8(text.c_str()));
     // Last, since it may hold spaces.
     out += " title=" + feedboard::Utf8(GetTitle());
     return out;

@@ -90,3 +90,20 @@ int ClientRecordFile::LoadFromBytes(const uint8_t* data, uint32_t size, LockedPt
     list.ReplaceAll(read);
     return 1;
 }
+
+int ClientRecordFile::ListContainsId(LockedPtrList& list, uint32_t id, int kind)
+{
+    if (!RecordSize(kind))
+        return 0;
+    // Held across the walk: the other thread may rebuild the list meanwhile.
+    LockedPtrList::Hold hold(list);
+    for (uint16_t i = 0; i < list.GetCount(); ++i) {
+        const void* item = list.GetAt(i);
+        const uint32_t first = !item                ? 0
+                               : kind == kLoadList ? static_cast<const LoadListRecord*>(item)->magazineId
+                                                   : static_cast<const PriceRecord*>(item)->magazineId;
+        if (item && first == id)
+            return 1;
+    }
+    return 0;
+}

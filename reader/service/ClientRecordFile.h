@@ -19,4 +19,7 @@ public:
     static int Load(const char16_t* path, LockedPtrList& list, int kind);
     // The same from bytes already read (what Load does after reading the file).
     static int LoadFromBytes(const uint8_t* data, uint32_t size, LockedPtrList& list, int kind);
+    // 1 when a record of a list of that kind starts with the magazine id (both kinds do);
+    // 0 for any other kind.
+    static int ListContainsId(LockedPtrList& list, uint32_t id, int kind);
 };

@@ -209,3 +209,24 @@ int KVCachedLists::LoadCachedListById(uint16_t listId)
     }
     return LoadFile(path, kShapeById);
 }
+
+int KVCachedLists::LoadCachedMagList(int variant)
+{
+    if (LoadCachedList(kKindFeatured, variant) != kCacheFresh)
+        return 0;
+    uint32_t ids[KVCommProtocol::kMaxListedIds];
+    uint8_t flags[KVCommProtocol::kMaxListedIds];
+    uint32_t n = 0;
+    {
+        LockedPtrList& catalog = ClientLists::Catalog();
+        LockedPtrList::Hold hold(catalog);
+        for (uint16_t i = 0; i < catalog.GetCount() && n < KVCommProtocol::kMaxListedIds; ++i) {
+            if (const CatalogRecord* r = CatalogRecord::From(catalog.GetAt(i))) {
+                ids[n] = r->titleId;
+                flags[n++] = r->flag;
+            }
+        }
+    }
+    KVCommProtocol::Instance().ReplaceListedIds(ids, flags, n);
+    return 1;
+}

@@ -39,6 +39,10 @@ public:
     // usable file, else kCacheFresh or kCacheStale.
     static int LoadCachedList(int listKind, int variant);
     static int LoadCachedListById(uint16_t listId);
+    // The "maglist_f" file of the variant (1-3) as LoadCachedList loads it; answers 1 only when
+    // it is fresh, and then also hands its titles (at most the service client's 100) and
+    // their flags to the service client's current and flagged magazine lists.
+    static int LoadCachedMagList(int variant);
 
     // Catalog records from count list entries in data; the catalog list is emptied first and
     // keeps nothing of a body that does not hold all of them. 1 when all were read.

@@ -72,6 +72,9 @@ public:
     int HasListedId(uint32_t magazineId) const;
     void AddFlaggedId(uint32_t magazineId);
     void ClearFlaggedIds() { m_flaggedCount = 0; }
+    // The current magazine list becomes these ids (the first kMaxListedIds of them); flag 1
+    // also flags an id.
+    void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
 
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
@@ -203,8 +206,6 @@ private:
     // 1 for status 32 (nothing more to send), 0 for a refusal (131) or a failure.
     int BeginPageReply(ReplyCursor& c, const uint8_t* body, uint32_t size, uint32_t leadingValues, int* result);
     int BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size);
-    // The current magazine list becomes these ids; flag 1 also flags an id.
-    void ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count);
     void SaveLoginRecord(const char16_t* userName);
     int ReadConfigAddress(const char* text, const char* label, uint32_t* address) const;
 

@@ -133,7 +133,7 @@ int KVCommProtocol::ReadListEntries(ReplyCursor& c, uint8_t count, uint32_t* ids
 void KVCommProtocol::ReplaceListedIds(const uint32_t* ids, const uint8_t* flags, uint32_t count)
 {
     m_listCount = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && i < kMaxListedIds; ++i) {
         m_listIds[m_listCount++] = ids[i];
         if (flags[i] == 1)
             AddFlaggedId(ids[i]);

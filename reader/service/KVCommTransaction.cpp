@@ -11,6 +11,7 @@
 #include "KVFile.h"
 #include "KVReplyFiles.h"
 #include "KVServiceFiles.h"
+#include "LastError.h"
 #include "SharedByte.h"
 #include "platform/PlatformSync.h"
 
@@ -620,7 +621,7 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
     {
         // Started by the user: it gets its turn again.
         std::lock_guard<std::mutex> guard(m_state);
-        std::erase(m_stalled, magazineId);
+        std::erase_if(m_stalled, [&](const auto& stalled) { return stalled.first == magazineId; });
     }
     KVClientFiles* files = Files();
     uint32_t index = 0;
@@ -639,7 +640,19 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 int KVCommTransaction::IsStalled(uint32_t magazineId)
 {
     std::lock_guard<std::mutex> guard(m_state);
-    return std::find(m_stalled.begin(), m_stalled.end(), magazineId) != m_stalled.end() ? 1 : 0;
+    for (const auto& [id, reason] : m_stalled)
+        if (id == magazineId)
+            return reason;
+    return WorkerRequests::kNotStalled;
+}
+
+std::vector<uint32_t> KVCommTransaction::StalledIds() const
+{
+    std::lock_guard<std::mutex> guard(m_state);
+    std::vector<uint32_t> ids;
+    for (const auto& stalled : m_stalled)
+        ids.push_back(stalled.first);
+    return ids;
 }
 
 void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)
@@ -695,6 +708,10 @@ void KVCommTransaction::WorkerLoop()
         if (record.code == request::kReadingDownload || record.code == request::kBackgroundDownload) {
             if (KVClientFiles* files = Files())
                 files->SaveDownloadList();
+            // The magazine came, but the storage refused its record or page states: the user
+            // is told, as of any other refusal (a failed download has told its own).
+            if (ok && StorageErrorOfLastFileChange())
+                ReportError(record.code);
         }
         FinishRequest(record);
     }
@@ -754,11 +771,7 @@ void KVCommTransaction::StartNextQueuedDownload()
 {
     KVClientFiles* files = Files();
     uint32_t index = 0, magazineId = 0, titleId = 0;
-    std::vector<uint32_t> stalled;
-    {
-        std::lock_guard<std::mutex> guard(m_state);
-        stalled = m_stalled;
-    }
+    const std::vector<uint32_t> stalled = StalledIds();
     if (!files || !files->FindQueuedDownload(&index, &magazineId, &titleId, stalled))
         return;
     if (LoadShared(DataFolders::Instance().GetPrivateSettings()->autoDownload) != 1)

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class KVClientFiles;
@@ -97,8 +98,9 @@ public:
     void OnTimerTick();
     void CancelReadingDownload();
     void SetAutoDownload(uint32_t magazineId, int on);
-    // 1 when a pass of the magazine's background download brought nothing: the service
-    // cannot complete it, and it is skipped until the user starts it again.
+    // Not 0 (a WorkerRequests::StallReason) when a pass of the magazine's background download
+    // brought nothing: the service cannot complete it, or refuses it, and it is skipped until
+    // the user starts it again.
     int IsStalled(uint32_t magazineId);
     // The wanted page as the download numbers it: from 1, 0 for none (the viewer's index goes
     // through ReadingPageOfIndex).
@@ -233,6 +235,9 @@ private:
     int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);
     void CloseOnServer();
     int EndDownload(uint32_t magazineId, class PageStateRecord& records, bool reading, int result);
+    // Records why a background pass brought nothing and tells the user, the first time only.
+    void Stall(uint32_t magazineId, uint8_t reason);
+    std::vector<uint32_t> StalledIds() const;
     void ReleaseText(const RequestRecord& record);
 
     RequestQueue m_queue;
@@ -252,10 +257,10 @@ private:
     RequestRecord m_followUp;
     uint32_t m_repeatCount = 0;
     std::deque<RequestRecord> m_backlog;
-    // Queued magazines whose last background pass ended incomplete without a new page (the
-    // service lacks their missing pages): the idle step passes them over, so they do not hold
-    // up the magazines queued behind them, until the user starts one again.
-    std::vector<uint32_t> m_stalled;
+    // Queued magazines whose last background pass ended without a new page (the service lacks
+    // their missing pages, or refuses them), with the reason: the idle step passes them over,
+    // so they do not hold up the magazines queued behind them, until the user starts one again.
+    std::vector<std::pair<uint32_t, uint8_t>> m_stalled;
     RequestTextTable m_texts;
     DateStamp m_activity;
     DateStamp m_login;
@@ -267,6 +272,7 @@ private:
     uint32_t m_openMagazine = 0;
     bool m_coverExtracted = false;
     uint32_t m_pagesGained = 0;  // pages the running download added to its file
+    bool m_contentReached = false;  // the running download got as far as the content server
     ProgressNotes m_progress;
     bool m_defaultFiles = false;
 

@@ -33,6 +33,13 @@ KVServiceFiles& ServiceFiles()
     return KVServiceFiles::Instance();
 }
 
+// The pages the magazine file holds: what its progress counts, whichever pages they are.
+uint16_t PagesHeld(const PageStateRecord& records)
+{
+    return uint16_t(std::count_if(records.entries.begin(), records.entries.end(),
+                                  [](const PageStateEntry& e) { return e.received != 0; }));
+}
+
 }  // namespace
 
 int KVCommTransaction::OpenOnServer(uint32_t magazineId, uint32_t value, uint32_t requestCode)
@@ -152,20 +159,17 @@ int KVCommTransaction::DownloadForReading(uint32_t magazineId, uint32_t titleId)
 int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
 {
     m_pagesGained = 0;
+    m_contentReached = false;
     const int result = DownloadPages(magazineId, titleId, false);
     LoadListRecord listed;
-    if (result && !m_pagesGained && KVDownloadList::CopyRecord(magazineId, &listed) && !listed.complete) {
-        bool first = false;
-        {
-            std::lock_guard<std::mutex> guard(m_state);
-            first = std::find(m_stalled.begin(), m_stalled.end(), magazineId) == m_stalled.end();
-            if (first)
-                m_stalled.push_back(magazineId);
-        }
-        // The user is told once that the service cannot complete it.
-        if (first)
-            Notify(notify::kError, notify::ErrorParam(notify::kErrorServiceIncomplete, request::kBackgroundDownload),
-                   request::kBackgroundDownload);
+    if (!m_pagesGained && KVDownloadList::CopyRecord(magazineId, &listed) && !listed.complete) {
+        // A pass that ended without a new page: the service lacks the pages still missing, or
+        // refused the magazine, and will do the same again. A failure of the link is no reason.
+        if (result)
+            Stall(magazineId, WorkerRequests::kStalledIncomplete);
+        else if (m_contentReached && IsServerRefusal(GetLastErrorCode()))
+            Stall(magazineId,
+                  listed.lastPage ? WorkerRequests::kStalledIncomplete : WorkerRequests::kStalledUndeliverable);
     }
     // The magazine was deleted while it downloaded: its files go now that they are closed.
     if (magazineId && KVDownloadList::GetDeleteMark() == magazineId) {
@@ -173,6 +177,21 @@ int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
         KVDownloadList::DeleteMarkedMagazine();
     }
     return result;
+}
+
+void KVCommTransaction::Stall(uint32_t magazineId, uint8_t reason)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_state);
+        for (const auto& stalled : m_stalled)
+            if (stalled.first == magazineId)
+                return;
+        m_stalled.emplace_back(magazineId, reason);
+    }
+    // The user is told once why it does not come.
+    const uint32_t error =
+        reason == WorkerRequests::kStalledUndeliverable ? notify::kErrorServiceUndeliverable : notify::kErrorServiceIncomplete;
+    Notify(notify::kError, notify::ErrorParam(error, request::kBackgroundDownload), request::kBackgroundDownload);
 }
 
 int KVCommTransaction::EndDownload(uint32_t magazineId, PageStateRecord& records, bool reading, int result)
@@ -213,6 +232,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         ReportError(code);
         return 0;
     }
+    m_contentReached = true;
     if (!OpenOnServer(magazineId, titleId, code))
         return 0;
     PageStateRecord records;
@@ -227,6 +247,8 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     if (count == 0 || records.GetCount() < count)
         return EndDownload(magazineId, records, reading, 1);
 
+    // What the file holds already is what the download has got so far.
+    KVDownloadList::NoteProgress(magazineId, PagesHeld(records), uint16_t(count), 0);
     Notify(startedNote, magazineId, count);
     m_progress.Restart();  // the first page of a download is announced at once
     uint16_t seenReadingPage = m_readingPage.load();
@@ -263,7 +285,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         m_pagesGained += entry.received;
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
-        KVDownloadList::NoteProgress(magazineId, uint16_t(p), uint16_t(count), mark);
+        KVDownloadList::NoteProgress(magazineId, PagesHeld(records), uint16_t(count), mark);
         const uint16_t readingPage = reading ? m_readingPage.load() : 0;
         // The page the viewer waits for is announced at once; the others are thinned out.
         if (reading && p == readingPage)

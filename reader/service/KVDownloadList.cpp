@@ -210,7 +210,8 @@ int KVDownloadList::NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pa
         return 0;
     r->lastPage = page;
     r->pageCount = pageCount;
-    r->viewMark = viewMark;
+    if (viewMark)
+        r->viewMark = viewMark;
     return 1;
 }
 
@@ -348,9 +349,9 @@ void KVDownloadList::DeleteFiles(uint32_t magazineId, const char16_t* fileName)
     for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})
         if (fileName && fileName[0] && folders.BuildPath(base, DataFolders::kKindMag, fileName, path) && path[0])
             KVFile::DeleteFile(path);
-    for (const char16_t* extension : {u".ini", u".dat"})
-        if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindUserMag, magazineId, extension, path))
-            KVFile::DeleteFile(path);
+    AppController::Instance().DeletePageState(magazineId);
+    if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindUserMag, magazineId, u".dat", path))
+        KVFile::DeleteFile(path);
     // Its cover picture and a cover record not yet appended go with it: nothing of a deleted
     // magazine stays behind (the online board fetches a cover again when it needs one).
     for (int base : {KVPath::kBaseProgram, KVPath::kBaseCard})

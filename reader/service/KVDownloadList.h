@@ -43,8 +43,10 @@ public:
     // Swaps two records / moves one to the front; saves.
     static int SwapRecords(uint32_t first, uint32_t second);
     static int MoveToFront(uint32_t index);
-    // After a page arrived: last page, page count and view mark (saved with the list later).
-    static int NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pageCount, uint8_t viewMark);
+    // After a page arrived: the pages the file holds (kept as the last page fetched, which
+    // they are for a download from the first page on), the page count and the view mark
+    // (0 keeps it); saved with the list later.
+    static int NoteProgress(uint32_t magazineId, uint16_t pagesHeld, uint16_t pageCount, uint8_t viewMark);
 
     static int SetViewMark(uint32_t magazineId, uint8_t value);
     static int SetDownloadComplete(uint32_t magazineId, uint8_t value);

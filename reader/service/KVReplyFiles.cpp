@@ -5,6 +5,7 @@
 
 #include "CatalogRecord.h"
 #include "ClientLists.h"
+#include "ClientRecordFile.h"
 #include "DataFolders.h"
 #include "IdFilePath.h"
 #include "KVCachedLists.h"
@@ -214,6 +215,11 @@ int KVReplyFiles::HasCoverFile(uint32_t magazineId)
 {
     char16_t path[kMaxPath] = {};
     return BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindCover, magazineId, u".jpg", path) && Exists(path);
+}
+
+int KVReplyFiles::HasPriceRecord(uint32_t magazineId)
+{
+    return ClientRecordFile::ListContainsId(ClientLists::Prices(), magazineId, ClientRecordFile::kPriceList);
 }
 
 PriceRecord* KVReplyFiles::FindPriceRecord(uint32_t magazineId)

@@ -49,7 +49,7 @@ public:
     static int HasPicture(uint32_t titleId);
     // The price record of the magazine in the price list, or NULL.
     static PriceRecord* FindPriceRecord(uint32_t magazineId);
-    static int HasPriceRecord(uint32_t magazineId) { return FindPriceRecord(magazineId) ? 1 : 0; }
+    static int HasPriceRecord(uint32_t magazineId);
 
 private:
     KVReplyFiles() = default;

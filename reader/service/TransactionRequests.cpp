@@ -1,5 +1,6 @@
 #include "TransactionRequests.h"
 
+#include "AppController.h"
 #include "KVCommTransaction.h"
 #include "MagazinePageRequests.h"
 
@@ -60,7 +61,7 @@ int TransactionRequests::IsStalled(uint32_t magazineId)
 
 void TransactionRequests::RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count)
 {
-    MarkPagesWanted(magazineId, pageIds, count);
+    AppController::Instance().MarkPagesWanted(magazineId, pageIds, count);
 }
 
 void TransactionRequests::SetReadingPage(uint16_t pageIndex)

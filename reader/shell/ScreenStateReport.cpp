@@ -49,13 +49,15 @@ std::string DescribeScreens()
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
     out += " focus=" + FocusPath(root);
     // The viewer: which magazine, and which of its pages is shown (by index, and by the id the
-    // page record itself carries); the account screen: its mode, state and the UI text its message
+    // page record itself carries) and the tip its status line shows; the account screen: its mode, state and the UI text its message
     // box shows (0 when none).
     if (const KVMagShow* viewer = shell.GetViewerScreen(); viewer && viewer->GetMag()) {
         const KVPage* page = viewer->GetMag()->GetCurrentPage();
         out += " magazine=" + std::to_string(viewer->GetMagazineId()) +
                " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex()) +
-               " pageid=" + std::to_string(page ? page->GetPageId() : 0);
+               " pageid=" + std::to_string(page ? page->GetPageId() : 0) +
+               // The tip its status line shows, by number ("-" for none).
+               " tip=" + (viewer->IsStatusShown() ? std::to_string(viewer->GetStatusText()) : std::string("-"));
     }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +

@@ -5,6 +5,7 @@
 #include "ImageCell.h"
 #include "Painter.h"
 #include "Rect.h"
+#include "StringHelpers.h"
 #include "TextStyle.h"
 
 #include <cstdint>
@@ -27,5 +28,5 @@ TextStyle StyleInColour(const TextStyle& style, uint32_t colour);
 // A colour whose R, G and B are all 0 stands for "none" (no fill, no outline).
 inline bool IsNoColour(uint32_t colour)
 {
-    return (colour & 0xFFFFFF) == 0;
+    return SameRgb(colour, 0);
 }

@@ -1,5 +1,7 @@
 #include "UIDYMessageBox.h"
 
+#include "Amount.h"
+
 #include "AppController.h"
 #include "MainWindow.h"
 #include "ControlPaint.h"
@@ -26,16 +28,6 @@ constexpr int32_t kLineGap = 5;
 constexpr uint32_t kOfferFocused = MakeColour(132, 188, 255);
 constexpr uint32_t kOfferUnfocused = MakeColour(204, 204, 204);
 constexpr TextStyle kOfferStyle{12, 0, 17, 17, 17, 0};
-
-// "whole.fraction" of a value with the whole part above the low byte.
-std::u16string FormatAmount(int32_t value)
-{
-    char16_t digits[16];
-    std::u16string out = UIntToWStr(uint32_t(value) >> 8, digits, 10);
-    out += u'.';
-    out += UIntToWStr(uint32_t(value) & 0xFF, digits, 10);
-    return out;
-}
 
 const char16_t* Tip(int index)
 {
@@ -108,29 +100,24 @@ UIDYMessageBox::~UIDYMessageBox()
 
 void UIDYMessageBox::BuildOfferText(int index)
 {
-    const int32_t price = int32_t(m_values[index] & 0xFFFF);
-    const int32_t base = int32_t(m_values[3]);
-    std::u16string text = FormatAmount(price) + Tip(tip::kCurrency);
+    // Offers and the single issue's price are read as amounts, so the saving is counted in
+    // hundredths like the prices beside it, never on the packed words.
+    const Amount price = Amount::FromWord(m_values[index] & 0xFFFF);
+    const Amount base = Amount::FromWord(m_values[3]);
+    std::u16string text = price.Text() + Tip(tip::kCurrency);
     // Each offer is a term of 3, 6 or 12 single issues; the saving is shown only when
     // it stands in a sensible proportion to the price.
-    int32_t saving = 0;
-    bool shown = false;
-    switch (index) {
-    case 0:
-        saving = 3 * base - price;
-        shown = saving < 20 * price;
-        break;
-    case 1:
-        saving = 6 * base - price;
-        shown = 6 * base < 40 * price;
-        break;
-    default:
-        saving = 12 * base - price;
-        shown = 12 * base < 40 * price;
-        break;
-    }
-    if (shown && saving > 0)
-        text += u"(" + std::u16string(Tip(tip::kSaving)) + FormatAmount(saving) + Tip(tip::kCurrency) + u")";
+    static constexpr struct {
+        uint32_t issues;
+        uint32_t limit;
+        bool savingLimited;  // the first offer bounds the saving, the others the full price
+    } kTerms[3] = {{3, 20, true}, {6, 40, false}, {12, 40, false}};
+    const auto& term = kTerms[index < 0 ? 0 : index > 2 ? 2 : index];
+    const Amount full = base * term.issues;
+    const Amount saving = full.Over(price);
+    const bool shown = (term.savingLimited ? saving : full) < price * term.limit;
+    if (shown && !saving.IsZero())
+        text += u"(" + std::u16string(Tip(tip::kSaving)) + saving.Text() + Tip(tip::kCurrency) + u")";
     CopyCut(m_offerTexts[index], text.c_str(), kMaxOfferText + 1);
 }
 

@@ -133,6 +133,17 @@ protected:
         return std::regex_search(progress, m, std::regex("(\\d+)/(\\d+)")) ? std::stoi(m[1]) : -1;
     }
 
+    // The magazine id of a row ("" for none) in a state line of the queue page.
+    static std::string RowId(const std::string& state, const std::string& row)
+    {
+        std::istringstream ids(Field(state, "ids"));
+        int index = 0;
+        for (std::string id; std::getline(ids, id, ',');)
+            if (std::to_string(index++) == row)
+                return id;
+        return "";
+    }
+
     // The page requests of the double's log, as the magazine ids they asked for.
     static std::vector<uint32_t> PageRequests(const std::string& log)
     {
@@ -328,7 +339,7 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     ASSERT_EQ(lines.size(), 7u) << account;
     // Name and id, balance and monthly balance (high byte "." low byte) and the monthly
     // balance's end date from the double's account data, points, traffic.
-    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "0M(0K)"};
+    const std::vector<std::string> values{"样例读者", "10001", "20.00", "0.30", "2027", "0", "0M(0K)"};
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
     ExpectFields(run.states.at("password"), {{"screen", "account"}, {"mode", "2"}, {"accountstate", "5"}});
@@ -443,4 +454,101 @@ TEST_F(DownloadBoardRunTest, QuitQuestionCancelledDuringADownloadLeavesTheBoardF
     EXPECT_EQ(Field(run.states.at("asked"), "dialog"), "1") << all;
     EXPECT_EQ(Field(run.states.at("cancelled"), "dialog"), "0") << all;
     EXPECT_EQ(Field(run.states.at("done"), "ids"), "-") << "a complete magazine leaves the queue\n" << all;
+}
+
+namespace {
+
+// The pages a magazine file holds: the entries of its page table (9 bytes each from offset 56,
+// the page count at offset 20) that give the page a place in the file.
+int PagesInFile(const std::string& file)
+{
+    auto word = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | uint8_t(file[at + size_t(i)]);
+        return v;
+    };
+    if (file.size() < 56)
+        return -1;
+    int held = 0;
+    for (uint32_t page = 0; page < word(20, 2) && 56 + page * 9 + 4 <= file.size(); ++page) {
+        const uint32_t offset = word(56 + page * 9, 4);
+        held += offset != 0xFFFFFFFFu && offset != 0xFFFFFFFEu;
+    }
+    return held;
+}
+
+// A magazine the double lists but has no file of: the service refuses to open it.
+const Title kNoFileTitle{6001, 6001, u"无图周刊", 1023};
+
+}  // namespace
+
+// The double lacks pages 3 and 4 of the partial magazine: the queue and the background page
+// count the pages its file holds (not the last page asked for), say that it cannot be
+// completed and no longer show it as the one being fetched.
+TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
+{
+    Prepare(Device{{kPartialTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    // The row stops running once a pass brings nothing more (its notice may have come and
+    // gone before the queue was shown).
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;state queue;"
+                                    "frame partial-queue;" + MenuRow(3) + ";state background;frame partial-background;quit",
+                                &run, 25);
+    ASSERT_EQ(run.status, 0) << all;
+    const std::vector<fs::path> files = FilesLike(".*\\.hmag");
+    ASSERT_EQ(files.size(), 1u) << all;
+    const int held = PagesInFile(ReadAll(files[0]));
+    EXPECT_EQ(held, 3) << "pages 1, 2 and 5";
+    for (const char* label : {"queue", "background"}) {
+        const std::string state = run.states.at(label);
+        EXPECT_EQ(Fetched(state), held) << label << ": " << state;
+        EXPECT_NE(Field(state, "progress").find("/5页"), std::string::npos) << state;
+        EXPECT_NE(Field(state, "progress").find("无法下完"), std::string::npos) << state;
+    }
+    ExpectFields(run.states.at("queue"), {{"ids", "5002"}, {"running", "-1"}, {"buttons", "7007,7011,7012,7009"}});
+    EXPECT_EQ(Field(run.states.at("background"), "ids"), "5002");
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].lastPage, held);
+    EXPECT_EQ(saved[0].complete, 0);
+}
+
+// A magazine the service will not open at all, started from the queue with spring behind
+// it: asked for once, it says that it cannot be fetched, stops being shown as the one being
+// fetched and does not hold up spring; start asks for it once more.
+TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotDeliverSaysSoAndIsNoLongerShownRunning)
+{
+    Prepare(Device{{kNoFileTitle, kSpringTitle}, 0});
+    StartDouble();
+    ReaderRun run;
+    const std::string all =
+        Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton + ";waitstate statusbox=无法下载 15000;wait 10;"
+                "state notice;frame undeliverable-notice;waitmsg 0x300B 15000;waitmsg 0xFFFF 1500;state done;"
+                "frame undeliverable-done;" + kFirstButton + ";waitstate statusbox=无法下载 8000;waitmsg 0xFFFF 500;"
+                "state again;quit",
+            &run, 30);
+    ASSERT_EQ(run.status, 0) << all;
+    // Spring may have taken the first row by then: the selection stays on the magazine that
+    // cannot come, which is not the running row, and offers start.
+    const std::string notice = run.states.at("notice");
+    ExpectFields(notice, {{"statusbox", "无法下载"}, {"buttons", "7007,7011,7012,7009"}, {"lit", "7007"}});
+    EXPECT_EQ(RowId(notice, Field(notice, "selected")), "6001") << notice;
+    EXPECT_NE(RowId(notice, Field(notice, "running")), "6001") << notice;
+    for (const char* label : {"notice", "done", "again"}) {
+        const std::string state = run.states.at(label);
+        EXPECT_NE(Field(state, "progress").find("无法下载"), std::string::npos) << label << ": " << state;
+        EXPECT_EQ(Fetched(state), -1) << "no page count: nothing was fetched\n" << state;
+    }
+    ExpectFields(run.states.at("done"), {{"ids", "6001"}, {"running", "-1"}, {"buttons", "7007,7011,7012,7009"}});
+    ExpectFields(run.states.at("again"), {{"ids", "6001"}, {"running", "-1"}, {"statusbox", "无法下载"}});
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "0x8211 open magazine magazine=6001"), 2) << "once by itself, once more on start\n" << log;
+    const std::vector<uint32_t> pages = PageRequests(log);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), kSpring), 5) << log;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 2u);
+    for (const LoadListRecord& r : saved)
+        EXPECT_EQ(r.complete, r.magazineId == kSpring ? 1 : 0) << r.magazineId;
 }

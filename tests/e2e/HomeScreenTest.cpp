@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -80,8 +81,8 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     EXPECT_EQ(Field(tab1, "tab"), "1");
     EXPECT_EQ(Field(tab1, "children"), "198,7022,5563,5564,1,5001");
     EXPECT_EQ(Field(tab1, "categories"), "13");  // the whole list and twelve categories
-    ExpectFields(tab1, {{"pictures", "样例杂志|春季特刊"}, {"details1", "期号:第12期|2026年05月|价格:0.0|大小:300K"},
-                        {"details2", "期号:第12期|2026年05月|价格:2.5|大小:1.5M"}, {"busy", "2"}});
+    ExpectFields(tab1, {{"pictures", "样例杂志|春季特刊"}, {"details1", "期号:第12期|2026年05月|价格:0.00|大小:300K"},
+                        {"details2", "期号:第12期|2026年05月|价格:2.50|大小:1.5M"}, {"busy", "2"}});
     // Six magazines: the bar steps through the five pairs.
     EXPECT_EQ(Field(tab1, "scroll"), "shown(1..5@1)");
 
@@ -97,7 +98,7 @@ TEST_F(HomeScreenTest, Tab1ShowsCategoriesCoversAndPagedItems)
     EXPECT_EQ(Field(run.states.at("up2"), "first"), "0");
     EXPECT_EQ(Field(run.states.at("up2"), "focus"), "5001/5505") << "Up on the first cover stays in the list";
     ExpectFields(run.states.at("back"), {{"first", "4"}, {"row", "1"},
-                                         {"details2", "期号:第12期|2026年05月|价格:3.5|大小:800K"}});
+                                         {"details2", "期号:第12期|2026年05月|价格:3.50|大小:800K"}});
 
     const std::string category = run.states.at("category");
     EXPECT_EQ(Field(category, "category"), "1");
@@ -243,7 +244,7 @@ TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
                               "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
-    EXPECT_EQ(Field(failed, "status"), "获取失败,请您稍后重试");
+    EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(failed, "pictures").rfind("(hidden)", 0), 0u);
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2") << "the screen keeps working";
@@ -276,11 +277,11 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 {
     // The failures of the login and of the list may come in any number and order: the wait
     // is for the tip.
-    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请您稍后重试 30000;wait 10;state failed;"
+    const ReaderRun run = RunReader("key press Right;waitstate status=获取失败,请稍后重试 30000;wait 10;state failed;"
                                     "key press Right;wait 10;state next;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string failed = run.states.at("failed");
-    EXPECT_EQ(Field(failed, "status"), "获取失败,请您稍后重试");
+    EXPECT_EQ(Field(failed, "status"), "获取失败,请稍后重试");
     EXPECT_EQ(Field(failed, "busy"), "2");
     EXPECT_EQ(Field(run.states.at("next"), "tab"), "2");
 }
@@ -302,7 +303,7 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     const std::string online = run.states.at("online");
     EXPECT_EQ(Field(online, "children"), "198,5899");
     EXPECT_EQ(Field(online, "magid"), "5001") << "the chosen magazine is the selected issue";
-    ExpectFields(online, {{"title", "春季特刊"}, {"price", "2.5元"}, {"size", "1.5M"}, {"cover", "1"}});
+    ExpectFields(online, {{"title", "春季特刊"}, {"price", "2.50元"}, {"size", "1.5M"}, {"cover", "1"}});
     // The cover stands in (105, 14, 110, 147): drawn, not the white page.
     const plat::Surface frame = Frame("online");
     int drawn = 0;
@@ -322,7 +323,7 @@ TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
     const std::string asked = run.states.at("asked");
     EXPECT_EQ(Field(asked, "children"), "198,5899,5575");
     EXPECT_EQ(Field(asked, "dialog"), "1");
-    EXPECT_EQ(Field(asked, "box").rfind("5575:下载本期需支付2.5元", 0), 0u) << asked;
+    EXPECT_EQ(Field(asked, "box").rfind("5575:下载本期需支付2.50元", 0), 0u) << asked;
     const std::string cancelled = run.states.at("cancelled");
     EXPECT_EQ(Field(cancelled, "children"), "198,5899");
     EXPECT_EQ(Field(cancelled, "dialog"), "0");
@@ -382,11 +383,11 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 // answering the keys.
 TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
 {
-    const std::string failedTip = "获取失败,请您稍后重试";
+    const std::string failedTip = "获取失败,请稍后重试";
     {
         SCOPED_TRACE("404");
-        StartDouble();
         // The second entry (世界, 102) has no channel list on the server.
+        StartDouble({"--web-status", "channelList?ClassID=102=404"});
         const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
                                                     "waitmsg 0x3001 30000;wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
@@ -460,8 +461,67 @@ int MessageTextPixels(const plat::Surface& frame)
     return n;
 }
 
+// Every entry the double lists under its groups opens: its channel list, both of its
+// channels' items and an article of each, in plain text (no markup shows).
+TEST_F(HomeScreenTest, EveryRssEntryOfTheDoubleOpensItsChannelsAndArticles)
+{
+    const struct {
+        const char* entry;
+        const char* frame;
+        const char* keys;  // from the tab into the entry, opened
+        const char* channels;
+        // Per channel: the item row opened, its title and the start of its text.
+        const char* firstKeys;
+        const char* firstTitle;
+        const char* firstText;
+        const char* secondTitle;
+        const char* secondText;
+    } entries[] = {
+        // 要闻's second item is the short article of the sample pages (with its picture).
+        {"中国", "china", "key press Down;key press Right;key press Enter", "要闻|体育",
+         "key press Right;key press Down;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000", "Café opens",
+         "A_new_café_opened_today.", "体育快讯1", "中国体育第1条"},
+        {"世界", "world", "key press Down;key press Right;key press Down;key press Enter", "国际|财经",
+         "key press Right;key press Enter;waitmsg 0x301C 8000", "国际快讯1", "世界国际第1条", "财经快讯1",
+         "世界财经第1条"},
+        {"手机", "phones", "key press Down;key press Down;key press Right;key press Enter", "新机|评测",
+         "key press Right;key press Enter;waitmsg 0x301C 8000", "新机快讯1", "手机新机第1条", "评测快讯1",
+         "手机评测第1条"},
+    };
+    StartDouble();
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        const std::string name = std::string("rss-") + e.frame;
+        const ReaderRun run = RunReader(
+            kRssReady + ";" + e.keys + ";waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10;state channels;" + e.firstKeys +
+                ";wait 10;state first;frame " + name + "-first;key press F2;wait 10;key press Left;key press Down;"
+                "waitmsg 0x301C 8000;wait 10;state channel2;key press Right;key press Enter;waitmsg 0x301C 8000;wait 10;"
+                "state second;frame " + name + "-second;quit",
+            30);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        // The next run fetches the messages and the groups again, as the first did.
+        fs::remove_all(m_prog / "system");
+        fs::remove_all(m_prog / "rss");
+        const std::string channels = run.states.at("channels");
+        ExpectFields(channels, {{"state", "4"}, {"group", e.entry}, {"channellist", e.channels}, {"channel", "0"}});
+        EXPECT_NE(Field(channels, "items"), "0") << channels;
+        ExpectFields(run.states.at("channel2"), {{"state", "4"}, {"channel", "1"}, {"items", "3"}});
+        for (const auto& [label, title, text] : {std::tuple{"first", e.firstTitle, e.firstText},
+                                                 std::tuple{"second", e.secondTitle, e.secondText}}) {
+            const std::string article = run.states.at(label);
+            EXPECT_EQ(Field(article, "state"), "6") << article;
+            EXPECT_EQ(Field(article, "loading"), "0") << article;
+            EXPECT_EQ(Between(article, "title", "none"), title) << article;
+            EXPECT_EQ(Field(article, "text").rfind(text, 0), 0u) << article;
+            EXPECT_EQ(Field(article, "text").find('<'), std::string::npos) << "no markup shows\n" << article;
+        }
+    }
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "web 404"), 0) << log;
+}
+
 const std::string kMessagesShown = "waitmsg 0x301C 30000;wait 10";
-const std::string kFailedTip = "获取失败,请您稍后重试";
+const std::string kFailedTip = "获取失败,请稍后重试";
 
 TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
 {
@@ -473,7 +533,7 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string list = run.states.at("list");
     EXPECT_EQ(Field(list, "menurow"), "0");
-    EXPECT_EQ(Between(list, "messages", "msgrow"), "Welcome|New issue");
+    EXPECT_EQ(Between(list, "messages", "msgrow"), "欢迎使用|新刊上市");
     EXPECT_EQ(Field(list, "msgrow"), "0");
     EXPECT_EQ(Field(list, "msgscroll"), "hidden");
     EXPECT_EQ(Field(run.states.at("row1"), "focus"), "7000/5506");
@@ -484,14 +544,14 @@ TEST_F(HomeScreenTest, SystemMessageOpensFromTheListAndComesBackToItsRow)
     EXPECT_EQ(Field(message, "children"), "198,5200") << "the home screen and its menu bar make way";
     EXPECT_EQ(Field(message, "loading"), "0");
     EXPECT_EQ(Field(message, "pages"), "1");
-    EXPECT_EQ(Between(message, "title", "none"), "New issue");
+    EXPECT_EQ(Between(message, "title", "none"), "新刊上市");
     EXPECT_GT(MessageTextPixels(Frame("message")), 30);
 
     const std::string back = run.states.at("back");
     ExpectFields(back, {{"state", "0"}, {"children", "198,7022,5563,5564,1,7000"}, {"activetab", "0"}});
     EXPECT_EQ(Field(back, "focus"), "7000/5506") << "the message list has the focus back";
     EXPECT_EQ(Field(back, "msgrow"), "1") << "the row of the message read";
-    EXPECT_EQ(Between(back, "messages", "msgrow"), "Welcome|New issue");
+    EXPECT_EQ(Between(back, "messages", "msgrow"), "欢迎使用|新刊上市");
 
     const std::string log = RequestLog();
     EXPECT_NE(log.find("web 200 MSGLIST\n"), std::string::npos) << log;

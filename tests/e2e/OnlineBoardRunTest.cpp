@@ -26,6 +26,12 @@ const std::string kQueueShown =
 
 const plat::Color kWhite{255, 255, 255};
 
+// The two full readers, each run in turn.
+const struct {
+    const char* build;
+    const char* program;
+} kFullBuilds[] = {{"pocketpc", QUILLORA_READER}, {"smartphone", QUILLORA_READER_SMARTPHONE}};
+
 // Pixels that differ between the same rectangle of two frames.
 int Differing(const plat::Surface& a, const plat::Surface& b, int x0, int y0, int w, int h)
 {
@@ -53,11 +59,7 @@ class OnlineBoardRunTest : public HomeRunFixture {};
 // the question is shown: it is not lost, and it stays once the question is cancelled.
 TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuestionsButtonsAreCaptioned)
 {
-    const struct {
-        const char* build;
-        const char* program;
-    } builds[] = {{"pocketpc", QUILLORA_READER}, {"smartphone", QUILLORA_READER_SMARTPHONE}};
-    for (const auto& b : builds) {
+    for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         StartDouble({"--delay", "0x8217=2000"});
         const std::string prefix = std::string(b.build) + "-";
@@ -91,20 +93,20 @@ TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuesti
 }
 
 // The books tab on its first visit: the magazines' list pictures and prices are fetched as
-// for the other tabs, so the charged one reads its price and the free one 0.0. Its online
+// for the other tabs, so the charged one reads its price and the free one 0.00. Its online
 // board shows the strip: every picture inside its frame, the frames apart.
 TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachCoverInItsFrame)
 {
     StartDouble();
     // Tab 3 is shown once spring's price has come (its detail lines' last word).
     const ReaderRun run = RunReader("key press Right;key press Right;key press Right;"
-                                    "waitstate 示例|价格:2.5|大小:1.5M 30000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
+                                    "waitstate 示例|价格:2.50|大小:1.5M 30000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
                                     "waitmsg 0x3006 30000;wait 10;state strip;frame strip;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string tab3 = run.states.at("tab3");
     EXPECT_EQ(Field(tab3, "tab"), "3");
-    EXPECT_NE(Between(tab3, "details1", "details2").find("价格:0.0"), std::string::npos) << tab3;
-    EXPECT_NE(Between(tab3, "details2", "items").find("价格:2.5"), std::string::npos) << tab3;
+    EXPECT_NE(Between(tab3, "details1", "details2").find("价格:0.00"), std::string::npos) << tab3;
+    EXPECT_NE(Between(tab3, "details2", "items").find("价格:2.50"), std::string::npos) << tab3;
     const plat::Surface books = Frame("tab3");
     // The second cover (the picture list's row 1, around (78, 178)) is a picture, not the
     // empty skin: mostly other than white.
@@ -121,6 +123,79 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
         EXPECT_EQ(CountColour(strip, 15, 26 + 62 * i + 50, 39, 10, kWhite, true), 0) << "between frames " << i;
         EXPECT_GT(CountColour(strip, 22, 26 + 62 * i + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "picture " << i;
     }
+}
+
+// (magazine id, download state) of every record of the user's download list on disk.
+std::vector<std::pair<uint32_t, int>> Queued(const fs::path& prog)
+{
+    std::vector<std::pair<uint32_t, int>> out;
+    const std::string bytes = ReadAll(prog / "10001" / "system" / "LoadList.dat");
+    for (size_t at = 0; at + 336 <= bytes.size(); at += 336) {
+        const auto* b = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+        out.emplace_back(uint32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24), b[203]);
+    }
+    return out;
+}
+
+bool IsQueued(const fs::path& prog, uint32_t id)
+{
+    for (const auto& [queued, state] : Queued(prog))
+        if (queued == id)
+            return true;
+    return false;
+}
+
+// The download action accepted on a charged issue sends the charge; while its answer is on
+// the way (the double holds it back) the back key and a tap on the back button leave nothing:
+// the board stays, says it is busy, and when the answer comes the issue is queued and the
+// board says so. Only then does the back key leave.
+TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
+{
+    for (const auto& b : kFullBuilds) {
+        SCOPED_TRACE(b.build);
+        std::filesystem::remove_all(m_prog / "10001" / "system");
+        StartDouble({"--delay", "0x8129=1500"});
+        const std::string prefix = std::string(b.build) + "-charge-";
+        const ReaderRun run = RunReader(
+            "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;key press F1;wait 10;" +
+                "key press F1;key press F2;wait 10;state held;frame " + prefix + "held;" +
+                "pen down 215 309;pen up 215 309;wait 10;state tapped;" +
+                "waitmsg 0x300E 8000;wait 10;state queued;frame " + prefix + "queued;" +
+                "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit",
+            20, b.program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const char* label : {"held", "tapped"}) {
+            const std::string held = run.states.at(label);
+            ExpectFields(held, {{"children", "198,5899"}, {"charge", "5001"}, {"magbusy", "1"},
+                                {"message", "正在处理…"}});
+        }
+        ExpectFields(run.states.at("queued"), {{"children", "198,5899"}, {"charge", "0"}, {"message", "已加入下载队列"}});
+        EXPECT_EQ(Field(run.states.at("back"), "state"), "0") << "back leaves once the answer is in";
+        EXPECT_TRUE(IsQueued(m_prog, 5001));
+        EXPECT_EQ(Count(RequestLog(), "0x8129 magazine flag"), 1) << RequestLog();
+        StopDouble();
+    }
+}
+
+// A charge beyond the account (balance 1.00 and monthly 0.30 against 2.50): the question
+// says the balance is short, the service refuses the charge, and the board queues nothing
+// and shows the refusal.
+TEST_F(OnlineBoardRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
+{
+    StartDouble({"--balance", "1.00"});
+    const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + kOpenSpring +
+                                    ";key press Down;key press F1;wait 10;state asked;"
+                                    "key press F1;waitmsg 0x301B 8000;wait 10;state refused;frame charge-refused;"
+                                    "wait 500;state later;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("asked"), "box"), "5575:下载本期需支付2.50元,您的余额不足,请先充值。")
+        << run.states.at("asked");
+    ExpectFields(run.states.at("refused"), {{"charge", "0"}, {"magbusy", "0"}, {"message", "余额不足,未能订阅"}});
+    EXPECT_EQ(Field(run.states.at("later"), "message"), "余额不足,未能订阅");
+    EXPECT_FALSE(IsQueued(m_prog, 5001));
+    const std::string log = RequestLog();
+    EXPECT_EQ(Count(log, "0x8129 magazine flag magazine=5001"), 1) << log;
+    EXPECT_EQ(Count(log, "magazine=5001 pages"), 0) << "nothing of the refused issue is fetched\n" << log;
 }
 
 // An entry of a category opens the issues of its class; those issues are each of another
@@ -145,22 +220,23 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 
     StartDouble();
     // Tab 2 is shown once its second magazine (the one without a picture) has its price.
-    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.0|大小:1023K 30000;wait 10;state free;quit");
+    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.00|大小:1023K 30000;wait 10;state free;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string free = run.states.at("free");
     EXPECT_EQ(Field(free, "tab"), "2");
     for (const auto& [details, next] : {std::pair{"details1", "details2"}, std::pair{"details2", "items"}}) {
         const std::string lines = Between(free, details, next);
         EXPECT_NE(lines.find("免费阅读"), std::string::npos) << free;
-        EXPECT_NE(lines.find("价格:0.0"), std::string::npos) << free;
+        EXPECT_NE(lines.find("价格:0.00"), std::string::npos) << free;
     }
 }
 
 // Spring, the partial magazine and the one made for another screen queued from their online
 // board: the partial magazine says that it cannot be completed and stays queued, the other
 // two are fetched, only the one for another screen with the other-layout mark; the status
-// line stands whole in the menu column and only on the download pages; pause hands its
-// focused face to start; deleting the last row leaves no button lit.
+// line stands whole in the menu column and only on the download pages; the partial magazine
+// is not shown as running, start asks for it once more and, when nothing more comes, hands
+// its focused face back to start; deleting the last row leaves no button lit.
 TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheServiceCannotComplete)
 {
     StartDouble();
@@ -176,7 +252,7 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
             ";key press F2;waitmsg 0x3011 30000;wait 10;key press Up;key press Left;wait 100;" + queue +
             ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
             "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
-            queue + ";" + firstButton + ";state paused;" + deleteButton + ";state emptied;frame emptied;quit",
+            queue + ";" + firstButton + ";waitstate running=-1 8000;wait 10;state paused;" + deleteButton + ";state emptied;frame emptied;quit",
         40);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string fetched = run.states.at("fetched");
@@ -203,6 +279,8 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
     }
     const std::string partial = run.states.at("partial");
     EXPECT_NE(Field(partial, "progress").find("无法下完"), std::string::npos) << partial;
+    EXPECT_EQ(Field(partial, "running"), "-1") << partial;
+    EXPECT_EQ(Field(partial, "buttons"), "7007,7011,7012,7009") << partial;
     const std::string paused = run.states.at("paused");
     ExpectFields(paused, {{"buttons", "7007,7011,7012,7009"}, {"lit", "7007"}});
     const std::string emptied = run.states.at("emptied");

@@ -155,7 +155,7 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
     if (!rows.empty() && rows.back() == '|')
         lines.push_back("");
     ASSERT_EQ(lines.size(), 8u) << account;
-    const std::vector<std::string> values{"样例读者", "10001", "0.100", "0.3", "2007", "0", "", "0M(0K)"};
+    const std::vector<std::string> values{"样例读者", "10001", "20.00", "0.30", "2027", "0", "", "0M(0K)"};
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << i << ": " << lines[i];
     // The rows are drawn in the list right of the topics (48, 31).

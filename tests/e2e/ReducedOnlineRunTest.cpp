@@ -96,7 +96,7 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
                                          chosenFrame + ";key press F1;wait 200;state running;"
                                          "waitmsg 0x300F 5000;wait 10;state outcome;frame outcome;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
-        ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.5"}, {"cover", "1"}});
+        ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.50"}, {"cover", "1"}});
         const std::string box = run.states.at("box");
         EXPECT_EQ(Field(box, "children"), "198,5899,5573") << box;
         EXPECT_EQ(Count(box, " box=5573:" + offerText + " | "), 1) << box;
@@ -121,11 +121,12 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         EXPECT_EQ(Count(log, "0x810B magazine choice"), 1) << log;
         EXPECT_EQ(Count(log, "0x810B magazine choice magazine=5001 choice=0/" + std::to_string(c.row + 1) + "\n"), 1)
             << log;
-        // The message box over the cover: its grey fill holds dark text.
+        // The message box over the top of the cover (its text in (58, 11, 114, 38)): its
+        // grey fill holds dark text, above the price column and the title.
         const plat::Surface frame = Frame("outcome");
         int dark = 0;
-        for (int x = 57; x < 165; ++x)
-            for (int y = 78; y < 110; ++y) {
+        for (int x = 58; x < 172; ++x)
+            for (int y = 11; y < 49; ++y) {
                 const plat::Color p = frame.ColorAt(x, y);
                 dark += p.r < 90 && p.g < 90 && p.b < 90;
             }
@@ -315,6 +316,62 @@ TEST_F(ReducedOnlineRunTest, CustomisationBoardKeepsTheFocusedRowOnTheScreenToTh
         // The bar's face runs under the clock and between the soft keys.
         EXPECT_NE(frame.ColorAt(60, 213), (plat::Color{255, 255, 255}));
     }
+}
+
+// The download action on the charged 5001 sends the charge once the price question is
+// accepted. Back pressed at once (the double holds the answer back) leaves nothing: the board
+// stays and says it is busy, the answer queues the issue and the board says so. Without the
+// delay, back 400 ms after the question still ends with the issue queued.
+TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
+{
+    const auto queued = [this] {
+        const std::string bytes = ReadAll(m_prog / "10001" / "system" / "LoadList.dat");
+        for (size_t at = 0; at + 336 <= bytes.size(); at += 336)
+            if (bytes.compare(at, 4, std::string("\x89\x13\0\0", 4)) == 0)  // 5001
+                return true;
+        return false;
+    };
+    const std::string ask = kCovers + "key press Down;" + kOpenBoard + "key press Down;key press F1;wait 300;state asked;";
+    StartDouble({"--delay", "0x8129=1500"});
+    ReaderRun run = RunReduced(ask + "key press F1;key press F2;wait 10;state held;frame charge-held;"
+                                     "waitmsg 0x300E 8000;wait 10;state queued;frame charge-queued;"
+                                     "key press F2;wait 300;state back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Field(run.states.at("asked"), "children"), "198,5899,5575") << run.states.at("asked");
+    ExpectFields(run.states.at("held"), {{"children", "198,5899"}, {"charge", "5001"}, {"message", Text(33)}});
+    ExpectFields(run.states.at("queued"), {{"charge", "0"}, {"message", Text(28)}});
+    EXPECT_EQ(Field(run.states.at("back"), "state"), "0");
+    EXPECT_TRUE(queued());
+    StopDouble();
+
+    FreshFolder();
+    StartDouble();
+    run = RunReduced(ask + "key press F1;wait 400;key press F2;wait 1500;state after;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Back either came after the answer and left, or was held and the board tells the outcome.
+    const std::string after = run.states.at("after");
+    EXPECT_TRUE(Field(after, "state") == "0" || Field(after, "message") == Text(28)) << after;
+    EXPECT_TRUE(queued()) << "the charge's answer was acted on";
+    EXPECT_EQ(Count(RequestLog(), "0x8129 magazine flag"), 1) << RequestLog();
+}
+
+// A charge beyond the account (balance 1.00, monthly 0.30, against 2.50): the question shows
+// the price (and the balances, in the frame), the service refuses, and the board queues nothing
+// and shows the refusal over the cover, clear of the price and the title.
+TEST_F(ReducedOnlineRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
+{
+    StartDouble({"--balance", "1.00"});
+    const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard +
+                                     "key press Down;key press F1;wait 300;state asked;frame reduced-charge-asked;"
+                                     "key press F1;waitmsg 0x301B 8000;wait 10;state refused;frame reduced-charge-refused;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string box = Field(run.states.at("asked"), "box");
+    EXPECT_NE(box.find("2.50" + Text(56)), std::string::npos) << box;
+    ExpectFields(run.states.at("refused"), {{"charge", "0"}, {"magbusy", "0"}, {"message", Text(29)}});
+    EXPECT_EQ(ReadAll(m_prog / "10001" / "system" / "LoadList.dat").find(std::string("\x89\x13\0\0", 4)),
+              std::string::npos)
+        << "nothing queued";
+    EXPECT_EQ(Count(RequestLog(), "magazine=5001 pages"), 0) << RequestLog();
 }
 
 }  // namespace

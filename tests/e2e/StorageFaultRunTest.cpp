@@ -1,8 +1,9 @@
 // The built Pocket PC reader against the service double program on a device whose storage
 // refuses what arrives: read now on a full storage tells the user so and opens nothing, the
 // same read now with room again opens the viewer, a storage that fills after the first page
-// is told in the viewer (the cut page taken back), and a program folder that cannot be written
-// names the storage, not the network, when the home list cannot be kept.
+// is told in the viewer (the cut page taken back), a user folder that cannot be written is
+// told in the viewer too, and a program folder that cannot be written names the storage, not
+// the network, when the home list or the message list cannot be kept.
 #include "HomeRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST_F(StorageFaultRunTest, StorageFullWhileTheViewerShowsTheFirstPageSaysSoInTh
     const ReaderRun full =
         RunReader(kToReadNow + "waitmsg 0x300A 30000;waitmsg 0x3001 30000;wait 300;state viewer;frame viewer;quit");
     ASSERT_EQ(full.status, 0) << full.errors;
-    ExpectFields(full.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}});
+    ExpectFields(full.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}, {"tip", "106"}});
     for (const auto& entry : fs::directory_iterator(m_prog / "save" / "mag"))
         EXPECT_EQ(entry.file_size(), page2) << "the cut second page is taken back";
 }
@@ -88,6 +89,53 @@ TEST_F(StorageFaultRunTest, ReadOnlyProgramFolderNamesTheStorageWhenTheHomeListC
                                     " 8000;wait 300;state list;frame list;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("list"), "status"), kStorageLockedTip) << run.states.at("list");
+}
+
+
+// Only the user's folder cannot be written: read now still fetches and opens the magazine,
+// but its download record and page states cannot be kept, and the viewer says so.
+TEST_F(StorageFaultRunTest, ReadNowWithTheUserFolderLockedOpensTheMagazineAndSaysItsRecordIsNotKept)
+{
+    StartDouble();
+    m_extraSettings = {"QUILLORA_STORAGE_FAULT=readonly 10001"};
+    const ReaderRun run =
+        RunReader(kToReadNow + "waitmsg 0x300A 8000;waitstate tip=107 10000;wait 10;state viewer;frame viewer;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectFields(run.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"tip", "107"}});
+    EXPECT_FALSE(fs::exists(m_prog / "10001" / "system" / "LoadList.dat"));
+    // The status box over the page carries the tip: dark text on its light box.
+    const plat::Surface frame = Frame("viewer");
+    EXPECT_GT(CountColour(frame, 69, 106, 159, 23, plat::Color{239, 239, 239}), 159 * 23 / 2);
+    EXPECT_GT(CountColour(frame, 69, 106, 159, 23, plat::Color{17, 17, 17}), 40);
+}
+
+// The message list came, but its file cannot be kept: the shelf's message page names the
+// storage, as the other lists do, not the network.
+TEST_F(StorageFaultRunTest, MessageListThatCannotBeKeptNamesTheStorage)
+{
+    const struct {
+        const char* fault;
+        std::string tip;
+    } cases[] = {
+        {"readonly .", kStorageLockedTip},
+        {"readonly system/sysmsg", kStorageLockedTip},
+        {"full 0 system/sysmsg", kStorageFullTip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        StartDouble();
+        m_extraSettings = {std::string("QUILLORA_STORAGE_FAULT=") + c.fault};
+        const std::string frame = std::string("messages-") + (c.tip == kStorageFullTip ? "full" : "locked");
+        const ReaderRun run = RunReader("waitstate msgstatus=" + c.tip + " 8000;wait 10;state messages;frame " + frame +
+                                        ";quit");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string messages = run.states.at("messages");
+        EXPECT_EQ(Field(messages, "msgstatus"), c.tip) << messages;
+        EXPECT_EQ(Field(messages, "menurow"), "0") << messages;
+        const std::string log = RequestLog();
+        EXPECT_NE(log.find("web 200 MSGLIST"), std::string::npos) << "the service answered\n" << log;
+        fs::remove_all(m_prog / "system");
+    }
 }
 
 }  // namespace

@@ -431,3 +431,58 @@ TEST_F(WorkerE2E, PageReplyWithoutThePageLeavesTheMagazineIncomplete)
     EXPECT_EQ(0, listed.complete);
     EXPECT_EQ(0xFFFFFFFFu, TableOffset(MagazineBytes(kMagazineId), 12));
 }
+
+// Background passes that bring no page: the service lacks the magazine's last pages, or has
+// no file of it at all. Each is stalled with its reason and told once; the record counts the
+// pages its file holds; the idle steps no longer ask for it.
+TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
+{
+    const struct {
+        bool served;
+        int reason;
+        uint32_t error;
+        uint16_t held;
+    } cases[] = {
+        {true, WorkerRequests::kStalledIncomplete, notify::kErrorServiceIncomplete, 10},
+        {false, WorkerRequests::kStalledUndeliverable, notify::kErrorServiceUndeliverable, 0},
+    };
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    // The service holds pages 11 and 12 back: the reply comes without them.
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord& r, ServiceModel& m) {
+        const std::vector<uint32_t> pages = r.fields.Numbers("pages");
+        if (!pages.empty() && pages.front() >= 11)
+            return Replies{{0x8208, {32}}};
+        return DefaultScript::Answer(r, m);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        // From nothing on the device.
+        Worker().DeleteMagazine(kMagazineId);
+        if (!c.served)
+            service.WithModel([](ServiceModel& m) { return int(m.magazines.erase(kMagazineId)); });
+        NoteRecorder::Get().Clear();
+        service.Log().Clear();
+        // Queued again by the user: its turn comes anew.
+        Worker().AddToDownloadList(kMagazineId, 2);
+        Worker().SetAutoDownload(kMagazineId, 1);
+        ASSERT_TRUE(WaitNote(notify::kError));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(Worker().IsStalled(kMagazineId), c.reason);
+        const std::vector<Note> told = NotesOf({notify::kError});
+        const Note stalled{notify::kError, notify::ErrorParam(c.error, request::kBackgroundDownload),
+                           request::kBackgroundDownload};
+        EXPECT_EQ(std::count(told.begin(), told.end(), stalled), 1);
+        LoadListRecord listed;
+        ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+        EXPECT_EQ(listed.complete, 0);
+        EXPECT_EQ(listed.lastPage, c.held) << "the pages the file holds";
+        // Nothing asks for it again by itself.
+        const size_t asked = service.Log().Count();
+        Worker().PostRequest(request::kWakeUp, 0, 0, 4);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(service.Log().Count(), asked);
+    }
+}

@@ -130,15 +130,16 @@ void WebFetchTest::FetchOk(const char* text, int kind, int tag)
     EXPECT_EQ(notes.back(), (Notification{notify::kWebContentReady, uint32_t(kind), uint32_t(tag)}));
 }
 
-void WebFetchTest::FetchFails(const char* text, int kind)
+void WebFetchTest::FetchFails(const char* text, int kind, uint32_t error)
 {
     const size_t before = Notifications().size();
     ASSERT_EQ(KVWebFetch::FetchWebContent(text, kind, 7), 0) << text;
     const auto notes = Notifications();
     ASSERT_EQ(notes.size(), before + 1);
     // Whichever of the two web requests was posted, the failure names 0x4018, with error 0
-    // and the fetch's kind, so that only the screen that asked for it takes it.
-    EXPECT_EQ(notes.back(), (Notification{notify::kError, uint32_t(kind) << 16, request::kWebContentQuiet}));
+    // (or the storage's error) and the fetch's kind, so that only the screen that asked for
+    // it takes it.
+    EXPECT_EQ(notes.back(), (Notification{notify::kError, uint32_t(kind) << 16 | error, request::kWebContentQuiet}));
 }
 
 std::string WebFetchTest::GatewayHost()

@@ -51,7 +51,8 @@ protected:
     static std::string GatewayHost();
     // Fetches and expects success with its ready notification.
     void FetchOk(const char* text, int kind, int tag = 0);
-    void FetchFails(const char* text, int kind);
+    // error: what the failure notice carries, 0 but for the storage's refusals.
+    void FetchFails(const char* text, int kind, uint32_t error = 0);
 
     servicedouble::ServiceDouble service;
 };

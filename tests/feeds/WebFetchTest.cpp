@@ -4,6 +4,7 @@
 #include "KVCommProtocol.h"
 #include "KVWebCache.h"
 #include "KVWebFetch.h"
+#include "LastError.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformFileFaults.h"
 
@@ -49,7 +50,7 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     FetchOk(WebSample::kArticleLink, 3);
     FeedDocument article(ProgramPath("rss/rss.quillora.net/articles/1001.xml").c_str(), FeedDocument::kLayoutContent);
     EXPECT_EQ(Text(article.GetContentTitle()), u"Caf\u00E9 opens");
-    EXPECT_EQ(Text(article.GetContentText()), u"A new caf\u00E9 <b>opened</b> today.");
+    EXPECT_EQ(Text(article.GetContentText()), u"A new caf\u00E9 opened today.");
     ASSERT_EQ(article.GetImageCount(), 1);
     EXPECT_EQ(Text(article.GetImageLink(0)), u"http://rss.quillora.net/pics/1001a.jpg");
 
@@ -59,16 +60,16 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     FetchOk(WebSample::kMessageListQuery, 11);
     FeedDocument messages(ProgramPath("system/sysmsg/msglist.xml").c_str(), FeedDocument::kLayoutChannel);
     ASSERT_EQ(messages.GetItemCount(0), 2);
-    EXPECT_EQ(Text(messages.GetItemTitle(0, 0)), u"Welcome");
+    EXPECT_EQ(Text(messages.GetItemTitle(0, 0)), u"欢迎使用");
 
     FetchOk(WebSample::kMessageId, 12);
     FeedDocument message(ProgramPath("system/sysmsg/5001.xml").c_str(), FeedDocument::kLayoutContent);
-    EXPECT_EQ(Text(message.GetContentText()), u"Thank you for reading.");
+    EXPECT_EQ(Text(message.GetContentText()), u"感谢您的阅读。");
 
     FetchOk(WebSample::kNoticeLink, 13);
     FeedDocument notice(ProgramPath("system/sysmsg/rss.quillora.net/sysmsg/notice.xml").c_str(),
                         FeedDocument::kLayoutContent);
-    EXPECT_EQ(Text(notice.GetContentTitle()), u"Notice");
+    EXPECT_EQ(Text(notice.GetContentTitle()), u"通知");
 
     const std::vector<WebRequest> requests = service.Web().Requests();
     const std::vector<std::string> expected = {WebSample::kGroupsQuery, WebSample::kChannelListQuery,
@@ -120,9 +121,13 @@ TEST_P(WebFetchTest, FailuresAreReportedAsWebContentErrors)
     FetchFails(WebSample::kArticleLink, 3);
     FetchOk(WebSample::kArticleLink, 3);
 
-    // A reply that cannot be kept is no content.
+    // A reply that cannot be kept is no content, and the failure names the storage's refusal.
     plat::FileFaults::ScriptReadOnly(HostPath("system"));
-    FetchFails(WebSample::kMessageId, 12);
+    FetchFails(WebSample::kMessageId, 12, kErrorStorageLocked);
+    plat::FileFaults::Reset();
+    plat::FileFaults::ScriptFull(HostPath("system"), 10);
+    FetchFails(WebSample::kNoticeLink, 13, kErrorStorageFull);
+    EXPECT_FALSE(HasFile("system/sysmsg/rss.quillora.net/sysmsg/notice.xml")) << "nothing cut is left";
     plat::FileFaults::Reset();
 
     // The server's own reply for a URL that would leave the cache folder is not kept.

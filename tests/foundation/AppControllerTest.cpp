@@ -1,7 +1,9 @@
 #include "FoundationFixture.h"
+#include "FakeWorker.h"
 
-#include "SharedLists.h"
+#include "EventCodes.h"
 #include "LoadListRecord.h"
+#include "SharedLists.h"
 #include "MagazineInfo.h"
 #include "PageStateRecord.h"
 #include "StringHelpers.h"
@@ -66,6 +68,55 @@ protected:
         FoundationTest::TearDown();
     }
     std::string UserMag(const std::string& name) const { return "prog/42/mag/" + name; }
+};
+
+// The downloaded-magazine list the controller edits through the service hooks (none are set
+// here, so the shared list itself), and a worker that keeps what is posted.
+class PageRequestTest : public AppControllerTest {
+protected:
+    struct Posted {
+        uint32_t code, a, b, priority;
+        bool operator==(const Posted&) const = default;
+    };
+
+    void SetUp() override
+    {
+        AppControllerTest::SetUp();
+        SharedLists::ResetForTests();
+        m_worker.post = [this](uint32_t code, uint32_t a, uint32_t b, uint32_t priority) {
+            m_posted.push_back(Posted{code, a, b, priority});
+            return 1;
+        };
+    }
+    void TearDown() override
+    {
+        Downloads().RemoveAll();
+        SharedLists::ResetForTests();
+        AppControllerTest::TearDown();
+    }
+    static LockedPtrList& Downloads() { return *SharedLists::Instance().GetList(SharedLists::kListDownloads); }
+    static LoadListRecord* AddDownload(uint32_t magazineId, uint32_t titleId, uint8_t complete)
+    {
+        auto* r = static_cast<LoadListRecord*>(std::calloc(1, sizeof(LoadListRecord)));
+        r->magazineId = magazineId;
+        r->titleId = titleId;
+        r->complete = complete;
+        Downloads().Append(r);
+        return r;
+    }
+    // The wanted flags of the stored record.
+    std::vector<uint8_t> StoredWanted(uint32_t magazineId)
+    {
+        PageStateRecord stored;
+        AppController::Instance().LoadPageState(magazineId, &stored, 1);
+        std::vector<uint8_t> wanted;
+        for (const PageStateEntry& e : stored.entries)
+            wanted.push_back(e.wanted);
+        return wanted;
+    }
+
+    FakeWorker m_worker;
+    std::vector<Posted> m_posted;
 };
 
 }  // namespace
@@ -148,6 +199,11 @@ TEST_F(AppControllerTest, PageStateModes)
 
     EXPECT_EQ(app.GetPageEntry(3, nullptr), nullptr);
     EXPECT_EQ(app.GetPageWanted(99, nullptr), 0);
+    EXPECT_EQ(app.DeletePageState(9), 1);
+    EXPECT_FALSE(m_dir.Exists(UserMag("9.ini")));
+    EXPECT_EQ(app.DeletePageState(9), 0) << "nothing left to delete";
+    DataFolders::Instance().SetUserId(0);
+    EXPECT_EQ(app.DeletePageState(9), 0) << "no user, no folder";
 }
 
 TEST_F(AppControllerTest, PageStateLoadCasesAndDamagedFiles)
@@ -239,4 +295,130 @@ TEST_F(AppControllerTest, BookmarksOnTheDownloadedMagazineRecord)
     EXPECT_EQ(app.GetBookmarkName(77, 0, name), 0);
     downloads->RemoveAll();
     SharedLists::ResetForTests();
+}
+
+TEST_F(PageRequestTest, MarkPagesWantedFlagsTheStoredRecordAndQueuesTheReadingDownload)
+{
+    g_magazines[9] = {100, 200, 300, 400};
+    AppController& app = AppController::Instance();
+    ASSERT_EQ(app.CreatePageState(9, nullptr), 4);
+    g_magazines[8] = {1};
+    ASSERT_EQ(app.CreatePageState(8, nullptr), 1);  // the cached record is another magazine's
+    LoadListRecord* listed = AddDownload(9, 0x1234, 1);
+
+    const uint32_t keys[] = {300, 100, 999};
+    app.MarkPagesWanted(9, keys, 3);
+    EXPECT_EQ(StoredWanted(9), (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(listed->complete, 0) << "a magazine with pages wanted is not complete";
+    EXPECT_EQ(app.GetCachedPageState()->magazineId, 8u) << "the cached record is left alone";
+    EXPECT_EQ(m_posted, (std::vector<Posted>{{request::kReadingDownload, 9, 0x1234, 2}}));
+
+    // Pages already wanted change nothing, but the download is asked for again.
+    listed->complete = 1;
+    m_posted.clear();
+    app.MarkPagesWanted(9, keys, 2);
+    EXPECT_EQ(listed->complete, 1);
+    EXPECT_EQ(m_posted, (std::vector<Posted>{{request::kReadingDownload, 9, 0x1234, 2}}));
+
+    // A magazine not on the download list has its pages flagged but nothing queued.
+    m_posted.clear();
+    g_magazines[5] = {7, 8};
+    ASSERT_EQ(app.CreatePageState(5, nullptr), 2);
+    ASSERT_EQ(app.LoadPageState(8, nullptr, 1), 1);  // the cache back on magazine 8
+    const uint32_t eight[] = {8};
+    app.MarkPagesWanted(5, eight, 1);
+    EXPECT_EQ(StoredWanted(5), (std::vector<uint8_t>{0, 1}));
+    EXPECT_TRUE(m_posted.empty());
+    app.MarkPagesWanted(5, nullptr, 3);
+    EXPECT_EQ(StoredWanted(5), (std::vector<uint8_t>{0, 1})) << "no keys, nothing marked";
+}
+
+TEST_F(PageRequestTest, MarkPagesWantedOnTheCachedRecordKeepsWhatTheWorkerReceived)
+{
+    g_magazines[9] = {100, 200, 300};
+    AppController& app = AppController::Instance();
+    ASSERT_EQ(app.CreatePageState(9, nullptr), 3);
+    AddDownload(9, 5, 0);
+    // Meanwhile the worker stored page 1 as received.
+    PageStateRecord worker;
+    ASSERT_EQ(app.LoadPageState(9, &worker, 1), 3);
+    worker.entries[1].received = 1;
+    ASSERT_EQ(app.SavePageState(9, &worker, 0), 3);
+
+    const uint32_t keys[] = {300};
+    app.MarkPagesWanted(9, keys, 1);
+    EXPECT_EQ(app.GetPageWanted(2, nullptr), 1) << "the cached record itself is marked";
+    PageStateRecord stored;
+    ASSERT_EQ(app.LoadPageState(9, &stored, 1), 3);
+    EXPECT_EQ(stored.entries[2].wanted, 1);
+    EXPECT_EQ(stored.entries[1].received, 1) << "saved keeping the stored received flags";
+    EXPECT_EQ(m_posted, (std::vector<Posted>{{request::kReadingDownload, 9, 5, 2}}));
+}
+
+TEST_F(PageRequestTest, CustomIdsClearTheCompleteFlagsAndWakeTheWorker)
+{
+    LoadListRecord* first = AddDownload(21, 1, 1);
+    LoadListRecord* second = AddDownload(22, 2, 1);
+    LoadListRecord* bystander = AddDownload(23, 3, 1);
+    AppController& app = AppController::Instance();
+    app.SetCustomMagazineIds(21, 22);
+    EXPECT_EQ(app.GetCustomMagazineId(0), 21u);
+    EXPECT_EQ(app.GetCustomMagazineId(1), 22u);
+    EXPECT_EQ(first->complete, 0);
+    EXPECT_EQ(second->complete, 0);
+    EXPECT_EQ(bystander->complete, 1);
+    EXPECT_EQ(m_posted, (std::vector<Posted>{{request::kWakeUp, 0, 0, 4}}));
+
+    m_posted.clear();
+    app.SetCustomMagazineIds(0, 23);
+    EXPECT_EQ(app.GetCustomMagazineId(0), 0u);
+    EXPECT_EQ(bystander->complete, 0);
+    EXPECT_EQ(m_posted.size(), 1u) << "one id is enough";
+    m_posted.clear();
+    app.SetCustomMagazineIds(0, 0);
+    EXPECT_TRUE(m_posted.empty()) << "no ids, no request";
+    EXPECT_EQ(app.GetCustomMagazineId(1), 0u);
+}
+
+TEST_F(PageRequestTest, CommitCustomPageStateMergesOnlyIntoTheMagazinesOwnRecord)
+{
+    g_magazines[9] = {1, 2, 3};
+    g_magazines[8] = {4, 5, 6};
+    AppController& app = AppController::Instance();
+    ASSERT_EQ(app.CreatePageState(8, nullptr), 3);
+    ASSERT_EQ(app.CreatePageState(9, nullptr), 3);
+    // The customisation stored page 0 of magazine 9 as wanted; the cache does not know it.
+    PageStateRecord custom;
+    ASSERT_EQ(app.LoadPageState(9, &custom, 1), 3);
+    custom.entries[0].wanted = 1;
+    ASSERT_EQ(app.SavePageState(9, &custom, 0), 3);
+
+    const struct {
+        const char* name;
+        uint32_t cached;      // the magazine whose record is cached
+        uint32_t id1, id2;    // the custom ids
+        uint32_t committed;
+        uint8_t cachedWanted;  // the cached record's first wanted flag afterwards
+    } cases[] = {
+        {"first custom id", 9, 9, 0, 9, 1},
+        {"second custom id", 9, 7, 9, 9, 1},
+        {"not a custom id", 9, 7, 0, 9, 0},
+        {"no custom ids: 0 is none", 9, 0, 0, 0, 0},
+        {"the cache is another magazine's", 8, 9, 0, 9, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(app.LoadPageState(c.cached, nullptr, 1), 3) << c.name;
+        app.SetPageWanted(0, 0, nullptr);  // the cached record has not seen the stored flag
+        app.SetCustomMagazineIds(c.id1, c.id2);
+        app.CommitCustomPageState(c.committed);
+        EXPECT_EQ(app.GetPageWanted(0, nullptr), c.cachedWanted) << c.name;
+        EXPECT_EQ(app.GetCustomMagazineId(0), 0u) << c.name;
+        EXPECT_EQ(app.GetCustomMagazineId(1), 0u) << c.name;
+        EXPECT_EQ(StoredWanted(8), (std::vector<uint8_t>{0, 0, 0})) << c.name << ": magazine 8's file untouched";
+        EXPECT_EQ(StoredWanted(9), (std::vector<uint8_t>{1, 0, 0})) << c.name;
+        PageStateRecord stored;
+        ASSERT_EQ(app.LoadPageState(9, &stored, 1), 3) << c.name;
+        EXPECT_EQ(stored.magazineId, 9u) << c.name;
+        EXPECT_EQ(stored.entries[0].key, 1u) << c.name << ": no other magazine's record in the file";
+    }
 }

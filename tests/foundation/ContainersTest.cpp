@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -20,13 +21,46 @@ int* NewRecord(int value)
 }
 }  // namespace
 
-TEST(PtrList, AppendAndGet)
+TEST(PtrList, AppendGetSetRemove)
 {
     PtrList list;
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Remove(Item(0)), 0) << "empty list";
+    list.RemoveAt(0);
     for (int i = 0; i < 4; ++i)
         list.Append(Item(i));
+    EXPECT_EQ(list.Count(), 4u);
     EXPECT_EQ(list.GetAt(2), Item(2));
     EXPECT_EQ(list.GetAt(4), nullptr);
+    list.SetAt(1, Item(7));
+    list.SetAt(4, Item(7));  // out of range: nothing
+    EXPECT_EQ(list.Count(), 4u);
+    EXPECT_EQ(list.GetAt(1), Item(7));
+    EXPECT_EQ(list.Remove(Item(0)), 1) << "the first node";
+    EXPECT_EQ(list.Remove(Item(0)), 0);
+    list.RemoveAt(3);  // out of range: nothing
+    EXPECT_EQ(list.Count(), 3u);
+    list.RemoveAt(2);  // the last node
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list.GetAt(0), Item(7));
+    EXPECT_EQ(list.GetAt(1), Item(2));
+    list.Append(Item(5));
+    EXPECT_EQ(list.GetAt(2), Item(5)) << "appending after removing the last node";
+}
+
+TEST(PtrList, RemoveTakesTheFirstOfEqualItemsAndLeavesTheItems)
+{
+    PtrList list;
+    int* record = NewRecord(4);
+    for (void* item : {Item(1), static_cast<void*>(record), Item(1), static_cast<void*>(record)})
+        list.Append(item);
+    EXPECT_EQ(list.Remove(Item(1)), 1);
+    EXPECT_EQ(list.GetAt(0), record);
+    EXPECT_EQ(list.GetAt(1), Item(1)) << "only the first node holding it goes";
+    list.RemoveAt(0);
+    EXPECT_EQ(*record, 4) << "removing a node leaves its item alone";
+    EXPECT_EQ(list.Count(), 2u);
+    std::free(record);
 }
 
 TEST(TreeNode, CursorMovesWithinItsChildren)
@@ -69,14 +103,22 @@ TEST(LockedPtrList, InsertAtIndexRules)
 {
     LockedPtrList list;
     EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.IndexOf(Item(0)), LockedPtrList::kNotFound);
+    EXPECT_EQ(LockedPtrList::kNotFound, 0xFFFF);
     list.InsertAt(0, Item(1));
     list.InsertAt(1, Item(3));           // index == count appends
     list.InsertAt(1, Item(2));           // before the node at 1
     list.InsertAt(0, Item(0));           // new first node
     list.InsertAt(9, Item(5));           // past the count: nothing
     ASSERT_EQ(list.GetCount(), 4);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list.GetAt(i), Item(i));
+        EXPECT_EQ(list.IndexOf(Item(i)), i);
+    }
+    EXPECT_EQ(list.IndexOf(Item(5)), 0xFFFF);
+    list.Append(Item(2));
+    EXPECT_EQ(list.IndexOf(Item(2)), 2) << "the first node holding it";
+    list.Detach(4);
     list.Swap(0, 3);
     EXPECT_EQ(list.GetAt(0), Item(3));
     EXPECT_EQ(list.GetAt(3), Item(0));
@@ -113,6 +155,26 @@ TEST(LockedPtrList, TwoThreadsAppendWithoutLosingNodes)
     b.join();
     EXPECT_EQ(list.GetCount(), 1000);
     list.RemoveAll();
+}
+
+TEST(CVOString, EqualsNoCaseTreatsNullAsEmpty)
+{
+    CVOString none;
+    CVOString hello(u"Hello");
+    CVOString emptied(u"x");
+    emptied.Reserve(4);
+    emptied.GetWritableBuffer()[0] = 0;
+    const struct {
+        const CVOString* s;
+        const char16_t* text;
+        int expected;
+    } cases[] = {
+        {&none, nullptr, 1}, {&none, u"", 1}, {&none, u"a", 0},
+        {&hello, u"hELLO", 1}, {&hello, u"hell", 0}, {&hello, u"hello!", 0}, {&hello, nullptr, 0}, {&hello, u"", 0},
+        {&emptied, nullptr, 1}, {&emptied, u"", 1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].s->EqualsNoCase(cases[i].text), cases[i].expected) << "case " << i;
 }
 
 TEST(CVOString, AssignAndReserve)

@@ -27,6 +27,11 @@ protected:
     }
 
     plat::Color At(int32_t x, int32_t y) { return m_surface.GetSurface()->ColorAt(x, y); }
+    static void Decode(KVImage* image, const plat::Surface& picture)
+    {
+        const std::vector<uint8_t> png = Png(picture);
+        ASSERT_EQ(image->LoadMemory(png.data(), uint32_t(png.size())), 1);
+    }
     bool Ink(int32_t x, int32_t y) { return At(x, y) != kPaper; }
     // Any ink in the columns [x0, x1) of the rows [y0, y1).
     bool InkIn(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
@@ -101,6 +106,58 @@ TEST_F(DrawingTest, SpriteClippedLeftStartsInsideItsCell)
     const Rect allGone{-20, 0, 0, 0};
     EXPECT_EQ(m_surface.DrawSprite(&whole, 0, 200, &allGone), 1);
     EXPECT_EQ(At(0, 200), kPaper);
+}
+
+// A picture of four columns: black, grey, black, grey.
+TEST_F(DrawingTest, MaskedPicturesLeaveOutBlackWhereverTheyAreDrawn)
+{
+    const plat::Color grey{9, 9, 9};
+    plat::Surface picture(4, 1);
+    picture.SetPixel(1, 0, grey);
+    picture.SetPixel(3, 0, grey);
+    KVImage image;
+    ASSERT_NO_FATAL_FAILURE(Decode(&image, picture));
+
+    EXPECT_EQ(m_surface.DrawImageMaskedAt(&image, nullptr, 10, 10), 1);
+    const Rect wide{10, 20, 8, 2};
+    EXPECT_EQ(m_surface.DrawImageMasked(&image, &image, &wide, nullptr), 1);  // stretched twice as wide
+    const Rect lastTwo{2, 0, 2, 1};
+    const Rect at30{10, 30, 2, 1};
+    EXPECT_EQ(m_surface.DrawImageMasked(&image, nullptr, &at30, &lastTwo), 1);
+    m_surface.DrawImageAt(&image, 10, 40, nullptr);  // unmasked, for contrast
+
+    const struct {
+        int32_t x, y;
+        plat::Color expected;
+    } pixels[] = {
+        {10, 10, kPaper}, {11, 10, grey}, {12, 10, kPaper}, {13, 10, grey}, {14, 10, kPaper},
+        {10, 21, kPaper}, {11, 21, kPaper}, {12, 21, grey}, {13, 21, grey}, {16, 21, grey}, {18, 21, kPaper},
+        {10, 30, kPaper}, {11, 30, grey}, {12, 30, kPaper},
+        {10, 40, plat::Color{0, 0, 0}}, {11, 40, grey},
+    };
+    for (const auto& p : pixels)
+        EXPECT_EQ(At(p.x, p.y), p.expected) << p.x << ", " << p.y;
+
+    KVImage empty;
+    EXPECT_EQ(m_surface.DrawImageMaskedAt(&empty, nullptr, 0, 0), 1) << "an empty picture draws nothing";
+    KVScreenImage none(0, 0);
+    EXPECT_EQ(none.DrawImageMaskedAt(&image, nullptr, 0, 0), 0);
+    EXPECT_EQ(none.DrawImageMasked(&image, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(DrawingTest, MaskedPictureWithoutADestinationFillsTheSurface)
+{
+    plat::Surface picture(2, 2, plat::Color{0, 0, 0});
+    picture.SetPixel(1, 1, plat::Color{50, 60, 70});
+    KVImage image;
+    ASSERT_NO_FATAL_FAILURE(Decode(&image, picture));
+    KVScreenImage small(20, 10);
+    small.FillRect(Rect{0, 0, 20, 10}, MakeColour(255, 255, 255));
+    small.DrawImageMasked(&image, nullptr, nullptr, nullptr);
+    EXPECT_EQ(small.GetSurface()->ColorAt(0, 0), kPaper);
+    EXPECT_EQ(small.GetSurface()->ColorAt(9, 4), kPaper);
+    EXPECT_EQ(small.GetSurface()->ColorAt(10, 5), (plat::Color{50, 60, 70}));
+    EXPECT_EQ(small.GetSurface()->ColorAt(19, 9), (plat::Color{50, 60, 70}));
 }
 
 TEST_F(DrawingTest, CornerKeyStandsForTheTopLeftPixel)

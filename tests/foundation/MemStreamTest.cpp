@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -108,6 +111,33 @@ TEST(KVMemWrite, WritesOnlyWhatFits)
     EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{'a', 'b', 'c', 'd', 'e', 'f'}));
 }
 
+TEST(KVMemWrite, WriteWCharsWritesLittleEndianUnitsOrNothing)
+{
+    const struct {
+        const char* name;
+        uint32_t size;          // of the buffer
+        uint32_t before;        // bytes written first
+        const char16_t* text;
+        uint32_t n;
+        uint32_t answer;
+        Bytes expected;         // the whole buffer afterwards
+    } cases[] = {
+        {"two units", 6, 2, u"\u4e2d\u6587", 2, 2, {'#', '#', 0x2d, 0x4e, 0x87, 0x65}},
+        {"only n of them, no terminator", 6, 0, u"xyz", 2, 2, {'x', 0, 'y', 0, 0xEE, 0xEE}},
+        {"one byte short", 3, 0, u"xy", 2, 0, {0xEE, 0xEE, 0xEE}},
+        {"full buffer", 4, 4, u"x", 1, 0, {'#', '#', '#', '#'}},
+        {"none", 2, 0, u"x", 0, 0, {0xEE, 0xEE}},
+    };
+    for (const auto& c : cases) {
+        Bytes buf(c.size, 0xEE);
+        KVMemWrite w(buf.data(), c.size);
+        w.WriteBytes(Bytes(c.before, '#').data(), c.before);
+        EXPECT_EQ(w.WriteWChars(c.text, c.n), c.answer) << c.name;
+        EXPECT_EQ(w.GetLength(), c.before + 2 * c.answer) << c.name;
+        EXPECT_EQ(buf, c.expected) << c.name;
+    }
+}
+
 TEST(CSendPacket, WritesWireValuesAndRefusesWhatDoesNotFit)
 {
     uint8_t buf[32] = {0};
@@ -133,6 +163,25 @@ TEST(CSendPacket, WritesWireValuesAndRefusesWhatDoesNotFit)
     EXPECT_EQ(q.GetLength(), 4u);
 }
 
+TEST(CSendPacket, SkipAdvancesOverBytesOnlyWhenTheyFit)
+{
+    uint8_t buf[6] = {1, 2, 3, 4, 5, 6};
+    CSendPacket p(buf, sizeof buf);
+    p.Skip(2);
+    EXPECT_EQ(p.GetLength(), 2u);
+    p.WriteByte(0xAA);
+    EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{1, 2, 0xAA, 4, 5, 6})) << "the skipped bytes keep what they held";
+    p.Skip(4);  // three remain
+    EXPECT_EQ(p.GetLength(), 3u);
+    p.Skip(3);
+    EXPECT_EQ(p.GetLength(), 6u);
+    p.Skip(0);
+    p.Skip(1);
+    EXPECT_EQ(p.GetLength(), 6u);
+    p.WriteByte(0xBB);
+    EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{1, 2, 0xAA, 4, 5, 6}));
+}
+
 TEST(CRecvPacket, ReadsAndZeroesWhatIsMissing)
 {
     const Bytes data = {0x07, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xEE};
@@ -154,6 +203,75 @@ TEST(CRecvPacket, ReadsAndZeroesWhatIsMissing)
     p.ReadByte(&b);
     EXPECT_EQ(b, 0);
     EXPECT_EQ(p.GetLength(), 8u);
+}
+
+TEST(CRecvPacket, ReadQwordTakesEightRawBytesOrZeroesThem)
+{
+    const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    CRecvPacket p(data.data(), uint32_t(data.size()));
+    uint8_t q[8];
+    p.ReadQword(q);
+    EXPECT_EQ(Bytes(q, q + 8), (Bytes{1, 2, 3, 4, 5, 6, 7, 8})) << "in stream order";
+    EXPECT_EQ(p.GetOffset(), 8u);
+    std::fill(std::begin(q), std::end(q), 0x55);
+    p.ReadQword(q);  // three left
+    EXPECT_EQ(Bytes(q, q + 8), Bytes(8, 0));
+    EXPECT_EQ(p.GetOffset(), 8u) << "the cursor stays";
+    uint8_t b = 0;
+    p.ReadByte(&b);
+    EXPECT_EQ(b, 9);
+}
+
+TEST(CRecvPacket, SkipAdvancesOnlyWhenTheBytesRemain)
+{
+    const Bytes data = {1, 2, 3, 4};
+    CRecvPacket p(data.data(), uint32_t(data.size()));
+    p.Skip(5);
+    EXPECT_EQ(p.GetOffset(), 0u);
+    p.Skip(3);
+    EXPECT_EQ(p.GetOffset(), 3u);
+    uint8_t b = 0;
+    p.ReadByte(&b);
+    EXPECT_EQ(b, 4);
+}
+
+TEST(CRecvPacket, ReadWStringCases)
+{
+    struct Case {
+        const char* name;
+        Bytes data;
+        uint32_t capacity;
+        int copied;
+        uint32_t consumed;
+    } cases[] = {
+        {"whole string", {3, 0, 'a', 0, 'b', 0, 0, 0, 0xFF}, 8, 1, 8},
+        {"exactly the caller's field", {3, 0, 'a', 0, 'b', 0, 0, 0}, 3, 1, 8},
+        {"last unit not zero", {3, 0, 'a', 0, 'b', 0, 'c', 0}, 8, 0, 2},
+        {"only the high byte of the last unit zero", {2, 0, 'a', 0, 1, 0}, 8, 0, 2},
+        {"count beyond the body", {9, 0, 'a', 0, 0, 0}, 16, 0, 2},
+        {"zero count", {0, 0, 'a', 0}, 8, 0, 2},
+        {"longer than the caller's field", {4, 0, 'a', 0, 'b', 0, 'c', 0, 0, 0}, 3, 0, 10},
+        {"only one byte", {3}, 8, 0, 0},
+        {"nothing", {}, 8, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CRecvPacket p(c.data.data(), uint32_t(c.data.size()));
+        char16_t out[16];
+        std::fill(std::begin(out), std::end(out), u'#');
+        EXPECT_EQ(p.ReadWString(out, c.capacity), c.copied) << c.name;
+        EXPECT_EQ(p.GetOffset(), c.consumed) << c.name;
+        if (c.copied)
+            EXPECT_EQ(std::u16string(out), u"ab") << c.name;
+        else
+            EXPECT_EQ(out[0], u'#') << c.name << ": the caller's buffer is untouched";
+        EXPECT_EQ(out[c.capacity < 16 ? c.capacity : 15], u'#') << c.name << ": nothing past the field";
+    }
+    const Bytes wide = {2, 0, 0x2d, 0x4e, 0, 0};
+    CRecvPacket p(wide.data(), uint32_t(wide.size()));
+    char16_t out[2];
+    ASSERT_EQ(p.ReadWString(out, 2), 1);
+    EXPECT_EQ(out[0], u'\u4e2d') << "little-endian units";
+    EXPECT_EQ(out[1], 0);
 }
 
 TEST(CheckSizeForKind, RangesByKind)

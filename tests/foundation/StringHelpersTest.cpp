@@ -17,6 +17,9 @@ TEST(StringHelpers, NullHandling)
     EXPECT_EQ(WStrEqualNoCase(u"a", nullptr), 0);
     EXPECT_EQ(CopyAnsiBounded(nullptr, "a", 4), nullptr);
     EXPECT_EQ(WideToAnsi(nullptr, reinterpret_cast<char*>(buf), 4), -1);
+    EXPECT_EQ(StrDupAnsi(nullptr), nullptr);
+    WStrAppendN(buf, nullptr, 2);
+    WStrAppendN(nullptr, u"ab", 2);
     EXPECT_EQ(std::u16string(buf), u"x");
 }
 
@@ -26,6 +29,14 @@ TEST(StringHelpers, CopyAppendAndCompare)
     WStrCopy(buf, u"ab");
     WStrAppend(buf, u"cd");
     EXPECT_EQ(std::u16string(buf), u"abcd");
+    buf[6] = u'#';
+    WStrAppendN(buf, u"efgh", 2);
+    EXPECT_EQ(buf[4], u'e');
+    EXPECT_EQ(buf[5], u'f');
+    EXPECT_EQ(buf[6], u'#') << "exactly n units: no terminator written";
+    buf[6] = 0;
+    WStrAppendN(buf, u"xyz", 0);
+    EXPECT_EQ(std::u16string(buf), u"abcdef");
     EXPECT_EQ(WStrEqual(u"abc", u"abc"), 1);
     EXPECT_EQ(WStrEqual(u"abc", u"abcd"), 0);
     EXPECT_EQ(WStrEqualNoCase(u"AbC", u"aBc"), 1);
@@ -101,4 +112,31 @@ TEST(StringHelpers, IsNameCharTable)
         EXPECT_EQ(IsNameChar(c), 1) << int(c);
     for (char16_t c : {u' ', u'!', u',', u'.', u':', u';', u'?', char16_t(0x7F), char16_t(0x4E2D), char16_t(0)})
         EXPECT_EQ(IsNameChar(c), 0) << int(c);
+}
+
+TEST(StringHelpers, SameRgbComparesTheLowThreeBytes)
+{
+    const struct {
+        uint32_t a, b;
+        int expected;
+    } cases[] = {
+        {0x00112233, 0x00112233, 1}, {0xAA112233, 0x00112233, 1}, {0xFF000000, 0x00000000, 1},
+        {0x00112233, 0x00112234, 0}, {0x00112233, 0x00122233, 0}, {0x00112233, 0x00102233, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SameRgb(c.a, c.b), c.expected) << std::hex << c.a << " " << c.b;
+}
+
+TEST(StringHelpers, StrDupAnsiCopiesOntoTheHeap)
+{
+    const char text[] = "hello";
+    char* copy = StrDupAnsi(text);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, text);
+    EXPECT_STREQ(copy, "hello");
+    std::free(copy);
+    char* empty = StrDupAnsi("");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], 0);
+    std::free(empty);
 }

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 volatile char16_t last = r->title[LoadListRecord::kTextUnits - 1];
                 (void)last;
             }
+        ClientRecordFile::ListContainsId(list, 1, kind);
         list.RemoveAll();  // the list hands its records back only through RemoveAll
     }
     for (int shape : {KVCachedLists::kShapeList, KVCachedLists::kShapeById, KVCachedLists::kShapeCategories,

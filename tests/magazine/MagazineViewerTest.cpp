@@ -3,6 +3,7 @@
 // and a magazine that does not open.
 #include "ViewerFixture.h"
 
+#include "EventCodes.h"
 #include "LastError.h"
 
 namespace {
@@ -190,9 +191,9 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
 
     Note(0x301D, 7, 4242);  // failed: posted again
     EXPECT_EQ(g_posted.size(), 2u);
-    Note(0x301F, 0x0305, 7);
+    Note(0x301F, 0x0332, 7);
     ASSERT_EQ(v->GetQuestion(), KVMagShow::kConfirmQuestion);
-    EXPECT_NE(v->GetQuestionText().find(u"3.5"), std::u16string::npos);
+    EXPECT_NE(v->GetQuestionText().find(u"3.50"), std::u16string::npos);
     Note(0x301D, 7, 4242);  // not while the question is open
     EXPECT_EQ(g_posted.size(), 2u);
     Key(kKeyRight);  // keys belong to the question
@@ -212,6 +213,11 @@ TEST_F(ViewerTest, ReadingDownloadIsKeptGoingAndConfirmationsAreAsked)
     Note(0x3001, kErrorStorageFull, 0x4004);
     EXPECT_EQ(v->GetStatusText(), 106u);
     Note(0x3001, kErrorStorageLocked, 0x4005);
+    EXPECT_EQ(v->GetStatusText(), 107u);
+    // As the worker posts them: the request the failure ended in the high half.
+    Note(0x3001, notify::ErrorParam(kErrorStorageFull, 0x4004), 0x4004);
+    EXPECT_EQ(v->GetStatusText(), 106u);
+    Note(0x3001, notify::ErrorParam(kErrorStorageLocked, 0x4004), 0x4004);
     EXPECT_EQ(v->GetStatusText(), 107u);
 
     // A declined confirmation closes the viewer.

@@ -551,7 +551,8 @@ TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
 TEST_F(DownloadBoardTest, AccountPage)
 {
     AccountStatus block;
-    block.first = 0x0305;
+    // 3.50 and 1.02: whole units above the low byte, hundredths in it.
+    block.first = 0x0332;
     block.second = 0x0102;
     block.date.year = 2024;
     block.date.month = 7;
@@ -566,8 +567,8 @@ TEST_F(DownloadBoardTest, AccountPage)
     const std::u16string lines[] = {
         std::u16string(Ui(48)) + u"reader",
         std::u16string(Ui(49)) + u"10001",
-        std::u16string(Ui(51)) + u"3.5",
-        std::u16string(Ui(52)) + u"1.2",
+        std::u16string(Ui(51)) + u"3.50",
+        std::u16string(Ui(52)) + u"1.02",
         u"(2024" + std::u16string(Ui(114)) + u"7" + Ui(115) + u"31" + Ui(116) + Ui(117) + u")",
         std::u16string(Ui(108)) + u"42",
         std::u16string(Ui(53)) + u"3M(3077K)",
@@ -700,6 +701,61 @@ TEST_F(DownloadBoardTest, RequestRefusedByTheStorageShowsItInTheStatusBox)
     }
     m_board->HandleSysMsg(notify::kError, kErrorStorageFull, request::kBackgroundDownload, 0);
     Frame("storage-full");
+}
+
+// A queued magazine the worker passes over (the service cannot complete it, or will not
+// deliver it at all): the status line says which, the first row is not shown as running nor
+// offered pause, and the worker's notice re-marks a queue shown before it came.
+TEST_F(DownloadBoardTest, StalledFirstRowIsNotRunningAndItsStatusLineSaysWhy)
+{
+    const struct {
+        int reason;
+        uint32_t error;
+        int tip;
+    } cases[] = {
+        {WorkerRequests::kStalledIncomplete, notify::kErrorServiceIncomplete, 108},
+        {WorkerRequests::kStalledUndeliverable, notify::kErrorServiceUndeliverable, 109},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        int reason = 0;
+        FakeWorker worker;
+        worker.stalled = [&](uint32_t id) { return id == 601 ? reason : 0; };
+        Add(601, 2, 0, 2, 5, 1023);
+        Add(602, 2, 0);
+        Open();
+        ShowRow(downUIBoard::kRowQueue);
+        ASSERT_EQ(m_board->GetRunningRow(), 0);
+        EXPECT_NE(m_board->GetButton(downUIBoard::kPauseId)->GetParent(), nullptr);
+
+        reason = c.reason;
+        m_board->HandleSysMsg(notify::kError, notify::ErrorParam(c.error, request::kBackgroundDownload),
+                              request::kBackgroundDownload, 0);
+        const std::u16string tip = AppController::Instance().GetTipText(c.tip);
+        EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), tip);
+        EXPECT_EQ(m_board->GetRunningRow(), -1);
+        EXPECT_NE(m_board->GetButton(downUIBoard::kStartId)->GetParent(), nullptr);
+        EXPECT_EQ(m_board->GetButton(downUIBoard::kPauseId)->GetParent(), nullptr);
+        const std::u16string progress = StatusProgress();
+        EXPECT_NE(progress.find(u"2/5"), std::u16string::npos) << plat::Utf16ToUtf8(progress);
+        EXPECT_EQ(progress.substr(progress.size() - tip.size()), tip);
+
+        // Shown again: the same, from the start.
+        ShowRow(downUIBoard::kRowBackground);
+        ShowRow(downUIBoard::kRowQueue);
+        EXPECT_EQ(m_board->GetRunningRow(), -1);
+        EXPECT_NE(m_board->GetButton(downUIBoard::kStartId)->GetParent(), nullptr);
+        // The row below is no waiting one: selected, it offers start as well (it is not running).
+        m_board->HandleUserMsg(kNotifyListSelChanged, downUIBoard::kItemListId, 1, 0);
+        EXPECT_EQ(StatusProgress().find(tip), std::u16string::npos);
+        if (c.reason == WorkerRequests::kStalledIncomplete)
+            Frame("queue-stalled");
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
 }
 
 // The busy indicator waits for the login and the account data this board asked for: their
@@ -1083,6 +1139,24 @@ TEST_F(DownloadBoardTest, ItsCallsGoToTheWorkerTheScreensWereGiven)
     std::vector<uint32_t> listed = ListOrder();
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<uint32_t>{601, 602, 611}));
+}
+
+// The message list that came but could not be kept names the storage; a list that did not
+// come says the fetch failed.
+TEST_F(SystemMessagePageTest, ListTheStorageRefusedNamesTheStorage)
+{
+    const struct {
+        uint32_t error;
+        int tip;
+    } cases[] = {{kErrorStorageLocked, 107}, {kErrorStorageFull, 106}, {0, 88}};
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        m_board->SetStatusText(0, nullptr);
+        m_board->HandleSysMsg(notify::kError, notify::ErrorParam(c.error, 11), request::kWebContentQuiet, 0);
+        ASSERT_NE(m_board->GetStatusBoxText(), nullptr);
+        EXPECT_EQ(std::u16string(m_board->GetStatusBoxText()), std::u16string(AppController::Instance().GetTipText(c.tip)));
+    }
 }
 
 // The message list is asked for through the worker the screens were given and no other.

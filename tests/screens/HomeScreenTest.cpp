@@ -124,11 +124,11 @@ protected:
         List(EventRouter::kListCatalog)->Append(r);
     }
 
-    static void AddPrice(uint32_t titleId, uint32_t whole, uint32_t tenths)
+    static void AddPrice(uint32_t titleId, uint32_t whole, uint32_t hundredths)
     {
         auto* p = new (std::malloc(sizeof(PriceRecord))) PriceRecord();
         p->magazineId = titleId;
-        p->value8 = whole << 8 | tenths;
+        p->value8 = whole << 8 | hundredths;
         List(EventRouter::kListPrices)->Append(p);
     }
 
@@ -176,14 +176,14 @@ TEST_F(HomeScreenTest, DetailLinesShowPriceAndTheSizeOfTheDevicesIssue)
     struct Case {
         Title title;
         int priced;
-        uint32_t whole, tenths;
+        uint32_t whole, hundredths;
         std::u16string price, size;
     } cases[] = {
-        {{11, u"a", 1536, 9}, 1, 2, 5, u"2.5", u"1.5M"},
-        // A free magazine's record says 0.0; without its record a price is not shown, as
+        {{11, u"a", 1536, 9}, 1, 2, 50, u"2.50", u"1.5M"},
+        // A free magazine's record says 0.00; without its record a price is not shown, as
         // it is not known to be free.
-        {{12, u"b", 1023, 9}, 1, 0, 0, u"0.0", u"1023K"},
-        {{13, u"c", 1024, 9}, 1, 12, 0, u"12.0", u"1.0M"},
+        {{12, u"b", 1023, 9}, 1, 0, 0, u"0.00", u"1023K"},
+        {{13, u"c", 1024, 9}, 1, 12, 0, u"12.00", u"1.0M"},
         // 1023 KB past two MB: one digit after the point, never "2.10M".
         {{14, u"d", 3071, 9}, 0, 0, 0, u"", u"2.9M"},
         // No size for the device's screen class: the larger of the two.
@@ -192,7 +192,7 @@ TEST_F(HomeScreenTest, DetailLinesShowPriceAndTheSizeOfTheDevicesIssue)
     for (const Case& c : cases) {
         AddTitle(c.title);
         if (c.priced)
-            AddPrice(c.title.titleId, c.whole, c.tenths);
+            AddPrice(c.title.titleId, c.whole, c.hundredths);
     }
     AllUIMan* board = OpenHome(1)->GetListBoard();
     ASSERT_NE(board, nullptr);

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -80,6 +81,8 @@ protected:
         plat::Clock::UseReal();
         plat::SetProgramFolder("");
     }
+
+    static std::u16string Tip(int n) { return AppController::Instance().GetTipText(n); }
 
     static void AddRecord(uint32_t id, const char16_t* title, const char16_t* issue)
     {
@@ -149,10 +152,11 @@ TEST_F(MagBoardTest, ListPagesByTenAndRowNineteenStaysOnTheLastPage)
 
 TEST_F(MagBoardTest, PriceAndSizeTexts)
 {
+    // Whole units above the low byte, hundredths in it: always two digits after the point.
     AddPrice(6000, 0x0105);
     auto board = OpenBoard(0, 2);
     std::u16string price = board->GetPriceText();
-    EXPECT_EQ(price.substr(0, 3), u"1.5");
+    EXPECT_EQ(price, u"1.05" + Tip(56));
     EXPECT_EQ(std::u16string(board->GetSizeText()), u"1.4M");
     // A magazine whose price record has not come shows no price, never a free one; its
     // record's arrival shows it, and a record of 0 is free.
@@ -160,7 +164,7 @@ TEST_F(MagBoardTest, PriceAndSizeTexts)
     EXPECT_EQ(std::u16string(board->GetPriceText()), u"");
     AddPrice(6001, 0);
     board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
-    EXPECT_EQ(std::u16string(board->GetPriceText()).substr(0, 3), u"0.0");
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"0.00" + Tip(56));
 }
 
 // A class that lists nothing says so where the cover stands, in dark ink on the placeholder.
@@ -262,23 +266,100 @@ TEST_F(MagBoardTest, OnlyItsOwnFailureEndsTheWait)
 // is asked to show the box; accepting asks for the magazine's flag.
 TEST_F(MagBoardTest, ChargedMagazineAsksBeforeDownloading)
 {
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0332);
     auto board = OpenBoard(0, 1);
     DrainQueue();
     board->GetTree()->SetCurrentIndex(2);
     board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
     EXPECT_TRUE(Posted(screenmsg::kPriceAsked));
     const std::u16string text = board->GetPriceConfirmText();
-    EXPECT_NE(text.find(u"3.5"), std::u16string::npos);
+    EXPECT_NE(text.find(u"3.50"), std::u16string::npos);
     g_requests.clear();
     board->RequestMagazineFlag();
     ASSERT_EQ(Sent(request::kMagazineFlag), 1);
     EXPECT_EQ(g_requests.back().a, 6000u);
     // Declined: nothing further was asked.
     g_requests.clear();
-    board->HandleSysMsg(notify::kFlagResult, 3, 0, 0);
+    board->HandleSysMsg(notify::kFlagResult, 3, 6000, 0);
     EXPECT_TRUE(board->IsMessageShown());
     EXPECT_EQ(g_requests.size(), 0u);
+}
+
+// Once the charge is sent the board holds every key and tap until the service's answer: the
+// back key and a tap on the back button leave nothing behind, the board says it is busy. The
+// answer queues the issue or shows the refusal (or the failure), and frees the board; only
+// then does the back key hand the screen back. A charge the queue refuses was never sent:
+// nothing is held and the failure is said.
+TEST_F(MagBoardTest, SentChargeHoldsTheBoardUntilItsAnswerComes)
+{
+    const struct {
+        const char* what;
+        uint32_t code, wParam, lParam;
+        bool queued;
+        int tip;  // the message the answer leaves; 0 none
+    } cases[] = {
+        {"granted", notify::kFlagResult, 0, 6000, true, 0},
+        {"granted and flagged", notify::kFlagResult, 1, 6000, true, 0},
+        {"flagged before", notify::kFlagResult, 2, 6000, true, 0},
+        {"refused", notify::kFlagResult, 3, 6000, false, 29},
+        {"failed", notify::kError, notify::ErrorParam(241, request::kMagazineFlag), request::kMagazineFlag, false, 48},
+    };
+    AddPrice(6000, 0x0332);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_answer = 2;  // the list from the device
+        auto board = OpenBoard(0, 1);
+        DrainQueue();
+        g_answer = 1;
+        ASSERT_NE(board->GetTree(), nullptr);
+        board->GetTree()->SetCurrentIndex(2);
+        const uint32_t shown = board->GetShownMagazineId();
+        ASSERT_EQ(board->RequestMagazineFlag(), 1);
+        EXPECT_EQ(board->GetPendingCharge(), 6000u);
+        g_requests.clear();
+        m_worker.ClearCalls();
+        const struct {
+            uint32_t code;
+            int32_t p1, p2;
+        } inputs[] = {{kEventKeyDown, int32_t(kKeySoftRight), 0}, {kEventKeyUp, int32_t(kKeySoftRight), 0},
+                      {kEventPenDown, 215, 309}, {kEventPenUp, 215, 309}, {kEventKeyUp, int32_t(kKeyUp), 0},
+                      {kEventKeyUp, int32_t(kKeySoftLeft), 0}};
+        for (const auto& input : inputs)
+            UIBoard::GetRoot()->HandleEvent(input.code, input.p1, input.p2, 0);
+        EXPECT_FALSE(Posted(screenmsg::kOnlineBoardBack)) << "nothing handed back while the charge is out";
+        EXPECT_EQ(g_requests.size(), 0u);
+        ASSERT_NE(board->GetTree()->GetCurrentNode(), nullptr);
+        EXPECT_EQ(board->GetTree()->GetCurrentNode()->GetId(), NewMagBoard::kDownloadNode) << "keys move nothing";
+        ASSERT_TRUE(board->IsMessageShown());
+        EXPECT_EQ(std::u16string(board->GetMessage()), Tip(33));
+        EXPECT_TRUE(board->IsBusy());
+
+        board->HandleSysMsg(c.code, c.wParam, c.lParam, 0);
+        EXPECT_EQ(board->GetPendingCharge(), 0u);
+        EXPECT_FALSE(board->IsBusy());
+        EXPECT_EQ(m_worker.Saw("AddToDownloadList", shown), c.queued);
+        if (c.tip) {
+            EXPECT_EQ(std::u16string(board->GetMessage()), Tip(c.tip));
+        }
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+        EXPECT_TRUE(Posted(screenmsg::kOnlineBoardBack)) << "the answer frees the board";
+        UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
+    // Refused by the queue: not sent, so nothing to wait for; the failure is said.
+    g_answer = 2;
+    auto board = OpenBoard(0, 1);
+    DrainQueue();
+    g_answer = 0;
+    EXPECT_EQ(board->RequestMagazineFlag(), 0);
+    EXPECT_EQ(board->GetPendingCharge(), 0u);
+    EXPECT_FALSE(board->IsBusy());
+    EXPECT_EQ(std::u16string(board->GetMessage()), Tip(48));
+    UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+    EXPECT_TRUE(Posted(screenmsg::kOnlineBoardBack));
 }
 
 TEST_F(MagBoardTest, UnchargedMagazineWithoutPriceAsksForIt)
@@ -290,6 +371,96 @@ TEST_F(MagBoardTest, UnchargedMagazineWithoutPriceAsksForIt)
     board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, NewMagBoard::kDownloadNode, 0);
     EXPECT_EQ(Sent(request::kPrice), 1);
     EXPECT_TRUE(board->IsBusy());
+}
+
+// Every message the board shows stands whole inside its box below the action tree, dark on
+// the box's grey (4.5:1 or better, from the painted pixels), and leaves the issue's title,
+// price and size exactly as they were: drawn with the built-in font and with the installed
+// one where there is one. The time-out's message and the busy note of a sent charge included.
+TEST_F(MagBoardTest, EveryMessageStandsWholeInItsBoxClearOfTheIssueTexts)
+{
+    const struct {
+        const char* what;
+        uint32_t code, wParam, lParam;
+        int tip;  // 0: the time-out's cut text
+    } answers[] = {
+        {"queued", notify::kDownloadListResult, 0, 0, 28},
+        {"queued before", notify::kDownloadListResult, 1, 0, 99},
+        {"complete", notify::kDownloadListResult, 2, 0, 45},
+        {"charge refused", notify::kFlagResult, 3, 6000, 29},
+        {"charge failed", notify::kError, notify::ErrorParam(241, request::kMagazineFlag), request::kMagazineFlag, 48},
+        {"list failed", notify::kError, notify::ErrorParam(3, request::kListById), request::kListById, 42},
+        {"list timed out", notify::kError, notify::ErrorParam(241, request::kListById), request::kListById, 0},
+        {"reading failed", notify::kError, notify::ErrorParam(3, request::kReadingDownload), request::kReadingDownload, 44},
+        {"storage full", notify::kError, notify::ErrorParam(kErrorStorageFull, request::kReadingDownload),
+         request::kReadingDownload, 106},
+        {"storage locked", notify::kError, notify::ErrorParam(kErrorStorageLocked, request::kReadingDownload),
+         request::kReadingDownload, 107},
+    };
+    const auto dark = [](const plat::Color& c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+    const auto luminance = [](plat::Color c) {
+        const auto channel = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const Rect& box = NewMagBoard::kPocketPc.messageArea;
+    const Rect& texts = NewMagBoard::kPocketPc.textArea;
+    AddPrice(6000, 0x0332);
+    plat::TextRenderer& renderer = plat::TextRenderer::Instance();
+    for (plat::TextRenderer::Engine engine : {plat::TextRenderer::Engine::Builtin, plat::TextRenderer::Engine::FreeType}) {
+        renderer.UseEngine(engine);
+        if (renderer.CurrentEngine() != engine)
+            continue;  // no installed font here
+        g_answer = 2;
+        auto board = OpenBoard(0, 1);
+        DrainQueue();
+        ASSERT_NE(board->GetTree(), nullptr);
+        const int issueInk = RedIn(texts);
+        ASSERT_GT(issueInk, 0);
+        const auto check = [&](const std::string& what, const std::u16string& expected) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(board->IsMessageShown());
+            EXPECT_EQ(std::u16string(board->GetMessage()), expected);
+            EXPECT_EQ(RedIn(texts), issueInk) << "the title, price and size stay as they were";
+            // The text's ink: all of it inside the box's border, none around it.
+            const plat::Surface* s = KVScreenImage::GetBackBuffer()->GetSurface();
+            int inside = 0, outside = 0;
+            double darkest = 1.0;
+            for (int32_t y = box.y - 10; y < box.y + box.h + 10; ++y)
+                for (int32_t x = box.x - 10; x < box.x + box.w + 6; ++x) {
+                    const plat::Color c = s->ColorAt(x, y);
+                    if (!dark(c))
+                        continue;
+                    const bool in = x > box.x + 1 && x < box.x + box.w - 2 && y > box.y + 1 && y < box.y + box.h - 2;
+                    (in ? inside : outside) += 1;
+                    darkest = std::min(darkest, luminance(c));
+                }
+            EXPECT_GT(inside, 20) << "the text is drawn";
+            EXPECT_EQ(outside, 0) << "the text stays inside its box";
+            const double fill = luminance(s->ColorAt(box.x + 3, box.y + box.h / 2));
+            EXPECT_GE((fill + 0.05) / (darkest + 0.05), 4.5);
+        };
+        for (const auto& a : answers) {
+            board->HandleSysMsg(a.code, a.wParam, a.lParam, 0);
+            check(a.what, a.tip ? Tip(a.tip) : std::u16string(AppController::Instance().GetUiText(135)).substr(0, 9));
+        }
+        // The note of a sent charge, while a key is held back.
+        g_answer = 1;
+        board->GetTree()->SetCurrentIndex(2);
+        ASSERT_EQ(board->RequestMagazineFlag(), 1);
+        UIBoard::GetRoot()->HandleEvent(kEventKeyUp, int32_t(kKeySoftRight), 0, 0);
+        check("charge out", Tip(33));
+        board->HandleSysMsg(notify::kFlagResult, 3, 6000, 0);
+        WriteScreenFrame("QUILLORA_TEST_FRAMES", "online-board-message");
+        UIBoard::GetRoot()->RemoveChild(board.get(), 0, 0);
+        board.reset();
+        LockedPtrList* catalog = EventRouter::Instance().GetList(EventRouter::kListCatalog);
+        while (catalog->GetCount() > 0)
+            std::free(catalog->Detach(0));
+    }
+    renderer.UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // The frame is drawn for a look by a person.

@@ -94,13 +94,18 @@ Box ShelfNotice()
 }
 Box HomeStatus()
 {
-    const Rect& r = NewMagBoard::kPocketPc.messageArea;
-    return {"status line of the home boards", r.w, r.h, 12};
+    return {"status line of the home boards", 161, 25, 12};
 }
-Box ReducedHomeStatus()
+// The online board's message: one line in the full builds, wrapped in the reduced one.
+Box OnlineMessage()
 {
-    // The online board's message box of the narrow screen: its text wraps inside it.
-    return {"online board message (176)", 108, 38, 12};
+    const Rect& r = NewMagBoard::kPocketPc.messageText;
+    return {"online board message", r.w, kLine12, 12};
+}
+Box ReducedOnlineMessage()
+{
+    const Rect& r = reduced::kMagMessageText;
+    return {"online board message (176)", r.w, r.h, 12};
 }
 Box CoverPlaceholder()
 {
@@ -179,9 +184,10 @@ std::vector<Shown> Places()
         {Table::Tip, {7}, kFull, {"saved note", 100, 50, 12}},
         {Table::Tip, {26, 27, 43}, kFull, CoverPlaceholder()},
         {Table::Tip, {28, 29, 30, 31, 42, 44, 45, 48, 53, 54, 79, 81, 88, 89, 90, 99}, kBoth, HomeStatus()},
-        {Table::Tip, {29, 31, 42, 53, 88, 99, 106, 107}, kReduced, ReducedHomeStatus()},
+        {Table::Tip, {28, 29, 31, 33, 42, 44, 45, 48, 99, 106, 107}, kFull, OnlineMessage()},
+        {Table::Tip, {28, 29, 31, 33, 42, 44, 45, 48, 53, 88, 99, 106, 107}, kReduced, ReducedOnlineMessage()},
         {Table::Tip, {29, 48}, kFull, ViewerStatus()},
-        {Table::Tip, {108}, kFull, HomeStatus()},  // a magazine the service cannot complete
+        {Table::Tip, {108, 109}, kFull, HomeStatus()},  // a magazine the service cannot complete or deliver
         {Table::Tip, {106, 107}, kBoth, HomeStatus()},  // storage refusals: the status boxes,
         {Table::Tip, {106, 107}, kFull, ViewerStatus()},  // the viewer's status line
         {Table::Tip, {106, 107}, kFull, MessageBoxText()},  // and the online board's box
@@ -237,10 +243,10 @@ const char16_t* Tip(int n)
 std::vector<Composed> ComposedTexts()
 {
     const auto priceQuestion = [] {
-        return std::u16string(Tip(100)) + u"255.255" + Tip(56) + Tip(101) + Tip(102);
+        return std::u16string(Tip(100)) + u"257.55" + Tip(56) + u"," + Tip(101) + Tip(102);
     };
     const auto offerRow = [] {
-        return std::u16string(Tip(70)) + u"255.255" + Tip(56) + u"(" + Tip(71) + u"255.255" + Tip(56) + u")";
+        return std::u16string(Tip(70)) + u"257.55" + Tip(56) + u"(" + Tip(71) + u"257.55" + Tip(56) + u")";
     };
     const std::vector<int> question{100, 56, 101, 102};
     const auto explanation = [] { return std::u16string(Tip(35)) + Tip(36) + Tip(37); };
@@ -250,6 +256,13 @@ std::vector<Composed> ComposedTexts()
         {"viewer charge question", kFull, MessageBoxText(), priceQuestion, question},
         {"offer row", kFull, {"offer row", int32_t(UIDYMessageBox::kPocketPc.offerPriceW), 2 * kLine12, 12}, offerRow,
          {68, 69, 70, 56, 71}},
+        // The reduced build's offer rows hold a price of up to 99.99 and a saving of up to 9.99.
+        {"offer row", kReduced, {"offer row (176)", int32_t(reduced::choice::kOfferPriceW), kLine12, 12},
+         [] { return u"99.99" + std::u16string(Tip(56)) + u"(" + Tip(71) + u"9.99" + Tip(56) + u")"; }, {71, 56}},
+        {"offer name", kReduced, {"offer name (176)", int32_t(reduced::choice::kOfferNameW), kLine12, 12},
+         [] { return std::u16string(Tip(68)); }, {68}},
+        {"online board time-out message", kFull, OnlineMessage(),
+         [] { return std::u16string(AppController::Instance().GetUiText(135)).substr(0, 9); }, {}},
         {"options explanation", kReduced, {"explanation", 139, 110, 12}, explanation, {35, 36, 37}},
     };
 }

@@ -218,3 +218,49 @@ TEST_F(ClientFilesFixture, CacheIsFreshWhenWrittenSinceTheLastLoginThatDay)
     AppController::Instance().GetSettings().onlineState = Settings::kOnlineOffline;
     EXPECT_EQ(KVCachedLists::LoadCachedList(2, 1), KVCachedLists::kCacheFresh);
 }
+
+TEST_F(ClientFilesFixture, FreshMagListAlsoRefillsTheServiceClientsLists)
+{
+    KVCommProtocol& p = KVCommProtocol::Instance();
+    const uint32_t before[] = {77};
+    const uint8_t noFlag[] = {0};
+    p.ReplaceListedIds(before, noFlag, 1);
+    KVCachedLists::SetLoginStampSource(&LoginStamp);
+    g_login = {2007, 5, 1, 11, 0, 0};
+
+    EXPECT_EQ(KVCachedLists::LoadCachedMagList(3), 0) << "no file";
+    StoreList(2, 3, RB::MagList(3, 2, Titles()));
+    SetFileTime("save/list/maglist_f3.dat", 2007, 5, 1, 10, 30);
+    EXPECT_EQ(KVCachedLists::LoadCachedMagList(3), 0) << "written before the login";
+    EXPECT_EQ(ClientLists::Catalog().GetCount(), 2) << "a stale list still shows";
+    ASSERT_EQ(p.GetListCount(), 1u) << "only a fresh list is handed on";
+    EXPECT_EQ(p.GetListIds()[0], 77u);
+    EXPECT_EQ(KVCachedLists::LoadCachedMagList(2), 0) << "another variant's file";
+
+    g_login = {2007, 5, 1, 10, 0, 0};
+    EXPECT_EQ(KVCachedLists::LoadCachedMagList(3), 1);
+    ASSERT_EQ(p.GetListCount(), 2u);
+    EXPECT_EQ(p.GetListIds()[0], 501u);
+    EXPECT_EQ(p.GetListIds()[1], 502u);
+    EXPECT_TRUE(p.HasListedId(501)) << "the flagged title";
+    EXPECT_FALSE(p.HasListedId(502));
+
+    // The "maglist_p" file of the same variant is not the one it reads.
+    StoreList(1, 1, RB::MagList(1, 1, Titles()));
+    EXPECT_EQ(KVCachedLists::LoadCachedMagList(1), 0);
+}
+
+TEST_F(ClientFilesFixture, ListedIdsKeepAtMostAHundred)
+{
+    std::vector<uint32_t> ids(130);
+    std::vector<uint8_t> flags(130, 1);
+    for (uint32_t i = 0; i < ids.size(); ++i)
+        ids[i] = 1000 + i;
+    KVCommProtocol& p = KVCommProtocol::Instance();
+    p.ClearFlaggedIds();
+    p.ReplaceListedIds(ids.data(), flags.data(), uint32_t(ids.size()));
+    ASSERT_EQ(p.GetListCount(), KVCommProtocol::kMaxListedIds);
+    EXPECT_EQ(p.GetListIds()[99], 1099u);
+    EXPECT_TRUE(p.HasListedId(1099));
+    EXPECT_FALSE(p.HasListedId(1100));
+}

@@ -242,13 +242,62 @@ TEST_F(ClientFilesReplies, CoverRuleIsTheSameOnTheWireAndInTheFile)
     }
 }
 
-TEST(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
-{
-    TempDir dir;
-    dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
-    const std::u16string path = (dir.Path() / "f.bin").u16string();
+// A file of eight bytes: 1, the u16 0x1234, the u32 0x12345678 and 9.
+class KVFileReaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir.Write("f.bin", {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9});
+        const std::u16string path = (m_dir.Path() / "f.bin").u16string();
+        ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
+    }
+
+    TempDir m_dir;
     KVFileReader f;
-    ASSERT_TRUE(f.Open(path.c_str(), KVFile::kOpenExistingRead, KVFile::kShareRead));
+};
+
+TEST_F(KVFileReaderTest, SingleReadsAnswerTheBytesReadAndLeaveTheTargetAloneWhenShort)
+{
+    uint8_t b = 0;
+    uint16_t w = 0;
+    uint32_t d = 0;
+    EXPECT_EQ(f.ReadByte(&b), 1u);
+    EXPECT_EQ(f.ReadWord(&w), 2u);
+    EXPECT_EQ(f.ReadDword(&d), 4u);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(d, 0x12345678u);
+
+    // Reads at the position a seek leaves, from each origin; a short read answers what it got.
+    const struct {
+        const char* name;
+        int32_t offset;
+        int origin;
+        int width;  // 1, 2 or 4
+        uint32_t answer;
+        uint32_t value;  // the target afterwards (it starts at 0xEEEEEEEE, cut to its width)
+    } cases[] = {
+        {"byte from the end", -2, KVFile::kSeekEnd, 1, 1, 0x12},
+        {"word from the start", 5, KVFile::kSeekBegin, 2, 2, 0x1234},
+        {"dword with one byte left", -1, KVFile::kSeekEnd, 4, 1, 0xEEEEEEEE},
+        {"word with one byte left", 7, KVFile::kSeekBegin, 2, 1, 0xEEEE},
+        {"dword with three left", 5, KVFile::kSeekBegin, 4, 3, 0xEEEEEEEE},
+        {"byte at the end", 0, KVFile::kSeekEnd, 1, 0, 0xEE},
+        {"word at the end", 0, KVFile::kSeekEnd, 2, 0, 0xEEEE},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(f.Seek(c.offset, c.origin)) << c.name;
+        uint8_t b8 = 0xEE;
+        uint16_t b16 = 0xEEEE;
+        uint32_t b32 = 0xEEEEEEEE;
+        const uint32_t got = c.width == 1 ? f.ReadByte(&b8) : c.width == 2 ? f.ReadWord(&b16) : f.ReadDword(&b32);
+        EXPECT_EQ(got, c.answer) << c.name;
+        EXPECT_EQ(c.width == 1 ? b8 : c.width == 2 ? b16 : b32, c.value) << c.name;
+    }
+}
+
+TEST_F(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
+{
     uint32_t at = 0;
     EXPECT_EQ(f.GetSize(), 8u);
     EXPECT_EQ(f.ReadU32At(3, &at), 1);

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <new>
 
 using namespace mag;
 
@@ -277,6 +280,42 @@ TEST_F(ClientFiles, LoadListRecordsRoundTripThroughTheFile)
     EXPECT_EQ(b->downloadState, 2);
     list.RemoveAll();
     back.RemoveAll();
+}
+
+TEST(ClientRecordFileTest, ListContainsIdLooksAtTheFirstWordOfEachRecord)
+{
+    LockedPtrList downloads, prices;
+    for (uint32_t id : {7u, 9u}) {
+        auto* r = new (std::malloc(sizeof(LoadListRecord))) LoadListRecord();
+        r->magazineId = id;
+        r->titleId = id + 100;  // the second word is not the id
+        downloads.Append(r);
+        auto* p = new (std::malloc(sizeof(PriceRecord))) PriceRecord();
+        p->magazineId = id * 2;
+        prices.Append(p);
+    }
+    LockedPtrList empty;
+    const struct {
+        LockedPtrList* list;
+        uint32_t id;
+        int kind;
+        int expected;
+    } cases[] = {
+        {&downloads, 7, ClientRecordFile::kLoadList, 1},
+        {&downloads, 9, ClientRecordFile::kLoadList, 1},
+        {&downloads, 8, ClientRecordFile::kLoadList, 0},
+        {&downloads, 107, ClientRecordFile::kLoadList, 0},
+        {&downloads, 7, 3, 0},
+        {&prices, 18, ClientRecordFile::kPriceList, 1},
+        {&prices, 9, ClientRecordFile::kPriceList, 0},
+        {&empty, 0, ClientRecordFile::kLoadList, 0},
+        {&empty, 7, ClientRecordFile::kPriceList, 0},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ClientRecordFile::ListContainsId(*cases[i].list, cases[i].id, cases[i].kind), cases[i].expected)
+            << "case " << i;
+    downloads.RemoveAll();
+    prices.RemoveAll();
 }
 
 TEST_F(ClientFiles, RecordFilesOfWrongSizeLeaveTheListAlone)

@@ -254,6 +254,46 @@ TEST_F(ServiceDoubleFixture, HookReplacesTheDefaultAnswerOfItsCommand)
     EXPECT_EQ(redirect->body, ReplyBuilder::Redirect(1, Ipv4(127, 0, 9, 9)));
 }
 
+// The double charges as the service does: a magazine the balance and the monthly balance
+// together pay is granted (status 0), a dearer one refused (128, the reader's server state
+// 3); a free or unpriced magazine is always granted and a status set for a magazine wins.
+TEST(ServiceDoubleCharge, ChargeBeyondTheAccountIsRefused)
+{
+    const struct {
+        const char* what;
+        uint32_t priceA, priceB;  // the price record's two price words; 0, 0: no record
+        uint32_t balance, monthly;
+        int setStatus;            // -1: none set
+        uint8_t status;
+    } cases[] = {
+        {"paid by the balance", Money(2, 50), Money(2, 50), Money(20, 0), Money(0, 30), -1, 0},
+        {"paid exactly by both together", Money(2, 50), Money(2, 50), Money(2, 0), Money(0, 50), -1, 0},
+        {"one hundredth short", Money(2, 50), Money(2, 50), Money(2, 0), Money(0, 49), -1, 128},
+        {"short of the larger price word", Money(1, 0), Money(12, 0), Money(10, 0), Money(0, 30), -1, 128},
+        {"free", 0, 0, 0, 0, -1, 0},
+        {"a status set for it", Money(2, 50), Money(2, 50), 0, 0, 129, 129},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServiceModel model;
+        if (c.priceA || c.priceB)
+            model.prices[77] = {77, c.priceA, c.priceB, 0, 0, 0, 0, 0, 0};
+        model.account.a = c.balance;
+        model.account.b = c.monthly;
+        if (c.setStatus >= 0)
+            model.flagStatus[77] = uint8_t(c.setStatus);
+        RequestRecord request;
+        request.header.code = 0x8129;
+        request.fields.SetNumber("userId", SampleData::kUserId);
+        request.fields.SetNumber("magazineId", 77);
+        const Replies replies = DefaultScript::Answer(request, model);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].code, 0x8128);
+        ASSERT_FALSE(replies[0].body.empty());
+        EXPECT_EQ(replies[0].body[0], c.status);
+    }
+}
+
 TEST_F(ServiceDoubleFixture, BodiesAreDecodedByTheirLayoutAndLeftoversRefused)
 {
     LogIn();

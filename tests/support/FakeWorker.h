@@ -38,6 +38,7 @@ public:
     std::function<void()> cancelReading;
     PageRequester requestPages;
     std::function<void(uint16_t pageIndex)> readingPage;
+    std::function<int(uint32_t magazineId)> stalled;
 
     int PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority) override
     {
@@ -103,7 +104,7 @@ public:
     int IsStalled(uint32_t magazineId) override
     {
         Keep("IsStalled", magazineId);
-        return m_behind->IsStalled(magazineId);
+        return stalled ? stalled(magazineId) : m_behind->IsStalled(magazineId);
     }
 
     // Whether a call of that method with that first number (code, notification, magazine id,

@@ -253,6 +253,7 @@ protected:
 
     UIDYMessageBox& Open(uint8_t kind, const char16_t* text = u"text", const uint32_t* record = nullptr)
     {
+        m_screen.ClearChildren();  // a box opened before goes first
         m_box = std::make_unique<UIDYMessageBox>(5573, &m_handler, kind, text, record);
         m_box->SetButtonImages(Cell(201), Cell(200), Cell(204), Cell(203), Cell(202));
         m_box->CreateButtons();
@@ -302,7 +303,7 @@ TEST_F(OfferBoxTest, SoftKeysAndClicksHandBackTheRegistrationAndPostTheChoice)
 
 TEST_F(OfferBoxTest, OfferListShowsPricesAndSavingsAndReportsTheChoice)
 {
-    // Prices 5.0, 11.0 and 0.128 against a single issue of 2.0.
+    // Prices 5.00, 11.00 and 1.28 against a single issue of 2.00.
     const uint32_t record[4] = {0x0500, 0x0B00, 0x0080, 0x0200};
     UIDYMessageBox& box = Open(2, u"offers", record);
     UICheckBox* offers = box.GetOfferList();
@@ -312,9 +313,9 @@ TEST_F(OfferBoxTest, OfferListShowsPricesAndSavingsAndReportsTheChoice)
     EXPECT_TRUE(offers->IsRadio());
     EXPECT_EQ(box.GetFocusedChild(), offers);
     const std::u16string unit = Tip(56);
-    EXPECT_EQ(std::u16string(box.GetOfferText(0)), u"5.0" + unit + u"(" + Tip(71) + u"1.0" + unit + u")");
-    EXPECT_EQ(std::u16string(box.GetOfferText(1)), u"11.0" + unit + u"(" + Tip(71) + u"1.0" + unit + u")");
-    EXPECT_EQ(std::u16string(box.GetOfferText(2)), u"0.128" + unit);  // saving out of proportion
+    EXPECT_EQ(std::u16string(box.GetOfferText(0)), u"5.00" + unit + u"(" + Tip(71) + u"1.00" + unit + u")");
+    EXPECT_EQ(std::u16string(box.GetOfferText(1)), u"11.00" + unit + u"(" + Tip(71) + u"1.00" + unit + u")");
+    EXPECT_EQ(std::u16string(box.GetOfferText(2)), u"1.28" + unit + u"(" + Tip(71) + u"22.72" + unit + u")");
     EXPECT_EQ(std::u16string(offers->GetItemText(1)), Tip(69));
     EXPECT_EQ(std::u16string(offers->GetItemText2(1)), box.GetOfferText(1));
     EXPECT_EQ(box.GetCheckedIndex(), 0);
@@ -324,6 +325,40 @@ TEST_F(OfferBoxTest, OfferListShowsPricesAndSavingsAndReportsTheChoice)
     offers->SetItemChecked(1, 0);
     EXPECT_EQ(box.GetCheckedIndex(), 0);
     EXPECT_TRUE(TakePosted().empty());  // the box listens to its list itself
+}
+
+// Every amount of the box is read as whole units above the low byte and hundredths in it,
+// and every saving is counted in hundredths, so a row's price and its saving agree with the
+// single issue's price: 12 issues at 2.50 for 24.00 save 6.00, never a sum of packed words.
+TEST_F(OfferBoxTest, OfferPricesAndSavingsAddUpInHundredths)
+{
+    struct Case {
+        const char* what;
+        uint32_t record[4];
+        const char16_t* price[3];
+        const char16_t* saving[3];  // null: no bracket
+    };
+    const Case cases[] = {
+        {"the service's offers of a 2.50 issue", {0x0732, 0x0D32, 0x1800, 0x0232},
+         {u"7.50", u"13.50", u"24.00"}, {nullptr, u"1.50", u"6.00"}},
+        {"fractions carry at a hundred", {0x0263, 0x0500, 0x0A00, 0x0101},
+         {u"2.99", u"5.00", u"10.00"}, {u"0.04", u"1.06", u"2.12"}},
+        {"a saving out of proportion is not shown", {0x0500, 0x0B00, 0x0032, 0x0200},
+         {u"5.00", u"11.00", u"0.50"}, {u"1.00", u"1.00", nullptr}},
+        {"offers dearer than single issues save nothing", {0x0A00, 0x1400, 0x2800, 0x0100},
+         {u"10.00", u"20.00", u"40.00"}, {nullptr, nullptr, nullptr}},
+    };
+    const std::u16string unit = Tip(56);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIDYMessageBox& box = Open(2, u"offers", c.record);
+        for (int i = 0; i < 3; ++i) {
+            std::u16string expected = c.price[i] + unit;
+            if (c.saving[i])
+                expected += u"(" + std::u16string(Tip(71)) + c.saving[i] + unit + u")";
+            EXPECT_EQ(std::u16string(box.GetOfferText(i)), expected) << i;
+        }
+    }
 }
 
 // The check goes with the highlight, so the soft key answers with the offer the person sees

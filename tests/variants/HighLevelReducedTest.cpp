@@ -272,7 +272,7 @@ TEST_F(HighLevelReducedTest, TheAccountPageShowsItsEightLines)
     DataFolders& folders = DataFolders::Instance();
     folders.SetUserName(u"reader");
     AccountStatus block;
-    block.first = 12 * 256 + 5;
+    block.first = 12 * 256 + 50;
     block.second = 3 * 256 + 50;
     block.date.year = 2024;
     block.date.month = 6;
@@ -295,7 +295,7 @@ TEST_F(HighLevelReducedTest, TheAccountPageShowsItsEightLines)
     const std::u16string expected[8] = {
         ui(48) + u"reader",
         ui(49) + u"4242",
-        ui(51) + u"12.5",
+        ui(51) + u"12.50",
         ui(52) + u"3.50",
         u"(2024" + ui(114) + u"6" + ui(115) + u"30" + ui(116) + ui(117) + u")",
         ui(108) + u"77",

@@ -253,7 +253,7 @@ protected:
 TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
 {
     AddCatalog(6000, u"Spring", u"24-05A-extra", 1500);
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0332);
     NewMagBoardReduced* board = OpenOnline(0);
     ASSERT_NE(board->GetTree(), nullptr);
     EXPECT_EQ(board->GetTree()->GetRootNode()->GetChildCount(), 4);
@@ -286,9 +286,13 @@ TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
         EXPECT_EQ(std::u16string(board->GetMessage()), Tip(c.tip)) << c.code << " " << c.wParam;
         if (c.tip == 31) {
             const plat::Surface& s = Frame("reduced-online-choice-accepted");
-            // The message box over the cover: its outline and its face.
-            EXPECT_EQ(Pixel(s, 100, 75), (plat::Color{110, 110, 110}));
-            EXPECT_EQ(Pixel(s, 110, 110), (plat::Color{239, 239, 239}));
+            // The message box over the top of the cover: its outline and its face; the
+            // title below the cover and the price column beside it stay uncovered.
+            const Rect& box = NewMagBoardReduced::kGeometry.messageArea;
+            EXPECT_EQ(Pixel(s, 100, box.y), (plat::Color{110, 110, 110}));
+            EXPECT_EQ(Pixel(s, box.x + box.w - 4, box.y + box.h - 4), (plat::Color{239, 239, 239}));
+            EXPECT_LE(box.y + box.h, 54) << "clear of the price";
+            EXPECT_LE(box.y + box.h, 102) << "clear of the title";
         }
     }
     // A posting the queue refuses ends the choice at once; entries outside the box post nothing.
@@ -338,7 +342,7 @@ TEST_F(ReducedBoardsTest, PaidActionsAskThePriceFirstAndRunOnItsArrival)
     EXPECT_EQ(Sent(request::kPrice), 0);
     EXPECT_TRUE(board->IsMessageShown());
 
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0332);
     board->HandleSysMsg(notify::kPriceReady, 0, 0, 0);
     EXPECT_TRUE(Posted(screenmsg::kOffersAsked));
 }
@@ -383,9 +387,9 @@ TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
 {
     AddCatalog(6000, u"Spring", u"2024.06. 第13期", 1500, 1023);
     AddCatalog(6010, u"Summer", u"2024.07. 第14期", 0, 2048);
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0332);
     NewMagBoardReduced* board = OpenOnline(2);
-    EXPECT_EQ(std::u16string(board->GetPriceText()), u"3.5");
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"3.50");
     EXPECT_EQ(std::u16string(board->GetSizeText()), u"1023K");
     EXPECT_EQ(std::u16string(board->GetIssueText()), u"24.06");
     EXPECT_EQ(std::u16string(board->GetIssueTail()), u"第13期");
@@ -408,7 +412,7 @@ TEST_F(ReducedBoardsTest, PriceSizeIssueAndConfirmationTexts)
     const std::u16string text = board->GetPriceConfirmText();
     EXPECT_LE(text.size(), size_t(NewMagBoard::kConfirmUnits));
     EXPECT_EQ(text.substr(0, std::min<size_t>(9, Tip(47).size())), Tip(47).substr(0, 9));
-    EXPECT_NE(text.find(u"3.5" + Tip(56)), std::u16string::npos);
+    EXPECT_NE(text.find(u"3.50" + Tip(56)), std::u16string::npos);
     EXPECT_NE(text.find(u",\r\n" + Ui(52)), std::u16string::npos);
     // The balance starts its own line, so the box's wrap never cuts its amount.
     EXPECT_NE(text.find(u",\r\n" + Tip(58).substr(0, 8)), std::u16string::npos);
@@ -426,7 +430,7 @@ TEST_F(ReducedBoardsTest, ListWrapsToTheFirstRecordAndHasNoArrows)
 {
     for (uint32_t i = 0; i < 12; ++i)
         AddCatalog(6000 + 10 * i, u"Title", u"24-05A", 1500);
-    AddPrice(6000, 0x0105);
+    AddPrice(6000, 0x0132);
     NewMagBoardReduced* board = OpenOnline(0);
     ASSERT_NE(board->GetList(), nullptr);
     EXPECT_EQ(board->GetUpArrow(), nullptr);
@@ -437,7 +441,7 @@ TEST_F(ReducedBoardsTest, ListWrapsToTheFirstRecordAndHasNoArrows)
     EXPECT_EQ(std::u16string(board->GetPriceText()), Ui(37));
     board->GetList()->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
     EXPECT_EQ(board->GetSelectedIndex(), 0);
-    EXPECT_EQ(std::u16string(board->GetPriceText()), u"1.5");
+    EXPECT_EQ(std::u16string(board->GetPriceText()), u"1.50");
     // Rows of 15: ten to the list's 150 pixels.
     EXPECT_EQ(board->GetList()->GetItemHeight(), 15);
     EXPECT_EQ(board->GetList()->GetRowsPerPage(), 10);

@@ -124,9 +124,10 @@ protected:
         auto* r = new (std::calloc(1, sizeof(PriceRecord))) PriceRecord();
         r->magazineId = id;
         r->value8 = word;
-        r->value16 = 0x0800;
-        r->value20 = 0x0F00;
-        r->value24 = 0x1C00;
+        // The service's offers of a 2.50 issue: 7.50, 13.50 (saving 1.50) and 24.00 (saving 6.00).
+        r->value16 = 0x0732;
+        r->value20 = 0x0D32;
+        r->value24 = 0x1800;
         EventRouter::Instance().GetList(EventRouter::kListPrices)->Append(r);
     }
 
@@ -221,7 +222,7 @@ bool InkInColumn(const plat::Surface& s, int x, int y0, int y1)
 TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
 {
     AddCatalog(6000);
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0232);
     KVMain* main = OpenOnlineBoard();
     Act(main, 3);
     UIDYMessageBox* box = main->GetDynamicBox();
@@ -241,6 +242,12 @@ TEST_F(ReducedDialogsTest, OfferBoxFitsTheScreenAndItsChoiceIsPosted)
     ASSERT_EQ(offers->GetItemCount(), 3);
     const Rect list = OnScreen(offers);
     EXPECT_GE(list.h, 3 * offers->GetItemHeight());
+    // Each row's price and saving end inside the list: no ink between the list and the frame.
+    for (int32_t y = list.y; y < list.y + list.h; ++y)
+        for (int32_t x = list.x + list.w; x < r.x + r.w - 1; ++x) {
+            const plat::Color c = s.ColorAt(x, y);
+            EXPECT_FALSE(c.r < 80 && c.g < 80 && c.b < 80) << x << "," << y;
+        }
     EXPECT_LE(list.y + list.h, OnScreen(box->GetFirstButton()).y);
     for (const UIButton* button : {box->GetFirstButton(), box->GetSecondButton()}) {
         ASSERT_NE(button, nullptr);
@@ -316,7 +323,7 @@ TEST_F(ReducedDialogsTest, PriceQuestionAndNoticeFitTheScreen)
         {8540, UIDYMessageBox::kOneButton, "reduced-dialog-notice"},
     };
     AddCatalog(6000);
-    AddPrice(6000, 0x0305);
+    AddPrice(6000, 0x0232);
     KVMain* main = OpenOnlineBoard();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

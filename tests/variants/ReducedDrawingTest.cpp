@@ -75,6 +75,34 @@ TEST(ReducedGeometry, ClampRectToBoxPushesRightAndBottomEdgesInside)
     }
 }
 
+TEST(ReducedGeometry, CountWordCharsStopsAtSeparatorsTheEndAndMax)
+{
+    const struct {
+        const char16_t* text;
+        uint32_t start, max, expected;
+    } cases[] = {
+        {u"hello world", 0, 50, 5},
+        {u"hello world", 6, 50, 5},
+        {u"hello world", 5, 50, 0},     // starts on the space
+        {u"abc,def", 0, 50, 3},
+        {u"a.b:c;d?e", 2, 50, 1},
+        {u"a.b:c;d?e", 6, 50, 1},
+        {u"abcdef", 0, 4, 4},           // at most max
+        {u"abcdef", 2, 0, 0},
+        {u"\u4E2D\u6587 x", 0, 50, 2},  // every printable character counts
+        {u"!\"-'(", 0, 50, 5},          // punctuation other than the five separators
+        {u"ab\tcd", 0, 50, 2},          // control characters are not printable
+        {u"ab\x7F" u"cd", 0, 50, 2},
+        {u"abc", 3, 50, 0},             // at the terminator
+        {u"abc", 9, 50, 0},             // past it: nothing is read there
+        {nullptr, 0, 50, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << " max " << c.max);
+        EXPECT_EQ(CountWordChars(c.text, c.start, c.max), c.expected);
+    }
+}
+
 class ReducedDrawingTest : public FoundationTest {
 protected:
     void SetUp() override
@@ -116,6 +144,8 @@ TEST_F(ReducedDrawingTest, LayoutRectanglesAreTheSmallScreens)
         layout.GetRect(&r, row.index);
         EXPECT_EQ(r, row.expected) << "rectangle " << row.index;
     }
+    EXPECT_EQ(layout.GetMetric(0), 81);
+    EXPECT_EQ(ReducedListBase(), 117);
 }
 
 // A decoration over the whole screen: the outermost columns and rows stay in the strip

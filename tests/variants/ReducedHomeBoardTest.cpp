@@ -295,7 +295,7 @@ TEST_F(ReducedHomeBoardTest, DetailLinesTellIssuePriceAndSize)
         uint32_t second, third;
         std::u16string price, size;
     } cases[] = {
-        {11, 300, 2000, 1, 2 << 8 | 5, 9 << 8, u"2.5", u"300K"},
+        {11, 300, 2000, 1, 2 << 8 | 50, 9 << 8, u"2.50", u"300K"},
         {12, 0, 2048, 1, 0, 7 << 8, u"", u"2.0M"},  // both parts 0: "no price"
         {13, 1536, 0, 0, 0, 0, u"", u"1.5M"},       // no price record
     };

@@ -123,8 +123,13 @@ Bytes DefaultScript::AccountUpdate(const DecodedFields& f, ServiceModel& model)
 
 Bytes DefaultScript::MagazineFlag(const DecodedFields& f, ServiceModel& model)
 {
-    auto it = model.flagStatus.find(f.Number("magazineId"));
-    return RB::Status(it == model.flagStatus.end() ? RB::kOk : it->second);
+    const uint32_t id = f.Number("magazineId");
+    auto it = model.flagStatus.find(id);
+    if (it != model.flagStatus.end())
+        return RB::Status(it->second);
+    // The service charges nothing beyond what the account holds: the balance and the monthly
+    // balance together.
+    return RB::Status(model.CanPay(id) ? RB::kOk : kChargeRefused);
 }
 
 Bytes DefaultScript::MagazineChoice(const DecodedFields& f, ServiceModel& model)

@@ -17,6 +17,8 @@ public:
     // Status bytes the double uses where the service's own values are not known.
     static constexpr uint8_t kUnknownUser = 2;
     static constexpr uint8_t kNotAvailable = 2;
+    // A charge the account cannot pay (the reader's server state 3).
+    static constexpr uint8_t kChargeRefused = 128;
     // The list request's mode that asks for the service's suggestions.
     static constexpr uint8_t kSuggestionMode = 3;
 

@@ -2,6 +2,8 @@
 
 #include "ByteReader.h"
 
+#include <algorithm>
+
 namespace servicedouble {
 
 namespace {
@@ -37,6 +39,15 @@ std::vector<TitleEntry> ServiceModel::ServedTo(const std::vector<TitleEntry>& ti
             if (issue.screenClass == IssueEntry::kReaderClass)
                 issue.screenClass = readerScreenClass;
     return served;
+}
+
+bool ServiceModel::CanPay(uint32_t magazineId) const
+{
+    auto it = prices.find(magazineId);
+    if (it == prices.end())
+        return true;
+    const uint64_t price = std::max(Hundredths(it->second.a), Hundredths(it->second.b));
+    return price <= Hundredths(account.a) + Hundredths(account.b);
 }
 
 uint16_t MagazineBlobs::PageCount() const

@@ -86,8 +86,20 @@ struct PriceEntry {
     uint32_t f = 0, g = 0, h = 0;
 };
 
+// A sum of money as the wire carries it: whole units above the low byte, hundredths (0-99)
+// in it.
+constexpr uint32_t Money(uint32_t whole, uint32_t hundredths)
+{
+    return whole << 8 | hundredths;
+}
+// The same sum counted in hundredths.
+constexpr uint64_t Hundredths(uint32_t money)
+{
+    return uint64_t(money >> 8) * 100 + (money & 0xFF);
+}
+
 struct AccountData {
-    uint32_t a = 0, b = 0;
+    uint32_t a = 0, b = 0; // the balance and the monthly balance, as Money
     DateStamp date;
     uint32_t c = 0;
 };
@@ -135,6 +147,11 @@ public:
     uint8_t defaultChoiceStatus = 0;          // ... for any other magazine
     std::vector<TitleEntry> suggestions;      // answered to the list request in mode 3
     uint8_t readerScreenClass = 5;            // the class the reader logged in with
+
+    // Whether the account pays the magazine's price: the larger of its price record's two
+    // price words against the balance and the monthly balance together. A magazine without
+    // a price record costs nothing.
+    bool CanPay(uint32_t magazineId) const;
 
     // The titles as this reader gets them: issues of the reader's class in its class.
     std::vector<TitleEntry> ServedTo(const std::vector<TitleEntry>& titles) const;

@@ -33,26 +33,27 @@ const char kChannel[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 
 const char kArticle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<web><title>Caf\xC3\xA9 opens</title><time>2007-05-01 09:00</time>\n"
-                        " <content><![CDATA[A new caf\xC3\xA9 <b>opened</b> today.]]></content>\n"
+                        " <content>A new caf\xC3\xA9 opened today.</content>\n"
                         " <img><title>The front</title><link>http://rss.quillora.net/pics/1001a.jpg</link></img>\n"
                         "</web>\n";
 
+// The system messages are in the screens' language, as the service writes them.
 const char kMessageList[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<channel><title>Messages</title>\n"
-                            " <item><title>Welcome</title><link>5001</link></item>\n"
-                            " <item><title>New issue</title><link>5002</link></item>\n"
+                            "<channel><title>系统消息</title>\n"
+                            " <item><title>欢迎使用</title><link>5001</link></item>\n"
+                            " <item><title>新刊上市</title><link>5002</link></item>\n"
                             "</channel>\n";
 
 const char kMessage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<web><title>Welcome</title><content>Thank you for reading.</content>"
-                        "<time>2007-05-01</time></web>\n";
+                        "<web><title>欢迎使用</title><content>感谢您的阅读。</content>"
+                        "<time>2026-05-01</time></web>\n";
 
 const char kSecondMessage[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<web><title>New issue</title><content>The summer issue is out.</content>"
-                              "<time>2007-06-01</time></web>\n";
+                              "<web><title>新刊上市</title><content>夏季特刊已经出版。</content>"
+                              "<time>2026-06-01</time></web>\n";
 
 const char kNotice[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<web><title>Notice</title><content>Service window on Sunday.</content></web>\n";
+                       "<web><title>通知</title><content>周日服务维护。</content></web>\n";
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "NewMagBoardReduced.h"
 
 #include "AccountStatus.h"
+#include "Amount.h"
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -51,18 +52,8 @@ constexpr Rect kTitleRect{58, 102, 71, 20};
 // issue name beside it holds "1023K" and a name like "第12期" whole on the 176-pixel screen.
 constexpr int32_t kColumnX = 130;
 constexpr Rect kPriceRepaint{kColumnX, 44, 46, 70};
-constexpr Rect kMessageText{57, 78, 108, 38};
 constexpr Rect kPlaceholderText{68, 35, 52, 70};
 constexpr LayoutPoint kFrames[3] = {{14, 21}, {14, 76}, {14, 132}};
-
-
-// "whole.fraction" of a word with the whole part above the low byte.
-void AppendAmount(char16_t* out, size_t capacity, uint32_t word)
-{
-    AppendDecimal(out, capacity, word >> 8);
-    Append(out, capacity, u".");
-    AppendDecimal(out, capacity, word & 0xFF);
-}
 
 }  // namespace
 
@@ -107,7 +98,8 @@ const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
     .cover = {64, 9, 60, 80},
     .placeholder = {64, 9, 60, 80},
     .textArea = {58, 102, 118, 20},
-    .messageArea = {55, 75, 114, 38},
+    .messageArea = kMagMessageBox,
+    .messageText = kMagMessageText,
     .boxTop = kMagBoxTop,
     .coverWaitsUnlessRefused = true,
 };
@@ -144,10 +136,10 @@ void NewMagBoardReduced::UpdatePriceText()
         Append(m_title, std::size(m_title), m_record.title);
         PriceRecord price;
         const uint32_t word = CopyPriceRecord(m_record.titleId, &price) ? PriceWord(price) : 0;
-        if ((word >> 8) == 0 && (word & 0xFF) == 0)
+        if (Amount::FromWord(word).IsZero())
             Append(m_priceText, std::size(m_priceText), UiText(kUiFree));
         else
-            AppendAmount(m_priceText, std::size(m_priceText), word);
+            AppendPrice(m_priceText, std::size(m_priceText), word);
         // The issue's date, short year "." month, and its name: the field read as the home
         // screen reads it.
         const uint32_t units = CatalogRecord::kSecondUnits;
@@ -177,18 +169,18 @@ void NewMagBoardReduced::BuildConfirmText(uint32_t priceWord)
     const size_t cap = std::size(m_confirmText);
     out[0] = 0;
     Append(out, cap, TipText(kTipPrice), kPriceCut);
-    AppendAmount(out, cap, priceWord);
+    AppendPrice(out, cap, priceWord);
     Append(out, cap, TipText(kTipCurrency));
     // Each amount starts a line: at the end of a line of the box the wrap would cut it.
     Append(out, cap, u",\r\n");
     Append(out, cap, TipText(kTipBalance), kBalanceCut);
     AccountStatus account;
     DataFolders::Instance().GetAccountStatus(&account);
-    AppendAmount(out, cap, account.first);
+    AppendPrice(out, cap, account.first);
     Append(out, cap, TipText(kTipCurrency));
     Append(out, cap, u",\r\n");
     Append(out, cap, UiText(kUiMonthly));
-    AppendAmount(out, cap, account.second);
+    AppendPrice(out, cap, account.second);
     Append(out, cap, TipText(kTipCurrency));
 }
 
@@ -346,6 +338,6 @@ void NewMagBoardReduced::ShowRect(const Painter& painter)
         const Rect& area = m_geometry.messageArea;
         painter.FillRoundRect(area, 4, 4, Rgb(239, 239, 239));
         painter.DrawRoundRect(area, 4, 4, Rgb(110, 110, 110));
-        painter.DrawWrappedText(kMessageText, dark, m_message);
+        painter.DrawWrappedText(m_geometry.messageText, dark, m_message);
     }
 }

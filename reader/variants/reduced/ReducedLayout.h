@@ -107,6 +107,10 @@ inline constexpr int32_t kMagStripMargin = 2;
 inline constexpr int32_t kMagListX = 2;
 inline constexpr int32_t kMagListW = 52;
 inline constexpr int32_t kMagBoxTop = 72;
+// The online board's message: a box over the top of the cover, above the price column and
+// clear of the title below the cover, and its wrapped text inside.
+inline constexpr Rect kMagMessageBox{56, 8, 118, 42};
+inline constexpr Rect kMagMessageText{58, 11, 114, 38};
 
 // The shared dialogs. The ordinary message box: 174 wide, standing on the screen's foot
 // above the soft-key buttons (the account screen's and the viewer's place); the picture on
@@ -126,8 +130,11 @@ namespace choice {
 inline constexpr int32_t kW = kScreenW, kTop = kMagBoxTop, kH = 206 - kMagBoxTop;
 inline constexpr int32_t kButtonW = 42, kButtonH = 21;
 inline constexpr int32_t kButtonsY = kH - kButtonH - 5, kFirstX = 10, kSecondX = kW - kButtonW - 10;
-inline constexpr Rect kOffers{4, 26, 168, 78};
-inline constexpr uint32_t kOfferNameW = 40, kOfferPriceW = 128;
+// The offer rows: the radio mark, the name column and the price with its saving, which has
+// the rest of the row (the mark is 20 wide, the price stands 6 pixels past the name column).
+inline constexpr Rect kOffers{2, 26, 172, 78};
+inline constexpr uint32_t kOfferNameW = 32;
+inline constexpr uint32_t kOfferPriceW = uint32_t(kOffers.w) - 20 - kOfferNameW - 6;
 // Texts on the screen, inside the frame above the buttons.
 inline constexpr Rect kShortText{40, kTop + 10, 120, 60};
 inline constexpr Rect kMediumText{20, kTop + 10, 140, 60};

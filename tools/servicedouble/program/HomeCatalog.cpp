@@ -9,17 +9,17 @@ namespace servicedouble {
 
 namespace {
 
-// Prices travel as whole units above the low byte and the tenths in it.
-constexpr uint32_t Price(uint32_t whole, uint32_t tenths)
+// Prices travel as whole units above the low byte and the hundredths in it (Money).
+constexpr uint32_t Price(uint32_t whole, uint32_t hundredths)
 {
-    return whole << 8 | tenths;
+    return Money(whole, hundredths);
 }
 
 // The price of `issues` issues, `percent` of their full price, in the same form.
 constexpr uint32_t Subscription(uint32_t price, uint32_t issues, uint32_t percent)
 {
-    const uint32_t tenths = ((price >> 8) * 10 + (price & 0xFF)) * issues * percent / 100;
-    return Price(tenths / 10, tenths % 10);
+    const uint64_t hundredths = Hundredths(price) * issues * percent / 100;
+    return Price(uint32_t(hundredths / 100), uint32_t(hundredths % 100));
 }
 
 struct Extra {
@@ -37,7 +37,7 @@ constexpr uint8_t kOtherScreenClass = 5;
 constexpr Extra kExtras[] = {
     {6001, u"无图周刊", 1023, Price(0, 0), false, IssueEntry::kReaderClass},
     {6002, u"科技月刊", 2048, Price(12, 0), true, kOtherScreenClass},
-    {6003, u"旅行画报", 800, Price(3, 5), true, IssueEntry::kReaderClass},
+    {6003, u"旅行画报", 800, Price(3, 50), true, IssueEntry::kReaderClass},
 };
 
 Bytes ListPicture(uint32_t index)
@@ -100,10 +100,10 @@ void FillHomeCatalog(ServiceModel& model)
                 list.push_back(MakeTitle(model, e));
         }
     }
-    // Every other listed magazine is charged 2.5 but the sample one, which is free.
+    // Every other listed magazine is charged 2.50 but the sample one, which is free.
     for (const TitleEntry& t : model.listsByKind[1]) {
         bool picture = true;
-        uint32_t price = t.titleId == SampleData::kTitleId ? 0 : Price(2, 5);
+        uint32_t price = t.titleId == SampleData::kTitleId ? 0 : Price(2, 50);
         for (const Extra& e : kExtras)
             if (e.titleId == t.titleId) {
                 picture = e.picture;

@@ -26,13 +26,64 @@ std::string Groups()
            "</groups>\n";
 }
 
-std::string ChannelList()
+// The channels of the groups' entries: the entry's id, its name, and per channel its title
+// and the name of its feed.
+struct ChannelSample {
+    const char* entryId;
+    const char* entryName;
+    const char* title;
+    const char* feed;
+};
+constexpr ChannelSample kChannels[] = {
+    {"101", "中国", "要闻", "top"},   {"101", "中国", "体育", "sport"}, {"102", "世界", "国际", "world"},
+    {"102", "世界", "财经", "finance"}, {"201", "手机", "新机", "phones"}, {"201", "手机", "评测", "reviews"},
+};
+// The items of a channel other than the dozen of the first one.
+constexpr int kSampleItems = 3;
+
+std::string FeedLink(const ChannelSample& c)
 {
-    return std::string(kHead) +
-           "<group><name>中国</name>\n"
-           " <channel><title>要闻</title><link>http://rss.quillora.net/feeds/101/top.xml</link></channel>\n"
-           " <channel><title>体育</title><link>http://rss.quillora.net/feeds/101/sport.xml</link></channel>\n"
-           "</group>\n";
+    return std::string("http://rss.quillora.net/feeds/") + c.entryId + "/" + c.feed + ".xml";
+}
+
+std::string ArticleLink(const ChannelSample& c, int item)
+{
+    return std::string("http://rss.quillora.net/articles/") + c.feed + "-" + std::to_string(item) + ".xml";
+}
+
+std::string ItemTitle(const ChannelSample& c, int item)
+{
+    return std::string(c.title) + "快讯" + std::to_string(item);
+}
+
+// The channels of one entry of the groups.
+std::string ChannelList(const std::string& entryId)
+{
+    std::string name, channels;
+    for (const ChannelSample& c : kChannels) {
+        if (entryId != c.entryId)
+            continue;
+        name = c.entryName;
+        channels += std::string(" <channel><title>") + c.title + "</title><link>" + FeedLink(c) + "</link></channel>\n";
+    }
+    return std::string(kHead) + "<group><name>" + name + "</name>\n" + channels + "</group>\n";
+}
+
+std::string SampleChannel(const ChannelSample& c)
+{
+    std::string items;
+    for (int i = 1; i <= kSampleItems; ++i)
+        items += " <item><title>" + ItemTitle(c, i) + "</title><link>" + ArticleLink(c, i) + "</link><date>2026-05-0" +
+                 std::to_string(i) + "</date></item>\n";
+    return std::string(kHead) + "<channel><title>" + c.title + "</title>\n" + items + "</channel>\n";
+}
+
+// A short article in plain text, as the service sends them.
+std::string SampleArticle(const ChannelSample& c, int item)
+{
+    return std::string(kHead) + "<web><title>" + ItemTitle(c, item) + "</title><time>2026-05-0" + std::to_string(item) +
+           " 08:00</time>\n<content>" + c.entryName + c.title + "第" + std::to_string(item) +
+           "条：今天的消息简短。\r\n读者在手机上翻开就能读完。\r\n欢迎继续关注本频道。</content>\n</web>\n";
 }
 
 std::string Channel()
@@ -67,7 +118,16 @@ void FillHomeWeb(WebServer& web, const std::string& rssHost)
     web.SetPage(WebSample::kGroupsQuery, Groups());
     if (!rssHost.empty())
         web.SetPage(rssHost, Groups());
-    web.SetPage(WebSample::kChannelListQuery, ChannelList());
+    // Every entry's channels, every channel's items (asked for with the entry's id) and every
+    // item's article; the first channel is the one of a dozen items.
+    for (const ChannelSample& c : kChannels) {
+        web.SetPage(std::string("channelList?ClassID=") + c.entryId, ChannelList(c.entryId));
+        if (&c == &kChannels[0])
+            continue;
+        web.SetPage(FeedLink(c) + "?reqRSS=" + c.entryId, SampleChannel(c));
+        for (int i = 1; i <= kSampleItems; ++i)
+            web.SetPage(ArticleLink(c, i), SampleArticle(c, i));
+    }
     web.SetPage(WebSample::kChannelQuery, Channel());
     web.SetPage("http://rss.quillora.net/articles/1003.xml", LongArticle());
     web.SetPage(kFrontPicture, mag::MakeJpeg(120, 90, mag::Color{200, 80, 60, 255}));

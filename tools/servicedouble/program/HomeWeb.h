@@ -1,6 +1,7 @@
 // What the double's web server offers the reader's RSS screens besides the sample pages:
-// groups with Chinese names (one of whose channel lists is missing), a channel of a dozen
-// items, and a long article with pictures (one without an address, one missing).
+// groups with Chinese names, the channels of every group entry, the items of every channel
+// and an article for every item: among them a channel of a dozen items and a long article
+// with pictures (one without an address, one missing).
 #pragma once
 
 #include "servicedouble/WebServer.h"

@@ -32,7 +32,7 @@ void PrintUsage()
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
               "                     [--page-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
-              "                     [--picture FILE] [--update VERSION=FILE]\n"
+              "                     [--picture FILE] [--update VERSION=FILE] [--balance WHOLE.HH]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -48,7 +48,9 @@ void PrintUsage()
               "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
               "issues (at most three). --picture serves FILE as every list picture and as the long\n"
               "article's pictures. --update offers FILE as the update package of program version\n"
-              "VERSION (announced at login, fetched in chunks). Runs until interrupted.");
+              "VERSION (announced at login, fetched in chunks). --balance sets the account's balance\n"
+              "(the monthly balance stays); a charge beyond the two together is refused. Runs until\n"
+              "interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -95,7 +97,26 @@ struct Extras {
     std::string picturePath;
     uint16_t updateVersion = 0;
     std::string updatePath;
+    int64_t balance = -1; // as Money; -1 keeps the sample's
 };
+
+// "WHOLE.HH" (or "WHOLE"), as the wire's money: whole units and two digits of hundredths.
+bool ParseMoney(const std::string& text, int64_t& money)
+{
+    std::string whole = text, hundredths = "0";
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        whole = text.substr(0, dot);
+        hundredths = text.substr(dot + 1);
+        if (hundredths.size() != 2)
+            return false;
+    }
+    unsigned long w = 0, h = 0;
+    if (!ParseNumber(whole, 0, 0xFFFFFF, w) || !ParseNumber(hundredths, 0, 99, h))
+        return false;
+    money = int64_t(Money(uint32_t(w), uint32_t(h)));
+    return true;
+}
 
 // "ID,ID,..." with one to three magazine ids of 1 or more.
 bool ParseIdList(const std::string& text, std::vector<uint32_t>& ids)
@@ -168,6 +189,9 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!ParseNumber(value, 0, 600000, n))
             return false;
         extras.hangupAfterPages = int(n);
+    } else if (flag == "--balance") {
+        if (!ParseMoney(value, extras.balance))
+            return false;
     } else if (flag == "--fail") {
         if (!ParseCode(value, code))
             return false;
@@ -348,6 +372,8 @@ int main(int argc, char** argv)
                 bytes = picture;
         if (!update.empty())
             m.update = {extras.updateVersion, update};
+        if (extras.balance >= 0)
+            m.account.a = uint32_t(extras.balance);
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);
