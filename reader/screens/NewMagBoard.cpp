@@ -357,12 +357,7 @@ void NewMagBoard::BuildListView()
             const char16_t* issue = record.second;
             if (m_listKind == 0) {
                 // Year and month of the issue, then its name: the field read as every board reads it.
-                const uint32_t units = CatalogRecord::kSecondUnits;
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kShortYear);
-                Append(row, std::size(row), UiText(114));
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kMonth);
-                Append(row, std::size(row), UiText(115));
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kName);
+                home::AppendIssueRow(row, std::size(row), issue, CatalogRecord::kSecondUnits);
             } else {
                 Append(row, std::size(row), issue);
             }

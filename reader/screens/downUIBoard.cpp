@@ -47,8 +47,7 @@ namespace {
 constexpr uint32_t kRuleColour = MakeColour(156, 204, 244);
 constexpr uint32_t kPanelFill = MakeColour(235, 245, 254);
 constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
-constexpr uint32_t kBoxFill = MakeColour(239, 239, 239);
-constexpr uint32_t kBoxLine = MakeColour(110, 110, 110);
+constexpr Rect kStatusBox{87, 120, 90, 25};
 constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
 
 // Skin images of the detail buttons: normal, focused.
@@ -386,9 +385,11 @@ void downUIBoard::ShowAccountPage()
         m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
         m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
         m_mobile->SetListener(this);
-        // The skin's push buttons are blank: each says what it changes.
-        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}})
+        // The skin's push buttons are blank: each says what it changes, in its middle.
+        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}}) {
             button->SetCaption(UiText(text));
+            button->CentreCaption(button->GetRect().w);
+        }
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);
@@ -501,9 +502,6 @@ void downUIBoard::PaintStatusBox(const Painter& screen) const
 {
     if (!screen.Surface() || !m_statusBoxShown || !m_statusBoxText)
         return;
-    const Rect box{87, 120, 90, 25};
-    screen.FillRoundRect(box, 4, 4, kBoxFill);
-    screen.DrawRoundRect(box, 4, 4, kBoxLine);
-    // A long notice is cut at the box's edge.
-    screen.DrawTextFit(&kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
+    // A notice longer than the box's line wraps and the box grows to show all of it.
+    home::DrawNoticeBox(screen, kStatusBox, m_statusBoxText);
 }

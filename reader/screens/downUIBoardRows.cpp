@@ -40,9 +40,10 @@ uint32_t CurrentDownloadId()
 }
 
 // The text from unit `from` on; empty when the text is shorter.
-const char16_t* TextFrom(const char16_t* text, uint32_t from)
+// The record's issue name from unit `from` on; a name without a date, whole.
+const char16_t* IssueFrom(const LoadListRecord& r, uint32_t from)
 {
-    return WStrLen(text) > from ? text + from : u"";
+    return home::IssueTextFrom(r.issue, LoadListRecord::kTextUnits, from);
 }
 
 int CeilDiv(int a, int b)
@@ -203,7 +204,7 @@ void downUIBoard::FillItemList()
             AppendCut(text, u")", kRowTextUnits);
         }
         if (m_pageKind == kPageQueue)
-            m_items->AddItem(text, m_rowIcon, nullptr, TextFrom(r.issue, 2), m_issueIcon, nullptr);
+            m_items->AddItem(text, m_rowIcon, nullptr, IssueFrom(r, 2), m_issueIcon, nullptr);
         else
             m_items->AddItem(text, m_cells[i % 2].get(), nullptr, nullptr, nullptr, nullptr);
     }
@@ -386,7 +387,7 @@ void downUIBoard::UpdateStatus()
     m_statusName[0] = m_statusSize[0] = m_statusProgress[0] = 0;
     LoadListRecord r;
     if (CopyRowRecord(&r)) {
-        CopyCut(m_statusName, TextFrom(r.issue, 8), kLineUnits);
+        CopyCut(m_statusName, IssueFrom(r, 8), kLineUnits);
         if (m_layout.statusSize) {
             // The size has a line of its own, so that no word of the narrow line is split. It
             // starts with the line break: the gap after the name stays on the name's line and

@@ -204,7 +204,7 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
         for (const char* label : {"held", "tapped"}) {
             const std::string held = run.states.at(label);
             ExpectFields(held, {{"children", "198,5899"}, {"charge", "5001"}, {"magbusy", "1"},
-                                {"message", "正在处理,请稍候"}});
+                                {"message", "正在处理…"}});
         }
         ExpectFields(run.states.at("queued"), {{"children", "198,5899"}, {"charge", "0"}, {"message", "已加入下载队列"}});
         EXPECT_EQ(Field(run.states.at("back"), "state"), "0") << "back leaves once the answer is in";

@@ -4,9 +4,11 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
+#include "ButtonCaptions.h"
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
@@ -30,6 +32,7 @@
 #include "UIButton.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
+#include "WrappedText.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
 #include "platform/ImageCodec.h"
@@ -657,6 +660,9 @@ TEST_F(DownloadBoardTest, AccountPage)
     UIButton* mobile = m_board->GetButton(downUIBoard::kMobileButtonId);
     EXPECT_TRUE(password->IsEnabled());
     Frame("account");
+    // Each button says what it changes in the middle of its face, focused or not.
+    captions::ExpectCaptionsWholeFocusedOrNot(m_board, {downUIBoard::kPasswordButtonId, downUIBoard::kMobileButtonId},
+                                              "account button");
 
     // Right walks menu -> 5755 -> 5756, Left walks back.
     m_board->SetFocusedChild(m_board->GetMenuList(), 0);
@@ -705,6 +711,45 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     EXPECT_FALSE(m_board->IsStatusBoxShown());
     EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageBackground);
     Frame("background");
+}
+
+// The notice box is 90 pixels wide: a longer notice wraps inside it and the box grows
+// downwards until every line is in, with the real font a person reads.
+TEST_F(DownloadBoardTest, ALongNoticeIsShownWholeInItsGrowingBox)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    Open();
+    const Rect designed{87, 120, 90, 25};
+    const TextStyle style{12, 0, 17, 17, 17, 0};
+    for (const char16_t* notice : {u"短", AppController::Instance().GetTipText(88), Ui(135),
+                                   u"连接超时或失败,请稍后重试。连接超时或失败,请稍后重试。"}) {
+        m_board->SetStatusText(1, notice);
+        const plat::Surface& s = Frame("notice-box");
+        KVScreenImage* back = KVScreenImage::GetBackBuffer();
+        const Rect box = home::NoticeBoxFor(back, designed, notice);
+        EXPECT_EQ(box.x, designed.x);
+        EXPECT_EQ(box.y, designed.y);
+        EXPECT_EQ(box.w, designed.w);
+        EXPECT_GE(box.h, designed.h);
+        // Every character is laid out inside the box's width, on lines the box holds.
+        uint32_t consumed = 0, lines = 0;
+        const uint32_t length = uint32_t(std::char_traits<char16_t>::length(notice));
+        MeasureWrappedText(nullptr, back, Rect{0, 0, box.w - 6, box.h - 4}, &style, 0, notice, &consumed, 0, length, -1,
+                           0, 0, &lines);
+        EXPECT_EQ(consumed, length);
+        // The outline closes the grown box, and the text's ink stays inside it.
+        EXPECT_EQ(s.ColorAt(box.x + box.w / 2, box.y + box.h - 1), (plat::Color{110, 110, 110}));
+        int ink = 0;
+        for (int32_t y = 0; y < 320; ++y)
+            for (int32_t x = 0; x < 240; ++x)
+                if (s.ColorAt(x, y) == plat::Color{17, 17, 17}) {
+                    ++ink;
+                    EXPECT_TRUE(x > box.x && x < box.x + box.w - 1 && y > box.y && y < box.y + box.h - 1)
+                        << "ink at " << x << "," << y;
+                }
+        EXPECT_GT(ink, 0);
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // A download (or the message list) the storage refused: the status box names the storage;

@@ -232,11 +232,13 @@ void AllUIManReduced::BuildDetailTexts()
     }
     const uint32_t units = CatalogRecord::kSecondUnits;
     home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kName);
-    Append(m_lines[0], kDetailUnits, u"(");
-    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kYear);
-    Append(m_lines[0], kDetailUnits, u".");
-    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kMonth);
-    Append(m_lines[0], kDetailUnits, u")");
+    if (home::IsDatedIssue(r.second, units)) {
+        Append(m_lines[0], kDetailUnits, u"(");
+        home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kYear);
+        Append(m_lines[0], kDetailUnits, u".");
+        home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kMonth);
+        Append(m_lines[0], kDetailUnits, u")");
+    }
 
     Append(m_lines[1], kDetailUnits, home::UiText(kPriceText));
     // This build's price records carry the price in their second word.

@@ -104,11 +104,13 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .thumbRowH = 120,
     .thumbText = 85,
     .thumbText2 = 10,
-    .queueW = 90,
+    // A queue row holds its icon, three characters of the title and an issue name like
+    // "第一期" inside its highlight (indent 5 and a 5-pixel gap), clear of the scroll bar at 158.
+    .queueW = 96,
     .queueH = 108,
     .queueRowH = 12,
-    .queueText = 50,
-    .queueText2 = 40,
+    .queueText = 38,
+    .queueText2 = 39,
     .pageRepaint = {50, 115, 100, 60},
     // The shared pages' repaint from the content's top, to the screen's edges.
     .contentRepaint = {0, 44, reduced::kScreenW, reduced::kScreenH - 44},
