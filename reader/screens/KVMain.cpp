@@ -179,8 +179,11 @@ void KVMain::Init(int)
     root->AddChild(top.x, top.y, m_top, 1, 1);
     const int mode = std::clamp<int>(AppMode(), 0, g_build->lastAppMode);
     SetAppMode(mode);
+    m_returnRow = downUIBoard::TakeKeptMenuRow();
     (this->*TabOf(mode).start)(mode);
     root->SetFocusedChild(m_top, 1);
+    if (m_returnRow >= 0 && m_downloadBoard)
+        root->SetFocusedChild(m_downloadBoard, 1);
     root->SetListener(this);
     root->RedrawAll();
 }

@@ -320,5 +320,8 @@ private:
     // The system-message viewer, the id it was opened with and the row to come back to.
     UIBoard* m_viewerBoard = nullptr;
     int m_messageRow = 0;
+    // The download board's menu row kept when the viewer or the account screen took over:
+    // the main screens come back on it (-1: none).
+    int16_t m_returnRow = -1;
     char m_messageId[256] = {};
 };
