@@ -1,20 +1,30 @@
 # One library per source folder: every .cpp in the folder belongs to it, so adding
-# a class means adding its two files and nothing else.
+# a class means adding its two files and nothing else. A folder large enough to be
+# sorted names its subfolders after FOLDERS, last; their sources and headers belong to the
+# library as if they lay in the folder itself, so an include names the bare header.
 function(quillora_library name dir)
-  file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "" "" "FOLDERS")
+  set(_dirs ${dir})
+  foreach(_folder ${_arg_FOLDERS})
+    list(APPEND _dirs ${dir}/${_folder})
+  endforeach()
+  set(_patterns ${_dirs})
+  list(TRANSFORM _patterns APPEND /*.cpp)
+  file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
+  set(_links ${_arg_UNPARSED_ARGUMENTS})
   if(NOT _sources)
     # A folder that has only headers so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${dir})
-    if(ARGN)
-      target_link_libraries(${name} INTERFACE ${ARGN})
+    target_include_directories(${name} INTERFACE ${_dirs})
+    if(_links)
+      target_link_libraries(${name} INTERFACE ${_links})
     endif()
     return()
   endif()
   add_library(${name} STATIC ${_sources})
-  target_include_directories(${name} PUBLIC ${dir})
-  if(ARGN)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${_dirs})
+  if(_links)
+    target_link_libraries(${name} PUBLIC ${_links})
   endif()
 endfunction()
 

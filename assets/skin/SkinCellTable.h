@@ -61,6 +61,8 @@ enum class Art : unsigned char {
     RadioMark,     // ref: 0 unchecked, 1 checked
     FocusFrame,    // square focus frame
     SmallArrow,    // tiny arrow `ref`
+    ArrowKey,      // tiny arrow `ref` on a light face: drawn whole, without a mask
+    WaitRing,      // wait indicator frame: six dots around a ring, dot `ref` lit
 };
 
 // Button-like pictures come in these looks.
@@ -259,14 +261,14 @@ inline constexpr SkinCell kSkinCells[] = {
     {248, cells::G, 36, 128, 36, 21, Art::PushButton, kFocused, 0},
     {249, cells::GM, 0, 150, 36, 21, Art::Mask, kNormal, 245},
     {250, cells::GM, 0, 128, 36, 21, Art::Mask, kNormal, 247},
-    {251, cells::G, 0, 228, 9, 9, Art::SmallArrow, kNormal, kUp},
-    {252, cells::G, 10, 228, 9, 9, Art::SmallArrow, kNormal, kDown},
-    {253, cells::G, 0, 190, 16, 16, Art::FocusFrame, kNormal, 0},
-    {254, cells::G, 16, 190, 16, 16, Art::FocusFrame, kFocused, 0},
-    {256, cells::G, 32, 190, 16, 16, Art::FocusFrame, kNormal, 0},
-    {257, cells::G, 48, 190, 16, 16, Art::FocusFrame, kFocused, 0},
-    {258, cells::G, 0, 206, 18, 18, Art::FocusFrame, kNormal, 0},
-    {259, cells::G, 18, 206, 18, 18, Art::FocusFrame, kFocused, 0},
+    {251, cells::G, 0, 228, 9, 9, Art::ArrowKey, kNormal, kUp},
+    {252, cells::G, 10, 228, 9, 9, Art::ArrowKey, kNormal, kDown},
+    {253, cells::G, 0, 190, 16, 16, Art::WaitRing, kNormal, 0},
+    {254, cells::G, 16, 190, 16, 16, Art::WaitRing, kNormal, 1},
+    {256, cells::G, 32, 190, 16, 16, Art::WaitRing, kNormal, 2},
+    {257, cells::G, 48, 190, 16, 16, Art::WaitRing, kNormal, 3},
+    {258, cells::G, 0, 206, 18, 18, Art::WaitRing, kNormal, 4},
+    {259, cells::G, 18, 206, 18, 18, Art::WaitRing, kNormal, 5},
     {260, cells::GM, 0, 190, 16, 16, Art::Mask, kNormal, 253},
     {261, cells::GM, 32, 190, 16, 16, Art::Mask, kNormal, 256},
     {262, cells::GM, 0, 206, 18, 18, Art::Mask, kNormal, 258},

@@ -4,6 +4,7 @@
 #include "KVCatalog.h"
 #include "KVMag.h"
 #include "KVScreenImage.h"
+#include "ReadableInk.h"
 #include "SkinLoader.h"
 #include "WrappedText.h"
 
@@ -112,7 +113,7 @@ void KVCatalog::DrawSelected(KVScreenImage* surface, int32_t numberWidth)
     const Rect& list = m_listRect;
     const int32_t left = int32_t(m_style.leftMargin) + 3 + numberWidth;
     const int32_t textWidth = std::max<int32_t>(list.w - left - 50, 1);
-    const TextStyle fonts[3] = {Font(1), Font(2), Font(2)};
+    TextStyle fonts[3] = {Font(1), Font(2), Font(2)};
     // The row grows to hold all three texts, within the list.
     int32_t need = 8;
     for (int i = 0; i < 3; ++i) {
@@ -133,6 +134,10 @@ void KVCatalog::DrawSelected(KVScreenImage* surface, int32_t numberWidth)
     const KVColor& line = m_style.lineColors[0];
     surface->FillRect(row, MakeColour(fill.r, fill.g, fill.b));
     surface->DrawRect(row, MakeColour(line.r, line.g, line.b));
+    // The magazine's own colours may give its text no contrast with its selection fill.
+    const Rect fillInside{row.x + 1, row.y + 1, row.w - 2, row.h - 2};
+    for (TextStyle& font : fonts)
+        font = StyleThatReads(font, surface, fillInside);
     const Rect textRect{row.x + left, row.y + 4, textWidth, row.h - 4};
     int32_t y = 0;
     for (int i = 0; i < 3; ++i)

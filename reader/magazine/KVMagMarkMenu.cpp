@@ -82,6 +82,10 @@ void KVMagMarkMenu::AddTextEntry(const char16_t* text)
     button->SetCaptionStyle(&style);
     button->SetCaptionColours(&normal, &normal, nullptr, &disabled);
     button->SetCaption(text ? text : u"");
+    // The rows' words stand a little in from the row's left border, and end as far from its right.
+    constexpr int16_t kInset = 4;
+    button->SetCaptionOffsetX(kInset);
+    button->SetCaptionMaxWidth(int16_t(std::max<int32_t>(Metric(0) - 2 * kInset, 0)));
     AddEntry(std::move(button), 0, (m_firstRow + GetEntryCount()) * m_rowHeight);
 }
 

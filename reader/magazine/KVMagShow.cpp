@@ -187,6 +187,15 @@ void KVMagShow::SetButtonImages(UIButton* button, int sizeIndex, uint32_t pictur
     button->SetSize(size.w, size.h);
 }
 
+// The last page's picture is wider than the next page's: the button grows to the left, so that
+// its right border stays on the screen.
+void KVMagShow::KeepNextButtonAtTheEdge()
+{
+    const Rect r = m_next->GetRect();
+    m_next->SetPosition(m_screenWidth - r.w, r.y);
+    m_nextRect = Rect{m_screenWidth - r.w, r.y, r.w, r.h};
+}
+
 void KVMagShow::CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture,
                              uint32_t mask, int32_t x, int32_t y, Rect* hitRect)
 {
@@ -279,6 +288,7 @@ void KVMagShow::RefreshControls()
     switch (m_mag->HasNextPresentPage()) {
     case 1:
         SetButtonImages(m_next.get(), 4, 237, 238);
+        KeepNextButtonAtTheEdge();
         m_next->SetVisible(1, 0);
         m_nextNormal = 1;
         ShowBusy(0);
@@ -286,6 +296,7 @@ void KVMagShow::RefreshControls()
     case 2:
         // The last page: the button turns back to the first.
         SetButtonImages(m_next.get(), 2, 77, 78);
+        KeepNextButtonAtTheEdge();
         m_next->SetVisible(1, 0);
         m_nextNormal = 0;
         ShowBusy(0);

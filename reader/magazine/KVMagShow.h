@@ -174,6 +174,7 @@ private:
     void CreateButton(std::unique_ptr<UIButton>* slot, uint32_t id, int sizeIndex, uint32_t picture, uint32_t mask,
                       int32_t x, int32_t y, Rect* hitRect);
     void SetButtonImages(UIButton* button, int sizeIndex, uint32_t picture, uint32_t mask);
+    void KeepNextButtonAtTheEdge();
     void DrawClock(const Painter& painter);
 
     uint16_t m_screenWidth = 0;

@@ -5,7 +5,10 @@
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "KVTextRun.h"
+#include "ReadableInk.h"
 #include "RectHelpers.h"
+
+#include <vector>
 
 KVResource::~KVResource() = default;
 
@@ -178,7 +181,18 @@ void KVResource::DrawText(KVScreenImage* surface)
     if (m_currentPage < 0 || m_currentPage >= int32_t(m_pageStarts.size()))
         return;
     const uint32_t start = m_pageStarts[size_t(m_currentPage)];
-    const KVRunFlow flow = KVRunLayout::Flow(surface, TextRect(), m_runs.data(), GetRunCount(), start, 0, 0,
+    // The runs' colours are the magazine's; on a plain paper (the opened box's fill) one that
+    // does not read there (white on light grey) is drawn in a colour that does. Over a
+    // picture the magazine's colours stand.
+    std::vector<KVRun> runs(m_runs.begin(), m_runs.begin() + GetRunCount());
+    const Rect text = TextRect();
+    uint32_t paper = 0;
+    if (PlainGround(surface, text, &paper))
+        for (KVRun& run : runs) {
+            const plat::Color ink = plat::Color::FromRef(InkOnPaper(run.color.ToRgb(), paper));
+            run.color = KVColor{ink.r, ink.g, ink.b, run.color.extra};
+        }
+    const KVRunFlow flow = KVRunLayout::Flow(surface, text, runs.data(), GetRunCount(), start, 0, 0,
                                              KVPage::TextSizeStep(), nullptr, 1);
     const bool last = m_currentPage + 1 == int32_t(m_pageStarts.size());
     if (flow.finished || flow.position == start) {

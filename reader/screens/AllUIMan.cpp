@@ -65,6 +65,11 @@ int ReadCategory(int index, CategoryRecord* out)
     return 1;
 }
 
+constexpr uint32_t kSecondUnits = CatalogRecord::kSecondUnits;
+// The detail lists: a column of 74 pixels beside each cover, text size 12.
+constexpr int32_t kDetailW = 74;
+constexpr TextStyle kDetailStyle{12, 0, 17, 17, 17, 0};
+
 void AppendPart(char16_t* line, const char16_t* field, uint32_t units, uint32_t from, uint32_t count)
 {
     home::AppendUnits(line, AllUIMan::kDetailUnits, field, units, from, count);
@@ -159,7 +164,7 @@ void AllUIMan::CreateControls()
     AddChild(65, 10, m_itemList, 0, 1);
 
     for (int i = 0; i < 2; ++i) {
-        m_details[i] = MakeList(kDetailListIds[i], 74, 90, 0, 0, UIList::kIconLeft, 17, 17, 17);
+        m_details[i] = MakeList(kDetailListIds[i], kDetailW, 90, 0, 0, UIList::kIconLeft, 17, 17, 17);
         m_details[i]->SetHighlightColours(home::Rgb(255, 255, 255), home::Rgb(255, 255, 255));
         m_details[i]->SetItemHeight(20);
         m_details[i]->SetEnabled(0);
@@ -214,6 +219,7 @@ void AllUIMan::LoadViewState()
     AppController::Instance().GetViewState().GetSelection(m_mode, &saved);
     std::copy(saved.rows, saved.rows + 3, m_rows);
     m_value = saved.value;
+    m_refocusRows = saved.rowsFocused;
 }
 
 void AllUIMan::SaveViewState()
@@ -232,7 +238,10 @@ void AllUIMan::SaveViewState()
     }
     std::copy(rows, rows + 3, m_rows);
     m_value = value;
-    AppController::Instance().GetViewState().SetSelection(m_mode, rows, value);
+    ViewState& state = AppController::Instance().GetViewState();
+    state.SetSelection(m_mode, rows, value);
+    const UIBase* focused = GetFocusedChild();
+    state.SetRowsFocused(m_mode, focused && (focused == m_pictureList || focused == m_itemList) ? 1 : 0);
 }
 
 // ---- requests --------------------------------------------------------------------------
@@ -399,7 +408,7 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
         BuildDetails(i, record);
         for (const char16_t* line : m_detailText[i])
             if (line[0])
-                details->AddItem(line, nullptr, nullptr, nullptr, nullptr, nullptr);
+                home::AddWrappedRows(details, line, kDetailW, kDetailStyle);
         ShowControl(details, 1);
     }
     const int rows = m_pictureList->GetItemCount();
@@ -414,6 +423,7 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
     m_rows[2] = int8_t(std::clamp<int32_t>(first, 0, 127));
     UpdateScrollForPair(CatalogCount());
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIMan::UpdateScrollForPair(int32_t count)
@@ -438,15 +448,17 @@ void AllUIMan::BuildDetails(int picture, const CatalogRecord& r)
     switch (m_mode) {
     case 1:
         AppendCut(lines[0], home::UiText(34), kDetailUnits);
-        AppendPart(lines[0], r.second, CatalogRecord::kSecondUnits, 9, 0);
-        AppendPart(lines[1], r.second, CatalogRecord::kSecondUnits, 0, 4);
-        AppendCut(lines[1], home::UiText(114), kDetailUnits);
-        AppendPart(lines[1], r.second, CatalogRecord::kSecondUnits, 5, 2);
-        AppendCut(lines[1], home::UiText(115), kDetailUnits);
+        home::AppendIssuePart(lines[0], kDetailUnits, r.second, kSecondUnits, home::IssuePart::kName);
+        if (home::IsDatedIssue(r.second, kSecondUnits)) {
+            home::AppendIssuePart(lines[1], kDetailUnits, r.second, kSecondUnits, home::IssuePart::kYear);
+            AppendCut(lines[1], home::UiText(114), kDetailUnits);
+            home::AppendIssuePart(lines[1], kDetailUnits, r.second, kSecondUnits, home::IssuePart::kMonth);
+            AppendCut(lines[1], home::UiText(115), kDetailUnits);
+        }
         break;
     case 2:
         AppendCut(lines[0], home::TipText(62), kDetailUnits);
-        AppendPart(lines[1], r.second, CatalogRecord::kSecondUnits, 2, 0);
+        AppendCut(lines[1], home::IssueTextFrom(r.second, kSecondUnits, 2), kDetailUnits);
         break;
     default:
         AppendCut(lines[0], home::TipText(61), kDetailUnits);
@@ -545,6 +557,7 @@ void AllUIMan::FillItemList(int category, int restoreRow)
         m_itemList->SetSelection(row, 0);
     }
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIMan::ResetItemList()
@@ -620,6 +633,25 @@ void AllUIMan::FocusContentList()
                                                                              : m_itemList;
     if (target->IsVisible() && target->IsEnabled())
         SetFocusedChild(target, 1);
+}
+
+// Back from a board opened on a row, the focus returns to the rows once they are shown again,
+// unless a key took it elsewhere meanwhile.
+void AllUIMan::RestoreRowsFocus()
+{
+    if (!m_refocusRows)
+        return;
+    const UIBase* focused = GetFocusedChild();
+    if (focused && focused != m_categoryList) {
+        m_refocusRows = 0;
+        return;
+    }
+    UIBase* rows = CategoryRow() == 0 ? static_cast<UIBase*>(m_pictureList) : m_itemList;
+    const UIList* list = static_cast<const UIList*>(rows);
+    if (!rows->IsVisible() || list->GetItemCount() == 0)
+        return;
+    m_refocusRows = 0;
+    FocusContentList();
 }
 
 // ---- opening ---------------------------------------------------------------------------

@@ -59,6 +59,7 @@ public:
     void StopBusyAnimation();
     virtual void SetStatusText(int show, const char16_t* text);
     void FocusContentList();
+    void RestoreRowsFocus();
     // The chosen magazine's record index in the catalog list; -1 when there is none.
     virtual int32_t GetChosenIndex() const;
     // The magazine id of what is chosen: the current record's entry value on the picture
@@ -155,4 +156,6 @@ protected:
     const char16_t* m_statusText = nullptr;
     int m_busy = 0;
     int m_viewLoaded = 0;
+    // The rows had the focus when this mode was left: they take it back once they are shown.
+    int m_refocusRows = 0;
 };

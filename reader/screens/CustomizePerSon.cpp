@@ -123,6 +123,7 @@ const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{
     .softRight = {200, 299, 36, 21},
     .softCaptionX = 5,
     .softCaptionRgb = {255, 255, 255},
+    .softCaptionEmbossed = true,
     .bar = {5, 299, 230, 21},
     .clockAt = {100, 302},
     .clockSize = 14,
@@ -326,6 +327,7 @@ void CustomizePerSon::CreateControls()
 
     const uint8_t* rgb = at.softCaptionRgb;
     const TextStyle caption = Style(12, rgb[0], rgb[1], rgb[2]);
+    const uint32_t captionColour = MakeColour(rgb[0], rgb[1], rgb[2]);
     UIButton** softs[2] = {&m_leftSoft, &m_rightSoft};
     const uint32_t softIds[2] = {kLeftSoftId, kRightSoftId};
     const Rect* softAt[2] = {&at.softLeft, &at.softRight};
@@ -336,7 +338,10 @@ void CustomizePerSon::CreateControls()
         button->SetStateMasks(Skin(kSoftMask), nullptr, nullptr, nullptr);
         button->SetCaption(UiText(captions[i]));
         button->SetCaptionStyle(&caption);
-        button->SetCaptionEmbossStyle(&caption);
+        if (at.softCaptionEmbossed)
+            button->SetCaptionEmbossStyle(&caption);
+        else
+            button->SetCaptionColours(&captionColour, nullptr, nullptr, nullptr);
         button->SetCaptionOffsetX(int16_t(at.softCaptionX));
         AddChild(softAt[i]->x, softAt[i]->y, button, 0, 0);
         *softs[i] = button;

@@ -77,6 +77,9 @@ public:
         Rect softLeft, softRight;
         int32_t softCaptionX;
         uint8_t softCaptionRgb[3];  // readable on the build's button face
+        // A light button face takes its caption once, in that colour: an emboss one pixel
+        // off in another colour reads as the caption drawn twice.
+        bool softCaptionEmbossed;
         Rect bar;
         LayoutPoint clockAt;
         uint8_t clockSize;

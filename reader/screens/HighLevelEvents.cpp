@@ -204,6 +204,10 @@ int HighLevel::EraseLastBox()
     if (!text || !text[0])
         return 0;
     editor.SetText(box, u"");
+    // The complaint about the text just erased no longer stands.
+    constexpr int kComplaintOfBox[2] = {94, 93};
+    if (m_messageTip == kComplaintOfBox[box])
+        ShowFormMessage(0);
     GiveKeyboard(box);
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "SkinLoader.h"
 #include "StringHelpers.h"
 #include "UIList.h"
+#include "WrappedText.h"
 
 #include <algorithm>
 
@@ -126,6 +127,71 @@ void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32
     painter.DrawString(textX, textY, text, &style);
 }
 
+namespace {
+constexpr int32_t kNoticePadX = 3;
+constexpr int32_t kNoticePadY = 4;
+
+TextStyle NoticeStyle()
+{
+    return Style(12, 17, 17, 17);
+}
+
+// The height of the notice's wrapped lines at the box's inner width.
+int32_t NoticeTextHeight(KVScreenImage* surface, const Rect& box, const char16_t* text)
+{
+    const TextStyle style = NoticeStyle();
+    const Rect inner{0, 0, std::max<int32_t>(box.w - 2 * kNoticePadX, 1), 1 << 14};
+    const LayoutPoint last = MeasureWrappedText(nullptr, surface, inner, &style, 0, text, nullptr, 0, 0, -1, 0, 0,
+                                                nullptr);
+    plat::Size line{};
+    if (!surface->MeasureText(u"国", 0, 1, &style, &line))
+        line.cy = style.size;
+    return last.y + line.cy;
+}
+}  // namespace
+
+Rect NoticeBoxFor(KVScreenImage* surface, const Rect& box, const char16_t* text)
+{
+    if (!surface || !text || !text[0])
+        return box;
+    const int32_t need = NoticeTextHeight(surface, box, text) + 2 * kNoticePadY;
+    return Rect{box.x, box.y, box.w, std::max(box.h, need)};
+}
+
+Rect DrawNoticeBox(const Painter& painter, const Rect& box, const char16_t* text)
+{
+    if (!text)
+        return box;
+    const Rect grown = NoticeBoxFor(&painter.Surface(), box, text);
+    painter.FillRoundRect(grown, 4, 4, Rgb(239, 239, 239));
+    painter.DrawRoundRect(grown, 4, 4, Rgb(110, 110, 110));
+    const int32_t textH = NoticeTextHeight(&painter.Surface(), box, text);
+    const Rect inner{grown.x + kNoticePadX, grown.y + (grown.h - textH) / 2, grown.w - 2 * kNoticePadX, textH};
+    painter.DrawWrappedText(inner, NoticeStyle(), text, -1);
+    return grown;
+}
+
+void AddWrappedRows(UIList* list, const char16_t* text, int32_t width, const TextStyle& style)
+{
+    if (!list || !text)
+        return;
+    KVScreenImage measure(1, 1);
+    const uint32_t length = WStrLen(text);
+    for (uint32_t start = 0; start < length;) {
+        uint32_t taken = 0;
+        MeasureWrappedText(nullptr, &measure, Rect{0, 0, width, style.size}, &style, 0, text, &taken, start,
+                           length - start, -1, 0, 0, nullptr);
+        // A width that holds no character at all still shows the rest on one row.
+        if (taken == 0)
+            taken = length - start;
+        const std::u16string row(text + start, taken);
+        list->AddItem(row.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        start += taken;
+        while (start < length && text[start] == u' ')
+            ++start;
+    }
+}
+
 void PaintListBoard(const Painter& painter, const char16_t* statusText)
 {
     const uint32_t line = Rgb(156, 204, 244);
@@ -170,7 +236,7 @@ void Append(char16_t* out, size_t capacity, const char16_t* text, size_t maxChar
         out[capacity - 1] = 0;
         return;
     }
-    for (size_t i = 0; text && text[i] && i < maxChars && at + 1 < capacity; ++i)
+    for (size_t i = 0; text && i < maxChars && at + 1 < capacity && text[i]; ++i)
         out[at++] = text[i];
     out[at] = 0;
 }
@@ -185,11 +251,29 @@ void AppendDecimal(char16_t* out, size_t capacity, uint32_t value)
 void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, uint32_t from,
                  uint32_t count)
 {
+    // A field that ends before `from` has nothing there; past its terminator lies no text.
+    for (uint32_t i = 0; field && i < from && i < units; ++i)
+        if (!field[i])
+            return;
     size_t n = 0;
     for (uint32_t i = from; field && i < units && field[i] && (count == 0 || n < count); ++i, ++n) {
     }
     if (n > 0)
         Append(out, capacity, field + from, n);
+}
+
+bool IsDatedIssue(const char16_t* field, uint32_t units)
+{
+    static constexpr uint32_t kDigits[] = {0, 1, 2, 3, 5, 6};
+    if (!field || units <= 6)
+        return false;
+    for (uint32_t i = 0; i <= 6; ++i)
+        if (!field[i])
+            return false;
+    for (uint32_t i : kDigits)
+        if (field[i] < u'0' || field[i] > u'9')
+            return false;
+    return true;
 }
 
 void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part)
@@ -198,8 +282,36 @@ void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint
         uint32_t from, count;
     };
     static constexpr Span kSpans[] = {{0, 4}, {2, 2}, {5, 2}, {9, 0}};
+    if (!IsDatedIssue(field, units)) {
+        if (part == IssuePart::kName)
+            AppendUnits(out, capacity, field, units, 0, 0);
+        return;
+    }
     const Span span = kSpans[static_cast<int>(part)];
     AppendUnits(out, capacity, field, units, span.from, span.count);
+}
+
+const char16_t* IssueTextFrom(const char16_t* field, uint32_t units, uint32_t from)
+{
+    if (!field)
+        return u"";
+    if (!IsDatedIssue(field, units))
+        return field;
+    for (uint32_t i = 0; i < from; ++i)
+        if (i >= units || !field[i])
+            return u"";
+    return field + from;
+}
+
+void AppendIssueRow(char16_t* out, size_t capacity, const char16_t* field, uint32_t units)
+{
+    if (IsDatedIssue(field, units)) {
+        AppendIssuePart(out, capacity, field, units, IssuePart::kShortYear);
+        Append(out, capacity, UiText(114));
+        AppendIssuePart(out, capacity, field, units, IssuePart::kMonth);
+        Append(out, capacity, UiText(115));
+    }
+    AppendIssuePart(out, capacity, field, units, IssuePart::kName);
 }
 
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field, int* found)

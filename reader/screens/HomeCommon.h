@@ -46,10 +46,21 @@ void FillPage(const Painter& painter, uint32_t colour);
 PageLook FullPageLook();
 // A status box: the rounded grey box and its text (size 12) at (textX, textY).
 void DrawStatusBox(const Painter& painter, const Rect& box, int32_t textX, int32_t textY, const char16_t* text);
+// A notice box: the rounded grey box at box's place and width, its text (size 12) wrapped
+// inside it, the box grown downwards until every line is in and the lines in its middle.
+// Answers the box drawn (box itself without a surface or text).
+Rect DrawNoticeBox(const Painter& painter, const Rect& box, const char16_t* text);
+// The box DrawNoticeBox draws for text on surface.
+Rect NoticeBoxFor(KVScreenImage* surface, const Rect& box, const char16_t* text);
 // The list boards' lines, and their status box when text is given.
 void PaintListBoard(const Painter& painter, const char16_t* statusText);
 // The list boards' status box under their right-hand list, its text placed by its length.
 void DrawListStatusBox(const Painter& painter, const char16_t* text);
+
+// Adds text to a list of plain rows as one row, or, where it is wider than width at the
+// style's size, as several rows each cut where the width ends (between words and wide
+// characters), so that a long detail goes on below itself instead of under what stands beside.
+void AddWrappedRows(UIList* list, const char16_t* text, int32_t width, const TextStyle& style);
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b);
 TextStyle Style(uint8_t size, uint8_t r, uint8_t g, uint8_t b);
@@ -67,9 +78,19 @@ void AppendUnits(char16_t* out, size_t capacity, const char16_t* field, uint32_t
                  uint32_t count);
 // The issue field of a catalog record (its second text) is read one way on every board:
 // the year in units 0-3, the month in units 5-6 and the issue's own name from unit 9 on.
+// The service also names issues without a date ("创刊号"): such a field is its name, whole.
 enum class IssuePart { kYear, kShortYear, kMonth, kName };
-// Appends that part of the field (kShortYear: the year's last two digits) as Append does.
+// Whether the field opens with its date: digits in units 0-3 and 5-6.
+bool IsDatedIssue(const char16_t* field, uint32_t units);
+// Appends that part of the field (kShortYear: the year's last two digits) as Append does; of
+// a field without a date, the name is the whole field and the date parts are empty.
 void AppendIssuePart(char16_t* out, size_t capacity, const char16_t* field, uint32_t units, IssuePart part);
+// The field from unit `from` on where it is dated (the date's leading part left out), else
+// the whole field.
+const char16_t* IssueTextFrom(const char16_t* field, uint32_t units, uint32_t from);
+// A row of an issue list: short year, UI text 114, month, UI text 115 and the name; a field
+// without a date as it is.
+void AppendIssueRow(char16_t* out, size_t capacity, const char16_t* field, uint32_t units);
 // The price word of a title id in the shared price list (the record's field), 0 when the
 // list has no record of it.
 uint32_t FindPrice(uint32_t titleId, uint32_t PriceRecord::*field, int* found = nullptr);

@@ -179,8 +179,11 @@ void KVMain::Init(int)
     root->AddChild(top.x, top.y, m_top, 1, 1);
     const int mode = std::clamp<int>(AppMode(), 0, g_build->lastAppMode);
     SetAppMode(mode);
+    m_returnRow = downUIBoard::TakeKeptMenuRow();
     (this->*TabOf(mode).start)(mode);
     root->SetFocusedChild(m_top, 1);
+    if (m_returnRow >= 0 && m_downloadBoard)
+        root->SetFocusedChild(m_downloadBoard, 1);
     root->SetListener(this);
     root->RedrawAll();
 }
@@ -230,6 +233,17 @@ void KVMain::Discard(UIBase* control)
     UIBoard::GetRoot()->RemoveChild(control, 0, 0);
     if (std::find(m_discarded.begin(), m_discarded.end(), control) == m_discarded.end())
         m_discarded.push_back(control);
+}
+
+void KVMain::LeaveHomeScreen(UIBase* content)
+{
+    RemoveHomeBoards();
+    Discard(content);
+    Discard(m_top);
+    Discard(m_leftCorner);
+    Discard(m_rightCorner);
+    m_top = nullptr;
+    m_leftCorner = m_rightCorner = nullptr;
 }
 
 void KVMain::DeleteDiscarded()

@@ -232,7 +232,9 @@ private:
     int OnMessageChosen(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnViewerBack(uint32_t code, uint32_t wParam, uint32_t lParam);
     // The RSS screens (KVMainRss.cpp): the channel manager opened and left, the article
-    // opened and left.
+    // opened and left. The switches themselves live with the RSS boards (RssSwitch, in the
+    // screens that read feeds) and are reached through the installed makers; the system
+    // message's switches likewise (MessageSwitch, through the system-message hooks).
     int OnChannelManager(uint32_t code, uint32_t wParam, uint32_t lParam);
     int OnArticle(uint32_t code, uint32_t wParam, uint32_t lParam);
     void OpenChannelManager(int back);
@@ -242,10 +244,16 @@ private:
     void EnterRssTab();
     void DeleteRssBoards();
     std::string DescribeRss() const;
+    static const RssMakers* InstalledRssMakers();
+    friend class RssSwitch;
+    friend class MessageSwitch;
 
     void CreateCornerButtons();
     void AddHomeBoards();
     void RemoveHomeBoards();
+    // Takes the home screen away for a full screen: the home boards off the root board, and
+    // content (the board the tab showed), the tab bar and the corner buttons discarded.
+    void LeaveHomeScreen(UIBase* content);
     // Off the root board now, deleted at the next safe point (never inside a notification
     // that is still running on the board).
     void Discard(UIBase* control);
@@ -312,5 +320,8 @@ private:
     // The system-message viewer, the id it was opened with and the row to come back to.
     UIBoard* m_viewerBoard = nullptr;
     int m_messageRow = 0;
+    // The download board's menu row kept when the viewer or the account screen took over:
+    // the main screens come back on it (-1: none).
+    int16_t m_returnRow = -1;
     char m_messageId[256] = {};
 };

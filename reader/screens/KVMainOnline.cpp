@@ -43,14 +43,8 @@ int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
         m_listValue = m_listBoard->GetChosenIndex();
     m_selectedRowId = m_listBoard->GetSelectedMagazineId();
     m_listBoard->SaveViewState();
-    RemoveHomeBoards();
-    Discard(m_listBoard);
-    Discard(m_top);
-    Discard(m_leftCorner);
-    Discard(m_rightCorner);
+    LeaveHomeScreen(m_listBoard);
     m_listBoard = nullptr;
-    m_top = nullptr;
-    m_leftCorner = m_rightCorner = nullptr;
     if (m_menu)
         m_menu->Detach();
     uint16_t width = 0, height = 0;

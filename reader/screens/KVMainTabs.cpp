@@ -66,6 +66,8 @@ void KVMain::StartDownloadTab(int)
 {
     m_downloadBoard = MakeDownloadBoard(0, 0);
     AddContentBoard(m_downloadBoard);
+    if (m_returnRow >= 0)
+        m_downloadBoard->ReturnToMenuRow(m_returnRow);
     m_listBoard = MakeListBoard();
     // The download board follows the worker's notifications (progress, completion, account
     // data, its message list) from the start, as it does after a switch to its tab.

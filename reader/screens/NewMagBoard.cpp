@@ -37,6 +37,7 @@ using namespace magboard;
 namespace {
 
 constexpr uint32_t kSoftImage = 242;
+constexpr uint32_t kNoCoverImage = 165;
 constexpr uint32_t kSoftFocusImage = 243;
 constexpr uint32_t kSoftMask = 244;
 constexpr uint32_t kUpImage = 158;
@@ -356,12 +357,7 @@ void NewMagBoard::BuildListView()
             const char16_t* issue = record.second;
             if (m_listKind == 0) {
                 // Year and month of the issue, then its name: the field read as every board reads it.
-                const uint32_t units = CatalogRecord::kSecondUnits;
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kShortYear);
-                Append(row, std::size(row), UiText(114));
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kMonth);
-                Append(row, std::size(row), UiText(115));
-                home::AppendIssuePart(row, std::size(row), issue, units, home::IssuePart::kName);
+                home::AppendIssueRow(row, std::size(row), issue, CatalogRecord::kSecondUnits);
             } else {
                 Append(row, std::size(row), issue);
             }
@@ -470,8 +466,9 @@ void NewMagBoard::FillStripCells()
         if (CopyCatalogRecord(uint32_t(m_firstIndex + i), &record) && CoverPath(record.titleId, path) &&
             m_thumbs[i]->LoadFile(path))
             m_thumbCells[i]->image = m_thumbs[i].get();
-        m_strip->AddItem(nullptr, m_thumbCells[i]->image ? m_thumbCells[i] : nullptr, nullptr, u" ", nullptr,
-                         nullptr);
+        // A magazine without a picture shows the placeholder the lists show, not an empty cell.
+        const ImageCell* picture = m_thumbCells[i]->image ? m_thumbCells[i] : Skin(kNoCoverImage);
+        m_strip->AddItem(nullptr, picture, nullptr, u" ", nullptr, nullptr);
     }
     m_strip->Invalidate();
 }

@@ -70,4 +70,10 @@ struct RssMakers {
     // loading: the document is still being fetched; returnKind goes back with the leave
     // message (0 an article, 1 a system message).
     RssArticleBoard* (*makeArticle)(KVMain* owner, const char16_t* path, int loading, int returnKind);
+    // The manager's switches between these boards (KVMain::OpenChannelManager, OpenArticle
+    // and CloseArticle forward to them): back 0 opens the chosen group's channels, 1 goes
+    // back to the tab; kind 0 closes an article back to its channels.
+    void (*openChannelManager)(KVMain& manager, int back);
+    void (*openArticle)(KVMain& manager);
+    void (*closeArticle)(KVMain& manager, uint32_t kind);
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class KVMain;
 class KVPath;
 class UIBoard;
 
@@ -31,6 +32,11 @@ struct SystemMessageHooks {
     UIBoard* (*makeViewer)(const KVPath& path, int loading);
     // One line about a viewer made above, for the state step.
     std::string (*describeViewer)(const UIBoard* viewer);
+    // The manager's switch to the message chosen on the download board, and back from its
+    // viewer to the message page (KVMain::OnMessageChosen and OnViewerBack forward to
+    // them); each answers 1, the message is handled.
+    int (*openMessage)(KVMain& manager);
+    int (*backToMessages)(KVMain& manager);
 };
 
 // hooks must outlive their use; NULL removes them.

@@ -47,8 +47,7 @@ namespace {
 constexpr uint32_t kRuleColour = MakeColour(156, 204, 244);
 constexpr uint32_t kPanelFill = MakeColour(235, 245, 254);
 constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
-constexpr uint32_t kBoxFill = MakeColour(239, 239, 239);
-constexpr uint32_t kBoxLine = MakeColour(110, 110, 110);
+constexpr Rect kStatusBox{87, 120, 90, 25};
 constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
 
 // Skin images of the detail buttons: normal, focused.
@@ -351,7 +350,7 @@ void downUIBoard::HideDownloadControls()
 {
     RemoveChild(m_items, 0, 0);
     RemoveChild(m_detail, 0, 0);
-    RemoveChild(m_scroll, 0, 0);
+    RemoveChild(m_scroll, 0, 1);
 }
 
 void downUIBoard::HideAccountControls()
@@ -386,9 +385,11 @@ void downUIBoard::ShowAccountPage()
         m_mobile = new UIButton(kMobileButtonId, 79, 21, 0, Skin(171), Skin(170), Skin(170), Skin(172));
         m_mobile->SetStateMasks(Skin(173), nullptr, nullptr, nullptr);
         m_mobile->SetListener(this);
-        // The skin's push buttons are blank: each says what it changes.
-        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}})
+        // The skin's push buttons are blank: each says what it changes, in its middle.
+        for (auto [button, text] : {std::pair{m_password, 143}, std::pair{m_mobile, 145}}) {
             button->SetCaption(UiText(text));
+            button->CentreCaption(button->GetRect().w);
+        }
     }
     while (m_account->GetItemCount() > 0)
         m_account->RemoveItem(0);
@@ -457,7 +458,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
     painter.DrawLine(7, 73, 62, 73, kRuleColour);
     const int16_t row = GetMenuRow();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
-    if (listPage && row >= kRowOpened && row <= kRowQueue) {
+    if (IsDetailBoardShown() && row >= kRowOpened && row <= kRowQueue) {
         const Rect panel{79, 254, 150, 42};
         painter.FillRoundRect(panel, 10, 10, kPanelFill);
         painter.DrawRoundRect(panel, 10, 10, kPanelLine);
@@ -499,9 +500,6 @@ void downUIBoard::PaintStatusBox(const Painter& screen) const
 {
     if (!m_statusBoxShown || !m_statusBoxText)
         return;
-    const Rect box{87, 120, 90, 25};
-    screen.FillRoundRect(box, 4, 4, kBoxFill);
-    screen.DrawRoundRect(box, 4, 4, kBoxLine);
-    // A long notice is cut at the box's edge.
-    screen.DrawTextFit(&kDarkText, m_statusBoxText, LayoutPoint{90, 124}, 84, box);
+    // A notice longer than the box's line wraps and the box grows to show all of it.
+    home::DrawNoticeBox(screen, kStatusBox, m_statusBoxText);
 }

@@ -164,6 +164,13 @@ public:
     // One line for the headless script's state step.
     std::string DescribeState() const;
 
+    // The menu row the board stood on when it gave the screen to the viewer or the account
+    // screen: the board made when the main screens come back shows it again, once.
+    static void KeepMenuRow(int16_t row);
+    static int16_t TakeKeptMenuRow();
+    // Shows the page of a menu row with the menu focused on it, as the person left it.
+    virtual void ReturnToMenuRow(int16_t row);
+
     // The size text of a size in KB ("1.1M", "1M", "512K"; empty for 0), cut to capacity.
     static void FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacity);
 
@@ -192,6 +199,8 @@ protected:
     void SetThumbnailLayout();
     void SetQueueLayout();
     void FillDetailBoard();
+    void PlaceDetailBoard();
+    int IsDetailBoardShown() const;
     void ReAddItemList();
 
     // Rows.

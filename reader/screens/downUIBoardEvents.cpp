@@ -139,8 +139,11 @@ int downUIBoard::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
         case kStartId: ResumeDownloads(); return 1;
         case kUpId: MoveSelected(1); return 1;
         case kDownId: MoveSelected(0); return 1;
-        case kPasswordButtonId: HandOver(screenmsg::kAccountAsked, 0, 0); return 1;
-        case kMobileButtonId: HandOver(screenmsg::kAccountAsked, 0, 1); return 1;
+        case kPasswordButtonId:
+        case kMobileButtonId:
+            KeepMenuRow(m_menu->GetSelection());
+            HandOver(screenmsg::kAccountAsked, 0, id == kMobileButtonId ? 1 : 0);
+            return 1;
         default: return 0;
         }
     default:
@@ -289,6 +292,8 @@ int downUIBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
         return 1;
     case notify::kReadingPage:
         ServiceHooks::Worker().CancelReadingDownload();
+        // The page that came moved the record on: every page shows it as it is now.
+        RefreshRows();
         return 1;
     case notify::kBackgroundPage:
     case notify::kBackgroundComplete:

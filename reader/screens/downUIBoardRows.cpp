@@ -40,9 +40,10 @@ uint32_t CurrentDownloadId()
 }
 
 // The text from unit `from` on; empty when the text is shorter.
-const char16_t* TextFrom(const char16_t* text, uint32_t from)
+// The record's issue name from unit `from` on; a name without a date, whole.
+const char16_t* IssueFrom(const LoadListRecord& r, uint32_t from)
 {
-    return WStrLen(text) > from ? text + from : u"";
+    return home::IssueTextFrom(r.issue, LoadListRecord::kTextUnits, from);
 }
 
 int CeilDiv(int a, int b)
@@ -78,6 +79,30 @@ void downUIBoard::FormatSize(uint32_t kilobytes, char16_t* out, uint32_t capacit
 }
 
 // ---- pages ------------------------------------------------------------------------------
+
+namespace {
+int16_t g_keptMenuRow = -1;
+}
+
+void downUIBoard::KeepMenuRow(int16_t row)
+{
+    g_keptMenuRow = row;
+}
+
+int16_t downUIBoard::TakeKeptMenuRow()
+{
+    const int16_t row = g_keptMenuRow;
+    g_keptMenuRow = -1;
+    return row;
+}
+
+void downUIBoard::ReturnToMenuRow(int16_t row)
+{
+    if (row < kRowMessages || row > kRowAccount)
+        return;
+    ShowPage(row);
+    SetFocusedChild(m_menu, 1);
+}
 
 void downUIBoard::ShowPage(int16_t row)
 {
@@ -126,11 +151,12 @@ void downUIBoard::ShowListPage(int16_t kind)
     if (kind != kPageQueue)
         LoadPictures(0);
     ReAddItemList();
-    const LayoutPoint detail = kind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
-    AddChild(detail.x, detail.y, m_detail, 0, 1);
+    // A new page takes the board anew, at its place and above the remade background.
+    RemoveChild(m_detail, 0, 0);
+    PlaceDetailBoard();
     UpdateScrollBar();
     UpdateStatus();
-    RepaintRoot(m_layout.pageRepaint);
+    Invalidate();
 }
 
 // ---- rows -------------------------------------------------------------------------------
@@ -178,7 +204,7 @@ void downUIBoard::FillItemList()
             AppendCut(text, u")", kRowTextUnits);
         }
         if (m_pageKind == kPageQueue)
-            m_items->AddItem(text, m_rowIcon, nullptr, TextFrom(r.issue, 2), m_issueIcon, nullptr);
+            m_items->AddItem(text, m_rowIcon, nullptr, IssueFrom(r, 2), m_issueIcon, nullptr);
         else
             m_items->AddItem(text, m_cells[i % 2].get(), nullptr, nullptr, nullptr, nullptr);
     }
@@ -221,9 +247,37 @@ void downUIBoard::RefreshRows()
     m_picturePage = -1;
     SetRowsPosition(row < 0 ? 0 : row);
     ShowRowButton();
+    PlaceDetailBoard();
     UpdateScrollBar();
     UpdateStatus();
     Invalidate();
+}
+
+// The detail board's buttons act on the selected row: a list page without rows shows none,
+// and its panel goes with them. The focus leaves with the board for the menu.
+void downUIBoard::PlaceDetailBoard()
+{
+    const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
+    if (!listPage || m_ids.empty()) {
+        const int focused = GetFocusedChild() == m_detail || GetFocusedChild() == m_items;
+        RemoveChild(m_detail, 0, 0);
+        // Neither the board nor a button keeps a focused look for when it comes back.
+        m_detail->SetFocusedFlag(0);
+        if (focused && listPage)
+            SetFocusedChild(m_menu, 1);
+        return;
+    }
+    // Shown already: it keeps its buttons and their focus.
+    if (IsDetailBoardShown())
+        return;
+    const LayoutPoint at = m_pageKind == kPageQueue ? m_layout.queueDetailAt : m_layout.detailAt;
+    AddChild(at.x, at.y, m_detail, 0, 1);
+    FillDetailBoard();
+}
+
+int downUIBoard::IsDetailBoardShown() const
+{
+    return FindChild(kDetailId) == m_detail;
 }
 
 void downUIBoard::MarkQueueHead()
@@ -285,7 +339,8 @@ void downUIBoard::UpdateScrollBar()
     const int count = GetRowCount();
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
     if (!listPage || count <= m_rowsPerPage) {
-        RemoveChild(m_scroll, 0, 0);
+        // Its place is repainted: it may stand outside the area a page change repaints.
+        RemoveChild(m_scroll, 0, 1);
         return;
     }
     m_scroll->SetRange(1, uint16_t(CeilDiv(count, m_rowsPerPage)));
@@ -332,7 +387,7 @@ void downUIBoard::UpdateStatus()
     m_statusName[0] = m_statusSize[0] = m_statusProgress[0] = 0;
     LoadListRecord r;
     if (CopyRowRecord(&r)) {
-        CopyCut(m_statusName, TextFrom(r.issue, 8), kLineUnits);
+        CopyCut(m_statusName, IssueFrom(r, 8), kLineUnits);
         if (m_layout.statusSize) {
             // The size has a line of its own, so that no word of the narrow line is split. It
             // starts with the line break: the gap after the name stays on the name's line and
@@ -403,6 +458,7 @@ void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
     if (!KVMagFiles::FindListed(magazineId, path))
         return;
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
+    KeepMenuRow(m_menu->GetSelection());
     // The viewer replaces the main screens; this board is deleted later, from the queue.
     AppController::Instance().OpenMagazine(path, r.complete ? 0 : 1, page, 0);
     ServiceHooks::Worker().PostRequest(request::kReadingDownload, magazineId, r.titleId, 2);
@@ -419,11 +475,6 @@ void downUIBoard::DeleteSelected()
     else
         ServiceHooks::Worker().DeleteMagazine(id);
     RefreshRows();
-    if (m_ids.empty()) {
-        FillDetailBoard();
-        // Nothing is left to act on: the menu takes the focus.
-        SetFocusedChild(m_menu, 1);
-    }
     RepaintRoot(m_layout.pageRepaint);
 }
 

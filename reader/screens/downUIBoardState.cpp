@@ -34,12 +34,12 @@ std::string downUIBoard::DescribeState() const
     out += " selected=" + std::to_string(m_selected) + " running=" + std::to_string(m_runningRow);
     out += " downloading=" + std::to_string(m_downloadState);
     std::string buttons;
-    for (uint32_t i = 0; m_detail && m_detail->GetParent() && i < m_detail->GetChildCount(); ++i)
+    for (uint32_t i = 0; IsDetailBoardShown() && i < m_detail->GetChildCount(); ++i)
         buttons += (i ? "," : "") + std::to_string(m_detail->GetChild(i)->GetId());
     out += " buttons=" + (buttons.empty() ? std::string("-") : buttons);
     // The detail buttons drawn with their focused face.
     std::string lit;
-    for (uint32_t i = 0; m_detail && m_detail->GetParent() && i < m_detail->GetChildCount(); ++i)
+    for (uint32_t i = 0; IsDetailBoardShown() && i < m_detail->GetChildCount(); ++i)
         if (m_detail->GetChild(i)->IsFocused())
             lit += (lit.empty() ? "" : ",") + std::to_string(m_detail->GetChild(i)->GetId());
     out += " lit=" + (lit.empty() ? std::string("-") : lit);

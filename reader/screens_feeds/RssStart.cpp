@@ -8,6 +8,7 @@
 #include "NetContent.h"
 #include "UINetMan.h"
 #include "RssScreens.h"
+#include "RssSwitch.h"
 #include "StringHelpers.h"
 
 namespace {
@@ -33,7 +34,14 @@ RssArticleBoard* MakeArticle(KVMain* owner, const char16_t* path, int loading, i
     return new NetContent(owner, path, loading, returnKind);
 }
 
-const RssMakers kMakers{&MakeGroups, &CachePath, &KVWebFetch::SetRssParam, &MakeChannels, &MakeArticle};
+const RssMakers kMakers{&MakeGroups,
+                        &CachePath,
+                        &KVWebFetch::SetRssParam,
+                        &MakeChannels,
+                        &MakeArticle,
+                        &RssSwitch::OpenChannelManager,
+                        &RssSwitch::OpenArticle,
+                        &RssSwitch::CloseArticle};
 
 }  // namespace
 

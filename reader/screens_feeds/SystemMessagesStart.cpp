@@ -3,6 +3,7 @@
 #include "KVWebCache.h"
 #include "SystemMessageList.h"
 #include "KVMain.h"
+#include "MessageSwitch.h"
 #include "NetContent.h"
 #include "SystemMessages.h"
 
@@ -33,7 +34,8 @@ std::string DescribeViewer(const UIBoard* viewer)
     return board ? board->DescribeState() : std::string();
 }
 
-const SystemMessageHooks kHooks{&MakeSource, &MessagePath, &MakeViewer, &DescribeViewer};
+const SystemMessageHooks kHooks{&MakeSource,  &MessagePath, &MakeViewer, &DescribeViewer, &MessageSwitch::OpenMessage,
+                                &MessageSwitch::BackToMessages};
 
 }  // namespace
 

@@ -88,10 +88,13 @@ UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard
         RestorePositions();
         return;
     }
-    // The file on the device is used at once.
+    // The file on the device is used at once; without one nothing came, and the board says so
+    // rather than stand empty.
     FocusList(m_channels);
     if (ChannelCount() > 0)
         SelectChannel(0);
+    else
+        SetStatusText(1, home::TipText(tip::kFetchFailed));
 }
 
 UINetMan::~UINetMan()

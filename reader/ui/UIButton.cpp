@@ -66,6 +66,14 @@ void UIButton::SetStateMasks(const ImageCell* normal, const ImageCell* focused, 
     m_masked = 1;
 }
 
+void UIButton::CentreCaption(int32_t width)
+{
+    int32_t pixels = 0;
+    for (const char16_t* c = GetCaption(); c && *c; ++c)
+        pixels += *c >= 0x2E80 ? m_captionStyle.size : m_captionStyle.size / 2;
+    SetCaptionOffsetX(int16_t(std::max<int32_t>((width - pixels) / 2, 0)));
+}
+
 void UIButton::SetCaption(const char16_t* text)
 {
     if (text)
@@ -160,7 +168,10 @@ void UIButton::DrawCaption(const Painter& painter) const
     else if (IsFocused())
         colour = kColourFocused;
     const TextStyle style = StyleInColour(m_captionStyle, m_colours[colour]);
-    const LayoutPoint at{m_captionOffsetX, (r.h - int32_t(style.size)) / 2};
+    // The caption stands on the face: where the focused face moves left, it moves with it.
+    const int state = CurrentState();
+    const int32_t shift = m_images[state] && m_images[state]->image ? ImageShift(state) : 0;
+    const LayoutPoint at{m_captionOffsetX + shift, (r.h - int32_t(style.size)) / 2};
     const Rect whole = painter.SurfaceArea();
     painter.DrawTextFit(&style, m_caption->c_str(), at, m_captionMaxWidth, whole);
     if (m_embossStyle.size)

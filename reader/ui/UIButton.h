@@ -36,6 +36,9 @@ public:
     void SetCaptionMaxWidth(int16_t pixels) { m_captionMaxWidth = pixels; }
     int16_t GetCaptionMaxWidth() const { return m_captionMaxWidth; }
     void SetCaptionOffsetX(int16_t pixels) { m_captionOffsetX = pixels; }
+    // Places the caption in the middle of width (a wide character counted its style's full
+    // size wide, any other half), so that it never starts on the face's left border.
+    void CentreCaption(int32_t width);
     void SetCaptionStyle(const TextStyle* style);
     void SetCaptionEmbossStyle(const TextStyle* style);
     // The focused colour goes into all four first; each later non-NULL one replaces its own.

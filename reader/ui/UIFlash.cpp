@@ -6,6 +6,7 @@
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "KVScreenImage.h"
+#include "ReadableInk.h"
 
 namespace {
 
@@ -83,13 +84,17 @@ void UIFlash::DrawCaptionFrame(const Painter& painter, int32_t y)
     painter.DrawSpriteMaskedAt(m_frames[m_frame], m_framesMask, 0, y);
     if (m_caption.empty())
         return;
+    // The caption stands on whatever the owner painted (the dark menu bar, a light page): its
+    // ink is taken to read on the ground seen in the gap between picture and caption.
+    const Rect gap{kPictureWidth, y, kCaptionLeft - kPictureWidth, m_captionStyle.size};
+    const TextStyle style = StyleThatReads(m_captionStyle, &painter.Surface(), painter.OnSurface(gap));
     if (m_maxWidth <= 0) {
-        painter.DrawString(kCaptionLeft, y, m_caption.c_str(), &m_captionStyle);
+        painter.DrawString(kCaptionLeft, y, m_caption.c_str(), &style);
         return;
     }
     const int32_t room = m_maxWidth - kCaptionLeft;
     const Rect clip{kCaptionLeft, y, room, kHeight};
-    painter.DrawTextFit(&m_captionStyle, m_caption.c_str(), LayoutPoint{kCaptionLeft, y}, room, clip);
+    painter.DrawTextFit(&style, m_caption.c_str(), LayoutPoint{kCaptionLeft, y}, room, clip);
 }
 
 void UIFlash::DrawMaskedFrame(const Painter& painter, int32_t y)

@@ -456,9 +456,14 @@ void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int3
         // next one (with the whole padding that is the usual kTextTop).
         at.y = y + std::max<int32_t>(0, (m_itemHeight - size) / 2);
     }
-    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, int32_t(m_textWidth), whole);
+    // Both texts end at the row's right edge, where its highlight ends, whatever cell widths
+    // the list was given.
+    const int32_t right = x - int32_t(m_indent) + GetRect().w;
+    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, std::min(int32_t(m_textWidth), right - at.x), whole);
     const LayoutPoint second{at.x + int32_t(m_textWidth) + kText2Gap, at.y};
-    painter.DrawTextFit(&m_textStyle, TextOf(item.text2), second, int32_t(m_text2Width), whole);
+    if (second.x < right)
+        painter.DrawTextFit(&m_textStyle, TextOf(item.text2), second, std::min(int32_t(m_text2Width), right - second.x),
+                            whole);
 }
 
 void UIList::DrawRow(const Painter& painter, const Item& item, int index, int32_t x, int32_t y) const

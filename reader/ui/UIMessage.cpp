@@ -50,14 +50,11 @@ void UIMessage::SetCentredCaption(UIButton* button, const char16_t* text, int32_
 {
     if (!button)
         return;
-    int32_t pixels = 0;
-    for (const char16_t* c = text; c && *c; ++c)
-        pixels += *c >= 0x2E80 ? kCaptionStyle.size : kCaptionStyle.size / 2;
     button->SetCaptionStyle(&kCaptionStyle);
     button->SetCaptionColours(&kCaptionColour, nullptr, nullptr, nullptr);
-    button->SetCaptionOffsetX(int16_t(std::max<int32_t>((width - pixels) / 2, 0)));
     button->SetCaptionMaxWidth(int16_t(width));
     button->SetCaption(text ? text : u"");
+    button->CentreCaption(width);
 }
 
 void UIMessage::InstallLayout(const Layout& layout)

@@ -282,7 +282,8 @@ TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPage
                 ";wait 300;state viewer;key press Right;wait 300;key press Right;wait 300;state page2;"
                 "key press F2;wait 300;state back;" +
                 MenuRow(2) + ";state opened;frame opened;" + MenuRow(1) + ";state current;frame current;" +
-                Tap(140, 130) + ";wait 300;state reopened;frame reopened;key press F2;wait 300;" + MenuRow(2) + ";" +
+                Tap(140, 130) + ";wait 300;state reopened;frame reopened;key press F2;wait 300;state back2;" +
+                MenuRow(2) + ";" +
                 kThumbDelete + ";state deleted;frame deleted;quit",
             &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -291,7 +292,9 @@ TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPage
     EXPECT_EQ(Field(run.states.at("viewer"), "page"), "0");
     const std::string page = Field(run.states.at("page2"), "page");
     EXPECT_EQ(page, "2") << all;
-    EXPECT_EQ(Field(run.states.at("back"), "screen"), "main") << all;
+    // Closing the magazine comes back to the page it was opened from, its menu row focused.
+    ExpectFields(run.states.at("back"), {{"screen", "main"}, {"page", "3"}, {"menurow", "3"}, {"focus", "7000/7013"}});
+    ExpectFields(run.states.at("back2"), {{"screen", "main"}, {"page", "5"}, {"menurow", "1"}, {"focus", "7000/7013"}});
 
     const std::string opened = run.states.at("opened");
     EXPECT_EQ(Field(opened, "page"), "2");
@@ -343,6 +346,9 @@ TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccount
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_NE(lines[i].find(values[i]), std::string::npos) << lines[i];
     ExpectFields(run.states.at("password"), {{"screen", "account"}, {"mode", "2"}, {"accountstate", "5"}});
+    // Back from the account screen on the account page, its menu row focused.
+    ExpectFields(run.states.at("back"), {{"screen", "main"}, {"menurow", "5"}, {"focus", "7000/7013"}});
+    EXPECT_EQ(Field(run.states.at("back"), "account").substr(0, 6), lines[0].substr(0, 6));
     EXPECT_EQ(Field(run.states.at("mobile"), "mode"), "3");
     EXPECT_EQ(Field(run.states.at("mobile"), "accountstate"), "15");
     // Both buttons carry their caption.

@@ -92,6 +92,39 @@ TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuesti
     }
 }
 
+// F2 on the online board comes back to the list the magazine was chosen on, with the focus
+// on it: the next Down walks that list, not the categories. Chosen among the pictures of the
+// whole list, and among the titles of a category.
+TEST_F(OnlineBoardRunTest, BackFromTheOnlineBoardTheFocusIsOnTheRowsItWasOn)
+{
+    const struct {
+        const char* name;
+        std::string into;  // from the tab onto the row opened
+        const char* focus;
+        const char* category;
+    } cases[] = {{"pictures", "key press Down;key press Right;key press Down;wait 10", "5001/5505", "0"},
+                 {"titles", "key press Down;key press Down;wait 10;key press Right;key press Down;wait 10", "5001/5506",
+                  "1"}};
+    for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program) + " " + c.name);
+            StartDouble();
+            const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + c.into + ";state before;"
+                                            "key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press F2;"
+                                            "wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;wait 10;"
+                                            "state down;quit",
+                                            20, program);
+            ASSERT_EQ(run.status, 0) << run.errors;
+            ExpectFields(run.states.at("before"), {{"focus", c.focus}, {"category", c.category}});
+            EXPECT_EQ(Field(run.states.at("online"), "screen"), "main");
+            EXPECT_EQ(Field(run.states.at("online"), "children").substr(0, 8), "198,5899");
+            ExpectFields(run.states.at("back"), {{"focus", c.focus}, {"category", c.category}});
+            ExpectFields(run.states.at("down"), {{"focus", c.focus}, {"category", c.category}});
+            std::filesystem::remove_all(m_prog / "save");
+            StopDouble();
+        }
+}
+
 // The books tab on its first visit: the magazines' list pictures and prices are fetched as
 // for the other tabs, so the charged one reads its price and the free one 0.00. Its online
 // board shows the strip: every picture inside its frame, the frames apart.
@@ -123,6 +156,10 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
         EXPECT_EQ(CountColour(strip, 15, 26 + 62 * i + 50, 39, 10, kWhite, true), 0) << "between frames " << i;
         EXPECT_GT(CountColour(strip, 22, 26 + 62 * i + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "picture " << i;
     }
+    // The fourth magazine has no picture: its cell shows the placeholder, whole, with no
+    // corner left in the skin's colour key.
+    EXPECT_GT(CountColour(strip, 22, 26 + 62 * 3 + 6, 26, 36, kWhite, true), 26 * 36 * 9 / 10) << "placeholder";
+    EXPECT_EQ(CountColour(strip, 15, 26 + 62 * 3, 39, 48, plat::Color{0, 0, 0}), 0) << "no black corner";
 }
 
 // (magazine id, download state) of every record of the user's download list on disk.
@@ -167,7 +204,7 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
         for (const char* label : {"held", "tapped"}) {
             const std::string held = run.states.at(label);
             ExpectFields(held, {{"children", "198,5899"}, {"charge", "5001"}, {"magbusy", "1"},
-                                {"message", "正在处理,请稍候"}});
+                                {"message", "正在处理…"}});
         }
         ExpectFields(run.states.at("queued"), {{"children", "198,5899"}, {"charge", "0"}, {"message", "已加入下载队列"}});
         EXPECT_EQ(Field(run.states.at("back"), "state"), "0") << "back leaves once the answer is in";
@@ -245,11 +282,13 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
     const std::string background = "pen down 30 133;pen up 30 133;wait 10";
     const std::string firstButton = "pen down 102 275;pen up 102 275;wait 10";
     const std::string deleteButton = "pen down 205 275;pen up 205 275;wait 10";
+    // Back on the home screen the focus is on the pictures again: Left to the categories, Up
+    // to the tabs, Left to the downloads tab.
     const ReaderRun run = RunReader(
         "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
-            ";key press F2;waitmsg 0x3011 30000;wait 10;key press Up;key press Left;wait 100;" + queue +
+            ";key press F2;waitmsg 0x3011 30000;wait 10;key press Left;key press Up;key press Left;wait 100;" + queue +
             ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
             "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
             queue + ";" + firstButton + ";waitstate running=-1 8000;wait 10;state paused;" + deleteButton + ";state emptied;frame emptied;quit",

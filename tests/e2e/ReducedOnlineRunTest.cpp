@@ -226,12 +226,9 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
         const char* row;
         const char* buttons;
     };
-    const Page pages[] = {{"p5", "5", "0", "-"},
-                          {"p2", "2", "1", "7008,7009"},
-                          {"p3", "3", "2", "7008,7009"},
-                          {"p4", "4", "3", "7007,7011,7012,7009"},
-                          {"p6", "6", "4", "-"},
-                          {"back", "4", "3", "7007,7011,7012,7009"}};
+    // Nothing is downloaded: the list pages are empty and show no buttons to act on a row.
+    const Page pages[] = {{"p5", "5", "0", "-"}, {"p2", "2", "1", "-"}, {"p3", "3", "2", "-"},
+                          {"p4", "4", "3", "-"}, {"p6", "6", "4", "-"}, {"back", "4", "3", "-"}};
     for (const Page& p : pages) {
         const std::string state = run.states.at(p.label);
         ExpectFields(state, {{"page", p.page}, {"menurow", p.row}, {"buttons", p.buttons}, {"focus", "7000/7013"}});
@@ -273,6 +270,22 @@ std::pair<int, int> HighlightRows(const plat::Surface& frame)
                 break;
             }
     return rows;
+}
+
+// F2 on the online board gives the focus back to the cover it was opened from: the next Down
+// shows the next cover and leaves the category as it was.
+TEST_F(ReducedOnlineRunTest, BackFromTheOnlineBoardTheFocusIsOnTheCoverItWasOn)
+{
+    StartDouble();
+    const ReaderRun run = RunReduced(kCovers + "key press Down;wait 10;state before;" + kOpenBoard +
+                                     "key press F2;wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;"
+                                     "wait 10;state down;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string first = Field(run.states.at("before"), "first");
+    ExpectFields(run.states.at("before"), {{"focus", "5001/5505"}, {"category", "0"}});
+    ExpectFields(run.states.at("back"), {{"focus", "5001/5505"}, {"category", "0"}, {"first", first}});
+    ExpectFields(run.states.at("down"), {{"focus", "5001/5505"}, {"category", "0"}});
+    EXPECT_EQ(Field(run.states.at("down"), "first"), std::to_string(std::stoi(first) + 1));
 }
 
 // The customisation board on the small screen: walked by keys from the first article of a

@@ -6,6 +6,7 @@
 #include "Painter.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
+#include "ReadableInk.h"
 #include "WrappedText.h"
 #include "platform/ImageCodec.h"
 #include "platform/TextRenderer.h"
@@ -452,3 +453,41 @@ TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
 }
 
 }  // namespace
+
+// A text's colour where it must read on what is painted under it: the designed colour while it
+// stands out from every pixel of the ground, else white or near-black, whichever reads better;
+// a ground of two colours (a gradient's ends) counts its worse one.
+TEST_F(DrawingTest, InkThatReadsKeepsTheDesignedColourOnlyWhereItReads)
+{
+    constexpr uint32_t kNearBlack = MakeColour(17, 17, 17), kWhite = MakeColour(255, 255, 255);
+    struct Case {
+        uint32_t top, bottom;  // the ground: its upper and lower half
+        uint32_t designed, expected;
+    } cases[] = {
+        {MakeColour(70, 120, 190), MakeColour(33, 61, 111), kNearBlack, kWhite},  // the menu bar
+        {MakeColour(0, 0, 0), MakeColour(0, 0, 0), MakeColour(80, 80, 80), kWhite},  // black selection
+        {MakeColour(204, 204, 204), MakeColour(204, 204, 204), kWhite, kNearBlack},   // light-grey box
+        {kWhite, kWhite, MakeColour(65, 80, 123), MakeColour(65, 80, 123)},           // reads: kept
+        {kWhite, MakeColour(0, 0, 0), MakeColour(255, 0, 0), kNearBlack},  // mixed ground: the better
+        {MakeColour(33, 61, 111), MakeColour(33, 61, 111), kWhite, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        m_surface.FillRect(Rect{10, 10, 40, 10}, c.top);
+        m_surface.FillRect(Rect{10, 20, 40, 10}, c.bottom);
+        const uint32_t ink = InkThatReads(c.designed, &m_surface, Rect{10, 10, 40, 20});
+        EXPECT_EQ(ink, c.expected);
+        if (c.top == c.bottom) {
+            EXPECT_GE(ColourContrast(ink, c.top), kReadableContrast);
+        }
+        const TextStyle style = StyleThatReads(TextStyle{12, 2, uint8_t(c.designed), uint8_t(c.designed >> 8),
+                                                         uint8_t(c.designed >> 16), 0},
+                                               &m_surface, Rect{10, 10, 40, 20});
+        EXPECT_EQ(MakeColour(style.r, style.g, style.b), c.expected);
+        EXPECT_EQ(style.size, 12);
+        EXPECT_EQ(style.flag, 2);
+    }
+    // A ground outside the surface, or none, leaves the designed colour.
+    EXPECT_EQ(InkThatReads(kWhite, &m_surface, Rect{400, 400, 10, 10}), kWhite);
+    EXPECT_EQ(InkThatReads(kWhite, nullptr, Rect{0, 0, 10, 10}), kWhite);
+}

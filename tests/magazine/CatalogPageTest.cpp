@@ -1,5 +1,6 @@
 #include "KVCatalog.h"
 #include "KVContentPage.h"
+#include "CaptionInk.h"
 #include "KVScreenImage.h"
 #include "MagazineFixture.h"
 
@@ -277,5 +278,47 @@ TEST_F(MagazineTest, DamagedCatalogRecordsParseWhatFits)
         EXPECT_EQ(first->GetTargetCount(), 1u);
         // Nothing past the damage is taken for an item: at most the three built ones.
         EXPECT_EQ(catalog->GetItem(3), nullptr);
+    }
+}
+
+// The selected entry is filled with the magazine's selection colour (black where it gives
+// none): its texts read on that fill, in the magazine's colours where they do and in a colour
+// that does where they do not.
+TEST_F(MagazineTest, TheSelectedEntryReadsOnItsFill)
+{
+    struct Case {
+        const char* font;
+        plat::Color designed;
+        bool kept;
+    } cases[] = {
+        {"80,80,80", {80, 80, 80}, false},  // dark grey on black: about 2.6:1
+        {"17,17,17", {17, 17, 17}, false},
+        {"255,255,0", {255, 255, 0}, true},  // yellow on black reads
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        auto m = Open(std::string("magazine id=3 design=240x320 catalog=0 title=\"Mag\"\npage id=1000 type=catalog\n"
+                                  "style list=0,40,240,280 margins=4,0 row=40 line=255,0,0 font1=") +
+                      c.font + ",12 font2=" + c.font + ",12\nitem targets=1 text1=\"Title\" text2=\"Second line\"\n"
+                      "page id=1 type=content background=png:8x8\n");
+        KVCatalog* catalog = CatalogOf(*m);
+        ASSERT_NE(catalog, nullptr);
+        m->MoveDown(0);
+        ASSERT_EQ(catalog->GetSelected(), 0);
+        KVScreenImage surface(240, 320);
+        ASSERT_TRUE(m->Show(&surface));
+        const Rect row = catalog->GetItem(0)->rowRect;
+        ASSERT_GT(row.h, 0);
+        // The texts, left of the mark at the row's right end, inside the outline.
+        const Rect texts{row.x + 2, row.y + 2, row.w - 54, row.h - 4};
+        const plat::Surface& s = *surface.GetSurface();
+        const CaptionLook look = LookAtCaption(s, texts, row.x + 1);
+        EXPECT_GT(look.ink, 20);
+        EXPECT_GE(look.worst, 4.5);
+        bool designedSeen = false;
+        for (int32_t y = texts.y; y < texts.y + texts.h; ++y)
+            for (int32_t x = texts.x; x < texts.x + texts.w; ++x)
+                designedSeen = designedSeen || s.ColorAt(x, y) == c.designed;
+        EXPECT_EQ(designedSeen, c.kept);
     }
 }

@@ -1,9 +1,13 @@
+#include "CaptionInk.h"
 #include "KVArea.h"
 #include "KVContentPage.h"
 #include "KVElementRecord.h"
 #include "KVResource.h"
 #include "KVScreenImage.h"
 #include "MagazineFixture.h"
+#include "platform/ImageCodec.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -512,4 +516,31 @@ TEST_F(MagazineTest, APictureHiddenByTheTextViewIsDecodedWhenShown)
         page->GetPictureSize(&w, &h);
         EXPECT_EQ(w, damaged ? 0 : 240);
     }
+}
+
+// An opened area's box is filled with the magazine's colour and its text runs keep their own:
+// a run that does not read on the box (white on light grey) is drawn in a colour that does,
+// a run that reads keeps the magazine's colour.
+TEST_F(MagazineTest, OpenedAreaRunsReadOnTheirBox)
+{
+    const plat::Color fill{204, 204, 204}, kept{0, 0, 160};
+    auto m = Open(std::string(kHead) + "page id=1 type=content background=png:8x8\n" +
+                  "area rect=20,20,220,220\ntext rect=20,20,220,220\n" +
+                  "run size=12 color=0,0,160 text=\"Dark run that reads \"\n" +
+                  "run size=12 color=255,255,255 text=\"White run on the grey box\"\n" +
+                  "action number=2 kind=2 rect=20,20,220,220 colors=0,0,0;204,204,204;204,204,204\n" + kFrameAction);
+    ASSERT_NE(PageOf(*m), nullptr);
+    m->MoveDown(0);
+    m->Activate();
+    KVScreenImage surface(240, 320);
+    m->Show(&surface);
+    ASSERT_EQ(surface.GetSurface()->ColorAt(200, 200), fill);
+    const Rect text{24, 25, 190, 180};
+    EXPECT_GT(Count(surface, kept, text), 0) << "the run that reads keeps its colour";
+    EXPECT_EQ(Count(surface, plat::Color{255, 255, 255}, text), 0) << "no white text on the light box";
+    if (const char* dir = std::getenv("QUILLORA_TEST_FRAMES"))
+        plat::ImageCodec::WritePngFile(*surface.GetSurface(), std::string(dir) + "/opened-area.png");
+    const CaptionLook look = LookAtCaption(*surface.GetSurface(), text, 200);
+    EXPECT_GT(look.ink, 100);
+    EXPECT_GE(look.worst, 4.5);
 }

@@ -54,6 +54,29 @@ TEST_F(ViewerTest, KeysAndPenTurnPagesAndWrapAtTheEnds)
     EXPECT_EQ(Page(v), 0);
 }
 
+// The last page's button (back to the first page) is wider than the next-page button: it
+// grows to the left and keeps its right border on the screen, and the whole of it takes a tap.
+TEST_F(ViewerTest, LastPagesButtonStaysWhollyOnTheScreen)
+{
+    KVMagShow* v = OpenViewer(Pages(3));
+    ASSERT_TRUE(v && v->IsOpen());
+    const UIBase* next = v->GetButton(KVMagShow::kNextButtonId);
+    for (int page : {0, 1, 2}) {
+        SCOPED_TRACE(page);
+        while (Page(v) != page)
+            Key(kKeyRight);
+        const Rect r = next->GetRect();
+        EXPECT_EQ(r.x + r.w, 240) << "right border at the screen's edge";
+        EXPECT_EQ(r.y + r.h, 320);
+    }
+    const Rect last = next->GetRect();
+    EXPECT_EQ(last.w, 21) << "the wider picture of the last page";
+    Tap(last.x + 1, 320 - 5);
+    EXPECT_EQ(Page(v), 0) << "its left part takes the tap too";
+    EXPECT_EQ(next->GetRect().w, 17);
+    EXPECT_EQ(next->GetRect().x + next->GetRect().w, 240);
+}
+
 TEST_F(ViewerTest, UpAndDownMoveTheSelectionOverTheAreas)
 {
     KVMagShow* v = OpenViewer(Pages(2));

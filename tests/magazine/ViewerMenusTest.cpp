@@ -523,4 +523,9 @@ TEST_F(ViewerMenusTest, EveryViewerBoxButtonCarriesItsWholeCaption)
     captions::ExpectCaptionsWhole(v->GetCommend(), "recommend form");
     Key(kKeySoftRight);
     EXPECT_EQ(v->GetCommend(), nullptr);
+
+    // The bookmark menu's rows: add, delete and the three names, clear of the rows' borders.
+    OpenMarkMenu(v);
+    ASSERT_NE(v->GetMarkMenu(), nullptr);
+    captions::ExpectCaptionsWhole(v->GetMarkMenu(), "bookmark menu");
 }

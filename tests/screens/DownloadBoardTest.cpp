@@ -4,9 +4,11 @@
 #include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
+#include "ButtonCaptions.h"
 #include "DownloadRecords.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "HomeCommon.h"
 #include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
@@ -30,6 +32,7 @@
 #include "UIButton.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
+#include "WrappedText.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
 #include "platform/ImageCodec.h"
@@ -469,6 +472,7 @@ TEST_F(DownloadBoardTest, DeleteKeepsThePageConsistent)
     EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{509}));
     EXPECT_EQ(std::u16string(m_board->GetStatusSize()), u"");
     EXPECT_EQ(m_board->GetDetailBoard()->FindChild(downUIBoard::kReadId), m_board->GetButton(downUIBoard::kReadId));
+    EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), nullptr) << "no buttons without a row";
     Frame("opened-empty");
     // Deleting with nothing left does nothing.
     Click(downUIBoard::kDeleteId);
@@ -484,6 +488,83 @@ TEST_F(DownloadBoardTest, DeleteKeepsThePageConsistent)
     EXPECT_EQ(r.downloadState, 1);
     EXPECT_EQ(m_board->GetRowCount(), 0);
     EXPECT_NE(m_board->GetDetailBoard()->FindChild(downUIBoard::kStartId), nullptr);
+}
+
+// A list page left without rows shows no buttons and no panel for them, whether its last row
+// was deleted here or finished by the worker; the focus goes back to the menu, and the buttons
+// come back with the next row.
+TEST_F(DownloadBoardTest, EmptiedListPageShowsNoButtonsUntilARowComesBack)
+{
+    const Rect panel{79, 254, 150, 42};
+    const plat::Color panelFill{235, 245, 254};
+    const auto panelPixels = [&](const plat::Surface& s) {
+        int n = 0;
+        for (int y = panel.y; y < panel.y + panel.h; ++y)
+            for (int x = panel.x; x < panel.x + panel.w; ++x)
+                n += s.ColorAt(x, y) == panelFill;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        int16_t row;
+        uint8_t state, viewMark;
+        bool byWorker;  // else deleted on the page
+    } cases[] = {{"reading", downUIBoard::kRowOpened, 1, 1, false},
+                 {"queue-deleted", downUIBoard::kRowQueue, 2, 2, false},
+                 {"queue-finished", downUIBoard::kRowQueue, 2, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Add(601, c.state, c.viewMark, 1, 4);
+        Open();
+        ShowRow(c.row);
+        ASSERT_EQ(m_board->GetRowCount(), 1);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), m_board->GetDetailBoard());
+        EXPECT_GT(panelPixels(Frame((std::string(c.name) + "-one").c_str())), 100);
+        // The buttons have the focus, as after Enter on the row.
+        m_board->SetFocusedChild(m_board->GetDetailBoard(), 1);
+        if (c.byWorker) {
+            KVDownloadList::SetDownloadComplete(601, 1);
+            m_board->HandleSysMsg(notify::kBackgroundComplete, 601, 0, 0);
+        } else {
+            Click(downUIBoard::kDeleteId);
+        }
+        ASSERT_EQ(m_board->GetRowCount(), 0);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), nullptr);
+        EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+        EXPECT_EQ(panelPixels(Frame((std::string(c.name) + "-empty").c_str())), 0);
+
+        Add(602, c.state, c.viewMark, 1, 4);
+        m_board->HandleSysMsg(notify::kDownloadListResult, 0, 0, 0);
+        ASSERT_EQ(m_board->GetRowCount(), 1);
+        EXPECT_EQ(m_board->FindChild(downUIBoard::kDetailId), m_board->GetDetailBoard());
+        EXPECT_EQ(m_board->GetFocusedChild(), m_board->GetMenuList());
+        EXPECT_NE(m_board->DescribeState().find(" lit=- "), std::string::npos)
+            << "no button looks focused under the menu's focus: " << m_board->DescribeState();
+        EXPECT_GT(panelPixels(Frame((std::string(c.name) + "-again").c_str())), 100);
+
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
+}
+
+// A reading page arriving while the board is shown stops the reading download; the page it
+// brought counts on the current-download page at once, as on the opened page.
+TEST_F(DownloadBoardTest, ReadingPageThatStopsTheReadingDownloadCountsOnEveryPage)
+{
+    Add(5001, 1, 1, 1, 5, 2000, 0);
+    DataFolders::Instance().GetPrivateSettings()->lastMagazineId = 5001;
+    Picture(DataFolders::kKindCover, 5001, plat::Color{20, 160, 40});
+    Open(0, 1);
+    ASSERT_EQ(m_board->GetPageKind(), downUIBoard::kPageCurrent);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n1/5" + Ui(16));
+    KVDownloadList::NoteProgress(5001, 2, 5, 1);
+    m_board->HandleSysMsg(notify::kReadingPage, 5001, 2, 0);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
+    ShowRow(downUIBoard::kRowOpened);
+    EXPECT_EQ(StatusProgress(), std::u16string(Ui(15)) + u":\r\n2/5" + Ui(16));
 }
 
 TEST_F(DownloadBoardTest, CurrentDownloadReopensWhereReadingStopped)
@@ -579,6 +660,9 @@ TEST_F(DownloadBoardTest, AccountPage)
     UIButton* mobile = m_board->GetButton(downUIBoard::kMobileButtonId);
     EXPECT_TRUE(password->IsEnabled());
     Frame("account");
+    // Each button says what it changes in the middle of its face, focused or not.
+    captions::ExpectCaptionsWholeFocusedOrNot(m_board, {downUIBoard::kPasswordButtonId, downUIBoard::kMobileButtonId},
+                                              "account button");
 
     // Right walks menu -> 5755 -> 5756, Left walks back.
     m_board->SetFocusedChild(m_board->GetMenuList(), 0);
@@ -627,6 +711,45 @@ TEST_F(DownloadBoardTest, MessagePagePlaceholderAndNotices)
     EXPECT_FALSE(m_board->IsStatusBoxShown());
     EXPECT_EQ(m_board->GetPageKind(), downUIBoard::kPageBackground);
     Frame("background");
+}
+
+// The notice box is 90 pixels wide: a longer notice wraps inside it and the box grows
+// downwards until every line is in, with the real font a person reads.
+TEST_F(DownloadBoardTest, ALongNoticeIsShownWholeInItsGrowingBox)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    Open();
+    const Rect designed{87, 120, 90, 25};
+    const TextStyle style{12, 0, 17, 17, 17, 0};
+    for (const char16_t* notice : {u"短", AppController::Instance().GetTipText(88), Ui(135),
+                                   u"连接超时或失败,请稍后重试。连接超时或失败,请稍后重试。"}) {
+        m_board->SetStatusText(1, notice);
+        const plat::Surface& s = Frame("notice-box");
+        KVScreenImage* back = KVScreenImage::GetBackBuffer();
+        const Rect box = home::NoticeBoxFor(back, designed, notice);
+        EXPECT_EQ(box.x, designed.x);
+        EXPECT_EQ(box.y, designed.y);
+        EXPECT_EQ(box.w, designed.w);
+        EXPECT_GE(box.h, designed.h);
+        // Every character is laid out inside the box's width, on lines the box holds.
+        uint32_t consumed = 0, lines = 0;
+        const uint32_t length = uint32_t(std::char_traits<char16_t>::length(notice));
+        MeasureWrappedText(nullptr, back, Rect{0, 0, box.w - 6, box.h - 4}, &style, 0, notice, &consumed, 0, length, -1,
+                           0, 0, &lines);
+        EXPECT_EQ(consumed, length);
+        // The outline closes the grown box, and the text's ink stays inside it.
+        EXPECT_EQ(s.ColorAt(box.x + box.w / 2, box.y + box.h - 1), (plat::Color{110, 110, 110}));
+        int ink = 0;
+        for (int32_t y = 0; y < 320; ++y)
+            for (int32_t x = 0; x < 240; ++x)
+                if (s.ColorAt(x, y) == plat::Color{17, 17, 17}) {
+                    ++ink;
+                    EXPECT_TRUE(x > box.x && x < box.x + box.w - 1 && y > box.y && y < box.y + box.h - 1)
+                        << "ink at " << x << "," << y;
+                }
+        EXPECT_GT(ink, 0);
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // A download (or the message list) the storage refused: the status box names the storage;

@@ -1,6 +1,6 @@
 // Downloaded-magazine records as the worker leaves them, for the download board tests of
-// every build: appended to the shared download list, titled "Mag<id>" with the issue
-// "Issue-No<id>" and the title id id / 10.
+// every build: appended to the shared download list, titled "Mag<id>" with the dated issue
+// "2026.05.<id>" (the name from unit 8 on, as the service writes it) and the title id id / 10.
 #pragma once
 
 #include "ClientLists.h"
@@ -31,7 +31,7 @@ inline void AddDownloadRecord(uint32_t id, uint8_t state, uint8_t viewMark, uint
     r->titleId = id / 10;
     const std::u16string title = u"Mag" + DecimalText(id);
     std::memcpy(r->title, title.c_str(), title.size() * 2);
-    const std::u16string issue = u"Issue-No" + DecimalText(id);
+    const std::u16string issue = u"2026.05." + DecimalText(id);
     std::memcpy(r->issue, issue.c_str(), issue.size() * 2);
     r->downloadState = state;
     r->viewMark = viewMark;

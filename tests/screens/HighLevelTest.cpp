@@ -434,6 +434,36 @@ TEST_F(HighLevelTest, KeysMoveBetweenBoxesAndTheRightSoftKeyErasesFirst)
     EXPECT_EQ(CountPosted(TakePosted(), screenmsg::kFormBack), 1);
 }
 
+// Erasing a box with the right soft key takes down the complaint about its text, and only
+// that one: the other box's complaint still stands.
+TEST_F(HighLevelTest, ErasingABoxTakesDownTheComplaintAboutIt)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* number;
+        int complaint;
+        int erased;  // the box emptied
+        int after;
+    } cases[] = {{u"Li", u"1380013800", 93, 1, 0},
+                 {u"一二三四五六七八九十甲", u"13800138000", 94, 0, 0},
+                 {u"Li", u"1380013800", 93, 0, 93}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        HighLevel* page = Open(HighLevel::kRecommend);
+        Type(0, c.name);
+        Type(1, c.number);
+        Key(kKeySoftLeft);
+        ASSERT_EQ(page->GetMessageTip(), c.complaint);
+        // Down to the number box, Up to the name box, as a person moves.
+        Key(c.erased == 1 ? kKeyDown : kKeyUp);
+        Key(kKeySoftRight);
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(c.erased)), u"");
+        EXPECT_EQ(page->GetMessageTip(), c.after);
+        if (&c == &cases[0])
+            Frame("recommend-erased");
+    }
+}
+
 TEST_F(HighLevelTest, TheInputMethodMenuOpensClosesAndChooses)
 {
     ASSERT_NE(GetInputMethodList(), nullptr) << "the platform offers input methods";

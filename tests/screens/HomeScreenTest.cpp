@@ -520,6 +520,7 @@ struct BoxUnderTest {
     uint32_t ask;         // the message that brings the box up
     uint32_t noticeError, noticeRequest;
     int shownTip;         // what the board shows for the notice
+    int16_t downloadRow = -1;  // mode 0: the download board's page under the box (-1 its first)
 };
 
 // A way out of a box: keys, or a pen tap at a point of the screen.
@@ -536,6 +537,8 @@ protected:
         KVMain* main = OpenHome(box.mode);
         if (box.online)
             main->HandleSysMsg(screenmsg::kListChosen, 1, 0, 0);
+        if (box.downloadRow >= 0 && main->GetDownloadBoard())
+            main->GetDownloadBoard()->ReturnToMenuRow(box.downloadRow);
         DrainQueue();
         return main;
     }
@@ -584,6 +587,7 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
     const BoxUnderTest quitQuestion{"quit question", 0, 0, 8546, 4, request::kLogin, 79};
     const BoxUnderTest boxes[] = {
         quitQuestion,
+        {"quit question over the empty queue", 0, 0, 8546, 4, request::kLogin, 79, downUIBoard::kRowQueue},
         {"quit question over a list", 1, 0, 8546, 4, request::kLogin, 79},
         {"quit question over the free list", 3, 0, 8546, 4, request::kLogin, 79},
         {"offer box", 1, 1, 8539, 0, request::kMagazineFlag, 48},
@@ -613,6 +617,10 @@ TEST_F(ModalBoxTest, TheBoardUnderABoxKeepsItsNoticesAndHasThemBackAfterIt)
             Reset();
             KVMain* main = OpenUnder(box);
             ASSERT_NE(BoardHandler(main, box), nullptr);
+            if (box.downloadRow >= 0) {
+                ASSERT_EQ(main->GetDownloadBoard()->GetMenuRow(), box.downloadRow);
+                EXPECT_EQ(main->GetDownloadBoard()->FindChild(downUIBoard::kDetailId), nullptr) << "an empty page";
+            }
             const std::string tip = home::Utf8(home::TipText(box.shownTip));
             ASSERT_EQ(Shown(main).find(tip), std::string::npos);
 
@@ -737,3 +745,75 @@ TEST_F(HomeScreenTest, AHiddenBarClockLeavesNoDigitBehind)
 }
 
 }  // namespace
+
+// The service writes most issue fields as a date and a name ("2026.05. 第12期"), but some as a
+// name alone ("创刊号"): such a field is shown whole wherever the boards cut a dated one apart.
+TEST_F(HomeScreenTest, AnIssueWithoutADateIsShownWholeWhereADatedOneIsCut)
+{
+    struct Case {
+        const char16_t* field;
+        bool dated;
+        std::u16string row, from2, from8;
+    } cases[] = {
+        {u"2026.05. No.12", true, u"26" + std::u16string(Ui(114)) + u"05" + Ui(115) + u"No.12", u"26.05. No.12",
+         u" No.12"},
+        {u"2026.05.", true, u"26" + std::u16string(Ui(114)) + u"05" + Ui(115), u"26.05.", u""},
+        {u"创刊号", false, u"创刊号", u"创刊号", u"创刊号"},
+        {u"第一期", false, u"第一期", u"第一期", u"第一期"},
+        {u"2026", false, u"2026", u"2026", u"2026"},      // too short for a month
+        {u"20x6.05. a", false, u"20x6.05. a", u"20x6.05. a", u"20x6.05. a"},
+        {u"2026.0a. a", false, u"2026.0a. a", u"2026.0a. a", u"2026.0a. a"},
+        {u"", false, u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        constexpr uint32_t kUnits = CatalogRecord::kSecondUnits;
+        EXPECT_EQ(home::IsDatedIssue(c.field, kUnits), c.dated);
+        char16_t row[64] = {};
+        home::AppendIssueRow(row, std::size(row), c.field, kUnits);
+        EXPECT_EQ(std::u16string(row), c.row);
+        EXPECT_EQ(std::u16string(home::IssueTextFrom(c.field, kUnits, 2)), c.from2);
+        EXPECT_EQ(std::u16string(home::IssueTextFrom(c.field, kUnits, 8)), c.from8);
+    }
+    // A dated field that fills its units without a terminator is read within them.
+    char16_t full[CatalogRecord::kSecondUnits];
+    std::fill(std::begin(full), std::end(full), u'x');
+    std::copy_n(u"2026.05. ", 9, full);
+    EXPECT_TRUE(home::IsDatedIssue(full, CatalogRecord::kSecondUnits));
+    char16_t name[64] = {};
+    home::AppendIssuePart(name, std::size(name), full, CatalogRecord::kSecondUnits, home::IssuePart::kName);
+    EXPECT_EQ(std::u16string(name), std::u16string(CatalogRecord::kSecondUnits - 9, u'x'));
+}
+
+// A detail wider than the column beside the cover goes on below itself: every row stays inside
+// the 74-pixel column (clear of the scroll bar) and the rows together are the whole detail.
+TEST_F(HomeScreenTest, ALongDetailWrapsInsideItsColumn)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    const std::u16string author = u"供测试用的样例杂志";
+    AddTitle({31, u"book", 300, 0, author.c_str()});
+    AllUIMan* board = OpenHome(3)->GetListBoard();
+    ASSERT_NE(board, nullptr);
+    UIList* details = board->GetDetailList(0);
+    ASSERT_NE(details, nullptr);
+    const std::u16string first = Line(board, 0, 0);
+    ASSERT_EQ(first, std::u16string(AppController::Instance().GetTipText(61)) + author);
+    KVScreenImage measure(240, 320);
+    const TextStyle style{12, 0, 17, 17, 17, 0};
+    std::u16string joined;
+    int rows = details->GetItemCount();
+    ASSERT_GE(rows, 4) << "the author takes more than one row, then price and size";
+    for (int i = 0; i < rows; ++i) {
+        const std::u16string row = details->GetItemText(i);
+        plat::Size size{};
+        ASSERT_TRUE(measure.MeasureText(row.c_str(), 0, uint32_t(row.size()), &style, &size));
+        EXPECT_LE(size.cx, details->GetRect().w) << "row " << i << " runs out of the column";
+        if (i < rows - 2)
+            joined += row;
+    }
+    EXPECT_EQ(joined, first);
+    EXPECT_EQ(std::u16string(details->GetItemText(rows - 2)), Line(board, 0, 2));
+    EXPECT_EQ(std::u16string(details->GetItemText(rows - 1)), Line(board, 0, 3));
+    EXPECT_LE(rows * details->GetItemHeight(), details->GetRect().h) << "every row is on show";
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+}

@@ -200,6 +200,21 @@ TEST_F(KVUserRegTest, StartPagesFollowModeAndFlag)
     }
 }
 
+// Every page's soft keys carry their caption whole on their face and clear of its borders,
+// the focused one (its face moved left) as well as the other.
+TEST_F(KVUserRegTest, SoftKeyCaptionsStandOnTheirFacesOnEveryPage)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    for (const auto& [mode, flag] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 0}, std::pair{0, 1}}) {
+        KVUserReg* reg = Open(mode, flag);
+        SCOPED_TRACE(mode * 10 + flag);
+        captions::ExpectCaptionsWholeFocusedOrNot(reg, {KVUserReg::kSubmitId, KVUserReg::kBackId}, "soft key");
+        Reset();
+        AppController::Instance().SetScreenSize(240, 320);
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
+}
+
 // The screen covers what was shown before it (the start logo).
 TEST_F(KVUserRegTest, PaintCoversThePreviousScreen)
 {

@@ -2,6 +2,7 @@
 // font: each caption reads against its tile (4.5:1 or better, from the painted pixels) and
 // stands whole inside the menu, on every row, whichever row is the current one.
 #include "AppController.h"
+#include "CaptionInk.h"
 #include "ClockTimer.h"
 #include "EventCodes.h"
 #include "HighLevel.h"
@@ -14,6 +15,7 @@
 #include "ReaderShell.h"
 #include "ScreenMakers.h"
 #include "ScreenTestSetUp.h"
+#include "UIBoard.h"
 #include "UIMenu.h"
 #include "platform/TextRenderer.h"
 
@@ -165,6 +167,28 @@ TEST_F(PopupMenuContrastTest, EveryCaptionReadsAndFitsOnItsTile)
         CheckEveryRow(m.open(&form));
         form.reset();
         Reset();
+    }
+}
+
+// The busy caption on the dark menu bar (and every text a busy indicator carries): its ink
+// reads against the bar on every pixel line, the lower, darker half of the glyphs included.
+TEST_F(PopupMenuContrastTest, TheBusyCaptionReadsOnTheMenuBar)
+{
+    AppController::Instance().GetViewState().SetAppMode(1);
+    AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+    KVMainMenu* bar = KVMain::GetInstance()->GetMainMenu();
+    ASSERT_NE(bar, nullptr);
+    const KVMainMenu::BuildTable& t = KVMainMenu::GetBuildTable();
+    for (int tip : {1, 2, 3, 91}) {
+        SCOPED_TRACE(tip);
+        bar->StartBusyAnimation(AppController::Instance().GetTipText(tip));
+        KVScreenImage* back = KVScreenImage::GetBackBuffer();
+        UIBoard::GetRoot()->RedrawAll();
+        // The caption stands 20 pixels right of the indicator, 5 below the strip's top.
+        const Rect caption{t.busyX + 20, t.stripY + 5, t.exitButtonX - 2 - t.busyX - 20, 14};
+        const CaptionLook look = LookAtCaption(*back->GetSurface(), caption, t.busyX + 17);
+        EXPECT_GT(look.ink, 20) << "no caption";
+        EXPECT_GE(look.worst, 4.5);
     }
 }
 

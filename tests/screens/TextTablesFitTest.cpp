@@ -82,6 +82,16 @@ Box BusyCaption()
     const KVMainMenu::BuildTable& m = KVMainMenu::kPocketPc;
     return {"busy caption on the menu bar", m.exitButtonX - 2 - m.busyX - 20, 22, 12};
 }
+Box ReducedBusyCaption()
+{
+    return {"busy caption on the menu bar (176)", reduced::kExitButtonX - 2 - reduced::kBusyX - 20, 22, 12};
+}
+Box ShelfNotice()
+{
+    // The shelf's notice box is 90 wide with its text 3 pixels in from each side; it grows
+    // downwards with its lines, and three of them still stand clear of the page's buttons.
+    return {"shelf notice box", 90 - 2 * 3, 3 * 17, 12};
+}
 Box HomeStatus()
 {
     return {"status line of the home boards", 161, 25, 12};
@@ -165,9 +175,12 @@ std::vector<Shown> Places()
         {Table::Ui, {73, 103, 104, 123, 124, 125, 126, 134, 136, 140}, kReduced, reducedAccountMessage},
         {Table::Ui, {128}, kReduced, reducedAccountResult},
         {Table::Ui, {97, 101, 107, 135}, kFull, MessageBoxText()},
+        {Table::Ui, {135}, kFull, ShelfNotice()},
         {Table::Ui, {97, 101, 107, 135}, kReduced, ReducedMessageBoxText()},
         // Tips.
         {Table::Tip, {0, 1, 2, 3, 4, 10, 23, 27, 32, 33, 55, 72, 78, 91}, kBoth, BusyCaption()},
+        {Table::Tip, {0, 1, 2, 3, 4, 10, 23, 27, 32, 33, 55, 72, 78, 91}, kReduced, ReducedBusyCaption()},
+        {Table::Tip, {79, 81, 88, 89, 90, 106, 107, 108}, kFull, ShelfNotice()},
         {Table::Tip, {7}, kFull, {"saved note", 100, 50, 12}},
         {Table::Tip, {26, 27, 43}, kFull, CoverPlaceholder()},
         {Table::Tip, {28, 29, 30, 31, 42, 44, 45, 48, 53, 54, 79, 81, 88, 89, 90, 99}, kBoth, HomeStatus()},
@@ -321,6 +334,29 @@ protected:
         }
         return false;
     }
+    // Whether the text wraps in the box with one character alone on its last line ("试" under
+    // "获取失败,请稍后重"), which reads as a stray mark rather than the end of the sentence.
+    static bool LeavesLastCharacterAlone(const std::u16string& text, const Box& box)
+    {
+        KVScreenImage surface(240, 320);
+        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        uint32_t lines = 0, lastLength = 0;
+        for (uint32_t start = 0; start < text.size();) {
+            uint32_t consumed = 0;
+            MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
+                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+            if (consumed == 0)
+                return false;
+            ++lines;
+            lastLength = 0;
+            for (uint32_t i = start; i < start + consumed; ++i)
+                lastLength += text[i] != u' ' && text[i] != u'\r' && text[i] != u'\n';
+            start += consumed;
+            while (start < text.size() && (text[start] == u' ' || text[start] == u'\r' || text[start] == u'\n'))
+                ++start;
+        }
+        return lines > 1 && lastLength == 1 && box.h >= 2 * box.size;
+    }
     // The engines to measure with: the built-in font always, the installed one when found.
     static std::vector<plat::TextRenderer::Engine> Engines()
     {
@@ -392,6 +428,9 @@ TEST_F(TextTablesFitTest, EveryTextFitsTheBoxWhereItIsShown)
                 EXPECT_FALSE(LeavesAMarkAlone(text, s.box))
                     << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" starts a line with a lone mark in the "
                     << s.box.where << " (" << ScreenName(s.screens) << ")";
+                EXPECT_FALSE(LeavesLastCharacterAlone(text, s.box))
+                    << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" leaves one character alone on its last line in the "
+                    << s.box.where << " (" << s.box.w << " wide, " << ScreenName(s.screens) << ")";
             }
         for (const Composed& c : ComposedTexts()) {
             const std::u16string text = c.text();

@@ -256,6 +256,28 @@ TEST_F(UINetManTest, ListNotTakenUsesTheFileAtOnceAndAFailedListFallsBackToIt)
     EXPECT_EQ(std::u16string(m_board->GetStatusText()), std::u16string(home::TipText(88)));
 }
 
+// An entry whose channel list was never fetched, opened when the list cannot be asked for
+// (offline): the board says the fetch failed rather than stand empty. With a file it says
+// nothing.
+TEST_F(UINetManTest, ListNeitherAskedForNorOnTheDeviceSaysTheFetchFailed)
+{
+    Answer() = 2;
+    Show(RssChannelBoard::kFromDevice);
+    EXPECT_EQ(m_board->GetChannelList()->GetItemCount(), 0);
+    ASSERT_NE(m_board->GetStatusText(), nullptr);
+    EXPECT_EQ(std::u16string(m_board->GetStatusText()), std::u16string(home::TipText(88)));
+    EXPECT_GT(InkIn(Rect{100, 260, 130, 30}), 20) << "the box is drawn over the empty page";
+    WriteScreenFrame("QUILLORA_TEST_FRAMES", "channels-not-fetched");
+    UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+    delete m_board;
+    m_board = nullptr;
+
+    WriteGroup(1);
+    Open(RssChannelBoard::kFromDevice);
+    EXPECT_EQ(m_board->GetChannelList()->GetItemCount(), 1);
+    EXPECT_EQ(m_board->GetStatusText(), nullptr);
+}
+
 TEST_F(UINetManTest, AtMost150ChannelsAndNoticesForOthersAreIgnored)
 {
     WriteGroup(160);

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,26 @@ inline Ink InkOf(const std::vector<uint32_t>& with, const std::vector<uint32_t>&
     return ink;
 }
 
+// Whether the caption's ink keeps 2 pixels clear of the face's left and right borders, the face
+// being what the button paints without its caption (moved left where the focused face moves).
+inline bool ClearOfTheBorders(const Ink& ink, const std::vector<uint32_t>& bare, int32_t width)
+{
+    int32_t faceLeft = width, faceRight = -1;
+    for (size_t i = 0; i < bare.size(); ++i)
+        if (bare[i] != 0x00FF00FF) {
+            faceLeft = std::min(faceLeft, int32_t(i) % width);
+            faceRight = std::max(faceRight, int32_t(i) % width);
+        }
+    if (faceRight < 0)
+        return true;  // a caption-only button has no face to touch
+    for (uint32_t i : ink.where) {
+        const int32_t x = int32_t(i) % width;
+        if (x < faceLeft + 2 || x > faceRight - 2)
+            return false;
+    }
+    return true;
+}
+
 // What is wrong with the captions of the visible buttons inside box, one line a fault.
 inline std::vector<std::string> CaptionFaults(UIBase* box)
 {
@@ -101,6 +123,8 @@ inline std::vector<std::string> CaptionFaults(UIBase* box)
             faults.push_back(name + "the caption runs off the button");
         if (ink.where != InkOf(roomy, bare, face, width).where)
             faults.push_back(name + "the caption is cut");
+        if (!ClearOfTheBorders(ink, bare, width))
+            faults.push_back(name + "the caption touches its face's border");
     }
     return faults;
 }
@@ -110,6 +134,23 @@ inline void ExpectCaptionsWhole(UIBase* box, const std::string& what)
 {
     for (const std::string& fault : CaptionFaults(box))
         ADD_FAILURE() << what << ", " << fault;
+}
+
+// The same for each visible button of board with one of ids, painted as it is unfocused and
+// then focused (where its face moves left).
+inline void ExpectCaptionsWholeFocusedOrNot(UIBoard* board, std::initializer_list<uint32_t> ids,
+                                            const std::string& what)
+{
+    for (uint32_t id : ids) {
+        auto* button = dynamic_cast<UIButton*>(board ? board->FindChild(id) : nullptr);
+        if (!button || !button->IsVisible())
+            continue;
+        for (int focused : {0, 1}) {
+            button->SetFocusedFlag(focused);
+            ExpectCaptionsWhole(button, what + (focused ? ", focused" : ""));
+        }
+        button->SetFocusedFlag(0);
+    }
 }
 
 }  // namespace captions

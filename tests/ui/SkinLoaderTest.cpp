@@ -132,6 +132,43 @@ TEST_F(SkinTest, ReloadAfterASheetVanishedLeavesNoCellOnAFreedSheet)
     EXPECT_EQ(skins.GetImage(132), nullptr);
 }
 
+// The page arrows of the article screen are buttons drawn without a mask: they are painted to
+// their corners (no black square around the arrow). The wait indicator's six frames are solid
+// dots, one of them lit, not a faint outline.
+TEST(SkinSheets, PageArrowsHaveAFaceAndTheWaitRingIsSolid)
+{
+    std::map<std::string, plat::Surface> sheets;
+    auto cellOf = [&](int index) -> std::pair<const skin::SkinCell*, const plat::Surface*> {
+        for (const skin::SkinCell& cell : skin::kSkinCells)
+            if (cell.index == index) {
+                const std::string path = std::string(QUILLORA_ICON_DATA_DIR) + "/" + skin::SheetFileName(cell.sheet);
+                if (!sheets.count(path) && !plat::ImageCodec::DecodeFile(path, &sheets[path]))
+                    return {nullptr, nullptr};
+                return {&cell, &sheets[path]};
+            }
+        return {nullptr, nullptr};
+    };
+    for (int index : {251, 252, 253, 254, 256, 257, 258, 259}) {
+        SCOPED_TRACE(index);
+        const auto [cell, sheet] = cellOf(index);
+        ASSERT_NE(cell, nullptr);
+        int black = 0, painted = 0, lit = 0;
+        for (int y = cell->y; y < cell->y + cell->h; ++y)
+            for (int x = cell->x; x < cell->x + cell->w; ++x) {
+                const plat::Color c = sheet->ColorAt(x, y);
+                black += c == plat::Color{0, 0, 0};
+                painted += c != plat::Color{0, 0, 0};
+                lit += c.r > 200 && c.g < 170 && c.b < 120;
+            }
+        if (index <= 252) {
+            EXPECT_EQ(black, 0);
+        } else {
+            EXPECT_GE(painted, 70) << "a faint outline";
+            EXPECT_GT(lit, 0) << "no lit dot";
+        }
+    }
+}
+
 TEST_F(SkinTest, DrawnCellShowsItsPartOfTheSheet)
 {
     SkinLoader skins;

@@ -6,6 +6,8 @@
 #include "UIStatic.h"
 #include "UIStatus.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr uint32_t kRed = MakeColour(200, 0, 0);
@@ -118,6 +120,42 @@ TEST_F(ButtonTest, CaptionTakesTheColourOfTheState)
     button.SetCaptionMaxWidth(1);  // not even one character fits
     button.Draw(button.WholePainter(*Surface()));
     EXPECT_EQ(ColumnsOf(kBlue, area).first, -1);
+}
+
+// A centred caption stands in the middle of its face, clear of both borders, and where the
+// focused face moves left the caption moves with it; a caption-only button does not shift.
+TEST_F(ButtonTest, ACentredCaptionStaysInTheMiddleOfItsFaceFocusedOrNot)
+{
+    const uint32_t ink = kRed;
+    struct Case {
+        const char16_t* caption;
+        int focused;
+    } cases[] = {{u"WWWW", 0}, {u"WWWW", 1}, {u"WW", 0}, {u"WW", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        m_button.SetCaption(c.caption);
+        m_button.SetCaptionColours(&ink, nullptr, nullptr, nullptr);
+        m_button.CentreCaption(m_button.GetRect().w);
+        m_button.SetFocus(c.focused);
+        Paper();
+        m_button.Draw(m_button.WholePainter(*Surface()));
+        const int32_t face = 50 - (c.focused ? UIButton::kFocusShift : 0);
+        const auto text = ColumnsOf(kRed, Rect{0, 100, 240, 21});
+        ASSERT_GE(text.first, 0);
+        const int32_t left = text.first - face, right = face + 42 - 1 - text.last;
+        EXPECT_GE(left, 3) << "the caption touches the face's left border";
+        EXPECT_GE(right, 3) << "the caption runs onto the face's right border";
+        EXPECT_LE(std::abs(left - right), 4) << "the caption is not in the middle";
+    }
+    UIButton plain(3, 0, 0, 1, nullptr);
+    plain.SetSize(42, 21);
+    plain.SetCaption(u"W");
+    plain.SetCaptionColours(&ink, nullptr, nullptr, nullptr);
+    plain.SetCaptionOffsetX(10);
+    plain.SetFocus(1);
+    Paper();
+    plain.Draw(plain.WholePainter(*Surface()));
+    EXPECT_GE(ColumnsOf(kRed, Rect{0, 0, 42, 21}).first, 10);
 }
 
 TEST_F(ButtonTest, EmbossDrawsTheCaptionAgainUpAndLeft)

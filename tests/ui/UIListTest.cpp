@@ -261,6 +261,34 @@ TEST_F(ListTest, SelectedRowIsFilledByFocusAndTextsStayInTheirWidths)
     EXPECT_EQ(PixelAt(12, 42), kPaper);
 }
 
+// Cell widths that add up to more than the list: both texts end at the row's right edge, where
+// its highlight ends, whatever the indent, and a second text with no room left is not drawn.
+TEST_F(ListTest, TextsEndWhereTheRowsHighlightEnds)
+{
+    const TextStyle style{12, 0, 200, 0, 0, 0};
+    struct Case {
+        int32_t width;
+        uint32_t indent, text, text2;
+    };
+    for (const Case& c : {Case{90, 5, 50, 40}, Case{90, 0, 95, 40}, Case{60, 3, 40, 40}, Case{140, 5, 85, 40}}) {
+        SCOPED_TRACE(c.width * 1000 + c.text);
+        UIList list(1, c.width, 40, 9, 9, UIList::kIconLeft);
+        list.SetTextStyle(&style);
+        list.SetHighlightIndent(c.indent);
+        uint32_t text = c.text, text2 = c.text2;
+        list.ExchangeCellSize(&text, &text2);
+        list.AddItem(u"WWWWWWWWWWWWWWWWWWWW", nullptr, nullptr, u"WWWWWWWWWWWWWWWWWWWW", nullptr, nullptr);
+        m_screen.AddChild(10, 20, &list, 0, 0);
+        Paper();
+        list.Draw(list.WholePainter(*Surface()));
+        m_screen.RemoveChild(&list, 0, 0);
+        const auto ink = ColumnsOf(kRed, Rect{0, 20, 240, 20});
+        ASSERT_GE(ink.first, 0);
+        EXPECT_LT(ink.last, 10 + c.width) << "a text runs past the row's highlight";
+        EXPECT_EQ(ColumnsOf(kRed, Rect{10 + c.width, 20, 100, 20}).first, -1);
+    }
+}
+
 // Rows set as tall as their text or a little taller: the text stays inside its row (and its
 // selection fill) instead of running into the next one; rows with room for the padding keep
 // the text where it always stood.

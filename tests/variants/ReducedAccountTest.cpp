@@ -17,6 +17,7 @@
 #include "FakeWorker.h"
 #include "TempDir.h"
 #include "UIBoard.h"
+#include "ButtonCaptions.h"
 #include "UIButton.h"
 #include "UIFlash.h"
 #include "UIMessage.h"
@@ -204,6 +205,21 @@ TEST_F(ReducedAccountTest, FirstPageFollowsTheLoginRecordAndTheControlsStandAtTh
     Key(reg, kKeyEnter);
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kRegister);
     EXPECT_EQ(reg->GetNewAccountFlag(), 1u);
+}
+
+// The soft keys and the registration button carry their captions on their faces, clear of the
+// borders, focused (the face moved left) or not, on both first pages.
+TEST_F(ReducedAccountTest, SoftKeyCaptionsStandOnTheirFaces)
+{
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::FreeType);
+    for (int flag : {0, 1}) {
+        KVUserReg* reg = Open(0, flag);
+        ASSERT_NE(reg, nullptr);
+        SCOPED_TRACE(flag);
+        captions::ExpectCaptionsWholeFocusedOrNot(reg, {KVUserReg::kSubmitId, KVUserReg::kBackId, 2012u}, "button");
+        Reset();
+    }
+    plat::TextRenderer::Instance().UseEngine(plat::TextRenderer::Engine::Builtin);
 }
 
 // The content frame's line (row 206) is painted after the controls: a caption that reaches

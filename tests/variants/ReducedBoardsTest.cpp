@@ -505,6 +505,12 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
         EXPECT_EQ(Pixel(s, 59, 172), (plat::Color{235, 245, 254})) << c.page;
         EXPECT_NE(Pixel(s, 80, 186), (plat::Color{255, 255, 255})) << c.page;
         EXPECT_EQ(Pixel(s, 80, 193), (plat::Color{255, 255, 255})) << c.page;
+        // The first button's dark symbol stands over the panel, not under the background.
+        int symbol = 0;
+        for (int y = 157; y < 188; ++y)
+            for (int x = 62; x < 82; ++x)
+                symbol += Pixel(s, x, y).r < 100 && Pixel(s, x, y).b > 60;
+        EXPECT_GT(symbol, 10) << c.page;
     }
     // The progress of a magazine, no size.
     MenuRow(board, 1);
@@ -521,6 +527,31 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
     EXPECT_EQ(board->FindChild(downUIBoard::kScrollId), nullptr);
     MenuRow(board, 4);
     EXPECT_EQ(board->GetPageKind(), downUIBoardReduced::kPageSuggestions);
+}
+
+// The scroll bar stands wholly inside the board, its lower arrow too, on the pictures' pages
+// and on the download list.
+TEST_F(ReducedBoardsTest, DownloadBoardScrollBarShowsItsLowerArrowWhole)
+{
+    for (uint32_t i = 0; i < 3; ++i)
+        AddDownload(7000 + 10 * i, 3, 1, 2, 20);
+    for (uint32_t i = 0; i < 10; ++i)
+        AddDownload(8000 + 10 * i, 2, 0);
+    downUIBoardReduced* board = OpenDownloads(0);
+    for (int row : {1, 3}) {
+        SCOPED_TRACE(row);
+        MenuRow(board, row);
+        ASSERT_NE(board->FindChild(downUIBoard::kScrollId), nullptr);
+        const Rect bar = board->GetScrollBar()->GetRect();
+        EXPECT_LE(bar.y + bar.h, board->GetRect().h) << "the lower arrow inside the board";
+        const plat::Surface& shown = Frame(row == 1 ? "reduced-scroll-opened" : "reduced-scroll-queue");
+        // The bar's lowest rows hold its arrow's dark ink, above the board's edge.
+        int lowest = 0;
+        for (int x = 3 + bar.x; x < 3 + bar.x + bar.w; ++x)
+            for (int y = 36 + bar.y + bar.h - 12; y < 36 + bar.y + bar.h; ++y)
+                lowest += shown.ColorAt(x, y).r < 100;
+        EXPECT_GT(lowest, 3) << "the lower arrow is drawn";
+    }
 }
 
 // The suggestions page asks for the book list with argument 1; its rows are the book-list

@@ -318,8 +318,8 @@ TEST_F(ReducedHomeBoardTest, DetailLinesTellIssuePriceAndSize)
 
 TEST_F(ReducedHomeBoardTest, DetailLinesAreCutToFiftyUnits)
 {
-    // A second text of 32 units without a terminator.
-    std::u16string longText(CatalogRecord::kSecondUnits, u'x');
+    // A dated second text of 32 units without a terminator.
+    std::u16string longText = u"2026.05. " + std::u16string(CatalogRecord::kSecondUnits - 9, u'x');
     auto* r = new (std::malloc(sizeof(CatalogRecord))) CatalogRecord();
     std::copy(longText.begin(), longText.end(), r->second);
     r->titleId = 5;
@@ -328,7 +328,7 @@ TEST_F(ReducedHomeBoardTest, DetailLinesAreCutToFiftyUnits)
     ASSERT_NE(Board(), nullptr);
     for (int i = 0; i < AllUIManReduced::kLines; ++i)
         EXPECT_LT(Line(i).size(), size_t(AllUIMan::kDetailUnits));
-    EXPECT_EQ(Line(0), std::u16string(23, u'x') + u"(xxxx.xx)");
+    EXPECT_EQ(Line(0), std::u16string(23, u'x') + u"(2026.05)");
 }
 
 TEST_F(ReducedHomeBoardTest, FrameHasFourTabsAndTheMenuQuitsAtOnce)

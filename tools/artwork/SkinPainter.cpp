@@ -74,9 +74,11 @@ void SkinPainter::DrawButtonFace(Canvas& c, int state, int radius)
     const int w = c.Width(), h = c.Height();
     Colour top = kWhite, bottom = kPale, edge = kInkLight;
     if (state == skin::kFocused) {
-        top = kFocusTop;
-        bottom = kFocusBottom;
-        edge = kInk;
+        // Light with an orange rim: a focused soft key must stand out from the dark blue bar
+        // it sits on, not melt into it.
+        top = kWhite;
+        bottom = kFocusTop;
+        edge = kAccent;
     } else if (state == skin::kDisabled) {
         top = kGreyTop;
         bottom = kGreyBottom;
@@ -270,8 +272,10 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         DrawIcon(c, ref, 0, 0, std::min(w, h), ref == skin::kDownload ? kGreen : kInk);
         break;
     case Art::Placeholder:
-        c.FillRoundRect(0, 0, w, h, 4, kPaler, kPale);
-        c.FrameRoundRect(0, 0, w, h, 4, kInkLight);
+        // Drawn without a mask, stretched into list and strip cells: square, so that no
+        // corner is left in the colour key.
+        c.VerticalGradient(0, 0, w, h, kPaler, kPale);
+        c.FrameRect(0, 0, w, h, kInkLight);
         DrawIcon(c, skin::kCatalog, w / 2.0 - 16, h / 2.0 - 16, 32, kInkLight);
         break;
     case Art::Badge:
@@ -358,6 +362,21 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     case Art::SmallArrow:
         DrawIcon(c, ref, (w - std::max(w, h)) / 2.0, (h - std::max(w, h)) / 2.0, std::max(w, h), kInk);
+        break;
+    case Art::ArrowKey:
+        // Pages' arrow buttons draw their picture whole: the arrow stands on a face of its
+        // own, never on the sheet's black.
+        c.FillRoundRect(0, 0, w, h, 0, kWhite, kPale);
+        c.FrameRoundRect(0, 0, w, h, 0, kInkLight);
+        DrawIcon(c, ref, 1, 1, std::min(w, h) - 2, kInk);
+        break;
+    case Art::WaitRing:
+        // Six solid dots on one 16 x 16 ring in every frame (the frames share masks), the lit
+        // one orange; the rest a blue that shows on light pages and dark pictures alike.
+        for (int i = 0; i < 6; ++i) {
+            const double a = 3.14159265358979 / 3 * i - 3.14159265358979 / 2;
+            c.FillCircle(8 + std::cos(a) * 5.0, 8 + std::sin(a) * 5.0, 2.2, i == ref ? kAccent : kInkLight);
+        }
         break;
     }
     return c;

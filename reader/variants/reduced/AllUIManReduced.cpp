@@ -168,6 +168,7 @@ void AllUIManReduced::BuildPicturePair()
     m_pictureList->SetSelection(0, 0);
     m_pictureList->Invalidate();
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
+    RestoreRowsFocus();
 }
 
 void AllUIManReduced::MoveCover(Move move, int byScrollBar)
@@ -231,11 +232,13 @@ void AllUIManReduced::BuildDetailTexts()
     }
     const uint32_t units = CatalogRecord::kSecondUnits;
     home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kName);
-    Append(m_lines[0], kDetailUnits, u"(");
-    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kYear);
-    Append(m_lines[0], kDetailUnits, u".");
-    home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kMonth);
-    Append(m_lines[0], kDetailUnits, u")");
+    if (home::IsDatedIssue(r.second, units)) {
+        Append(m_lines[0], kDetailUnits, u"(");
+        home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kYear);
+        Append(m_lines[0], kDetailUnits, u".");
+        home::AppendIssuePart(m_lines[0], kDetailUnits, r.second, units, home::IssuePart::kMonth);
+        Append(m_lines[0], kDetailUnits, u")");
+    }
 
     Append(m_lines[1], kDetailUnits, home::UiText(kPriceText));
     // This build's price records carry the price in their second word.

@@ -69,11 +69,13 @@ const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
     .softW = kMagSoftW,
     .softH = kMagSoftH,
     .softLabelY = kMagSoftLabelY,
-    .listW = 50,
+    // The issue column holds a row like "26年12月" whole: its text starts at the list's edge
+    // and the list reaches the column's rule at 54.
+    .listW = kMagListW,
     .listH = 150,
-    .listIconW = kMagListIconW,
+    .listIconW = 0,
     .listRowH = 15,
-    .listAt = {4, 7},
+    .listAt = {kMagListX, 7},
     .listArrows = false,
     .stripCells = 3,
     .stripPitch = kMagStripPitch,
@@ -141,7 +143,7 @@ void NewMagBoardReduced::UpdatePriceText()
         // The issue's date, short year "." month, and its name: the field read as the home
         // screen reads it.
         const uint32_t units = CatalogRecord::kSecondUnits;
-        if (m_stripMode) {
+        if (m_stripMode && home::IsDatedIssue(m_record.second, units)) {
             home::AppendIssuePart(m_issueText, std::size(m_issueText), m_record.second, units,
                                   home::IssuePart::kShortYear);
             Append(m_issueText, std::size(m_issueText), u".");

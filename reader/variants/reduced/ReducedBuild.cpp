@@ -139,6 +139,7 @@ const CustomizePerSon::BuildTable kCustomize{
     .softRight = {kMagSoftRightX, kSoftKeyY, kMagSoftW, kSoftKeyH},
     .softCaptionX = 6,
     .softCaptionRgb = {36, 60, 113},
+    .softCaptionEmbossed = false,
     .bar = {0, kSoftKeyY, kScreenW, 14},
     .clockAt = {kMagClockX, kMagClockY},
     .clockSize = 12,

@@ -104,7 +104,8 @@ inline constexpr int32_t kMagStripPitch = 55;
 inline constexpr int32_t kMagStripPictureW = 34;
 inline constexpr int32_t kMagStripPictureH = 44;
 inline constexpr int32_t kMagStripMargin = 2;
-inline constexpr int32_t kMagListIconW = 2;
+inline constexpr int32_t kMagListX = 2;
+inline constexpr int32_t kMagListW = 52;
 inline constexpr int32_t kMagBoxTop = 72;
 // The online board's message: a box over the top of the cover, above the price column and
 // clear of the title below the cover, and its wrapped text inside.

@@ -92,7 +92,8 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .readX = 2,
     .deleteX = 30,
     .toolX = {0, 24, 48, 72},
-    .scrollH = 166,
+    // Inside the 159-pixel board, so that its lower arrow shows whole.
+    .scrollH = 155,
     .scrollAt = {158, 2},
     .thumbnailRows = 1,
     .queueRows = 9,
@@ -103,11 +104,13 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .thumbRowH = 120,
     .thumbText = 85,
     .thumbText2 = 10,
-    .queueW = 90,
+    // A queue row holds its icon, three characters of the title and an issue name like
+    // "第一期" inside its highlight (indent 5 and a 5-pixel gap), clear of the scroll bar at 158.
+    .queueW = 96,
     .queueH = 108,
     .queueRowH = 12,
-    .queueText = 50,
-    .queueText2 = 40,
+    .queueText = 38,
+    .queueText2 = 39,
     .pageRepaint = {50, 115, 100, 60},
     // The shared pages' repaint from the content's top, to the screen's edges.
     .contentRepaint = {0, 44, reduced::kScreenW, reduced::kScreenH - 44},
@@ -138,6 +141,14 @@ int16_t downUIBoardReduced::PageOfRow(int row)
 }
 
 // ---- pages ------------------------------------------------------------------------------
+
+void downUIBoardReduced::ReturnToMenuRow(int16_t row)
+{
+    if (PageOfRow(row) == kPageNone)
+        return;
+    OpenPage(PageOfRow(row));
+    SetFocusedChild(m_menu, 1);
+}
 
 void downUIBoardReduced::OpenPage(int16_t page)
 {
@@ -385,7 +396,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
     } else {
         if (m_items->GetItemCount() == 0)
             painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
-        if (m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue) {
+        if (IsDetailBoardShown()) {
             painter.FillRoundRect(kPanel, 10, 10, kPanelFill);
             painter.DrawRoundRect(kPanel, 10, 10, kPanelLine);
         }

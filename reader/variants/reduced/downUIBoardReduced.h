@@ -28,6 +28,7 @@ public:
     // The page a menu row opens (5, 2, 3, 4, 6), or kPageNone outside the menu.
     static int16_t PageOfRow(int row);
     void OpenPage(int16_t page);
+    void ReturnToMenuRow(int16_t row) override;
     int GetSuggestionCount() const { return int(m_suggestions.size()); }
     const char16_t* GetStatusDates() const { return m_statusDates; }
 

@@ -9,6 +9,12 @@ void ViewState::SetSelection(int mode, const int8_t rows[3], uint32_t value)
     m_selections[mode].value = value;
 }
 
+void ViewState::SetRowsFocused(int mode, int8_t focused)
+{
+    if (mode >= 0 && mode < kModes)
+        m_selections[mode].rowsFocused = focused;
+}
+
 void ViewState::GetSelection(int mode, ViewSelection* out) const
 {
     *out = (mode >= 0 && mode < kModes) ? m_selections[mode] : ViewSelection{};

@@ -6,6 +6,8 @@
 struct ViewSelection {
     int8_t rows[3] = {0, 0, 0};
     uint32_t value = 0;
+    // 1 when the rows (pictures or titles) had the focus rather than the categories.
+    int8_t rowsFocused = 0;
 };
 
 class ViewState {
@@ -20,6 +22,7 @@ public:
     // Modes outside 0-4 are ignored (set) or read as an empty selection (get).
     void SetSelection(int mode, const int8_t rows[3], uint32_t value);
     void GetSelection(int mode, ViewSelection* out) const;
+    void SetRowsFocused(int mode, int8_t focused);
     // Back to the state of construction: no mode, no selections.
     void Reset();
 
