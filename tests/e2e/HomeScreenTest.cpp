@@ -384,12 +384,15 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
 TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
 {
     const std::string failedTip = "获取失败,请稍后重试";
+    // The channel list's failure shown and its fetch ended: another fetch's failure (the
+    // message list's, under the hang-ups) may come first, so no error notice is counted.
+    const std::string tipShown = "waitstate status=" + failedTip + " 30000;waitstate loading=0 30000";
     {
         SCOPED_TRACE("404");
         // The second entry (世界, 102) has no channel list on the server.
         StartDouble({"--web-status", "channelList?ClassID=102=404"});
-        const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;"
-                                                    "waitmsg 0x3001 30000;wait 10;state failed;frame rss-failed;"
+        const ReaderRun run = RunReader(kRssReady + ";key press Down;key press Right;key press Down;key press Enter;" +
+                                                    tipShown + ";wait 10;state failed;frame rss-failed;"
                                                     "key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
@@ -403,8 +406,8 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         m_endpoints.clear();
         // The groups are on the device now; the group's channel list is always asked for.
         StartDouble({"--web-hangup", "10"});
-        const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;"
-                                        "waitmsg 0x3001 30000;wait 10;state failed;key press F2;wait 10;state back;quit");
+        const ReaderRun run = RunReader("key press Left;wait 10;key press Down;key press Right;key press Enter;" +
+                                        tipShown + ";wait 10;state failed;key press F2;wait 10;state back;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string failed = run.states.at("failed");
         ExpectFields(failed, {{"state", "4"}, {"loading", "0"}, {"status", failedTip}});
