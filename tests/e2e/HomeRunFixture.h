@@ -126,6 +126,14 @@ protected:
     // Further QUILLORA_ settings for every run.
     std::vector<std::string> m_extraSettings;
 
+    // Forgets what earlier runs fetched (lists, covers, pictures, feeds, messages), so that a
+    // further run fetches them anew and the script's waits for their arrival are met.
+    void ForgetFetched()
+    {
+        for (const char* fetched : {"save/list", "save/cover", "save/pic", "rss", "system/sysmsg"})
+            fs::remove_all(m_prog / fetched);
+    }
+
     void StopDouble()
     {
         if (m_double)

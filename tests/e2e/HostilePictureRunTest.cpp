@@ -84,28 +84,20 @@ protected:
             .write(reinterpret_cast<const char*>(picture.bytes.data()), std::streamsize(picture.bytes.size()));
         return file.string();
     }
-
-    // Every run starts without what the last one fetched: it fetches the lists anew (so the
-    // script's waits for their arrival are met) and decodes the pictures its double serves.
-    void ForgetPictures()
-    {
-        for (const char* fetched : {"save/pic", "save/list", "rss", "system/sysmsg"})
-            fs::remove_all(m_prog / fetched);
-    }
 };
 
 TEST_F(HostilePictureRunTest, HostilePicturesAreShownMissingWithinASmallMemoryBound)
 {
     for (const Road& road : Roads()) {
         StartDouble();
-        ForgetPictures();
+        ForgetFetched();
         const ReaderRun ordinary = RunReader(road.script, 40);
         ASSERT_EQ(ordinary.status, 0) << road.what << ordinary.errors;
         StopDouble();
         for (const Picture& picture : HostilePictures()) {
             SCOPED_TRACE(std::string(road.what) + ", " + picture.what);
             StartDouble({"--picture", PictureFile(picture)});
-            ForgetPictures();
+            ForgetFetched();
             const ReaderRun run = RunReader(road.script, 40);
             ASSERT_EQ(run.status, 0) << run.errors;
             road.check(run, m_prog, picture.bytes);
@@ -127,7 +119,7 @@ TEST_F(HostilePictureRunTest, HostilePicturesDoNotAbortTheReaderUnderAnAddressSp
         for (const Picture& picture : HostilePictures()) {
             SCOPED_TRACE(std::string(road.what) + ", " + picture.what);
             StartDouble({"--picture", PictureFile(picture)});
-            ForgetPictures();
+            ForgetFetched();
             const ReaderRun run = RunReader(road.script, 40, "/bin/sh",
                                             {"-c", "ulimit -v 524288 && exec \"$0\"", QUILLORA_READER});
             ASSERT_EQ(run.status, 0) << run.errors;

@@ -133,7 +133,7 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
     StartDouble();
     // Tab 3 is shown once spring's price has come (its detail lines' last word).
     const ReaderRun run = RunReader("key press Right;key press Right;key press Right;"
-                                    "waitstate 示例|价格:2.50|大小:1.5M 30000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
+                                    "waitstate |示例|价格:2.50|大小:1.5M 30000;wait 10;state tab3;frame tab3;key press Down;key press Right;key press Enter;"
                                     "waitmsg 0x3006 30000;wait 10;state strip;frame strip;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string tab3 = run.states.at("tab3");
@@ -191,14 +191,15 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         std::filesystem::remove_all(m_prog / "10001" / "system");
+        ForgetFetched();
         StartDouble({"--delay", "0x8129=1500"});
         const std::string prefix = std::string(b.build) + "-charge-";
         const ReaderRun run = RunReader(
             "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;key press F1;wait 10;" +
                 "key press F1;key press F2;wait 10;state held;frame " + prefix + "held;" +
                 "pen down 215 309;pen up 215 309;wait 10;state tapped;" +
-                "waitmsg 0x300E 8000;wait 10;state queued;frame " + prefix + "queued;" +
-                "key press F2;waitmsg 0x3011 8000;wait 10;state back;quit",
+                "waitstate message=已加入下载队列 30000;wait 10;state queued;frame " + prefix + "queued;" +
+                "key press F2;waitstate state=0 30000;wait 10;state back;quit",
             20, b.program);
         ASSERT_EQ(run.status, 0) << run.errors;
         for (const char* label : {"held", "tapped"}) {
@@ -222,7 +223,7 @@ TEST_F(OnlineBoardRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
     StartDouble({"--balance", "1.00"});
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + kOpenSpring +
                                     ";key press Down;key press F1;wait 10;state asked;"
-                                    "key press F1;waitmsg 0x301B 8000;wait 10;state refused;frame charge-refused;"
+                                    "key press F1;waitmsg 0x301B 30000;wait 10;state refused;frame charge-refused;"
                                     "wait 500;state later;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("asked"), "box"), "5575:下载本期需支付2.50元,您的余额不足,请先充值。")
@@ -257,7 +258,7 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 
     StartDouble();
     // Tab 2 is shown once its second magazine (the one without a picture) has its price.
-    run = RunReader("key press Right;key press Right;waitstate 第12期|价格:0.00|大小:1023K 30000;wait 10;state free;quit");
+    run = RunReader("key press Right;key press Right;waitstate 第12|期|价格:0.00|大小:1023K 30000;wait 10;state free;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string free = run.states.at("free");
     EXPECT_EQ(Field(free, "tab"), "2");

@@ -142,8 +142,7 @@ TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
         for (const auto& entry : fs::recursive_directory_iterator(m_prog))
             if (entry.path().filename() == "mainini.dat")
                 fs::remove(entry.path());
-        for (const char* fetched : {"save/list", "save/cover", "save/pic"})
-            fs::remove_all(m_prog / fetched);
+        ForgetFetched();
         const ReaderRun run = RunReader(readNow + "state again;frame again;quit", 40);
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectFields(run.states.at("again"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});

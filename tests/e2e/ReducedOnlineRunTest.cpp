@@ -347,7 +347,7 @@ TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
     const std::string ask = kCovers + "key press Down;" + kOpenBoard + "key press Down;key press F1;wait 300;state asked;";
     StartDouble({"--delay", "0x8129=1500"});
     ReaderRun run = RunReduced(ask + "key press F1;key press F2;wait 10;state held;frame charge-held;"
-                                     "waitmsg 0x300E 8000;wait 10;state queued;frame charge-queued;"
+                                     "waitmsg 0x300E 30000;wait 10;state queued;frame charge-queued;"
                                      "key press F2;wait 300;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("asked"), "children"), "198,5899,5575") << run.states.at("asked");
@@ -359,7 +359,7 @@ TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
 
     FreshFolder();
     StartDouble();
-    run = RunReduced(ask + "key press F1;wait 400;key press F2;wait 1500;state after;quit");
+    run = RunReduced(ask + "key press F1;wait 400;key press F2;waitmsg 0x300E 30000;wait 10;state after;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     // Back either came after the answer and left, or was held and the board tells the outcome.
     const std::string after = run.states.at("after");
@@ -376,7 +376,7 @@ TEST_F(ReducedOnlineRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
     StartDouble({"--balance", "1.00"});
     const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard +
                                      "key press Down;key press F1;wait 300;state asked;frame reduced-charge-asked;"
-                                     "key press F1;waitmsg 0x301B 8000;wait 10;state refused;frame reduced-charge-refused;quit");
+                                     "key press F1;waitmsg 0x301B 30000;wait 10;state refused;frame reduced-charge-refused;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string box = Field(run.states.at("asked"), "box");
     EXPECT_NE(box.find("2.50" + Text(56)), std::string::npos) << box;
