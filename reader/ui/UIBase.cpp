@@ -15,6 +15,11 @@ void UIBase::Invalidate()
     InvalidateArea(0, 0, m_rect.w, m_rect.h);
 }
 
+Rect UIBase::PaintArea() const
+{
+    return Rect{0, 0, m_rect.w, m_rect.h};
+}
+
 void UIBase::OnFocusChanged(int)
 {
     Invalidate();

@@ -21,6 +21,9 @@ public:
 
     // Asks the parent to repaint this control's rectangle.
     virtual void Invalidate();
+    // The part of its own coordinates the control paints: its rectangle, unless it draws
+    // past it. Its board's painter is cut to this.
+    virtual Rect PaintArea() const;
     // Both paint through a painter moved to the control's corner; boards hand their
     // children painters moved into the children's rectangles. PaintRect repaints the
     // painter's clip of the control; a control with no clipped drawing keeps this default

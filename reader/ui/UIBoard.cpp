@@ -317,6 +317,28 @@ void UIBoard::OnFocusChanged(int focused)
     }
 }
 
+namespace {
+
+// The painter of a child of the board: moved to its corner and cut to what it paints.
+Painter ChildPainter(const Painter& board, const UIBase& child)
+{
+    return board.Into(child.GetRect(), child.PaintArea());
+}
+
+}  // namespace
+
+Rect UIBoard::PaintArea() const
+{
+    Rect area = UIBase::PaintArea();
+    for (const UIBase* child : m_children)
+        if (child->IsVisible()) {
+            const Rect r = child->GetRect();
+            const Rect paints = child->PaintArea();
+            area = UniteRects(area, Rect{paints.x + r.x, paints.y + r.y, paints.w, paints.h});
+        }
+    return area;
+}
+
 void UIBoard::Draw(const Painter& painter)
 {
     const Rect r = GetRect();
@@ -326,11 +348,11 @@ void UIBoard::Draw(const Painter& painter)
     for (size_t i = 0; i < m_children.size(); ++i) {
         UIBase* child = m_children[i];
         if (int(i) != m_modalIndex && child->IsVisible())
-            child->Draw(painter.Into(child->GetRect()));
+            child->Draw(ChildPainter(painter, *child));
     }
     if (IsValidIndex(m_modalIndex)) {
         UIBase* modal = m_children[m_modalIndex];
-        modal->Draw(painter.Into(modal->GetRect()));
+        modal->Draw(ChildPainter(painter, *modal));
     }
 }
 
@@ -340,11 +362,11 @@ void UIBoard::PaintChildren(const Painter& painter)
         UIBase* child = m_children[i];
         const Rect r = child->GetRect();
         if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(r, painter.Clip()))
-            child->PaintRect(painter.Into(r));
+            child->PaintRect(ChildPainter(painter, *child));
     }
     if (IsValidIndex(m_modalIndex)) {
         UIBase* modal = m_children[m_modalIndex];
-        modal->PaintRect(painter.Into(modal->GetRect()));
+        modal->PaintRect(ChildPainter(painter, *modal));
     }
 }
 

@@ -27,6 +27,8 @@ public:
     void PaintRect(const Painter& painter) override;
     // The background (unless black), then every visible child whole.
     void Draw(const Painter& painter) override;
+    // Its rectangle and whatever its shown children paint past it.
+    Rect PaintArea() const override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;
     void SetOrigin(int32_t x, int32_t y) override;

@@ -9,6 +9,8 @@
 #include "UIBoard.h"
 #include "UINotifyCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 enum ColourIndex { kColourFocused = 0, kColourNormal = 1, kColourThird = 2, kColourDisabled = 3 };
@@ -157,21 +159,39 @@ void UIButton::DrawImagePart(const Painter& painter, const Rect* clip) const
         painter.DrawSprite(&piece, inside.x, inside.y, nullptr);
 }
 
+Rect UIButton::PaintArea() const
+{
+    Rect area = UIBase::PaintArea();
+    const int state = CurrentState();
+    if (const ImageCell* image = m_images[state]; image && image->image)
+        area = UniteRects(area, Rect{ImageShift(state), 0, CellWidth(image), CellHeight(image)});
+    if (m_caption) {
+        const LayoutPoint at = CaptionPoint(m_captionStyle);
+        const int32_t size = std::max(int32_t(m_captionStyle.size), int32_t(m_embossStyle.size));
+        area = UniteRects(area, Rect{at.x - 1, at.y - 1, m_captionMaxWidth + 1, size + 1});
+    }
+    return area;
+}
+
+LayoutPoint UIButton::CaptionPoint(const TextStyle& style) const
+{
+    // The caption stands on the face: where the focused face moves left, it moves with it.
+    const int state = CurrentState();
+    const int32_t shift = m_images[state] && m_images[state]->image ? ImageShift(state) : 0;
+    return LayoutPoint{m_captionOffsetX + shift, (GetRect().h - int32_t(style.size)) / 2};
+}
+
 void UIButton::DrawCaption(const Painter& painter) const
 {
     if (!m_caption)
         return;
-    const Rect r = GetRect();
     int colour = kColourNormal;
     if (!IsEnabled())
         colour = kColourDisabled;
     else if (IsFocused())
         colour = kColourFocused;
     const TextStyle style = StyleInColour(m_captionStyle, m_colours[colour]);
-    // The caption stands on the face: where the focused face moves left, it moves with it.
-    const int state = CurrentState();
-    const int32_t shift = m_images[state] && m_images[state]->image ? ImageShift(state) : 0;
-    const LayoutPoint at{m_captionOffsetX + shift, (r.h - int32_t(style.size)) / 2};
+    const LayoutPoint at = CaptionPoint(style);
     const Rect whole = painter.SurfaceArea();
     painter.DrawTextFit(&style, m_caption->c_str(), at, m_captionMaxWidth, whole);
     if (m_embossStyle.size)

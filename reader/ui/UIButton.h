@@ -20,6 +20,8 @@ public:
              const ImageCell* disabled = nullptr);
 
     void Invalidate() override;
+    // The state image where it stands (a focused face moved left) and the caption's line.
+    Rect PaintArea() const override;
     void PaintRect(const Painter& painter) override;
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
@@ -55,6 +57,8 @@ private:
     int32_t ImageShift(int state) const;
     void DrawImagePart(const Painter& painter, const Rect* clip) const;
     void DrawCaption(const Painter& painter) const;
+    // Where the caption's first character stands (the emboss is a pixel up and left of it).
+    LayoutPoint CaptionPoint(const TextStyle& style) const;
 
     const ImageCell* m_images[4] = {};
     const ImageCell* m_masks[4] = {};

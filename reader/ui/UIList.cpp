@@ -222,17 +222,20 @@ void UIList::ExchangeCellSize(uint32_t* textWidth, uint32_t* text2Width)
 
 // ---- repainting -------------------------------------------------------------------
 
-void UIList::InvalidateListArea()
+Rect UIList::PaintArea() const
 {
     const Rect r = GetRect();
-    if (m_layout == kIconAbove) {
-        // The focus outline stands two margins out from the icon: the whole of it is painted
-        // when the focus comes and painted away when it goes.
-        const int32_t dx = 2 * int32_t(m_marginX), dy = 2 * int32_t(m_marginY);
-        InvalidateArea(-dx, -dy, r.w + 2 * dx, r.h + 2 * dy);
-    } else {
-        InvalidateArea(0, 0, r.w, r.h);
-    }
+    if (m_layout != kIconAbove)
+        return Rect{0, 0, r.w, r.h};
+    const int32_t dx = 2 * int32_t(m_marginX), dy = 2 * int32_t(m_marginY);
+    return Rect{-dx, -dy, r.w + 2 * dx, r.h + 2 * dy};
+}
+
+// The whole of the focus outline is painted when the focus comes and painted away when it goes.
+void UIList::InvalidateListArea()
+{
+    const Rect area = PaintArea();
+    InvalidateArea(area.x, area.y, area.w, area.h);
 }
 
 void UIList::Invalidate()

@@ -22,6 +22,8 @@ public:
     ~UIList() override;
 
     void Invalidate() override;
+    // With icons above their texts, the focus outline two margins out from the icon.
+    Rect PaintArea() const override;
     // Only the rows inside the clip's vertical span are drawn.
     void PaintRect(const Painter& painter) override;
     void Draw(const Painter& painter) override;

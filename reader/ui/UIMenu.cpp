@@ -185,6 +185,12 @@ void UIMenu::DrawRow(const Painter& painter, int index, int32_t y) const
     DrawItemText(painter, index, y, selected);
 }
 
+Rect UIMenu::PaintArea() const
+{
+    const Rect r = GetRect();
+    return Rect{0, 0, r.w + 1, r.h + 1};
+}
+
 void UIMenu::Draw(const Painter& painter)
 {
     if (IsDisabled(m_current)) {

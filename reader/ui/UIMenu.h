@@ -33,6 +33,8 @@ public:
     ~UIMenu() override;
 
     void Draw(const Painter& painter) override;
+    // The rows' text shadows stand a pixel right of and below the texts.
+    Rect PaintArea() const override;
     // Never reports an event consumed.
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 

@@ -1,5 +1,7 @@
 #include "UIStatic.h"
 
+#include <cstdint>
+
 UIStatic::UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h) : UIBase(id), m_inner(inner)
 {
     SetSize(w, h);
@@ -14,12 +16,17 @@ void UIStatic::PaintRect(const Painter& painter)
     m_inner->ShowRect(painter);
 }
 
+Rect UIStatic::PaintArea() const
+{
+    // Anywhere on the screen, wherever its board stands: no screen is larger than that.
+    return Rect{-INT16_MAX, -INT16_MAX, 2 * INT16_MAX, 2 * INT16_MAX};
+}
+
 void UIStatic::Draw(const Painter& painter)
 {
     if (!m_inner)
         return;
     // The page's whole paint takes the place of the board the control stands on, and keeps
     // the part being redrawn: the page draws past the static at fixed places of the screen.
-    const Rect r = GetRect();
-    m_inner->Show(painter.Into(Rect{-r.x, -r.y, r.w, r.h}));
+    m_inner->Show(painter.OutOf(GetRect()));
 }

@@ -11,6 +11,8 @@ public:
 
     void PaintRect(const Painter& painter) override;
     void Draw(const Painter& painter) override;
+    // The page it shows stands at fixed places of the screen, past the static.
+    Rect PaintArea() const override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 
 private:

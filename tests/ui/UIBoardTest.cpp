@@ -279,8 +279,10 @@ TEST_F(UiTest, ModalChildRepaintsLastAndWithoutTheOverlapTest)
     root->AddChild(0, 0, &under, 0, 0);
     root->AddModalChild(50, 50, &modal);
     modal.clips.clear();
+    // Asked even where the part repainted does not reach it, and handed only its own part.
     root->InvalidateRect(0, 0, 20, 20);
-    EXPECT_EQ(modal.clips, (std::vector<Rect>{{-50, -50, 20, 20}}));
+    root->InvalidateRect(45, 45, 10, 10);
+    EXPECT_EQ(modal.clips, (std::vector<Rect>{{}, {0, 0, 5, 5}}));
     root->ClearChildren();
 }
 
@@ -355,8 +357,8 @@ public:
 }  // namespace
 
 // Boards hand each child a painter moved to the child's corner through every level of
-// nesting; each control gets the same clip in its own coordinates and paints the same
-// place of the screen.
+// nesting and cut to the child: each control gets the part of the repaint that falls on it,
+// in its own coordinates.
 TEST_F(UiTest, NestedBoardsHandEachChildAPainterMovedToIt)
 {
     struct Case {
@@ -370,7 +372,7 @@ TEST_F(UiTest, NestedBoardsHandEachChildAPainterMovedToIt)
         {"board at the corner", {0, 0}, {0, 0}, {10, 20}, {12, 22, 4, 4}, {10, 20}, {2, 2, 4, 4}},
         {"screen moved", {5, 0}, {0, 0}, {10, 100}, {20, 110, 10, 10}, {15, 100}, {10, 10, 10, 10}},
         {"two levels moved", {5, 3}, {30, 40}, {7, 9}, {10, 12, 6, 6}, {42, 52}, {3, 3, 6, 6}},
-        {"repaint over the child's edge", {0, 0}, {20, 20}, {50, 50}, {40, 40, 20, 20}, {70, 70}, {-10, -10, 20, 20}},
+        {"repaint over the child's edge", {0, 0}, {20, 20}, {50, 50}, {40, 40, 20, 20}, {70, 70}, {0, 0, 10, 10}},
     };
     UIBoard* root = UIBoard::GetRoot();
     for (const Case& c : cases) {
@@ -398,4 +400,60 @@ TEST_F(UiTest, NestedBoardsHandEachChildAPainterMovedToIt)
         panel.ClearChildren();
         root->ClearChildren();
     }
+}
+
+namespace {
+
+// A control that fills a square reaching past its rectangle, and says so or not.
+class OverhangProbe : public ProbeControl {
+public:
+    OverhangProbe(const Rect& fill, const Rect& area) : ProbeControl(5, 10, 10), m_fill(fill), m_area(area) {}
+    void Draw(const Painter& painter) override { painter.FillRect(m_fill, MakeColour(0, 0, 160)); }
+    Rect PaintArea() const override { return m_area; }
+
+private:
+    Rect m_fill;
+    Rect m_area;
+};
+
+}  // namespace
+
+// What a control draws lands only inside the part it says it paints: its rectangle unless it
+// declares more. A board paints what its children paint past it.
+TEST_F(UiTest, ChildrenAreCutToThePartTheyPaint)
+{
+    struct Case {
+        const char* name;
+        Rect area;            // the probe's declared part, in its coordinates
+        LayoutPoint inside;   // a screen pixel the fill reaches that must show it or not
+        bool shows;
+    };
+    const Rect fill{-4, -4, 18, 18};  // 4 pixels past the 10 x 10 probe on every side
+    const Case cases[] = {
+        {"inside its rectangle", {0, 0, 10, 10}, {55, 55}, true},
+        {"past its rectangle, undeclared", {0, 0, 10, 10}, {47, 47}, false},
+        {"past its rectangle, declared", {-4, -4, 18, 18}, {47, 47}, true},
+        {"past the declared part", {-2, -2, 14, 14}, {47, 47}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBoard board(1, 100, 100, 0, 0);
+        OverhangProbe probe(fill, c.area);
+        board.AddChild(50, 50, &probe, 0, 0);
+        board.SetScreen(Surface());
+        Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper);
+        board.Draw(board.WholePainter(*Surface()));
+        EXPECT_EQ(PixelAt(c.inside.x, c.inside.y) == MakeColour(0, 0, 160), c.shows);
+        const Rect paints = board.PaintArea();
+        EXPECT_EQ(paints, (Rect{0, 0, 100, 100}));  // the probe stays inside the board
+        board.ClearChildren();
+    }
+    UIBoard board(1, 20, 20, 0, 0);
+    OverhangProbe probe(fill, fill);
+    board.AddChild(10, 10, &probe, 0, 0);
+    EXPECT_EQ(board.PaintArea(), (Rect{0, 0, 24, 24}));
+    probe.SetVisible(0, 0);
+    EXPECT_EQ(board.PaintArea(), (Rect{0, 0, 20, 20}));
+    board.ClearChildren();
+    TakePosted();
 }

@@ -21,9 +21,19 @@ private:
 
 Painter Painter::Into(const Rect& r) const
 {
-    const Cut cut(*this);
-    return Painter(*m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y},
-                   Rect{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h});
+    return Into(r, Rect{0, 0, r.w, r.h});
+}
+
+Painter Painter::Into(const Rect& r, const Rect& area) const
+{
+    const Rect clip{m_clip.x - r.x, m_clip.y - r.y, m_clip.w, m_clip.h};
+    return Painter(*m_surface, LayoutPoint{m_origin.x + r.x, m_origin.y + r.y}, clip.Intersect(area));
+}
+
+Painter Painter::OutOf(const Rect& r) const
+{
+    return Painter(*m_surface, LayoutPoint{m_origin.x - r.x, m_origin.y - r.y},
+                   Rect{m_clip.x + r.x, m_clip.y + r.y, m_clip.w, m_clip.h});
 }
 
 Rect Painter::SurfaceArea() const

@@ -40,9 +40,15 @@ public:
     Painter OnScreen() const { return Painter(*m_surface, LayoutPoint{}, SurfaceClip()); }
     // The same place with another part to repaint (in the control's coordinates).
     Painter WithClip(const Rect& clip) const { return Painter(*m_surface, m_origin, clip); }
-    // The painter of a child at r (in this control's coordinates): moved to its corner. The
-    // clip stays the same part of the screen; the child is not cut to its rectangle.
+    // The painter of a child at r (in this control's coordinates): moved to its corner and
+    // cut to its rectangle, so nothing it draws lands outside it.
     Painter Into(const Rect& r) const;
+    // The same, cut to area instead (in the child's coordinates): the part a child paints
+    // where it draws past its rectangle (a face moved left, a focus outline, a shadow).
+    Painter Into(const Rect& r, const Rect& area) const;
+    // The painter of the board a child at r stands on, seen from the child: moved back to
+    // the board's corner, with the same part of the screen to repaint.
+    Painter OutOf(const Rect& r) const;
     // The surface's drawing calls in the control's coordinates, each cut to the clip: a
     // control asked to repaint a part of itself changes nothing outside it (the sprite calls
     // also take the surface's own leave-out clip unchanged).

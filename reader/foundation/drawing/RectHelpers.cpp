@@ -34,6 +34,16 @@ void IntersectRect(Rect* out, const Rect& a, const Rect& b)
     *out = a.Intersect(b);
 }
 
+Rect UniteRects(const Rect& a, const Rect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    return Rect{left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
 int RectsOverlap(const Rect& a, const Rect& b)
 {
     return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;

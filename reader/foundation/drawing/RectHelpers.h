@@ -13,6 +13,8 @@ void InsetRect(Rect* out, const Rect& r, int32_t dx, int32_t dy);
 void GrowRect(Rect* out, Rect* r, int32_t dx, int32_t dy);
 // All zero when they do not overlap.
 void IntersectRect(Rect* out, const Rect& a, const Rect& b);
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect UniteRects(const Rect& a, const Rect& b);
 // Edges inclusive.
 int RectsOverlap(const Rect& a, const Rect& b);
 int PointInRect(int32_t x, int32_t y, const Rect& r);
