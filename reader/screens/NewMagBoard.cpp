@@ -9,7 +9,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVFile.h"
-#include "KVCommProtocol.h"
 #include "KVImage.h"
 #include "KVMagFiles.h"
 #include "KVPath.h"
@@ -724,7 +723,7 @@ void NewMagBoard::DoTreeAction()
             return;
         }
         const uint32_t word = PriceWord(price);
-        if (word == 0 || KVCommProtocol::Instance().HasListedId(m_record.titleId)) {
+        if (word == 0 || ServiceHooks::Worker().HasListedId(m_record.titleId)) {
             AddToDownloads();
             return;
         }

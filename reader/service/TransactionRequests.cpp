@@ -78,6 +78,16 @@ void TransactionRequests::RequestLogin(int mode, uint32_t userId, const char* pa
     KVCommProtocol::Instance().RequestLogin(mode, userId, password, second);
 }
 
+int TransactionRequests::HasListedId(uint32_t magazineId)
+{
+    return KVCommProtocol::Instance().HasListedId(magazineId);
+}
+
+int TransactionRequests::IsIdle()
+{
+    return KVCommTransaction::Instance().WaitUntilIdle(0);
+}
+
 void TransactionRequests::OnClockTick()
 {
     KVCommTransaction::Instance().OnTimerTick();

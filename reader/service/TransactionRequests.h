@@ -17,6 +17,8 @@ public:
     void PauseDownload(uint32_t magazineId) override;
     void DeleteMagazine(uint32_t magazineId) override;
     void SetAutoDownload(uint32_t magazineId, int on) override;
+    int HasListedId(uint32_t magazineId) override;
+    int IsIdle() override;
     int IsStalled(uint32_t magazineId) override;
     void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count) override;
     void SetReadingPage(uint16_t pageIndex) override;

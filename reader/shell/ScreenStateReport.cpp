@@ -1,6 +1,7 @@
 #include "ScreenStateReport.h"
 
-#include "KVCommTransaction.h"
+#include "ServiceHooks.h"
+#include "WorkerRequests.h"
 #include "KVMag.h"
 #include "KVMagShow.h"
 #include "KVPage.h"
@@ -51,7 +52,7 @@ std::string DescribeScreens()
     out += " focus=" + FocusPath(root);
     // Whether the worker has run everything it was given: a script waits for this instead of
     // counting notices whose number depends on how fast the machine is.
-    out += std::string(" worker=") + (KVCommTransaction::Instance().WaitUntilIdle(0) ? "idle" : "busy");
+    out += std::string(" worker=") + (ServiceHooks::Worker().IsIdle() ? "idle" : "busy");
     // The viewer: which magazine, and which of its pages is shown (by index, and by the id the
     // page record itself carries) and the tip its status line shows; the account screen: its mode, state and the UI text its message
     // box shows (0 when none).

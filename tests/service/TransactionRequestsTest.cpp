@@ -4,6 +4,7 @@
 #include "ClientFilesFixture.h"
 
 #include "ClientLists.h"
+#include "KVCommProtocol.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
 #include "TransactionRequests.h"
@@ -86,6 +87,25 @@ TEST_F(TransactionRequestsTest, RecordsChangeUnderTheListsLockAndAreSavedWhenAsk
     Edit none;
     EXPECT_EQ(worker.EditDownloadRecord(2, &SetMark, &none, 1), 0);
     EXPECT_EQ(none.calls, 0) << "no record, no change";
+}
+
+// The boards ask whether a magazine's charge is already taken through the worker: the answer
+// is the service's own list; a program without the service client has none.
+TEST_F(TransactionRequestsTest, ListedIdsAreTheServicesFlaggedOnes)
+{
+    KVCommProtocol::Instance().ClearFlaggedIds();
+    KVCommProtocol::Instance().AddFlaggedId(42);
+    WorkerRequests none;
+    struct Case {
+        uint32_t id;
+        int listed;
+    } cases[] = {{42, 1}, {43, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(worker.HasListedId(c.id), c.listed) << c.id;
+        EXPECT_EQ(none.HasListedId(c.id), 0) << c.id;
+    }
+    EXPECT_EQ(none.IsIdle(), 1);
+    KVCommProtocol::Instance().ClearFlaggedIds();
 }
 
 }  // namespace

@@ -119,6 +119,12 @@ public:
         Keep("IsStalled", magazineId);
         return stalled ? stalled(magazineId) : m_behind->IsStalled(magazineId);
     }
+    int HasListedId(uint32_t magazineId) override
+    {
+        Keep("HasListedId", magazineId);
+        return m_behind->HasListedId(magazineId);
+    }
+    int IsIdle() override { return m_behind->IsIdle(); }
     int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save) override
     {
         Keep("EditDownloadRecord", magazineId);

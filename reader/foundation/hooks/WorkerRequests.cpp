@@ -51,6 +51,16 @@ void WorkerRequests::RequestLogin(int, uint32_t, const char*, const uint8_t*) {}
 
 void WorkerRequests::OnClockTick() {}
 
+int WorkerRequests::HasListedId(uint32_t)
+{
+    return 0;
+}
+
+int WorkerRequests::IsIdle()
+{
+    return 1;
+}
+
 int WorkerRequests::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int)
 {
     LockedPtrList* list = SharedLists::Instance().GetList(SharedLists::kListDownloads);

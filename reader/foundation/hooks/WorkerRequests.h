@@ -40,6 +40,11 @@ public:
     virtual void PauseDownload(uint32_t magazineId);
     virtual void DeleteMagazine(uint32_t magazineId);
     virtual void SetAutoDownload(uint32_t magazineId, int on);
+    // 1 when the service's list flags the magazine as already taken: adding it to the
+    // downloads asks no charge.
+    virtual int HasListedId(uint32_t magazineId);
+    // 1 when the worker has run everything it was given: nothing queued, waiting or running.
+    virtual int IsIdle();
     // A StallReason: not 0 when the magazine's background download brought nothing and it is
     // skipped until the user starts it again.
     virtual int IsStalled(uint32_t magazineId);

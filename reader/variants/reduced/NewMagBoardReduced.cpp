@@ -6,7 +6,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVCommProtocol.h"
 #include "KVScreenImage.h"
 #include "MagBoardCommon.h"
 #include "PriceRecord.h"
@@ -214,7 +213,7 @@ void NewMagBoardReduced::DoTreeAction()
     if (action == kReadNode) {
         ReadNow();
     } else if (action == kDownloadNode) {
-        if (word == 0 || KVCommProtocol::Instance().HasListedId(m_record.titleId)) {
+        if (word == 0 || ServiceHooks::Worker().HasListedId(m_record.titleId)) {
             AddToDownloads();
             return;
         }
