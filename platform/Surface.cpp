@@ -181,16 +181,24 @@ void Surface::DrawShape(const Rect& r, const std::vector<int32_t>& inset, const 
         int32_t in = inset[size_t(j)];
         return i >= in && i < r.w - in;
     };
+    // The draw area is taken once, so a clipped shape costs no more than a whole one.
+    const Rect area = DrawArea();
+    const uint32_t penPixel = pen.color.ToPixel(), brushPixel = brush.color.ToPixel();
+    auto put = [&](int32_t x, int32_t y, uint32_t pixel) {
+        if (area.Contains(x, y))
+            Row(y)[x] = pixel;
+    };
     for (int32_t j = 0; j < r.h; ++j) {
         int32_t in = inset[size_t(j)];
         for (int32_t i = in; i < r.w - in; ++i) {
             bool edge = !inside(j - 1, i) || !inside(j + 1, i) || !inside(j, i - 1) || !inside(j, i + 1);
             if (edge && !pen.null)
-                SetPixel(r.x + i, r.y + j, pen.color);
+                put(r.x + i, r.y + j, penPixel);
             else if (!brush.hollow)
-                SetPixel(r.x + i, r.y + j, brush.color);
+                put(r.x + i, r.y + j, brushPixel);
         }
     }
+    ++m_generation;
 }
 
 void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color c)
@@ -199,8 +207,11 @@ void Surface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Color c)
     int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int32_t err = dx + dy;
     int32_t x = x1, y = y1;
+    const Rect area = DrawArea();
+    const uint32_t pixel = c.ToPixel();
     while (x != x2 || y != y2) {
-        SetPixel(x, y, c);
+        if (area.Contains(x, y))
+            Row(y)[x] = pixel;
         int32_t e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

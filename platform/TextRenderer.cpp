@@ -58,17 +58,24 @@ int32_t TextRenderer::Draw(Surface& surface, int32_t x, int32_t y, std::u16strin
                            Color color, const Rect* clip)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The area lies inside the surface and its clip: a pixel in it is written as it is.
     Rect area = clip ? clip->Intersect(surface.DrawArea()) : surface.DrawArea();
+    const uint32_t pixel = color.ToPixel();
+    bool drawn = false;
     for (size_t i = 0; i < text.size();) {
         const Glyph& g = GlyphFor(NextCodePoint(text, i), font);
         for (int32_t gy = 0; gy < g.height; ++gy)
             for (int32_t gx = 0; gx < g.width; ++gx) {
                 int32_t px = x + g.left + gx, py = y + g.top + gy;
-                if (g.mask[size_t(gy) * size_t(g.width) + size_t(gx)] && area.Contains(px, py))
-                    surface.SetPixel(px, py, color);
+                if (g.mask[size_t(gy) * size_t(g.width) + size_t(gx)] && area.Contains(px, py)) {
+                    surface.Row(py)[px] = pixel;
+                    drawn = true;
+                }
             }
         x += g.advance;
     }
+    if (drawn)
+        surface.Touch();
     return x;
 }
 

@@ -3,6 +3,7 @@
 #include "DrawHelpers.h"
 #include "KVMagBuildTable.h"
 #include "KVScreenImage.h"
+#include "Painter.h"
 
 namespace {
 constexpr int32_t kFrameThickness = 2;
@@ -161,9 +162,9 @@ Rect KVArea::GetDisplayRect() const
     }
 }
 
-void KVArea::DrawFrame(KVScreenImage* surface)
+void KVArea::DrawFrame(const Painter& painter)
 {
-    if (!surface || m_actionCount == 0 || m_kind == kDecoration)
+    if (m_actionCount == 0 || m_kind == kDecoration)
         return;
     const KVAction* action = FindAction(kFrameAction);
     const KVLinkArea* link = action ? action->GetLink() : nullptr;
@@ -173,24 +174,24 @@ void KVArea::DrawFrame(KVScreenImage* surface)
     const Rect r = LinkRect(action);
     const int32_t t = kFrameThickness;
     const Rect f{r.x - 1 - t, r.y - 1 - t, r.w + 2 + 2 * t, r.h + 2 + 2 * t};
-    surface->FillRect(Rect{f.x, f.y, f.w, t}, outer);
-    surface->FillRect(Rect{f.x, f.y + f.h - t, f.w, t}, outer);
-    surface->FillRect(Rect{f.x, f.y, t, f.h}, outer);
-    surface->FillRect(Rect{f.x + f.w - t, f.y, t, f.h}, outer);
+    painter.FillRect(Rect{f.x, f.y, f.w, t}, outer);
+    painter.FillRect(Rect{f.x, f.y + f.h - t, f.w, t}, outer);
+    painter.FillRect(Rect{f.x, f.y, t, f.h}, outer);
+    painter.FillRect(Rect{f.x + f.w - t, f.y, t, f.h}, outer);
     const int32_t cw = f.w / 6, ch = f.h / 6;
     for (const int32_t x : {f.x, f.x + f.w - cw})
         for (const int32_t y : {f.y, f.y + f.h - t})
-            surface->FillRect(Rect{x, y, cw, t}, inner);
+            painter.FillRect(Rect{x, y, cw, t}, inner);
     for (const int32_t x : {f.x, f.x + f.w - t})
         for (const int32_t y : {f.y, f.y + f.h - ch})
-            surface->FillRect(Rect{x, y, t, ch}, inner);
+            painter.FillRect(Rect{x, y, t, ch}, inner);
 }
 
-void KVArea::Draw(KVScreenImage* surface)
+void KVArea::Draw(const Painter& painter)
 {
-    if (!surface || m_state == kNormal || m_actionCount == 0 || m_kind == kDecoration)
+    if (m_state == kNormal || m_actionCount == 0 || m_kind == kDecoration)
         return;
-    DrawFrame(surface);
+    DrawFrame(painter);
     if (m_state != kOpened)
         return;
     const KVAction* box = FindAction(kBoxAction);
@@ -198,13 +199,13 @@ void KVArea::Draw(KVScreenImage* surface)
     // Without an opened-box action there is no box: the contents are drawn over the page.
     if (link) {
         const Rect r = GetDisplayRect();
-        DrawRoundedBox(surface, r.x, r.y, r.w, r.h, Colour(link->colors[1]), Colour(link->colors[2]), 2);
+        DrawRoundedBox(painter, r.x, r.y, r.w, r.h, Colour(link->colors[1]), Colour(link->colors[2]), 2);
     }
     if (m_fillIndex >= 0)
-        m_elements[m_fillIndex]->Draw(surface);
+        m_elements[m_fillIndex]->Draw(painter);
     for (uint16_t i = 0; i < m_elementCount; ++i)
         if (int32_t(i) != m_fillIndex)
-            m_elements[i]->Draw(surface);
+            m_elements[i]->Draw(painter);
 }
 
 uint32_t KVArea::GetStringUnits() const

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class KVScreenImage;
+class Painter;
 
 class KVArea {
 public:
@@ -38,9 +38,9 @@ public:
     int MoveDown();
     int MoveUp();
     int HandleTap(int32_t x, int32_t y);
-    void Draw(KVScreenImage* surface);
+    void Draw(const Painter& painter);
     // The selection frame, whatever the state; nothing without actions or on a decoration.
-    void DrawFrame(KVScreenImage* surface);
+    void DrawFrame(const Painter& painter);
     Rect GetDisplayRect() const;
     const KVAction* FindAction(uint16_t number) const;
     uint32_t GetStringUnits() const;

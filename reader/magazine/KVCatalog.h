@@ -29,7 +29,7 @@ public:
     ~KVCatalog() override;
 
     int Parse() override;
-    int Show(KVScreenImage* surface, int32_t pageIndex) override;
+    int Show(const Painter& painter, int32_t pageIndex) override;
     int MoveUp(int32_t argument, int32_t pageIndex) override;
     int MoveDown(int32_t argument, int32_t pageIndex) override;
     int Activate(int32_t pageIndex) override;
@@ -63,8 +63,8 @@ private:
     int StepUp(int wrapToLast);
     int StepDown();
     int32_t RowTop(int32_t row) const;
-    void DrawRow(KVScreenImage* surface, const KVCatalogItem& item, int32_t top, int32_t numberWidth);
-    void DrawSelected(KVScreenImage* surface, int32_t numberWidth);
+    void DrawRow(const Painter& painter, const KVCatalogItem& item, int32_t top, int32_t numberWidth);
+    void DrawSelected(const Painter& painter, int32_t numberWidth);
 
     uint32_t m_tag = 0;
     uint32_t m_length = 0;

@@ -4,6 +4,7 @@
 #include "KVCatalog.h"
 #include "KVMag.h"
 #include "KVScreenImage.h"
+#include "Painter.h"
 #include "ReadableInk.h"
 #include "SkinLoader.h"
 #include "WrappedText.h"
@@ -37,12 +38,12 @@ uint32_t ToDecimal(uint32_t value, char16_t* out)
 }
 
 // Draws text wrapped into rect from (0, y); answers the y below its last line.
-int32_t DrawLines(KVScreenImage* surface, const Rect& rect, const TextStyle& font, const char16_t* text, int32_t y)
+int32_t DrawLines(const Painter& painter, const Rect& rect, const TextStyle& font, const char16_t* text, int32_t y)
 {
     if (!text || !text[0] || y + LineHeight(font) > rect.h)
         return y;
     uint32_t lines = 0;
-    DrawWrappedText(nullptr, surface, rect, &font, 0, text, nullptr, 0, 0, -1, 0, y, &lines);
+    DrawWrappedText(nullptr, painter, rect, &font, 0, text, nullptr, 0, 0, -1, 0, y, &lines);
     return y + int32_t(lines) * (LineHeight(font) + 2 * font.size / 5);
 }
 }  // namespace
@@ -58,32 +59,30 @@ int32_t KVCatalog::RowTop(int32_t row) const
     return m_listRect.y + int32_t(m_style.topMargin) + row * int32_t(m_style.rowHeight);
 }
 
-int KVCatalog::Show(KVScreenImage* surface, int32_t)
+int KVCatalog::Show(const Painter& painter, int32_t)
 {
-    if (!surface)
-        return 0;
-    DrawBackground(surface);
+    DrawBackground(painter);
     const Rect& list = m_listRect;
     const KVColor& line = m_style.lineColors[0];
     for (int32_t k = 0; k <= m_rows; ++k)
-        surface->DrawLine(list.x, RowTop(k), list.x + list.w, RowTop(k), MakeColour(line.r, line.g, line.b));
+        painter.DrawLine(list.x, RowTop(k), list.x + list.w, RowTop(k), MakeColour(line.r, line.g, line.b));
     const TextStyle numbers = Font(0);
     plat::Size size;
-    const int32_t numberWidth = surface->MeasureText(u"000", 0, 3, &numbers, &size) ? size.cx : 0;
+    const int32_t numberWidth = painter.MeasureText(u"000", 0, 3, &numbers, &size) ? size.cx : 0;
     const int32_t visible = std::min<int32_t>(m_count, m_rows);
     for (int32_t k = 0; k < visible && m_first + k < m_count; ++k)
-        DrawRow(surface, *m_items[m_first + k], RowTop(k), numberWidth);
+        DrawRow(painter, *m_items[m_first + k], RowTop(k), numberWidth);
     if (m_count > m_rows) {
         if (m_selected != m_count - 1)
-            DrawSkinImage(surface, kDownArrow, m_scrollRect.x, m_scrollRect.y + m_scrollRect.h - 12);
+            DrawSkinImage(painter, kDownArrow, m_scrollRect.x, m_scrollRect.y + m_scrollRect.h - 12);
         if (m_selected > 0 || m_first > 0)
-            DrawSkinImage(surface, kUpArrow, m_scrollRect.x, m_scrollRect.y);
+            DrawSkinImage(painter, kUpArrow, m_scrollRect.x, m_scrollRect.y);
     }
-    DrawSelected(surface, numberWidth);
+    DrawSelected(painter, numberWidth);
     return 1;
 }
 
-void KVCatalog::DrawRow(KVScreenImage* surface, const KVCatalogItem& item, int32_t top, int32_t numberWidth)
+void KVCatalog::DrawRow(const Painter& painter, const KVCatalogItem& item, int32_t top, int32_t numberWidth)
 {
     const Rect& list = m_listRect;
     const int32_t rowHeight = m_style.rowHeight;
@@ -92,20 +91,20 @@ void KVCatalog::DrawRow(KVScreenImage* surface, const KVCatalogItem& item, int32
         char16_t digits[12];
         ToDecimal(uint32_t(item.GetFirstTargetIndex()), digits);
         const TextStyle font = Font(0);
-        surface->DrawString(left, top + (rowHeight - font.size) / 2, digits, &font);
+        painter.DrawString(left, top + (rowHeight - font.size) / 2, digits, &font);
     }
     const TextStyle first = Font(1), second = Font(2);
     const int32_t x = left + numberWidth;
     const int32_t width = list.x + list.w - x;
     if (const char16_t* text = item.GetText(0).text)
-        DrawWrappedText(nullptr, surface, Rect{x, top + 4, width, LineHeight(first)}, &first, 0, text, nullptr, 0, 0,
+        DrawWrappedText(nullptr, painter, Rect{x, top + 4, width, LineHeight(first)}, &first, 0, text, nullptr, 0, 0,
                         -1, 0, 0, nullptr);
     if (const char16_t* text = item.GetText(1).text)
-        DrawWrappedText(nullptr, surface, Rect{x, top + first.size + 8, width, LineHeight(second)}, &second, 0, text,
+        DrawWrappedText(nullptr, painter, Rect{x, top + first.size + 8, width, LineHeight(second)}, &second, 0, text,
                         nullptr, 0, 0, -1, 0, 0, nullptr);
 }
 
-void KVCatalog::DrawSelected(KVScreenImage* surface, int32_t numberWidth)
+void KVCatalog::DrawSelected(const Painter& painter, int32_t numberWidth)
 {
     if (m_selected < m_first || m_selected >= m_first + m_rows || m_selected >= m_count)
         return;
@@ -121,8 +120,8 @@ void KVCatalog::DrawSelected(KVScreenImage* surface, int32_t numberWidth)
         if (!text || !text[0])
             continue;
         uint32_t lines = 0;
-        MeasureWrappedText(nullptr, surface, Rect{0, 0, textWidth, list.h}, &fonts[i], 0, text, nullptr, 0, 0, -1, 0,
-                           0, &lines);
+        MeasureWrappedText(nullptr, &painter.Surface(), Rect{0, 0, textWidth, list.h}, &fonts[i], 0, text, nullptr, 0,
+                           0, -1, 0, 0, &lines);
         need += int32_t(lines) * (LineHeight(fonts[i]) + 2 * fonts[i].size / 5);
     }
     Rect row{list.x, RowTop(m_selected - m_first), list.w, std::min(std::max<int32_t>(need, m_style.rowHeight), list.h)};
@@ -132,21 +131,21 @@ void KVCatalog::DrawSelected(KVScreenImage* surface, int32_t numberWidth)
     item.tapRect = row.w >= 50 ? Rect{row.x + row.w - 50, row.y + 2, 48, std::max(row.h - 4, 0)} : Rect{};
     const KVColor& fill = m_style.colors[0];
     const KVColor& line = m_style.lineColors[0];
-    surface->FillRect(row, MakeColour(fill.r, fill.g, fill.b));
-    surface->DrawRect(row, MakeColour(line.r, line.g, line.b));
+    painter.FillRect(row, MakeColour(fill.r, fill.g, fill.b));
+    painter.DrawRect(row, MakeColour(line.r, line.g, line.b));
     // The magazine's own colours may give its text no contrast with its selection fill.
     const Rect fillInside{row.x + 1, row.y + 1, row.w - 2, row.h - 2};
     for (TextStyle& font : fonts)
-        font = StyleThatReads(font, surface, fillInside);
+        font = StyleThatReads(font, &painter.Surface(), painter.OnSurface(fillInside));
     const Rect textRect{row.x + left, row.y + 4, textWidth, row.h - 4};
     int32_t y = 0;
     for (int i = 0; i < 3; ++i)
-        y = DrawLines(surface, textRect, fonts[i], item.GetText(i).text, y);
+        y = DrawLines(painter, textRect, fonts[i], item.GetText(i).text, y);
     if (item.tapRect.w > 0) {
         SkinLoader* skin = AppController::Instance().GetSkinImages();
         const ImageCell* mark = skin ? skin->GetImage(kSelectedMark) : nullptr;
         if (mark)
-            surface->DrawSpriteMaskedAt(mark, skin->GetImage(kSelectedMarkMask), item.tapRect.x, item.tapRect.y);
+            painter.DrawSpriteMaskedAt(mark, skin->GetImage(kSelectedMarkMask), item.tapRect.x, item.tapRect.y);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "KVMag.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
+#include "Painter.h"
 #include "RectHelpers.h"
 
 #include <algorithm>
@@ -128,24 +129,22 @@ int KVContentPage::HidesBackgroundPicture() const
     return m_viewMode == kTextView && m_count > 0;
 }
 
-int KVContentPage::Show(KVScreenImage* surface, int32_t)
+int KVContentPage::Show(const Painter& painter, int32_t)
 {
-    if (!surface)
-        return 0;
-    DrawBackground(surface);
+    DrawBackground(painter);
     if (m_viewMode == kTextView)
-        ShowTextView(surface);
+        ShowTextView(painter);
     else if (KVArea* area = Selected())
-        area->Draw(surface);
+        area->Draw(painter);
     return 1;
 }
 
-int KVContentPage::DrawAreaFrames(KVScreenImage* surface, int flag)
+int KVContentPage::DrawAreaFrames(const Painter& painter, int flag)
 {
-    if (!surface || flag != 1)
+    if (flag != 1)
         return 0;
     for (uint16_t i = 0; i < m_count; ++i)
-        m_areas[i].area->DrawFrame(surface);
+        m_areas[i].area->DrawFrame(painter);
     return 1;
 }
 
@@ -314,12 +313,13 @@ int32_t KVContentPage::SelectAreaAtView(int32_t offsetX, int32_t offsetY)
     return -1;
 }
 
-KVColor KVContentPage::PaperUnder(KVScreenImage* surface, const Rect& rect)
+KVColor KVContentPage::PaperUnder(const Painter& painter, const Rect& rect)
 {
-    const plat::Surface* drawn = surface ? surface->GetSurface() : nullptr;
+    const plat::Surface* drawn = painter.Surface().GetSurface();
     if (!drawn)
         return kTextViewPaper;
-    const plat::Color c = drawn->ColorAt(rect.x + rect.w / 2, rect.y + rect.h / 2);
+    const Rect onSurface = painter.OnSurface(rect);
+    const plat::Color c = drawn->ColorAt(onSurface.x + onSurface.w / 2, onSurface.y + onSurface.h / 2);
     return KVColor{c.r, c.g, c.b, 0};
 }
 
@@ -337,7 +337,7 @@ Rect KVContentPage::TextViewRect() const
     return Rect{l.x + 3, l.y + top, l.w - 6, l.h - 26 - top};
 }
 
-void KVContentPage::ShowTextView(KVScreenImage* surface)
+void KVContentPage::ShowTextView(const Painter& painter)
 {
     if (m_currentScreen == kNoScreen) {
         const uint16_t first = m_count && m_areas[0].order < m_count ? m_areas[0].order : 0;
@@ -346,7 +346,7 @@ void KVContentPage::ShowTextView(KVScreenImage* surface)
         m_reachedEnd = 0;
     }
     int finished = 0;
-    const ScreenStart next = LayOutScreen(surface, m_screens[m_currentScreen], &finished);
+    const ScreenStart next = LayOutScreen(painter, m_screens[m_currentScreen], &finished);
     const bool last = m_currentScreen + 1u == m_screens.size();
     if (finished && last)
         m_reachedEnd = 1;
@@ -354,17 +354,17 @@ void KVContentPage::ShowTextView(KVScreenImage* surface)
         m_screens.push_back(next);
     const Rect& s = m_scrollRect;
     if (!(m_reachedEnd && m_currentScreen + 1u == m_screens.size()))
-        DrawSkinImage(surface, kDownArrow, s.x, s.y + s.h - 10);
+        DrawSkinImage(painter, kDownArrow, s.x, s.y + s.h - 10);
     if (m_currentScreen != 0)
-        DrawSkinImage(surface, kUpArrow, s.x, s.y);
+        DrawSkinImage(painter, kUpArrow, s.x, s.y);
 }
 
-KVContentPage::ScreenStart KVContentPage::LayOutScreen(KVScreenImage* surface, const ScreenStart& start,
+KVContentPage::ScreenStart KVContentPage::LayOutScreen(const Painter& painter, const ScreenStart& start,
                                                        int* finished)
 {
     const Rect rect = TextViewRect();
     const uint8_t step = TextSizeStep();
-    const KVColor paper = PaperUnder(surface, rect);
+    const KVColor paper = PaperUnder(painter, rect);
     int32_t y = 0;
     uint32_t position = start.position;
     *finished = 0;
@@ -374,7 +374,7 @@ KVContentPage::ScreenStart KVContentPage::LayOutScreen(KVScreenImage* surface, c
             continue;
         if (element->GetType() == KVElementRecord::kText && element->GetRunCount()) {
             const KVColor colour = ReadableInk(element->GetColor(), paper);
-            const KVRunFlow flow = KVRunLayout::Flow(surface, rect, element->GetRuns(), element->GetRunCount(),
+            const KVRunFlow flow = KVRunLayout::Flow(painter, rect, element->GetRuns(), element->GetRunCount(),
                                                      position, 0, y, step, &colour, 1);
             if (!flow.finished) {
                 // A screen that places nothing of an area at its top leaves that area out, so
@@ -398,7 +398,7 @@ KVContentPage::ScreenStart KVContentPage::LayOutScreen(KVScreenImage* surface, c
             if (y > 0 && y + h > rect.h)
                 return ScreenStart{a, 0};
             const Rect target{rect.x, rect.y + y, w, h};
-            surface->DrawImage(picture, &target, nullptr);
+            painter.DrawImage(picture, target, nullptr);
             y += h + kPictureGap;
         }
     }

@@ -25,7 +25,7 @@ public:
     ~KVContentPage() override;
 
     int Parse() override;
-    int Show(KVScreenImage* surface, int32_t pageIndex) override;
+    int Show(const Painter& painter, int32_t pageIndex) override;
     int MoveUp(int32_t argument, int32_t pageIndex) override;
     int MoveDown(int32_t argument, int32_t pageIndex) override;
     int Activate(int32_t pageIndex) override;
@@ -36,7 +36,7 @@ public:
     void SetViewMode(uint32_t mode) override;
 
     // With flag 1 every area paints its selection frame.
-    int DrawAreaFrames(KVScreenImage* surface, int flag);
+    int DrawAreaFrames(const Painter& painter, int flag);
     int HasOpenedArea() const;
     // At original size: selects the first area under the view point; answers it or -1.
     int32_t SelectAreaAtView(int32_t offsetX, int32_t offsetY);
@@ -79,12 +79,12 @@ private:
     int32_t NextArea(int32_t from, int step) const;
     int MoveSelection(int step);
     int StepScreen(int step);
-    void ShowTextView(KVScreenImage* surface);
+    void ShowTextView(const Painter& painter);
     // Lays out one text-view screen from start; answers where the next one starts, and
     // whether everything was placed.
-    ScreenStart LayOutScreen(KVScreenImage* surface, const ScreenStart& start, int* finished);
+    ScreenStart LayOutScreen(const Painter& painter, const ScreenStart& start, int* finished);
     // The background already drawn in the middle of the text's rectangle.
-    static KVColor PaperUnder(KVScreenImage* surface, const Rect& rect);
+    static KVColor PaperUnder(const Painter& painter, const Rect& rect);
 
     KVContentBlocks m_blocks;
     // 1 from the visit this page began until it ends.

@@ -6,6 +6,7 @@
 #include "WorkerRequests.h"
 #include "KVMemReader.h"
 #include "KVPageRecord.h"
+#include "Painter.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "MagazineInfo.h"
@@ -293,18 +294,18 @@ int KVMag::HandleTap(int32_t x, int32_t y)
     return HasValidIndex() && m_current ? m_current->HandleTap(x, y) : 0;
 }
 
-int KVMag::Show(KVScreenImage* surface)
+int KVMag::Show(const Painter& painter)
 {
-    if (m_presentCount == 0 || !HasValidIndex() || !m_current || !surface)
+    if (m_presentCount == 0 || !HasValidIndex() || !m_current)
         return 0;
-    if (!m_current->Show(surface, m_currentIndex))
+    if (!m_current->Show(painter, m_currentIndex))
         return 0;
     if (m_currentIndex > 0)
-        DrawPageNumber(surface);
+        DrawPageNumber(painter);
     return 1;
 }
 
-void KVMag::DrawPageNumber(KVScreenImage* surface)
+void KVMag::DrawPageNumber(const Painter& painter)
 {
     char16_t digits[12];
     uint32_t n = 0;
@@ -316,17 +317,17 @@ void KVMag::DrawPageNumber(KVScreenImage* surface)
     digits[n] = 0;
     const TextStyle style{uint8_t(PageNumberHeight(m_screenHeight)), 0, 255, 0, 255, 0};
     plat::Size size;
-    if (!surface->MeasureText(digits, 0, n, &style, &size))
+    if (!painter.MeasureText(digits, 0, n, &style, &size))
         return;
     const int32_t width = n == 1 ? size.cx * 2 : size.cx;
-    surface->DrawText(m_screenWidth - width - 3, kPageNumberTop, digits, 0, n, &style);
+    painter.DrawText(m_screenWidth - width - 3, kPageNumberTop, digits, 0, n, &style);
 }
 
-int KVMag::DrawAreas(KVScreenImage* surface, int flag)
+int KVMag::DrawAreas(const Painter& painter, int flag)
 {
-    if (!flag || !surface || m_current != m_content.get() || !HasValidIndex())
+    if (!flag || m_current != m_content.get() || !HasValidIndex())
         return 0;
-    return m_content->DrawAreaFrames(surface, flag);
+    return m_content->DrawAreaFrames(painter, flag);
 }
 
 int KVMag::IsLargerThanScreen() const

@@ -18,7 +18,7 @@
 class KVCatalog;
 class KVContentPage;
 class KVPage;
-class KVScreenImage;
+class Painter;
 
 // The magazine-level action table; the viewer keeps it but does not use it.
 struct KVActionTable {
@@ -58,8 +58,9 @@ public:
     int MoveDown(int32_t argument);
     int Activate();
     int HandleTap(int32_t x, int32_t y);
-    int Show(KVScreenImage* surface);
-    int DrawAreas(KVScreenImage* surface, int flag);
+    // The current page and its number drawn through the painter, in the screen's coordinates.
+    int Show(const Painter& painter);
+    int DrawAreas(const Painter& painter, int flag);
     int IsLargerThanScreen() const;
     // Switches the current content page's original size; answers the new state (0 when not
     // possible).
@@ -120,7 +121,7 @@ private:
     int HasValidIndex() const { return m_currentIndex >= 0 && m_currentIndex < int32_t(m_pageCount); }
     void RefreshTable();
     KVContentPage* CurrentContent() const;
-    void DrawPageNumber(KVScreenImage* surface);
+    void DrawPageNumber(const Painter& painter);
     KVCatalog* LoadCatalogPage(int32_t index);
     void FreeCatalogIndex();
 

@@ -770,15 +770,15 @@ void KVMagShow::DrawStatus(const Painter& painter)
 // The page, the status box and the clock fill the screen; the cursor moves with the board.
 void KVMagShow::ShowRect(const Painter& painter)
 {
-    KVScreenImage* surface = &painter.Surface();
-    m_mag->Show(surface);
+    const Painter screen = painter.OnScreen();
+    m_mag->Show(screen);
     if (m_enterDowns > kHeldKeyDowns)
-        m_mag->DrawAreas(surface, 1);
+        m_mag->DrawAreas(screen, 1);
     if (m_originalSize && !m_mag->HasOpenedArea())
         DrawCursor(painter);
     if (m_statusShown)
-        DrawStatus(painter.OnScreen());
-    DrawClock(painter.OnScreen());
+        DrawStatus(screen);
+    DrawClock(screen);
 }
 
 void KVMagShow::DrawClock(const Painter& painter)

@@ -7,6 +7,7 @@
 #include "KVMagBuildTable.h"
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
+#include "Painter.h"
 #include "SkinLoader.h"
 #include "platform/ImageCodec.h"
 
@@ -106,24 +107,22 @@ int KVPage::DecodeBackground()
     return 1;
 }
 
-int KVPage::DrawBackground(KVScreenImage* surface)
+int KVPage::DrawBackground(const Painter& painter)
 {
-    if (!surface)
-        return 0;
     const KVMagBuildTable& build = KVMagBuildTable::Get();
     if (HasBackgroundPicture() && !HidesBackgroundPicture() && DecodeBackground()) {
         if (m_originalSize) {
             const Rect window{m_scroll[0], m_scroll[1], m_pageRect.w, m_pageRect.h};
-            return surface->DrawImage(m_background.get(), &m_pageRect, &window);
+            return painter.DrawImage(m_background.get(), m_pageRect, &window);
         }
         if (!build.pictureBox)
-            return surface->DrawImage(m_background.get(), &m_pageRect, nullptr);
+            return painter.DrawImage(m_background.get(), m_pageRect, nullptr);
         const Rect& box = m_pictureBox;
         if (box.w < m_pageRect.w)
-            surface->FillRect(Rect{box.w, 0, m_pageRect.w - box.w, m_pageRect.h}, kStripColour);
+            painter.FillRect(Rect{box.w, 0, m_pageRect.w - box.w, m_pageRect.h}, kStripColour);
         else if (box.h < m_pageRect.h)
-            surface->FillRect(Rect{0, box.h, m_pageRect.w, m_pageRect.h - box.h}, kStripColour);
-        return surface->DrawImage(m_background.get(), &box, nullptr);
+            painter.FillRect(Rect{0, box.h, m_pageRect.w, m_pageRect.h - box.h}, kStripColour);
+        return painter.DrawImage(m_background.get(), box, nullptr);
     }
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (const ImageCell* cell = skin ? skin->GetImage(kDefaultBackground) : nullptr) {
@@ -131,9 +130,9 @@ int KVPage::DrawBackground(KVScreenImage* surface)
         ImageCell part = *cell;
         if (part.height > build.backdropRows)
             part.height = build.backdropRows;
-        return surface->DrawSpriteStretched(&part, m_pageRect, nullptr);
+        return painter.DrawSpriteStretched(&part, m_pageRect, nullptr);
     }
-    DrawRoundedBox(surface, m_pageRect.x, m_pageRect.y, m_pageRect.w, m_pageRect.h, kNoBackgroundLight,
+    DrawRoundedBox(painter, m_pageRect.x, m_pageRect.y, m_pageRect.w, m_pageRect.h, kNoBackgroundLight,
                    kNoBackgroundRim, 0);
     return 1;
 }
@@ -160,11 +159,11 @@ Rect KVPage::DesignRect() const
     return Rect{0, 0, w, h};
 }
 
-void KVPage::DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y)
+void KVPage::DrawSkinImage(const Painter& painter, uint32_t index, int32_t x, int32_t y)
 {
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     if (const ImageCell* cell = skin ? skin->GetImage(index) : nullptr)
-        surface->DrawSprite(cell, x, y, nullptr);
+        painter.DrawSprite(cell, x, y, nullptr);
 }
 
 uint8_t KVPage::TextSizeStep()

@@ -13,7 +13,7 @@
 #include <memory>
 
 class KVMag;
-class KVScreenImage;
+class Painter;
 
 class KVPage {
 public:
@@ -32,7 +32,8 @@ public:
     virtual ~KVPage();
 
     virtual int Parse() = 0;
-    virtual int Show(KVScreenImage* surface, int32_t pageIndex) = 0;
+    // Draws the page through the painter, in the page's coordinates.
+    virtual int Show(const Painter& painter, int32_t pageIndex) = 0;
     virtual int MoveUp(int32_t argument, int32_t pageIndex) = 0;
     virtual int MoveDown(int32_t argument, int32_t pageIndex) = 0;
     virtual int Activate(int32_t pageIndex) = 0;
@@ -46,10 +47,10 @@ public:
     void SetScreenSize(int32_t width, int32_t height);
     // Offsets of the original-size picture and the view point over it.
     void SetScrollState(int32_t x, int32_t y, int32_t viewX, int32_t viewY);
-    int DrawBackground(KVScreenImage* surface);
+    int DrawBackground(const Painter& painter);
 
     // Skin image index drawn at (x, y), when the skin has it.
-    static void DrawSkinImage(KVScreenImage* surface, uint32_t index, int32_t x, int32_t y);
+    static void DrawSkinImage(const Painter& painter, uint32_t index, int32_t x, int32_t y);
     // The user's text-size step, 0 to 2.
     static uint8_t TextSizeStep();
 

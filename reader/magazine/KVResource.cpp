@@ -5,6 +5,7 @@
 #include "KVScreenImage.h"
 #include "KVStringArea.h"
 #include "KVTextRun.h"
+#include "Painter.h"
 #include "ReadableInk.h"
 #include "RectHelpers.h"
 
@@ -153,29 +154,27 @@ Rect KVResource::TextRect() const
     return Rect{inset.x, inset.y + 3, inset.w, inset.h - 9};
 }
 
-void KVResource::Draw(KVScreenImage* surface)
+void KVResource::Draw(const Painter& painter)
 {
-    if (!surface)
-        return;
     switch (m_type) {
     case KVElementRecord::kText:
-        DrawText(surface);
+        DrawText(painter);
         break;
     case KVElementRecord::kPicture:
     case KVElementRecord::kPicture2:
         if (const KVImage* picture = GetPicture())
-            surface->DrawImage(picture, &m_rect, nullptr);
+            painter.DrawImage(picture, m_rect, nullptr);
         break;
     case KVElementRecord::kFill:
         if (m_record.body)
-            surface->FillRect(m_rect, MakeColour(m_color.r, m_color.g, m_color.b));
+            painter.FillRect(m_rect, MakeColour(m_color.r, m_color.g, m_color.b));
         break;
     default:
         break;
     }
 }
 
-void KVResource::DrawText(KVScreenImage* surface)
+void KVResource::DrawText(const Painter& painter)
 {
     m_arrows = 0;
     if (m_currentPage < 0 || m_currentPage >= int32_t(m_pageStarts.size()))
@@ -187,12 +186,12 @@ void KVResource::DrawText(KVScreenImage* surface)
     std::vector<KVRun> runs(m_runs.begin(), m_runs.begin() + GetRunCount());
     const Rect text = TextRect();
     uint32_t paper = 0;
-    if (PlainGround(surface, text, &paper))
+    if (PlainGround(&painter.Surface(), painter.OnSurface(text), &paper))
         for (KVRun& run : runs) {
             const plat::Color ink = plat::Color::FromRef(InkOnPaper(run.color.ToRgb(), paper));
             run.color = KVColor{ink.r, ink.g, ink.b, run.color.extra};
         }
-    const KVRunFlow flow = KVRunLayout::Flow(surface, text, runs.data(), GetRunCount(), start, 0, 0,
+    const KVRunFlow flow = KVRunLayout::Flow(painter, text, runs.data(), GetRunCount(), start, 0, 0,
                                              KVPage::TextSizeStep(), nullptr, 1);
     const bool last = m_currentPage + 1 == int32_t(m_pageStarts.size());
     if (flow.finished || flow.position == start) {
@@ -204,10 +203,10 @@ void KVResource::DrawText(KVScreenImage* surface)
     }
     if (m_currentPage + 1 < int32_t(m_pageStarts.size()) || !m_laidOut) {
         m_arrows |= kDownShown;
-        KVPage::DrawSkinImage(surface, KVPage::kDownArrow, m_downArrow.x, m_downArrow.y);
+        KVPage::DrawSkinImage(painter, KVPage::kDownArrow, m_downArrow.x, m_downArrow.y);
     }
     if (m_currentPage > 0) {
         m_arrows |= kUpShown;
-        KVPage::DrawSkinImage(surface, KVPage::kUpArrow, m_upArrow.x, m_upArrow.y);
+        KVPage::DrawSkinImage(painter, KVPage::kUpArrow, m_upArrow.x, m_upArrow.y);
     }
 }

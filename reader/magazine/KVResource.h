@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class KVScreenImage;
+class Painter;
 
 class KVResource {
 public:
@@ -29,7 +29,8 @@ public:
     // Header and body of the element record at offset of the area record. An element whose
     // body cannot be read or decoded stays, and draws nothing.
     virtual int Load(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry);
-    virtual void Draw(KVScreenImage* surface);
+    // Drawn through the painter (in page coordinates).
+    virtual void Draw(const Painter& painter);
 
     // Page 0 when opened, -1 closed.
     void OpenText(int open);
@@ -60,7 +61,7 @@ private:
     // The design rectangle placed on the page as the build places elements.
     Rect FitToPage(const Rect& design) const;
     void ReadRuns();
-    void DrawText(KVScreenImage* surface);
+    void DrawText(const Painter& painter);
 
     KVElementRecord m_record;
     uint8_t m_type = kNotLoaded;

@@ -1,6 +1,7 @@
 #include "KVRunLayout.h"
 
 #include "KVScreenImage.h"
+#include "Painter.h"
 #include "WrappedText.h"
 
 namespace {
@@ -16,7 +17,7 @@ int32_t KVRunLayout::LineHeight(const KVRun& run, uint8_t step)
     return KVScreenImage::FontFor(FontOf(run, step, nullptr)).height;
 }
 
-KVRunFlow KVRunLayout::Flow(KVScreenImage* surface, const Rect& rect, const KVRun* runs, uint16_t count,
+KVRunFlow KVRunLayout::Flow(const Painter& painter, const Rect& rect, const KVRun* runs, uint16_t count,
                             uint32_t position, int32_t x, int32_t y, uint8_t step, const KVColor* colour, int draw)
 {
     KVRunFlow flow{position, x, y, 0};
@@ -36,10 +37,10 @@ KVRunFlow KVRunLayout::Flow(KVScreenImage* surface, const Rect& rect, const KVRu
             return flow;
         uint32_t consumed = 0;
         const uint32_t wanted = run.units - offset;
-        const LayoutPoint end = draw ? DrawWrappedText(nullptr, surface, rect, &font, 0, run.text, &consumed, offset,
+        const LayoutPoint end = draw ? DrawWrappedText(nullptr, painter, rect, &font, 0, run.text, &consumed, offset,
                                                        wanted, -1, flow.x, flow.y, nullptr)
-                                     : MeasureWrappedText(nullptr, surface, rect, &font, 0, run.text, &consumed,
-                                                          offset, wanted, -1, flow.x, flow.y, nullptr);
+                                     : MeasureWrappedText(nullptr, &painter.Surface(), rect, &font, 0, run.text,
+                                                          &consumed, offset, wanted, -1, flow.x, flow.y, nullptr);
         flow.position += consumed;
         if (consumed < wanted)
             return flow;

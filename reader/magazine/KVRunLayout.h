@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class KVScreenImage;
+class Painter;
 
 struct KVRun {
     uint8_t value0 = 0;
@@ -30,10 +30,11 @@ struct KVRunFlow {
 
 class KVRunLayout {
 public:
-    // Places the runs from position at (x, y) inside rect (positions relative to it), drawing
-    // them when draw is set; stops where a run no longer fits. The font height of a run is its
-    // size + 2 x step; colour, when given, replaces the runs' own.
-    static KVRunFlow Flow(KVScreenImage* surface, const Rect& rect, const KVRun* runs, uint16_t count,
+    // Places the runs from position at (x, y) inside rect (in the painter's coordinates,
+    // positions relative to it), drawing them through the painter when draw is set and only
+    // measuring them on its surface otherwise; stops where a run no longer fits. The font
+    // height of a run is its size + 2 x step; colour, when given, replaces the runs' own.
+    static KVRunFlow Flow(const Painter& painter, const Rect& rect, const KVRun* runs, uint16_t count,
                           uint32_t position, int32_t x, int32_t y, uint8_t step, const KVColor* colour, int draw);
     // The line height of a run drawn with that step.
     static int32_t LineHeight(const KVRun& run, uint8_t step);

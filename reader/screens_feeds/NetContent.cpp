@@ -240,29 +240,28 @@ KVScreenImage* NetContent::MeasuringSurface() const
 // has it repainted.
 void NetContent::Relayout()
 {
-    if (KVScreenImage* surface = MeasuringSurface())
-        LayOut(Painter(*surface, LayoutPoint{}, Rect{}), 0);
+    LayOut(nullptr);
     PostArrowUpdate();
     InvalidateRect(kAreaX, kAreaY, 220, kTextH);
 }
 
-void NetContent::LayOut(const Painter& painter, int draw)
+void NetContent::LayOut(const Painter* painter)
 {
-    KVScreenImage* surface = &painter.Surface();
-    if (m_current < 0 || m_current >= int(m_pages.size()))
+    KVScreenImage* surface = painter ? &painter->Surface() : MeasuringSurface();
+    if (!surface || m_current < 0 || m_current >= int(m_pages.size()))
         return;
     const int index = m_current;
     const int32_t top = kAreaY;
     if (!m_pages[size_t(index)].imagePage) {
         const int32_t start = m_pages[size_t(index)].textStart;
         uint32_t consumed = 0;
-        const Rect rect = painter.OnSurface(Rect{kAreaX, top, kAreaW, kTextH});
+        const Rect rect{kAreaX, top, kAreaW, kTextH};
         const TextStyle& style = TextColour(m_textSize);
         const LayoutPoint next =
-            draw ? DrawWrappedText(nullptr, surface, rect, &style, 0, m_content, &consumed, uint32_t(start), 0,
-                                   kLineSpacing, 0, 0, nullptr)
-                 : MeasureWrappedText(nullptr, surface, rect, &style, 0, m_content, &consumed, uint32_t(start), 0,
-                                      kLineSpacing, 0, 0, nullptr);
+            painter ? DrawWrappedText(nullptr, *painter, rect, &style, 0, m_content, &consumed, uint32_t(start), 0,
+                                      kLineSpacing, 0, 0, nullptr)
+                    : MeasureWrappedText(nullptr, surface, rect, &style, 0, m_content, &consumed, uint32_t(start), 0,
+                                         kLineSpacing, 0, 0, nullptr);
         // Lines used: those above where the next text would start, and that one when
         // something stands on it.
         const uint32_t lines = uint32_t(next.y / m_lineStep + (next.x > 0 ? 1 : 0));
@@ -285,7 +284,7 @@ void NetContent::LayOut(const Painter& painter, int draw)
                 AppendPage(-1, 0, 1);
             return;
         }
-        DrawImagesFrom(painter, draw, top + int32_t(lines) * m_lineStep, top, m_pages[size_t(index)].firstImage);
+        DrawImagesFrom(painter, top + int32_t(lines) * m_lineStep, top, m_pages[size_t(index)].firstImage);
         return;
     }
     m_pageLines = 0;
@@ -295,17 +294,17 @@ void NetContent::LayOut(const Painter& painter, int draw)
     const Image& image = *m_images[size_t(first)];
     if (image.loaded && image.picture.GetHeight() > kTallPicture) {
         // Taller than a page: its top part alone, and the next picture on the next page.
-        if (draw)
-            DrawImage(painter, image, kAreaX, top, top + kCutHeight);
+        if (painter)
+            DrawImage(*painter, image, kAreaX, top, top + kCutHeight);
         m_pages[size_t(index)].imagesComplete = 0;
         if (first + 1 < int(m_images.size()) && index + 1 >= int(m_pages.size()))
             AppendPage(-1, first + 1, 1);
         return;
     }
-    DrawImagesFrom(painter, draw, top, top, first);
+    DrawImagesFrom(painter, top, top, first);
 }
 
-int32_t NetContent::DrawImagesFrom(const Painter& painter, int draw, int32_t y, int32_t top, int first)
+int32_t NetContent::DrawImagesFrom(const Painter* painter, int32_t y, int32_t top, int first)
 {
     Page& page = m_pages[size_t(m_current)];
     const int32_t bottom = top - kAreaY + kAreaBottom;
@@ -317,17 +316,17 @@ int32_t NetContent::DrawImagesFrom(const Painter& painter, int draw, int32_t y, 
             continue;
         const int32_t h = image.picture.GetHeight();
         if (y + h > bottom) {
-            if (draw)
-                DrawImage(painter, image, kAreaX, y, bottom);
+            if (painter)
+                DrawImage(*painter, image, kAreaX, y, bottom);
             page.imagesComplete = 0;
             const int next = y == top ? i + 1 : i;
             if (next < int(m_images.size()) && m_current + 1 >= int(m_pages.size()))
                 AppendPage(-1, next, 1);
             return y;
         }
-        if (draw) {
-            DrawImage(painter, image, kAreaX, y, bottom);
-            DrawImageCaption(painter, image, y + h + 3);
+        if (painter) {
+            DrawImage(*painter, image, kAreaX, y, bottom);
+            DrawImageCaption(*painter, image, y + h + 3);
         }
         y += h + kPictureGap;
     }
@@ -510,7 +509,7 @@ PageLook NetContent::Look() const
 
 void NetContent::PaintContent(const Painter& painter)
 {
-    LayOut(painter, 1);
+    LayOut(&painter);
 }
 
 void NetContent::PaintOverBar(const Painter& painter)

@@ -109,8 +109,10 @@ private:
     void CreateArrowButtons();
     void UpdateArrows();
     void PostArrowUpdate();
-    void LayOut(const Painter& painter, int draw);
-    int32_t DrawImagesFrom(const Painter& painter, int draw, int32_t y, int32_t top, int first);
+    // Lays the current page out, drawing it through painter; without one it is only measured
+    // (on the measuring surface).
+    void LayOut(const Painter* painter);
+    int32_t DrawImagesFrom(const Painter* painter, int32_t y, int32_t top, int first);
     void DrawImage(const Painter& painter, const Image& image, int32_t x, int32_t y, int32_t cutBottom);
     void DrawImageCaption(const Painter& painter, const Image& image, int32_t y);
     void AppendPage(int32_t textStart, int32_t firstImage, int imagePage);

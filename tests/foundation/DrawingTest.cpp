@@ -204,7 +204,7 @@ TEST_F(DrawingTest, WordWiderThanTheRectIsSplitWithADash)
 {
     const Rect rect{10, 20, 40, 200};
     uint32_t consumed = 0, lines = 0;
-    const LayoutPoint end = DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"abcdefghij", &consumed, 0, 0,
+    const LayoutPoint end = DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"abcdefghij", &consumed, 0, 0,
                                             -1, 0, 0, &lines);
     // Six characters fit (36 of 40 pixels), then the dash; the last four start the next line.
     EXPECT_TRUE(Ink(10, 20));
@@ -249,7 +249,7 @@ TEST_F(DrawingTest, WordsBreakOnlyPastTheRightEdge)
         m_surface.FillRect(Rect{0, 0, 320, 330}, MakeColour(255, 255, 255));
         const std::u16string text(c.text, c.text + strlen(c.text));
         uint32_t consumed = 0, lines = 0;
-        const LayoutPoint end = DrawWrappedText(nullptr, &m_surface, Rect{0, 0, c.width, 100}, &m_font, 0,
+        const LayoutPoint end = DrawWrappedText(nullptr, Whole(), Rect{0, 0, c.width, 100}, &m_font, 0,
                                                 text.c_str(), &consumed, 0, 0, -1, 0, 0, &lines);
         EXPECT_EQ(end, c.end);
         EXPECT_EQ(lines, c.lines);
@@ -263,7 +263,7 @@ TEST_F(DrawingTest, TabsAndLineFeedsShowAsSpacesAndTheTextStaysAsItWas)
     const char16_t text[] = u"a\tb\nc";
     const std::u16string before(text);
     const Rect rect{0, 0, 200, 100};
-    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, text, nullptr, 0, 0, 0, 0, 0, nullptr);
+    DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, text, nullptr, 0, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(std::u16string(text), before);
     EXPECT_TRUE(Ink(0, 0));
     EXPECT_FALSE(InkIn(6, 12, 0, 12));  // the tab
@@ -277,7 +277,7 @@ TEST_F(DrawingTest, CarriageReturnLineFeedBreaksTheLine)
     const Rect rect{0, 0, 200, 100};
     uint32_t consumed = 0;
     const LayoutPoint end =
-        DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"ab\r\ncd", &consumed, 0, 0, 2, 0, 0, nullptr);
+        DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"ab\r\ncd", &consumed, 0, 0, 2, 0, 0, nullptr);
     EXPECT_FALSE(InkIn(12, 40, 0, 12));
     EXPECT_TRUE(Ink(0, 14));
     EXPECT_EQ(consumed, 6u);
@@ -288,7 +288,7 @@ TEST_F(DrawingTest, WideCharactersWrapOneByOne)
 {
     const Rect rect{0, 0, 30, 100};
     uint32_t consumed = 0;
-    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"中文字", &consumed, 0, 0, 0, 0, 0, nullptr);
+    DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"中文字", &consumed, 0, 0, 0, 0, 0, nullptr);
     EXPECT_TRUE(Ink(12, 0));
     EXPECT_FALSE(InkIn(24, 40, 0, 12));
     EXPECT_TRUE(Ink(0, 12));
@@ -299,14 +299,14 @@ TEST_F(DrawingTest, WalkStopsAtTheBottomAndAtTheCount)
 {
     const Rect rect{0, 0, 12, 20};  // room for one line only
     uint32_t consumed = 0;
-    DrawWrappedText(nullptr, &m_surface, rect, &m_font, 0, u"ab cd ef", &consumed, 0, 0, 0, 0, 0, nullptr);
+    DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"ab cd ef", &consumed, 0, 0, 0, 0, 0, nullptr);
     EXPECT_LT(consumed, 8u);
     EXPECT_FALSE(InkIn(0, 40, 12, 40));
-    DrawWrappedText(nullptr, &m_surface, Rect{0, 50, 200, 20}, &m_font, 0, u"abcdef", &consumed, 1, 2, 0, 0, 0,
+    DrawWrappedText(nullptr, Whole(), Rect{0, 50, 200, 20}, &m_font, 0, u"abcdef", &consumed, 1, 2, 0, 0, 0,
                     nullptr);
     EXPECT_EQ(consumed, 2u);
     EXPECT_FALSE(InkIn(12, 60, 50, 62));
-    EXPECT_EQ(DrawWrappedText(nullptr, nullptr, rect, &m_font, 0, u"x", &consumed, 0, 0, 0, 3, 4, nullptr),
+    EXPECT_EQ(MeasureWrappedText(nullptr, nullptr, rect, &m_font, 0, u"x", &consumed, 0, 0, 0, 3, 4, nullptr),
               (LayoutPoint{3, 4}));
     EXPECT_EQ(consumed, 0u);
 }
@@ -315,24 +315,24 @@ TEST_F(DrawingTest, TextFitStopsAtTheWidthOrTheClip)
 {
     const char16_t text[] = u"AAAAA";
     const Rect wide{0, 0, 320, 20};
-    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, text, LayoutPoint{0, 0}, 20, wide), text + 3);
+    EXPECT_EQ(DrawTextFit(Whole(), &m_font, text, LayoutPoint{0, 0}, 20, wide), text + 3);
     EXPECT_FALSE(InkIn(18, 40, 0, 12));
-    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, text, LayoutPoint{0, 40}, 100, Rect{0, 0, 10, 20}), text + 1);
-    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, u"", LayoutPoint{0, 0}, 100, wide)[0], 0);
-    EXPECT_EQ(DrawTextFit(&m_surface, &m_font, nullptr, LayoutPoint{0, 0}, 100, wide), nullptr);
+    EXPECT_EQ(DrawTextFit(Whole(), &m_font, text, LayoutPoint{0, 40}, 100, Rect{0, 0, 10, 20}), text + 1);
+    EXPECT_EQ(DrawTextFit(Whole(), &m_font, u"", LayoutPoint{0, 0}, 100, wide)[0], 0);
+    EXPECT_EQ(DrawTextFit(Whole(), &m_font, nullptr, LayoutPoint{0, 0}, 100, wide), nullptr);
 }
 
 TEST_F(DrawingTest, RoundedBoxWithRim)
 {
     const uint32_t red = MakeColour(200, 0, 0), blue = MakeColour(0, 0, 100);
-    DrawRoundedBox(&m_surface, 40, 40, 40, 30, red, blue, 3);
+    DrawRoundedBox(Whole(), 40, 40, 40, 30, red, blue, 3);
     EXPECT_EQ(At(60, 55), (plat::Color{200, 0, 0}));
     EXPECT_EQ(At(39, 55), (plat::Color{100, 0, 50}));  // the line between: both colours averaged
     EXPECT_EQ(At(38, 55), (plat::Color{0, 0, 100}));
     EXPECT_EQ(At(36, 55), kPaper);
     EXPECT_EQ(At(37, 37), kPaper);  // the rim's rounded corner
 
-    DrawRoundedBox(&m_surface, 100, 100, 20, 8, red, blue, 1);  // no rim
+    DrawRoundedBox(Whole(), 100, 100, 20, 8, red, blue, 1);  // no rim
     EXPECT_EQ(At(110, 104), (plat::Color{200, 0, 0}));
     EXPECT_EQ(At(99, 104), kPaper);
 }
@@ -366,6 +366,12 @@ TEST_F(DrawingTest, PainterDrawsOnlyInsideItsClip)
          }},
         {"DrawWrappedText",
          [](const Painter& p, auto, auto, auto text, auto f) { p.DrawWrappedText(Rect{0, 0, 100, 100}, *f, text); }},
+        {"DrawWrappedText from a run's middle",
+         [](const Painter& p, auto, auto, auto text, auto f) {
+             DrawWrappedText(nullptr, p, Rect{-20, 0, 100, 100}, f, 0, text, nullptr, 3, 30, -1, 25, 12, nullptr);
+         }},
+        {"DrawRoundedBox",
+         [](const Painter& p, auto, auto, auto, auto) { DrawRoundedBox(p, -20, -30, 200, 200, 0xFF, 0xFF00, 3); }},
         {"DrawImage",
          [](const Painter& p, auto image, auto, auto, auto) { p.DrawImage(image, Rect{-20, -30, 200, 200}, nullptr); }},
         {"DrawImageAt", [](const Painter& p, auto image, auto, auto, auto) { p.DrawImageAt(image, 0, 0, nullptr); }},

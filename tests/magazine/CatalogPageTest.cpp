@@ -58,7 +58,7 @@ TEST_F(MagazineTest, StyleIsFittedToTheScreen)
     ASSERT_NE(CatalogOf(*flat), nullptr);
     EXPECT_EQ(CatalogOf(*flat)->GetVisibleRows(), 0);
     KVScreenImage surface(240, 320);
-    EXPECT_TRUE(flat->Show(&surface));
+    EXPECT_TRUE(flat->Show(WholeSurface(surface)));
     EXPECT_EQ(flat->HandleTap(100, 100), 0);
 }
 
@@ -136,7 +136,7 @@ TEST_F(MagazineTest, TapsSelectRowsAndOpenFromTheTappablePart)
     KVScreenImage surface(240, 320);
     EXPECT_EQ(m->HandleTap(100, 130), 1);  // row 2
     EXPECT_EQ(c->GetSelected(), 2);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     const Rect tap = c->GetItem(2)->tapRect;
     EXPECT_EQ(tap.x, 190);
     EXPECT_EQ(tap.w, 48);
@@ -146,7 +146,7 @@ TEST_F(MagazineTest, TapsSelectRowsAndOpenFromTheTappablePart)
     EXPECT_EQ(m->GetCurrentPageIndex(), 0);
 
     m->HandleTap(100, 130);
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     EXPECT_EQ(m->HandleTap(tap.x + 10, tap.y + 10), 1);
     EXPECT_EQ(m->GetCurrentPageIndex(), 3);
 
@@ -165,7 +165,7 @@ TEST_F(MagazineTest, ShowDrawsRowLinesAndPageNumbers)
     auto m = Open(TwelveItems());
     ASSERT_NE(CatalogOf(*m), nullptr);
     KVScreenImage surface(240, 320);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     const plat::Surface& s = *surface.GetSurface();
     for (int k = 0; k <= 6; ++k)
         EXPECT_EQ(s.ColorAt(120, 40 + 40 * k), (plat::Color{255, 0, 0})) << k;
@@ -261,7 +261,7 @@ TEST_F(MagazineTest, DamagedCatalogRecordsParseWhatFits)
         KVPage* page = m->GetPage(0, KVMag::kForwards);
         ASSERT_NE(page, nullptr);
         KVScreenImage surface(240, 320);
-        m->Show(&surface);
+        m->Show(WholeSurface(surface));
         m->MoveDown(0);
         m->Activate();
         m->HandleTap(100, 60);
@@ -306,7 +306,7 @@ TEST_F(MagazineTest, TheSelectedEntryReadsOnItsFill)
         m->MoveDown(0);
         ASSERT_EQ(catalog->GetSelected(), 0);
         KVScreenImage surface(240, 320);
-        ASSERT_TRUE(m->Show(&surface));
+        ASSERT_TRUE(m->Show(WholeSurface(surface)));
         const Rect row = catalog->GetItem(0)->rowRect;
         ASSERT_GT(row.h, 0);
         // The texts, left of the mark at the row's right end, inside the outline.

@@ -92,12 +92,12 @@ TEST_F(MagazineTest, KeysMoveOverDecorationsAndPageAnOpenedText)
 
     EXPECT_EQ(m->Activate(), 1);
     EXPECT_TRUE(page->HasOpenedArea());
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     const KVResource* text = page->GetArea(0)->GetKindElement();
     EXPECT_EQ(text->GetArrows(), KVResource::kDownShown);
     EXPECT_EQ(m->MoveDown(0), 1);
     EXPECT_EQ(text->GetCurrentPage(), 1);
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     EXPECT_EQ(text->GetPageCount(), 2);
     EXPECT_EQ(text->GetArrows(), KVResource::kUpShown);
     m->MoveDown(0);  // no third page: the text closes and the next area opens
@@ -115,7 +115,7 @@ TEST_F(MagazineTest, SelectionFrameOfBlackColoursIsWhiteAndGrey)
     ASSERT_NE(PageOf(*m), nullptr);
     KVScreenImage surface(240, 320);
     m->MoveDown(0);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     const plat::Surface& s = *surface.GetSurface();
     // The frame lies one pixel outside the area, 2 thick: from 37 to 142 across.
     EXPECT_EQ(s.ColorAt(90, 37), (plat::Color{255, 255, 255}));
@@ -128,9 +128,9 @@ TEST_F(MagazineTest, SelectionFrameOfBlackColoursIsWhiteAndGrey)
     // Frames of every area on request, whatever their state.
     KVScreenImage all(240, 320);
     m->MoveUp(0);
-    EXPECT_EQ(m->DrawAreas(&all, 1), 1);
+    EXPECT_EQ(m->DrawAreas(WholeSurface(all), 1), 1);
     EXPECT_EQ(all.GetSurface()->ColorAt(90, 37), (plat::Color{255, 255, 255}));
-    EXPECT_EQ(m->DrawAreas(&all, 0), 0);
+    EXPECT_EQ(m->DrawAreas(WholeSurface(all), 0), 0);
 }
 
 TEST_F(MagazineTest, TapsOpenAreasAndPageTheirText)
@@ -146,7 +146,7 @@ TEST_F(MagazineTest, TapsOpenAreasAndPageTheirText)
     EXPECT_EQ(m->HandleTap(50, 30), 1);
     EXPECT_EQ(page->GetArea(0)->GetState(), KVArea::kOpened);
     KVScreenImage surface(240, 320);
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     const Rect down = page->GetArea(0)->GetKindElement()->GetDownArrow();
     EXPECT_EQ(m->HandleTap(down.x, down.y), 1);
     EXPECT_EQ(page->GetArea(0)->GetKindElement()->GetCurrentPage(), 1);
@@ -173,7 +173,7 @@ TEST_F(MagazineTest, TextSizeStepEnlargesRunsAndCountsAtMostTwo)
         m->MoveDown(0);
         m->Activate();
         KVScreenImage surface(240, 320);
-        m->Show(&surface);
+        m->Show(WholeSurface(surface));
         EXPECT_EQ(InkRows(surface, plat::Color{0, 255, 0}, Rect{0, 0, 240, 200}), c.rows);
     }
 }
@@ -187,10 +187,10 @@ TEST_F(MagazineTest, OpenedAreaDrawsItsBoxFillAndPicture)
     ASSERT_NE(PageOf(*m), nullptr);
     KVScreenImage surface(240, 320);
     m->MoveDown(0);
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     EXPECT_EQ(Count(surface, plat::Color{0, 0, 250}, Rect{30, 30, 30, 30}), 0);  // only selected
     m->Activate();
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     EXPECT_EQ(surface.GetSurface()->ColorAt(120, 80), (plat::Color{0, 200, 0}));
     EXPECT_EQ(Count(surface, plat::Color{0, 0, 250}, Rect{30, 30, 30, 30}), 900);
     EXPECT_GT(Count(surface, plat::Color{250, 0, 0}, Rect{100, 100, 40, 40}), 0);
@@ -231,7 +231,7 @@ TEST_F(MagazineTest, OpenedAreaAtOriginalSizeDrawsBoxAndTextTogether)
         m->Activate();
         ASSERT_TRUE(page->HasOpenedArea());
         KVScreenImage surface(240, 320);
-        ASSERT_TRUE(m->Show(&surface));
+        ASSERT_TRUE(m->Show(WholeSurface(surface)));
         const Rect& r = c.onScreen;
         ASSERT_EQ(page->GetArea(0)->GetDisplayRect(), r);
         EXPECT_LE(r.x + r.w, 240);
@@ -256,12 +256,12 @@ TEST_F(MagazineTest, OpenedAreaWithoutBoxActionLeavesThePageUnderItsText)
     ASSERT_NE(page, nullptr);
     const Rect area{40, 40, 160, 80};
     KVScreenImage bare(240, 320);
-    ASSERT_TRUE(m->Show(&bare));
+    ASSERT_TRUE(m->Show(WholeSurface(bare)));
     m->MoveDown(0);
     m->Activate();
     ASSERT_EQ(page->GetArea(0)->GetState(), KVArea::kOpened);
     KVScreenImage opened(240, 320);
-    ASSERT_TRUE(m->Show(&opened));
+    ASSERT_TRUE(m->Show(WholeSurface(opened)));
     EXPECT_GT(Count(opened, ink, area), 0);
     // Inside the area every pixel is the page's own or the text's ink.
     int covered = 0;
@@ -317,7 +317,7 @@ TEST_F(MagazineTest, TextViewScreensStepAndStopAtTheEnd)
     KVScreenImage surface(240, 320);
     EXPECT_EQ(m->MoveDown(0), 0);  // nothing laid out yet
     int screens = 1;
-    for (m->Show(&surface); m->MoveDown(0); m->Show(&surface))
+    for (m->Show(WholeSurface(surface)); m->MoveDown(0); m->Show(WholeSurface(surface)))
         ++screens;
     EXPECT_GT(screens, 2);
     EXPECT_TRUE(page->HasReachedEnd());
@@ -340,7 +340,7 @@ TEST_F(MagazineTest, APageWithoutBackgroundTurnsToTheTextView)
     EXPECT_EQ(m->GetViewMode(), 1u);
     EXPECT_EQ(page->GetViewMode(), 1u);
     KVScreenImage surface(240, 320);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     // The picture is drawn scaled to the text width: 234 x 93 from (3, 16).
     EXPECT_GT(Count(surface, plat::Color{0, 250, 0}, Rect{3, 16, 234, 93}), 0);
     EXPECT_EQ(Count(surface, plat::Color{0, 250, 0}, Rect{0, 110, 240, 200}), 0);
@@ -467,14 +467,14 @@ page id=2 type=content background=png:8x8
             ASSERT_FALSE(m->HasFailed());
             EXPECT_EQ(ReadableOf(PageOf(*m)), c.left) << "view mode " << mode;
             KVScreenImage surface(240, 320);
-            m->Show(&surface);
+            m->Show(WholeSurface(surface));
             m->MoveDown(0);
             m->Activate();
-            m->Show(&surface);
+            m->Show(WholeSurface(surface));
             m->MoveDown(0);
-            m->Show(&surface);
+            m->Show(WholeSurface(surface));
             m->HandleTap(50, 30);
-            m->DrawAreas(&surface, 1);
+            m->DrawAreas(WholeSurface(surface), 1);
             m->MoveUp(0);
             // The damage stays inside its page: the next one reads as built.
             KVPage* next = m->GetPage(1, KVMag::kForwards);
@@ -508,10 +508,10 @@ TEST_F(MagazineTest, APictureHiddenByTheTextViewIsDecodedWhenShown)
         EXPECT_EQ(w, 240) << damaged;
         EXPECT_EQ(h, 320) << damaged;
         KVScreenImage surface(240, 320);
-        ASSERT_TRUE(m->Show(&surface));
+        ASSERT_TRUE(m->Show(WholeSurface(surface)));
 
         m->SetViewMode(KVPage::kPictureView);
-        ASSERT_TRUE(m->Show(&surface));
+        ASSERT_TRUE(m->Show(WholeSurface(surface)));
         EXPECT_EQ(page->HasBackgroundPicture(), !damaged);
         page->GetPictureSize(&w, &h);
         EXPECT_EQ(w, damaged ? 0 : 240);
@@ -533,7 +533,7 @@ TEST_F(MagazineTest, OpenedAreaRunsReadOnTheirBox)
     m->MoveDown(0);
     m->Activate();
     KVScreenImage surface(240, 320);
-    m->Show(&surface);
+    m->Show(WholeSurface(surface));
     ASSERT_EQ(surface.GetSurface()->ColorAt(200, 200), fill);
     const Rect text{24, 25, 190, 180};
     EXPECT_GT(Count(surface, kept, text), 0) << "the run that reads keeps its colour";

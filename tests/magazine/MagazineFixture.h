@@ -6,8 +6,10 @@
 #include "DataFolders.h"
 #include "FakeWorker.h"
 #include "KVMag.h"
+#include "KVScreenImage.h"
 #include "MagBuilder.h"
 #include "MagDescription.h"
+#include "Painter.h"
 #include "TempDir.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformText.h"
@@ -20,6 +22,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The whole surface as the viewer hands it to the page: the screen's coordinates, nothing cut.
+inline Painter WholeSurface(KVScreenImage& surface)
+{
+    return Painter(surface, LayoutPoint{}, Rect{0, 0, surface.GetWidth(), surface.GetHeight()});
+}
 
 // The value a built field holds (little-endian, the field's size).
 inline uint64_t Stored(const mag::Built& built, const std::string& name)

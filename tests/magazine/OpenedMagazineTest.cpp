@@ -191,10 +191,10 @@ TEST_F(MagazineTest, ShowDrawsThePageNumberAfterTheCover)
     auto m = Open(SixPages(), 0);
     KVScreenImage surface(240, 320);
     m->GetPage(0, KVMag::kForwards);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     const int before = CountColour(surface, plat::Color{255, 0, 255});
     m->GetPage(3, KVMag::kForwards);
-    ASSERT_TRUE(m->Show(&surface));
+    ASSERT_TRUE(m->Show(WholeSurface(surface)));
     // The cover has no number; "3" is drawn in magenta, right-aligned with its width doubled.
     EXPECT_EQ(before, 0);
     EXPECT_GT(CountColour(surface, plat::Color{255, 0, 255}, Rect{200, 3, 37, 32}), 0);

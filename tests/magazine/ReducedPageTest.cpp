@@ -63,7 +63,7 @@ TEST_F(ReducedPageTest, BackgroundPictureFillsThePictureBoxBesideTheStrip)
         EXPECT_EQ(page->GetPictureBox(), c.box);
         KVScreenImage surface(c.w, c.h);
         surface.FillRect(Rect{0, 0, c.w, c.h}, MakeColour(0, 0, 255));
-        ASSERT_TRUE(page->DrawBackground(&surface));
+        ASSERT_TRUE(page->DrawBackground(WholeSurface(surface)));
         const plat::Surface& s = *surface.GetSurface();
         int stripPixels = 0, boxStrip = 0;
         for (int32_t y = 0; y < c.h; ++y)
@@ -80,7 +80,7 @@ TEST_F(ReducedPageTest, BackgroundPictureFillsThePictureBoxBesideTheStrip)
     KVMagBuildTable::Install(KVMagBuildTable::kFull);
     auto m = OpenAt(std::string(kPictureHead) + "page id=1 type=content background=png:30x40\n", 176, 220);
     KVScreenImage surface(176, 220);
-    ASSERT_TRUE(ContentOf(*m)->DrawBackground(&surface));
+    ASSERT_TRUE(ContentOf(*m)->DrawBackground(WholeSurface(surface)));
     EXPECT_NE(surface.GetSurface()->ColorAt(170, 100), kStrip);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ReducedPageTest, DefaultBackdropIsCutToItsTopRows)
         KVContentPage* page = ContentOf(*m);
         ASSERT_NE(page, nullptr);
         KVScreenImage surface(176, 220);
-        ASSERT_TRUE(page->DrawBackground(&surface));
+        ASSERT_TRUE(page->DrawBackground(WholeSurface(surface)));
         EXPECT_EQ(surface.GetSurface()->ColorAt(5, 219), sheet.ColorAt(cell->x + 5, cell->y + lastRow));
         EXPECT_EQ(surface.GetSurface()->ColorAt(5, 0), sheet.ColorAt(cell->x + 5, cell->y));
     }

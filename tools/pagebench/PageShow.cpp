@@ -6,6 +6,7 @@
 #include "KVScreenImage.h"
 #include "MagBuilder.h"
 #include "MagDescription.h"
+#include "Painter.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformText.h"
 
@@ -63,7 +64,7 @@ int32_t ShowEveryPage(const std::string& path, uint32_t viewMode,
         if (!mag->GetPage(i, KVMag::kForwards) || mag->GetCurrentPageIndex() != i)
             continue;
         image.FillRect(Rect{0, 0, 240, 320}, 0);
-        mag->Show(&image);
+        mag->Show(Painter(image, LayoutPoint{}, Rect{0, 0, 240, 320}));
         shown(i, *image.GetSurface());
         ++count;
     }

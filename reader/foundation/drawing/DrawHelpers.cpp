@@ -90,44 +90,43 @@ void DrawFrameDecoration(const Painter& painter, const FrameDecoration* d)
     painter.OnScreen().DrawImage(cell.image, area, &source);
 }
 
-const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
+const char16_t* DrawTextFit(const Painter& painter, const TextStyle* font, const char16_t* text,
                             const LayoutPoint& point, int32_t maxWidth, const Rect& clip)
 {
     if (!text)
         return nullptr;
+    KVScreenImage& surface = painter.Surface();
     int32_t x = point.x;
     int32_t total = 0;
     const char16_t* p = text;
     for (; *p; ++p) {
         plat::Size size;
-        if (!surface || !surface->MeasureChar(*p, font, &size))
+        if (!surface.MeasureChar(*p, font, &size))
             break;
         if (total + size.cx > maxWidth || x + size.cx > clip.x + clip.w)
             break;
-        surface->DrawText(x, point.y, p, 0, 1, font);
+        painter.DrawText(x, point.y, p, 0, 1, font);
         x += size.cx;
         total += size.cx;
     }
     return p;
 }
 
-void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
+void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
                     uint32_t colour2, int32_t border)
 {
-    if (!surface)
-        return;
     const int32_t cornerW = h < 12 ? 4 : 8;
     const int32_t cornerH = h < 12 ? 3 : 8;
     Rect box{x, y, w, h};
     if (border > 1) {
         Rect outer;
         GrowRect(&outer, &box, border, border);
-        surface->FillRoundRect(outer, cornerW, cornerH, colour2);
+        painter.FillRoundRect(outer, cornerW, cornerH, colour2);
         Rect rim;
         GrowRect(&rim, &box, 1, 1);
-        surface->DrawRoundRect(rim, cornerW, cornerH, AverageColour(colour1, colour2));
+        painter.DrawRoundRect(rim, cornerW, cornerH, AverageColour(colour1, colour2));
     }
-    surface->FillRoundRect(box, cornerW, cornerH, colour1);
+    painter.FillRoundRect(box, cornerW, cornerH, colour1);
 }
 
 void DrawScreenFrame(const Painter& painter, const FrameDecoration* first, const FrameDecoration* second)

@@ -15,14 +15,15 @@ class KVScreenImage;
 class Painter;
 
 // Draws text one character at a time from point while the total stays within maxWidth
-// and each character's right edge within the clip's; answers the first character not
-// drawn (text itself when empty, NULL for NULL).
-const char16_t* DrawTextFit(KVScreenImage* surface, const TextStyle* font, const char16_t* text,
+// and each character's right edge within the clip's (point and clip in the painter's
+// coordinates; what is drawn is also cut to the painter's own clip); answers the first
+// character not drawn (text itself when empty, NULL for NULL).
+const char16_t* DrawTextFit(const Painter& painter, const TextStyle* font, const char16_t* text,
                             const LayoutPoint& point, int32_t maxWidth, const Rect& clip);
 
-// Box filled with colour1; with a border above 1 also a rim of colour2 around it and a
-// line of the two colours' average between.
-void DrawRoundedBox(KVScreenImage* surface, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
+// Box filled with colour1 (in the painter's coordinates, cut to its clip); with a border
+// above 1 also a rim of colour2 around it and a line of the two colours' average between.
+void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
                     uint32_t colour2, int32_t border);
 
 // One decoration picture of the frame (a skin cell: the strip is taken from the cell, not

@@ -87,8 +87,7 @@ int Painter::DrawString(int32_t x, int32_t y, const char16_t* text, const TextSt
 const char16_t* Painter::DrawTextFit(const TextStyle* font, const char16_t* text, const LayoutPoint& point,
                                      int32_t maxWidth, const Rect& clip) const
 {
-    const Cut cut(*this);
-    return ::DrawTextFit(m_surface, font, text, OnSurface(point), maxWidth, OnSurface(clip));
+    return ::DrawTextFit(*this, font, text, point, maxWidth, clip);
 }
 
 int Painter::DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const
@@ -138,15 +137,12 @@ int Painter::MeasureText(const char16_t* text, uint32_t start, uint32_t count, c
 LayoutPoint Painter::DrawWrappedText(const Rect& r, const TextStyle& font, const char16_t* text, int32_t lineSpacing,
                                      int32_t startY) const
 {
-    const Cut cut(*this);
-    return ::DrawWrappedText(nullptr, m_surface, OnSurface(r), &font, 0, text, nullptr, 0, 0, lineSpacing, 0, startY,
-                             nullptr);
+    return ::DrawWrappedText(nullptr, *this, r, &font, 0, text, nullptr, 0, 0, lineSpacing, 0, startY, nullptr);
 }
 
 LayoutPoint Painter::DrawWrappedTextFrom(const Rect& r, const TextStyle& font, const char16_t* text,
                                          const LayoutPoint& from, int32_t lineSpacing, uint32_t* consumed) const
 {
-    const Cut cut(*this);
-    return ::DrawWrappedText(nullptr, m_surface, OnSurface(r), &font, 0, text, consumed, 0, 0, lineSpacing, from.x,
-                             from.y, nullptr);
+    return ::DrawWrappedText(nullptr, *this, r, &font, 0, text, consumed, 0, 0, lineSpacing, from.x, from.y,
+                             nullptr);
 }

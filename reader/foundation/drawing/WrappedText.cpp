@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "KVScreenImage.h"
+#include "Painter.h"
 #include "StringHelpers.h"
 
 #include <algorithm>
@@ -18,8 +19,11 @@ bool IsWide(char16_t c)
 
 class TextWrapper {
 public:
-    TextWrapper(KVScreenImage* surface, const Rect& rect, const TextStyle* font, const char16_t* text, bool draw)
-        : m_surface(surface), m_rect(rect), m_font(font ? *font : surface->GetFont()), m_text(text), m_draw(draw)
+    // Measures on surface; draws through painter when there is one.
+    TextWrapper(KVScreenImage& surface, const Painter* painter, const Rect& rect, const TextStyle* font,
+                const char16_t* text)
+        : m_surface(surface), m_painter(painter), m_rect(rect), m_font(font ? *font : surface.GetFont()),
+          m_text(text)
     {
         m_lineHeight = KVScreenImage::FontFor(m_font).height;
     }
@@ -31,7 +35,7 @@ private:
     int32_t Width(const char16_t* p, uint32_t n)
     {
         plat::Size size;
-        return n && m_surface->MeasureText(p, 0, n, &m_font, &size) ? size.cx : 0;
+        return n && m_surface.MeasureText(p, 0, n, &m_font, &size) ? size.cx : 0;
     }
     int32_t WideWidth();
     bool LineFits() const { return m_y + m_lineHeight <= m_rect.h; }
@@ -53,11 +57,11 @@ private:
     // Places what fits of an overlong word, then breaks the line.
     void SplitWord(uint32_t length, uint32_t keep);
 
-    KVScreenImage* m_surface;
+    KVScreenImage& m_surface;
+    const Painter* m_painter;
     Rect m_rect;
     TextStyle m_font;
     const char16_t* m_text;
-    bool m_draw;
     int32_t m_lineHeight = 0;
     int32_t m_spacing = 0;
     uint32_t m_count = 0;
@@ -79,12 +83,12 @@ int32_t TextWrapper::WideWidth()
 
 void TextWrapper::DrawSegment(uint32_t end)
 {
-    if (!m_draw || end <= m_segment)
+    if (!m_painter || end <= m_segment)
         return;
     // Tabs and line feeds show as spaces; the copy keeps the caller's text as it is.
     std::u16string line(m_text + m_segment, m_text + end);
     std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\t' || c == u'\n'; }, u' ');
-    m_surface->DrawText(m_rect.x + m_lineX, m_rect.y + m_y, line.c_str(), 0, uint32_t(line.size()), &m_font);
+    m_painter->DrawText(m_rect.x + m_lineX, m_rect.y + m_y, line.c_str(), 0, uint32_t(line.size()), &m_font);
 }
 
 bool TextWrapper::NewLine(uint32_t end, uint32_t next)
@@ -145,10 +149,10 @@ void TextWrapper::SplitWord(uint32_t length, uint32_t keep)
     const int32_t dashX = m_x + keptWidth;
     Take(keep, keptWidth);
     const uint32_t end = m_pos;
-    if (m_draw && keep > 0 && keep < length) {
+    if (m_painter && keep > 0 && keep < length) {
         DrawSegment(end);
         m_segment = end;
-        m_surface->DrawText(m_rect.x + dashX, m_rect.y + m_y, u"-", 0, 1, &m_font);
+        m_painter->DrawText(m_rect.x + dashX, m_rect.y + m_y, u"-", 0, 1, &m_font);
     }
     NewLine(end, end);
 }
@@ -210,7 +214,8 @@ LayoutPoint TextWrapper::Run(uint32_t start, uint32_t count, int32_t spacing, in
     return LayoutPoint{m_x, m_y};
 }
 
-LayoutPoint Wrap(bool draw, LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+// Draws through painter when there is one, else measures on surface.
+LayoutPoint Wrap(const Painter* painter, LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
                  const TextStyle* font, const char16_t* text, uint32_t* consumed, uint32_t start, uint32_t count,
                  int32_t lineSpacing, int32_t startX, int32_t startY, uint32_t* lineCount)
 {
@@ -220,7 +225,7 @@ LayoutPoint Wrap(bool draw, LayoutPoint* outPosition, KVScreenImage* surface, co
     if (lineCount)
         *lineCount = 1;
     if (surface && text)
-        position = TextWrapper(surface, rect, font, text, draw)
+        position = TextWrapper(*surface, painter, rect, font, text)
                        .Run(start, count, lineSpacing, startX, startY, consumed, lineCount);
     if (outPosition)
         *outPosition = position;
@@ -229,13 +234,13 @@ LayoutPoint Wrap(bool draw, LayoutPoint* outPosition, KVScreenImage* surface, co
 
 }  // namespace
 
-LayoutPoint DrawWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+LayoutPoint DrawWrappedText(LayoutPoint* outPosition, const Painter& painter, const Rect& rect,
                             const TextStyle* font, int32_t, const char16_t* text, uint32_t* consumed,
                             uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
                             uint32_t* lineCount)
 {
-    return Wrap(true, outPosition, surface, rect, font, text, consumed, start, count, lineSpacing, startX, startY,
-                lineCount);
+    return Wrap(&painter, outPosition, &painter.Surface(), rect, font, text, consumed, start, count, lineSpacing,
+                startX, startY, lineCount);
 }
 
 LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
@@ -243,6 +248,6 @@ LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface,
                                uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
                                uint32_t* lineCount)
 {
-    return Wrap(false, outPosition, surface, rect, font, text, consumed, start, count, lineSpacing, startX, startY,
+    return Wrap(nullptr, outPosition, surface, rect, font, text, consumed, start, count, lineSpacing, startX, startY,
                 lineCount);
 }

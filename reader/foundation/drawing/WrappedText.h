@@ -11,15 +11,17 @@
 #include <cstdint>
 
 class KVScreenImage;
-
+class Painter;
 
 // Answers where the next text would start; consumed and lineCount (each may be NULL)
-// receive the characters taken and the lines used. The value argument is not used.
-LayoutPoint DrawWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
+// receive the characters taken and the lines used. rect is in the painter's coordinates and
+// each line goes through its clipped drawing, so nothing lands outside its clip. The value
+// argument is not used.
+LayoutPoint DrawWrappedText(LayoutPoint* outPosition, const Painter& painter, const Rect& rect,
                             const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
                             uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
                             uint32_t* lineCount);
-// The same breaking without drawing.
+// The same breaking without drawing, measured on surface (nothing is taken without one).
 LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
                                const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
                                uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
