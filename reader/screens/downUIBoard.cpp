@@ -84,10 +84,11 @@ const downUIBoard::Layout downUIBoard::kPocketPc{
     .itemsW = 140,
     .itemsH = 205,
     .itemsAt = {71, 4},
-    // The status line under the menu, within its column.
+    // The status line under the menu, within its column and above the board's lower edge:
+    // five lines (issue, size, "downloaded", pages, why a download stalled) fit.
     .statusW = 50,
-    .statusH = 100,
-    .statusAt = {6, 180},
+    .statusH = 82,
+    .statusAt = {6, 170},
     .detailAt = {79, 210},
     .queueDetailAt = {79, 210},
     .buttonW = 25,

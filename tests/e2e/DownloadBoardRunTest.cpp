@@ -521,6 +521,34 @@ TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
     EXPECT_EQ(saved[0].complete, 0);
 }
 
+// The reduced build's queue: the same partial magazine's status line, its pages and why it
+// stalled, shows whole above the bottom bar.
+TEST_F(DownloadBoardRunTest, PartialMagazineOnTheReducedQueueShowsItsWholeStatusLine)
+{
+    fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Prepare(Device{{kPartialTitle}, 1});
+    StartDouble();
+    // Down from the tabs gives the menu the focus; three more reach the queue.
+    const ReaderRun run = RunReader(kLoggedIn + "wait 100;key press Down;key press Down;key press Down;"
+                                                "key press Down;waitstate running=-1 15000;wait 10;state queue;"
+                                                "frame reduced-partial-queue;quit",
+                                    25, QUILLORA_READER_REDUCED);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string state = run.states.at("queue");
+    EXPECT_NE(Field(state, "progress").find("无法下完"), std::string::npos) << state;
+    // The status column's ink (the issue, "downloaded", the pages, why) ends above the bar.
+    const plat::Surface frame = Frame("reduced-partial-queue");
+    const plat::Color ink{34, 119, 221};
+    int lowest = 0;
+    for (int y = 140; y < frame.Height(); ++y)
+        for (int x = 3; x < 54; ++x)
+            if (frame.ColorAt(x, y) == ink)
+                lowest = y;
+    EXPECT_GT(lowest, 150) << "the status line is drawn";
+    EXPECT_LT(lowest, 36 + 159) << "inside the board, above the bar";
+}
+
 // A magazine the service will not open at all, started from the queue with spring behind
 // it: asked for once, it says that it cannot be fetched, stops being shown as the one being
 // fetched and does not hold up spring; start asks for it once more.

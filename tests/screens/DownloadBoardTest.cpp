@@ -10,6 +10,8 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "FakeWorker.h"
+#include "ControlInk.h"
+#include "UIStatus.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
 #include "KVDownloadList.h"
@@ -828,6 +830,31 @@ TEST_F(DownloadBoardTest, StalledFirstRowIsNotRunningAndItsStatusLineSaysWhy)
         EXPECT_EQ(StatusProgress().find(tip), std::u16string::npos);
         if (c.reason == WorkerRequests::kStalledIncomplete)
             Frame("queue-stalled");
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
+}
+
+// A stalled partial download's status line has five lines (issue, size, "downloaded", the
+// page count and why it stalled): all of them stand inside the board, above the bottom bar.
+TEST_F(DownloadBoardTest, StalledRowsStatusLineEndsInsideTheBoard)
+{
+    for (int reason : {WorkerRequests::kStalledIncomplete, WorkerRequests::kStalledUndeliverable}) {
+        SCOPED_TRACE(reason);
+        FakeWorker worker;
+        worker.stalled = [&](uint32_t id) { return id == 601 ? reason : 0; };
+        Add(601, 2, 0, 3, 5, 1023);
+        Open();
+        ShowRow(downUIBoard::kRowQueue);
+        const int32_t bottom = BottomOfControl(*m_board->GetStatusLine(), [&](const std::string& name) {
+            return plat::Surface(Frame(("queue-stalled-status-" + name).c_str()));
+        });
+        const Rect board = m_board->GetRect();
+        EXPECT_GT(bottom, board.y + board.h / 2) << "the status line is drawn";
+        EXPECT_LE(bottom, board.y + board.h);
         UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
         delete m_board;
         m_board = nullptr;

@@ -12,6 +12,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FakeWorker.h"
+#include "ControlInk.h"
 #include "HomeCommon.h"
 #include "KVDownloadList.h"
 #include "KVScreenImage.h"
@@ -527,6 +528,31 @@ TEST_F(ReducedBoardsTest, DownloadBoardFivePages)
     EXPECT_EQ(board->FindChild(downUIBoard::kScrollId), nullptr);
     MenuRow(board, 4);
     EXPECT_EQ(board->GetPageKind(), downUIBoardReduced::kPageSuggestions);
+}
+
+// A stalled partial download's status line (issue, "downloaded", the page count and why it
+// stalled) stands inside the board, above the bottom bar.
+TEST_F(ReducedBoardsTest, StalledRowsStatusLineEndsInsideTheBoard)
+{
+    for (int reason : {WorkerRequests::kStalledIncomplete, WorkerRequests::kStalledUndeliverable}) {
+        SCOPED_TRACE(reason);
+        m_worker.stalled = [&](uint32_t id) { return id == 8000 ? reason : 0; };
+        AddDownload(8000, 2, 0, 3, 5);
+        downUIBoardReduced* board = OpenDownloads(0);
+        MenuRow(board, 3);
+        const int32_t bottom = BottomOfControl(*board->GetStatusLine(), [&](const std::string& name) {
+            return plat::Surface(Frame(("reduced-queue-stalled-status-" + name).c_str()));
+        });
+        const Rect r = board->GetRect();
+        EXPECT_GT(bottom, r.y + r.h / 2) << "the status line is drawn";
+        EXPECT_LE(bottom, r.y + r.h);
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
+    }
+    m_worker.stalled = nullptr;
 }
 
 // The scroll bar stands wholly inside the board, its lower arrow too, on the pictures' pages
