@@ -145,12 +145,24 @@ bool FileHandle::Close()
 
 bool FileHandle::Read(void* buffer, uint32_t count, uint32_t* done)
 {
+    return ReadFrom(buffer, count, done, nullptr);
+}
+
+bool FileHandle::ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done)
+{
+    return ReadFrom(buffer, count, done, &offset);
+}
+
+bool FileHandle::ReadFrom(void* buffer, uint32_t count, uint32_t* done, const uint64_t* offset)
+{
     *done = 0;
     if (m_fd < 0)
         return false;
     char* p = static_cast<char*>(buffer);
     while (*done < count) {
-        ssize_t n = read(m_fd, p + *done, count - *done);
+        const uint32_t left = count - *done;
+        ssize_t n = offset ? pread(m_fd, p + *done, left, static_cast<off_t>(*offset + *done))
+                           : read(m_fd, p + *done, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -60,6 +60,9 @@ public:
 
     // Transfer as much as asked unless the file ends (read) or the host fails.
     bool Read(void* buffer, uint32_t count, uint32_t* done);
+    // Reads at an offset without moving the position (one call where a seek and a read
+    // would be two).
+    bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done);
     bool Write(const void* buffer, uint32_t count, uint32_t* done);
     // Writes at an offset without moving the position (one call where a seek and a write
     // would be two).
@@ -73,6 +76,8 @@ public:
     bool GetTime(FileTimeKind kind, LocalTime* out) const;
 
 private:
+    // Reads at the offset, or at the position when there is none.
+    bool ReadFrom(void* buffer, uint32_t count, uint32_t* done, const uint64_t* offset);
     // Writes at the offset, or at the position when there is none.
     bool WriteFrom(const void* buffer, uint32_t count, uint32_t* done, const uint64_t* offset);
 

@@ -35,11 +35,13 @@ uint32_t KVFileReader::ReadDword(uint32_t* out)
 
 int KVFileReader::ReadAt(uint64_t offset, void* out, uint32_t n)
 {
-    if (!IsOpen() || !Holds(offset, n) || offset > kMaxSeek)
+    if (!IsOpen() || offset > kMaxSeek)
         return 0;
+    // Bytes that are all there come back whole: a short read is a range the file does not
+    // hold, so the file's size need not be asked first.
     if (n == 0)
-        return 1;
-    return Seek(int32_t(offset), kSeekBegin) && Read(out, n) == n;
+        return Holds(offset, 0);
+    return KVFile::ReadAt(uint32_t(offset), out, n) == n;
 }
 
 uint64_t KVFileReader::GetSize()

@@ -18,7 +18,7 @@ public:
     uint32_t ReadWord(uint16_t* out);
     uint32_t ReadDword(uint32_t* out);
 
-    // KVMagSource: reads at a file offset (the current position moves).
+    // KVMagSource: reads at a file offset (the current position stays).
     int ReadAt(uint64_t offset, void* out, uint32_t n) override;
     uint64_t GetSize() override;
 };

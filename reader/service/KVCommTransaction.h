@@ -229,7 +229,7 @@ private:
     void ReportError(uint32_t requestCode);
     int ConnectOrReport(int kind, uint32_t requestCode);
     int OpenOnServer(uint32_t magazineId, uint32_t value, uint32_t requestCode);
-    int StartNewFile(uint32_t magazineId);
+    int StartNewFile(uint32_t magazineId, class PageStateRecord* records);
     int DownloadPages(uint32_t magazineId, uint32_t titleId, bool reading);
     int FetchPage(uint32_t magazineId, uint16_t page);
     int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);

@@ -61,15 +61,15 @@ void KVCommTransaction::CloseOnServer()
     m_openMagazine = 0;
 }
 
-int KVCommTransaction::StartNewFile(uint32_t magazineId)
+int KVCommTransaction::StartNewFile(uint32_t magazineId, PageStateRecord* records)
 {
-    PageStateRecord records;
     // The file is written in the order a reader of it expects: magic, header and table,
     // then the information block; a file cut before the block is found unusable later.
     // The page records are not saved here: until the download saves them at its end they
-    // are read from the file's own table, which says the same.
+    // are read from the file's own table, which says the same. Those read here are the
+    // download's to go on with.
     return MagFiles().WriteMagHeader() && Protocol().SendMagHeaderRequest(magazineId) &&
-           Protocol().SendMagInfoRequest(magazineId) && KVServiceFiles::LoadPageRecords(magazineId, &records);
+           Protocol().SendMagInfoRequest(magazineId) && KVServiceFiles::LoadPageRecords(magazineId, records);
 }
 
 int KVCommTransaction::AllPagesPresent(uint32_t magazineId, const PageStateRecord& records)
@@ -110,8 +110,8 @@ int KVCommTransaction::DownloadMagazine(uint32_t magazineId)
     if (!OpenOnServer(magazineId, 0, request::kOpenOnline))
         return 0;
     PageStateRecord records;
-    if ((scan == KVClientFiles::kScanNoFile && !StartNewFile(magazineId)) ||
-        !KVServiceFiles::LoadPageRecords(magazineId, &records)) {
+    if (scan == KVClientFiles::kScanNoFile ? !StartNewFile(magazineId, &records)
+                                           : !KVServiceFiles::LoadPageRecords(magazineId, &records)) {
         files.CloseMagFile();
         ReportError(request::kOpenOnline);
         return 0;
@@ -236,12 +236,15 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     if (!OpenOnServer(magazineId, titleId, code))
         return 0;
     PageStateRecord records;
-    if (scan == KVClientFiles::kScanNoFile && !StartNewFile(magazineId)) {
-        files.CloseMagFile();
-        ReportError(code);
-        return 0;
+    if (scan == KVClientFiles::kScanNoFile) {
+        if (!StartNewFile(magazineId, &records)) {
+            files.CloseMagFile();
+            ReportError(code);
+            return 0;
+        }
+    } else {
+        KVServiceFiles::LoadPageRecords(magazineId, &records);
     }
-    KVServiceFiles::LoadPageRecords(magazineId, &records);
     uint32_t count = records.GetCount() ? records.GetCount() : Protocol().GetPageCount();
     count = std::min<uint32_t>(count, KVServiceFiles::kMaxPages);
     if (count == 0 || records.GetCount() < count)

@@ -4,6 +4,7 @@
 #include "KVCoverRecord.h"
 #include "KVMagFormat.h"
 #include "KVMagHeader.h"
+#include "KVMemSource.h"
 #include "KVPageTable.h"
 #include "ReplyPageTable.h"
 #include "StringHelpers.h"
@@ -237,12 +238,19 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
     if (probe.Open(jpegPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
         return 1;
     KVFileReader mag;
+    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))
+        return 0;
+    // Only the header and the table's first entry are looked at: they are read in one piece
+    // and the file's size is asked once. What the file holds of that piece reads as the file
+    // itself would: the header, the id, the count, and the first entry when it is there whole.
+    const uint32_t size = uint32_t(mag.GetSize());
+    uint8_t head[kTableOffset + kPageEntrySize];
+    KVMemSource start(head, mag.KVFile::ReadAt(0, head, size < sizeof head ? size : uint32_t(sizeof head)));
     KVMagHeader header;
     KVPageTable::Stored table;
-    if (!mag.Open(magPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite) || !header.Read(mag) ||
-        !KVPageTable::ReadStored(mag, &table) || table.magazineId != magazineId || table.entries.empty())
+    if (!header.Read(start) || !KVPageTable::ReadStored(start, &table) || table.magazineId != magazineId ||
+        table.entries.empty())
         return 0;
-    const uint32_t size = uint32_t(mag.GetSize());
     // The cover is the first page.
     const uint32_t at = table.entries[0].recordOffset;
     // No cover record yet: report it missing rather than present.
@@ -252,8 +260,7 @@ int KVMagFileWriter::ExtractCover(uint32_t magazineId, const char16_t* magPath, 
     const uint32_t n = room < kCoverLimit ? room : kCoverLimit;
     uint8_t* record = new (std::nothrow) uint8_t[n];
     uint32_t jpeg = 0;
-    int ok = record && mag.Seek(int32_t(at), KVFile::kSeekBegin) && mag.Read(record, n) == n &&
-             KVCoverRecord::LocatePicture(record, n, &jpeg);
+    int ok = record && mag.ReadAt(at, record, n) && KVCoverRecord::LocatePicture(record, n, &jpeg);
     if (ok) {
         KVFile out;
         ok = out.Open(jpegPath, KVFile::kCreateAlwaysWrite, KVFile::kShareReadWrite) &&

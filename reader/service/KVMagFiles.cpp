@@ -13,7 +13,9 @@
 #include "KVFile.h"
 #include "KVFileReader.h"
 #include "KVMagFileWriter.h"
+#include "KVMagFormat.h"
 #include "KVMagHeader.h"
+#include "KVMemSource.h"
 #include "KVPageTable.h"
 #include "KVPath.h"
 #include "LoadListRecord.h"
@@ -116,15 +118,20 @@ std::vector<RuleName> KnownNames()
 }
 
 // The one search: the file of that name on the storage card, else in the program folder.
+// Without a card the card's path is the program folder's, and that file is not tried twice.
 int OpenNamed(const char16_t* name, KVFile* file, char16_t* path, int* onCard)
 {
-    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram})
-        if (KVMagFiles::NamedPath(base, name, path) &&
-            file->Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
+    char16_t tried[kMaxPath] = {};
+    for (int base : {KVPath::kBaseCard, KVPath::kBaseProgram}) {
+        if (!KVMagFiles::NamedPath(base, name, path) || WStrEqual(path, tried))
+            continue;
+        if (file->Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite)) {
             if (onCard)
                 *onCard = base == KVPath::kBaseCard;
             return 1;
         }
+        WStrCopy(tried, path);
+    }
     return 0;
 }
 
@@ -136,13 +143,18 @@ int Exists(const char16_t* name)
 }
 
 // The magazine a file of that name belongs to, by the id in its header; 0 when there is no
-// such file, it is no magazine file or its header names none yet.
-uint32_t OwnerOf(const char16_t* name)
+// such file, it is no magazine file or its header names none yet. The file found stays open
+// in file (*found 1), for a caller that takes it when the name turns out to be this one. The
+// header is read from the bytes the file holds of it, in one read.
+uint32_t OwnerOf(const char16_t* name, KVFile* file, char16_t* path, int* onCard, int* found)
 {
-    KVFileReader file;
-    char16_t path[kMaxPath] = {};
+    *found = OpenNamed(name, file, path, onCard);
+    if (!*found)
+        return 0;
+    uint8_t bytes[KVMagFormat::kHeaderSize];
+    KVMemSource head(bytes, file->ReadAt(0, bytes, sizeof bytes));
     KVMagHeader header;
-    if (!OpenNamed(name, &file, path, nullptr) || !header.Read(file))
+    if (!header.Read(head))
         return 0;
     return header.magazineId == 0xFFFFFFFF ? 0 : header.magazineId;
 }
@@ -190,13 +202,31 @@ ListedName FromLists(uint32_t magazineId, int lists)
 // own carries its id, no other magazine's file has the rule's name, and no other magazine the
 // lists know with a smaller id is given the same name (so both sides of a pair agree on who
 // keeps it, whichever asks first). The files are looked at every time: one placed, replaced
-// or removed meanwhile changes the answer.
-int KeepsRuleName(const ListedName& n)
+// or removed meanwhile changes the answer. The files looked at are opened in file: the one of
+// the name chosen is left open there (*opened 1) when it is on the device, so that whoever
+// opens the magazine's file takes it from here rather than looking again.
+int KeepsRuleName(const ListedName& n, KVFile* file, char16_t* path, int* onCard, int* opened)
 {
-    const uint32_t owner = OwnerOf(n.rule.data());
+    int ruleFound = 0;
+    const uint32_t owner = OwnerOf(n.rule.data(), file, path, onCard, &ruleFound);
+    *opened = ruleFound;
     if (owner == n.magazineId)
         return 1;
-    return !Exists(n.withId.data()) && owner == 0 && !n.sharedWithSmallerId;
+    if (owner == 0 && ruleFound) {
+        // The file of the rule's name is no magazine's yet: it stays open unless one of the
+        // magazine's own carries its id.
+        const int ownFile = Exists(n.withId.data());
+        if (!ownFile && !n.sharedWithSmallerId)
+            return 1;
+        *opened = ownFile && OpenNamed(n.withId.data(), file, path, onCard);
+        if (!*opened)
+            file->Close();
+        return 0;
+    }
+    // No file of the rule's name, or another magazine's: a file of its own carrying its id
+    // decides, else the rule's name is kept where nobody else has it.
+    *opened = OpenNamed(n.withId.data(), file, path, onCard);
+    return !*opened && owner == 0 && !n.sharedWithSmallerId;
 }
 
 // What a kept answer was worked out from: the states of both lists and this device's screen
@@ -255,13 +285,27 @@ ListedName Listed(uint32_t magazineId, int lists)
     return n;
 }
 
+// The name of the magazine's file, and that file opened in file when it is there
+// (*opened 1, with its path and whether it lies on the card).
+int NameAndFile(uint32_t magazineId, int lists, char16_t* out, KVFile* file, char16_t* path, int* onCard,
+                int* opened)
+{
+    const ListedName n = Listed(magazineId, lists);
+    int card = 0;
+    WStrCopy(out, KeepsRuleName(n, file, path, &card, opened) ? n.rule.data() : n.withId.data());
+    if (*opened && onCard)
+        *onCard = card;
+    return n.named;
+}
+
 }  // namespace
 
 int KVMagFiles::Name(uint32_t magazineId, char16_t* out, int lists)
 {
-    const ListedName n = Listed(magazineId, lists);
-    WStrCopy(out, KeepsRuleName(n) ? n.rule.data() : n.withId.data());
-    return n.named;
+    KVFile file;
+    char16_t path[kMaxPath] = {};
+    int opened = 0;
+    return NameAndFile(magazineId, lists, out, &file, path, nullptr, &opened);
 }
 
 int KVMagFiles::PathIn(int base, uint32_t magazineId, char16_t* out)
@@ -279,18 +323,24 @@ int KVMagFiles::NamedPath(int base, const char16_t* name, char16_t* out)
 int KVMagFiles::WritePath(uint32_t magazineId, char16_t* out)
 {
     // A download goes on in the file every other part reads, wherever it stands; only a new
-    // file goes where the settings say.
-    if (Find(magazineId, out))
+    // file goes where the settings say. The name is worked out once for both.
+    FileName name{};
+    KVFile file;
+    int found = 0;
+    NameAndFile(magazineId, kBothLists, name.data(), &file, out, nullptr, &found);
+    if (found)
         return 1;
     const uint8_t choice = LoadShared(AppController::Instance().GetSettings().storageChoice);
-    return PathIn(choice == Settings::kStorageProgram ? KVPath::kBaseProgram : KVPath::kBaseCard, magazineId, out);
+    return NamedPath(choice == Settings::kStorageProgram ? KVPath::kBaseProgram : KVPath::kBaseCard, name.data(), out);
 }
 
 int KVMagFiles::Open(uint32_t magazineId, KVFile* file, char16_t* path, int* onCard)
 {
+    // The file that decides the name is the one opened: it is handed on, not opened again.
     FileName name{};
-    Name(magazineId, name.data());
-    return OpenNamed(name.data(), file, path, onCard);
+    int opened = 0;
+    NameAndFile(magazineId, kBothLists, name.data(), file, path, onCard, &opened);
+    return opened;
 }
 
 int KVMagFiles::Find(uint32_t magazineId, char16_t* out, int* onCard)

@@ -4,6 +4,7 @@
 #include "platform/PlatformFileSystem.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,6 +140,33 @@ TEST_F(PlatformFiles, SeekOriginsCountFromBeginEndAndCurrent)
     EXPECT_EQ(closed.Seek(0, KVFile::kSeekBegin), 0);
     EXPECT_EQ(closed.GetSize(), 0u);
     EXPECT_EQ(closed.Read(&c, 1), 0u);
+}
+
+// A read at an offset takes what the file holds from there and leaves the position where a
+// seek put it.
+TEST_F(PlatformFiles, ReadsAtAnOffsetLeaveThePositionAlone)
+{
+    Put("at.bin", "0123456789");
+    KVFile file;
+    ASSERT_EQ(file.Open(File("at.bin").c_str(), 2, 1), 1);
+    ASSERT_EQ(file.Seek(3, KVFile::kSeekBegin), 1);
+    const struct {
+        uint32_t offset, n;
+        std::string got;
+    } cases[] = {
+        {6, 3, "678"}, {0, 10, "0123456789"}, {8, 5, "89"}, {10, 1, ""}, {12, 4, ""}, {4, 0, ""},
+    };
+    for (const auto& c : cases) {
+        char buffer[16] = {};
+        EXPECT_EQ(file.ReadAt(c.offset, buffer, c.n), c.got.size()) << c.offset << "+" << c.n;
+        EXPECT_EQ(std::string(buffer, c.got.size()), c.got) << c.offset << "+" << c.n;
+        EXPECT_EQ(file.GetPosition(), 3u) << c.offset << "+" << c.n;
+    }
+    char c = 0;
+    file.Read(&c, 1);
+    EXPECT_EQ(c, '3');
+    KVFile closed;
+    EXPECT_EQ(closed.ReadAt(0, &c, 1), 0u);
 }
 
 TEST_F(PlatformFiles, FindListsMatchingEntriesWithFolderFlags)

@@ -195,6 +195,10 @@ TEST_F(DownloadListTest, MagazinesNamedAlikeByTheRuleNeverShareAFile)
          {{7001, "Twin"}, {7002, "Twin"}},
          {{twin, 0xFFFFFFFF}},
          {{7001, twin, 1}, {7002, "TwinNo2L~7002.hmag", 1}}},
+        {"a file of its own goes before a file of the rule's name begun without a header",
+         {{7001, "Twin"}, {7002, "Twin"}},
+         {{twin, 0xFFFFFFFF}, {"TwinNo2L~7001.hmag", 7001}},
+         {{7001, "TwinNo2L~7001.hmag", 1}, {7002, "TwinNo2L~7002.hmag", 1}}},
         {"a file of its own keeps its name once the other magazine is gone",
          {{7002, "Twin"}},
          {{"TwinNo2L~7002.hmag", 7002}},
@@ -236,6 +240,15 @@ TEST_F(DownloadListTest, MagazinesNamedAlikeByTheRuleNeverShareAFile)
             const std::u16string name = Name(a.id, 2, &found);
             EXPECT_EQ(std::string(name.begin(), name.end()), a.name) << a.id;
             EXPECT_EQ(found, a.found) << a.id;
+            // The file opened for the magazine is the one of that name, and only when it is there.
+            const bool present =
+                std::any_of(c.files.begin(), c.files.end(), [&](const File& f) { return f.name == a.name; });
+            char16_t path[kMaxPath] = {};
+            EXPECT_EQ(KVMagFiles::Find(a.id, path), present ? 1 : 0) << a.id;
+            const std::u16string opened(path);
+            if (present) {
+                EXPECT_TRUE(opened.ends_with(u"\\" + name)) << a.id << " " << std::string(opened.begin(), opened.end());
+            }
         }
     }
 }

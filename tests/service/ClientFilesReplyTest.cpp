@@ -296,6 +296,32 @@ TEST_F(KVFileReaderTest, SingleReadsAnswerTheBytesReadAndLeaveTheTargetAloneWhen
     }
 }
 
+// Reads at an offset answer 1 only for a range the file holds whole (an empty one at most at
+// its end), and a sequential read goes on where it was.
+TEST_F(KVFileReaderTest, ReadsAtAnOffsetTakeOnlyWholeRangesAndKeepThePosition)
+{
+    uint8_t b = 0;
+    ASSERT_EQ(f.ReadByte(&b), 1u);
+    const struct {
+        uint64_t offset;
+        uint32_t n;
+        int answer;
+    } cases[] = {
+        {1, 7, 1}, {7, 1, 1}, {7, 2, 0}, {8, 0, 1}, {9, 0, 0}, {8, 1, 0}, {0x80000000ull, 1, 0},
+    };
+    for (const auto& c : cases) {
+        uint8_t bytes[8] = {};
+        EXPECT_EQ(f.ReadAt(c.offset, bytes, c.n), c.answer) << c.offset << "+" << c.n;
+    }
+    uint8_t tail[7] = {};
+    ASSERT_EQ(f.ReadAt(1, tail, 7), 1);
+    EXPECT_EQ(tail[0], 0x34);
+    EXPECT_EQ(tail[6], 9);
+    uint16_t w = 0;
+    EXPECT_EQ(f.ReadWord(&w), 2u);
+    EXPECT_EQ(w, 0x1234) << "the sequential reads go on after the first byte";
+}
+
 TEST_F(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
 {
     uint32_t at = 0;

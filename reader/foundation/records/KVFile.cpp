@@ -54,6 +54,13 @@ uint32_t KVFile::Read(void* buffer, uint32_t n)
     return done;
 }
 
+uint32_t KVFile::ReadAt(uint32_t offset, void* buffer, uint32_t n)
+{
+    uint32_t done = 0;
+    m_file.ReadAt(offset, buffer, n, &done);
+    return done;
+}
+
 uint32_t KVFile::Write(const void* buffer, uint32_t n)
 {
     uint32_t done = 0;

@@ -37,6 +37,8 @@ public:
     int Close();
     int IsOpen() const { return m_file.IsOpen() ? 1 : 0; }
     uint32_t Read(void* buffer, uint32_t n);
+    // Reads at an offset from the start; the position stays where it was.
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t n);
     uint32_t Write(const void* buffer, uint32_t n);
     // Writes at an offset from the start; the position stays where it was.
     uint32_t WriteAt(uint32_t offset, const void* buffer, uint32_t n);
