@@ -460,13 +460,15 @@ void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int3
         at.y = y + std::max<int32_t>(0, (m_itemHeight - size) / 2);
     }
     // Both texts end at the row's right edge, where its highlight ends, whatever cell widths
-    // the list was given.
+    // the list was given; a row without a second text gives the first the whole row.
     const int32_t right = x - int32_t(m_indent) + GetRect().w;
-    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, std::min(int32_t(m_textWidth), right - at.x), whole);
-    const LayoutPoint second{at.x + int32_t(m_textWidth) + kText2Gap, at.y};
-    if (second.x < right)
-        painter.DrawTextFit(&m_textStyle, TextOf(item.text2), second, std::min(int32_t(m_text2Width), right - second.x),
-                            whole);
+    const bool second = item.text2 && !item.text2->empty();
+    const int32_t firstWidth = second ? std::min(int32_t(m_textWidth), right - at.x) : right - at.x;
+    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, firstWidth, whole);
+    const LayoutPoint secondAt{at.x + int32_t(m_textWidth) + kText2Gap, at.y};
+    if (second && secondAt.x < right)
+        painter.DrawTextFit(&m_textStyle, TextOf(item.text2), secondAt,
+                            std::min(int32_t(m_text2Width), right - secondAt.x), whole);
 }
 
 void UIList::DrawRow(const Painter& painter, const Item& item, int index, int32_t x, int32_t y) const

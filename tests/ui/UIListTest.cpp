@@ -289,6 +289,33 @@ TEST_F(ListTest, TextsEndWhereTheRowsHighlightEnds)
     }
 }
 
+// A row without a second text gives its first text the whole row up to the highlight's end,
+// past the first text's cell; with a second text the first keeps to its cell.
+TEST_F(ListTest, ARowWithoutASecondTextGivesTheFirstTheWholeRow)
+{
+    const TextStyle style{12, 0, 200, 0, 0, 0};
+    struct Case {
+        const char16_t* text2;
+        bool pastTheCell;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{u"", true}, Case{u"W", false}}) {
+        SCOPED_TRACE(c.pastTheCell);
+        UIList list(1, 120, 40, 9, 9, UIList::kIconLeft);
+        list.SetTextStyle(&style);
+        uint32_t text = 40, text2 = 40;
+        list.ExchangeCellSize(&text, &text2);
+        list.AddItem(u"WWWWWWWWWWWWWWWWWWWW", nullptr, nullptr, c.text2, nullptr, nullptr);
+        m_screen.AddChild(10, 20, &list, 0, 0);
+        Paper();
+        list.Draw(list.WholePainter(*Surface()));
+        m_screen.RemoveChild(&list, 0, 0);
+        // The first text's cell ends 9 + 40 pixels into the row; the gap before the second
+        // text stays blank unless the first text runs on.
+        EXPECT_EQ(ColumnsOf(kRed, Rect{10 + 9 + 40 + 1, 20, 3, 20}).first >= 0, c.pastTheCell);
+        EXPECT_LT(ColumnsOf(kRed, Rect{0, 20, 240, 20}).last, 10 + 120) << "inside the row";
+    }
+}
+
 // Rows set as tall as their text or a little taller: the text stays inside its row (and its
 // selection fill) instead of running into the next one; rows with room for the padding keep
 // the text where it always stood.
