@@ -26,13 +26,13 @@ using namespace reduced_options;
 
 // The three options: text size, storage place, connection type.
 constexpr HighLevel::OptionRow kRows[HighLevelReduced::kReducedOptions] = {
-    {5621, 54, 80, 38, 70, 55, 56, 7, 5, HighLevel::kOptionTextSize},
-    {5622, 55, 80, 86, 70, 55, 104, 59, 60, HighLevel::kOptionStorage},
-    {5623, 56, 80, 134, 70, 55, 152, 0, 0, HighLevel::kOptionConnectionType},
+    {5621, 54, 80, 38, 70, 52, 56, 7, 5, HighLevel::kOptionTextSize},
+    {5622, 55, 80, 86, 70, 52, 104, 59, 60, HighLevel::kOptionStorage},
+    {5623, 56, 80, 134, 70, 52, 152, 0, 0, HighLevel::kOptionConnectionType},
 };
-// Each option has half the box: wide enough that "CMWAP" ends before the second option's
-// circle, and "CMNET" after it still inside the frame.
-constexpr HighLevel::OptionSizes kSizes{25, 114, 20};
+// Each option has half the box: wide enough that "CMWAP" ends a few pixels before the second
+// option's circle, and "CMNET" after it still inside the frame.
+constexpr HighLevel::OptionSizes kSizes{25, 120, 20};
 constexpr HighLevel::SoftKeyPlaces kSoftKeys{36, 14, 1, 207, 138, 207, 6, 208, 143, 208};
 constexpr HighLevel::SavedNotePlace kSavedNote{73, 177, 100, 25};
 
