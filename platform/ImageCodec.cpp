@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <string>
+
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -253,9 +256,23 @@ bool ImageCodec::WritePngFile(const Surface& surface, const std::string& path)
     std::vector<uint8_t> bytes;
     if (!EncodePng(surface, &bytes))
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
+    // Written beside and renamed over the name: whoever reads the file (a test waiting for a
+    // frame, a person looking) finds the old picture or the new one, never half of one.
+    const std::string beside = path + "." + std::to_string(getpid()) + ".new";
+    {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(beside.c_str());
+            return false;
+        }
+    }
+    if (std::rename(beside.c_str(), path.c_str()) != 0) {
+        std::remove(beside.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat

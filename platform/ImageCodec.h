@@ -32,6 +32,7 @@ public:
     // header reads may still fail to decode.
     static bool ReadSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
     static bool EncodePng(const Surface& surface, std::vector<uint8_t>* out);
+    // Replaces the file whole: a reader of path sees the old picture or the new one.
     static bool WritePngFile(const Surface& surface, const std::string& path);
 
 private:

@@ -129,7 +129,7 @@ inline bool WaitForFile(const fs::path& file, int seconds)
 {
     const auto until = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < until) {
-        // Frames are written whole before the next step; a size above zero is enough.
+        // A frame is renamed into place whole, so one that is there can be read.
         std::error_code ec;
         if (fs::exists(file, ec) && fs::file_size(file, ec) > 0)
             return true;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -169,6 +170,30 @@ TEST(PlatformImage, FilesAreReadAndWritten)
     EXPECT_EQ(s.Width(), 3);
     EXPECT_FALSE(ImageCodec::DecodeFile(dir.Str() + "/missing.png", &s));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+// A picture written over another replaces it whole and leaves nothing beside it; one that
+// cannot be written leaves the old picture as it was.
+TEST(PlatformImage, AWrittenPictureReplacesTheOldOneWhole)
+{
+    TempDir dir;
+    const std::string path = dir.Str() + "/frame.png";
+    ASSERT_TRUE(ImageCodec::WritePngFile(Surface(7, 5), path));
+    ASSERT_TRUE(ImageCodec::WritePngFile(Sample(), path));
+    Surface s;
+    ASSERT_TRUE(ImageCodec::DecodeFile(path, &s));
+    EXPECT_EQ(s.Width(), 3);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Str()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"frame.png"});
+
+    // A folder where the file should be: the rename fails and nothing is left beside it.
+    const std::string taken = dir.Str() + "/taken.png";
+    std::filesystem::create_directories(taken + "/inside");
+    EXPECT_FALSE(ImageCodec::WritePngFile(Sample(), taken));
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Str()), {}), 2);
 }
 
 // A picture whose header promises more pixels than the budget: a JPEG is decoded at the
