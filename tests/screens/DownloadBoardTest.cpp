@@ -849,9 +849,9 @@ TEST_F(DownloadBoardTest, StalledRowsStatusLineEndsInsideTheBoard)
         Add(601, 2, 0, 3, 5, 1023);
         Open();
         ShowRow(downUIBoard::kRowQueue);
-        const int32_t bottom = BottomOfControl(*m_board->GetStatusLine(), [&](const std::string& name) {
+        const int32_t bottom = InkOfControl(*m_board->GetStatusLine(), [&](const std::string& name) {
             return plat::Surface(Frame(("queue-stalled-status-" + name).c_str()));
-        });
+        }).Bottom();
         const Rect board = m_board->GetRect();
         EXPECT_GT(bottom, board.y + board.h / 2) << "the status line is drawn";
         EXPECT_LE(bottom, board.y + board.h);

@@ -1,8 +1,9 @@
 // A walk over every main screen of one reader build, each drawn over the same lists with the
 // built "icon" folder, the built-in font and a fixed clock, its frames pinned by hash in a
 // recorded table (FrameTable): the home tabs and menu, the download board's pages, the
-// online board, the option pages, the account pages and the viewer's pages. What a build
-// installs over the shared screens at its start is handed in.
+// online board, the option pages, the account pages and the viewer's pages. On every screen
+// each text label must draw inside its board. What a build installs over the shared screens
+// at its start is handed in.
 #pragma once
 
 #include "AppController.h"
@@ -10,6 +11,7 @@
 #include "CategoryRecord.h"
 #include "ClientLists.h"
 #include "ClockTimer.h"
+#include "ControlInk.h"
 #include "DataFolders.h"
 #include "DownloadRecords.h"
 #include "EventCodes.h"
@@ -34,6 +36,7 @@
 #include "UIBoard.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
+#include "UIStatus.h"
 #include "downUIBoard.h"
 #include "platform/PlatformText.h"
 
@@ -226,8 +229,34 @@ private:
     {
         KVCommTransaction::Instance().WaitUntilIdle(5000);
         DrainQueue();
+        ExpectLabelsInsideTheirBoards(name, UIBoard::GetRoot(), LayoutPoint{});
         UIBoard::GetRoot()->RedrawAll();
         m_table.Take(name, *KVScreenImage::GetBackBuffer()->GetSurface());
+    }
+
+    // Every text label of the screen draws inside its board: a label that runs past the
+    // board's edge is cut there or covered by what stands beside the board.
+    static void ExpectLabelsInsideTheirBoards(const std::string& name, UIBoard* board, const LayoutPoint& at)
+    {
+        const Rect r = board->GetRect();
+        const Rect onScreen{at.x + r.x, at.y + r.y, r.w, r.h};
+        for (uint32_t i = 0; i < board->GetChildCount(); ++i) {
+            UIBase* child = board->GetChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (auto* inner = dynamic_cast<UIBoard*>(child))
+                ExpectLabelsInsideTheirBoards(name, inner, LayoutPoint{onScreen.x, onScreen.y});
+            else if (dynamic_cast<UIStatus*>(child)) {
+                const Rect ink = InkOfControl(*child, [](const std::string&) {
+                    UIBoard::GetRoot()->RedrawAll();
+                    return *KVScreenImage::GetBackBuffer()->GetSurface();
+                });
+                EXPECT_EQ(ink.Intersect(onScreen), ink)
+                    << name << ": label " << child->GetId() << " inks " << ink.x << "," << ink.y << " " << ink.w << "x"
+                    << ink.h << " past its board at " << onScreen.x << "," << onScreen.y << " " << onScreen.w << "x"
+                    << onScreen.h;
+            }
+        }
     }
 
     // Three picture pages in the program folder; the reader's path to the file.

@@ -1,28 +1,35 @@
-// Where a control's drawing ends on the screen: the frame drawn with the control and without it.
+// Where a control's drawing lands on the screen: the frame drawn with the control and without it.
 #pragma once
 
 #include "UIBase.h"
 #include "platform/Surface.h"
 
-#include <cstring>
+#include <algorithm>
 
-// The row below the lowest pixel where two pictures of one size differ (0 when none do).
-inline int32_t BottomOfDifference(const plat::Surface& a, const plat::Surface& b)
+// The smallest rectangle holding every pixel where two pictures of one size differ; empty
+// when none do.
+inline Rect DifferenceBounds(const plat::Surface& a, const plat::Surface& b)
 {
-    for (int32_t y = a.Height(); y > 0; --y)
-        if (std::memcmp(a.Row(y - 1), b.Row(y - 1), size_t(a.Width()) * 4) != 0)
-            return y;
-    return 0;
+    int32_t left = a.Width(), top = a.Height(), right = 0, bottom = 0;
+    for (int32_t y = 0; y < a.Height(); ++y)
+        for (int32_t x = 0; x < a.Width(); ++x)
+            if (a.PixelAt(x, y) != b.PixelAt(x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    return right ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
-// The row below the lowest pixel the control changes in the frame drawFrame(name) answers;
-// the control is shown again afterwards.
+// Where the control changes the frame drawFrame(name) answers (on the screen, in its
+// coordinates); the control is shown again afterwards.
 template <class DrawFrame>
-int32_t BottomOfControl(UIBase& control, DrawFrame drawFrame)
+Rect InkOfControl(UIBase& control, DrawFrame drawFrame)
 {
     const plat::Surface shown = drawFrame("shown");
     control.SetVisible(0, 0);
     const plat::Surface hidden = drawFrame("hidden");
     control.SetVisible(1, 0);
-    return BottomOfDifference(shown, hidden);
+    return DifferenceBounds(shown, hidden);
 }

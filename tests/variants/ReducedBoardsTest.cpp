@@ -540,9 +540,9 @@ TEST_F(ReducedBoardsTest, StalledRowsStatusLineEndsInsideTheBoard)
         AddDownload(8000, 2, 0, 3, 5);
         downUIBoardReduced* board = OpenDownloads(0);
         MenuRow(board, 3);
-        const int32_t bottom = BottomOfControl(*board->GetStatusLine(), [&](const std::string& name) {
+        const int32_t bottom = InkOfControl(*board->GetStatusLine(), [&](const std::string& name) {
             return plat::Surface(Frame(("reduced-queue-stalled-status-" + name).c_str()));
-        });
+        }).Bottom();
         const Rect r = board->GetRect();
         EXPECT_GT(bottom, r.y + r.h / 2) << "the status line is drawn";
         EXPECT_LE(bottom, r.y + r.h);
