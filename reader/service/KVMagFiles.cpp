@@ -295,6 +295,10 @@ int NameAndFile(uint32_t magazineId, int lists, char16_t* out, KVFile* file, cha
     WStrCopy(out, KeepsRuleName(n, file, path, &card, opened) ? n.rule.data() : n.withId.data());
     if (*opened && onCard)
         *onCard = card;
+    // Only the file of the name chosen stays open: another magazine's file looked at on the
+    // way is never handed to a caller told that nothing was opened.
+    if (!*opened)
+        file->Close();
     return n.named;
 }
 

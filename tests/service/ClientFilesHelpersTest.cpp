@@ -7,6 +7,7 @@
 #include "KVCachedLists.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
+#include "KVFile.h"
 #include "KVMagFiles.h"
 #include "KVReplyFiles.h"
 #include "LoadListRecord.h"
@@ -249,6 +250,11 @@ TEST_F(DownloadListTest, MagazinesNamedAlikeByTheRuleNeverShareAFile)
             if (present) {
                 EXPECT_TRUE(opened.ends_with(u"\\" + name)) << a.id << " " << std::string(opened.begin(), opened.end());
             }
+            // Another magazine's file looked at on the way is never left open for a caller
+            // told that nothing was found.
+            KVFile file;
+            EXPECT_EQ(KVMagFiles::Open(a.id, &file, path, nullptr), present ? 1 : 0) << a.id;
+            EXPECT_EQ(file.IsOpen(), present ? 1 : 0) << a.id;
         }
     }
 }
