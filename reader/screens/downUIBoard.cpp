@@ -47,7 +47,6 @@ namespace {
 constexpr uint32_t kRuleColour = MakeColour(156, 204, 244);
 constexpr uint32_t kPanelFill = MakeColour(235, 245, 254);
 constexpr uint32_t kPanelLine = MakeColour(166, 204, 217);
-constexpr Rect kStatusBox{87, 120, 90, 25};
 constexpr TextStyle kDarkText{12, 0, 17, 17, 17, 0};
 
 // Skin images of the detail buttons: normal, focused.
@@ -113,6 +112,7 @@ const downUIBoard::Layout downUIBoard::kPocketPc{
     // Queue rows: the title, then the issue beside it, both within the list's width.
     .queueText = 85,
     .queueText2 = 40,
+    .statusBox = {87, 120, 90, 25},
     .pageRepaint = {0, 44, 240, 256},
     .contentRepaint = {0, 44, 240, 256},
     .markAfterSpace = false,
@@ -502,5 +502,5 @@ void downUIBoard::PaintStatusBox(const Painter& screen) const
     if (!m_statusBoxShown || !m_statusBoxText)
         return;
     // A notice longer than the box's line wraps and the box grows to show all of it.
-    home::DrawNoticeBox(screen, kStatusBox, m_statusBoxText);
+    home::DrawNoticeBox(screen, m_layout.statusBox, m_statusBoxText);
 }

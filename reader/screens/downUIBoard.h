@@ -94,6 +94,9 @@ public:
         int32_t thumbW, thumbH, pictureW, pictureH, thumbRowH, thumbText, thumbText2;
         // The text layout of the queue page: list size, row height (0: the list's), text widths.
         int32_t queueW, queueH, queueRowH, queueText, queueText2;
+        // Where a notice stands over the lists, in screen coordinates (it grows downwards
+        // for a longer text).
+        Rect statusBox;
         // What a page change repaints of the root board.
         Rect pageRepaint;
         // What the messages and account pages repaint of the root board when they are filled.
@@ -153,6 +156,7 @@ public:
     UIScrollBar* GetScrollBar() const { return m_scroll; }
     UIStatus* GetStatusLine() const { return m_status; }
     UIButton* GetButton(uint32_t id) const;
+    const Layout& GetLayout() const { return m_layout; }
     const char16_t* GetStatusName() const { return m_statusName; }
     const char16_t* GetStatusSize() const { return m_statusSize; }
     const char16_t* GetStatusProgress() const { return m_statusProgress; }

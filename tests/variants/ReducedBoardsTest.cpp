@@ -6,13 +6,13 @@
 #include "BottomTimer.h"
 #include "CatalogRecord.h"
 #include "ClientLists.h"
+#include "ControlInk.h"
 #include "DataFolders.h"
 #include "DownloadBoardHost.h"
 #include "DownloadBoardMaker.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FakeWorker.h"
-#include "ControlInk.h"
 #include "HomeCommon.h"
 #include "KVDownloadList.h"
 #include "KVScreenImage.h"
@@ -32,6 +32,7 @@
 #include "TempDir.h"
 #include "TransactionRequests.h"
 #include "UIBoard.h"
+#include "UIButton.h"
 #include "UIFlash.h"
 #include "UIList.h"
 #include "UINotifyCodes.h"
@@ -209,6 +210,16 @@ protected:
     {
         board->GetTree()->SetCurrentIndex(node);
         board->HandleUserMsg(kNotifyTreeLeaf, NewMagBoard::kTreeId, 0, 0);
+    }
+
+    // The board taken down and the download list emptied, for the next case of a table.
+    void CloseBoardAndForgetDownloads()
+    {
+        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
+        delete m_board;
+        m_board = nullptr;
+        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
+        ClientLists::Downloads().RemoveAll();
     }
 
     static void MenuRow(downUIBoardReduced* board, int row)
@@ -546,11 +557,45 @@ TEST_F(ReducedBoardsTest, StalledRowsStatusLineEndsInsideTheBoard)
         const Rect r = board->GetRect();
         EXPECT_GT(bottom, r.y + r.h / 2) << "the status line is drawn";
         EXPECT_LE(bottom, r.y + r.h);
-        UIBoard::GetRoot()->RemoveChild(m_board, 0, 0);
-        delete m_board;
-        m_board = nullptr;
-        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-        ClientLists::Downloads().RemoveAll();
+        CloseBoardAndForgetDownloads();
+    }
+    m_worker.stalled = nullptr;
+}
+
+// The queue hears that the service cannot complete or deliver the magazine it fetches: the
+// row stops being shown as running, the start button comes back, and the notice stands whole
+// inside the 176-pixel screen.
+TEST_F(ReducedBoardsTest, ADownloadThatStallsIsToldOnTheQueue)
+{
+    const struct {
+        uint32_t error;
+        int stall;
+        int tip;
+    } cases[] = {{notify::kErrorServiceIncomplete, WorkerRequests::kStalledIncomplete, 108},
+                 {notify::kErrorServiceUndeliverable, WorkerRequests::kStalledUndeliverable, 109}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        int stall = 0;
+        m_worker.stalled = [&](uint32_t id) { return id == 8000 ? stall : 0; };
+        AddDownload(8000, 2, 0, 3, 5);
+        downUIBoardReduced* board = OpenDownloads(0);
+        MenuRow(board, 3);
+        ASSERT_EQ(board->GetRunningRow(), 0);
+        stall = c.stall;
+        board->HandleSysMsg(notify::kError, notify::ErrorParam(c.error, request::kBackgroundDownload),
+                            request::kBackgroundDownload, 0);
+        const std::u16string tip = AppController::Instance().GetTipText(c.tip);
+        ASSERT_NE(board->GetStatusBoxText(), nullptr);
+        EXPECT_EQ(std::u16string(board->GetStatusBoxText()), tip);
+        EXPECT_EQ(board->GetRunningRow(), -1);
+        EXPECT_NE(board->GetButton(downUIBoard::kStartId)->GetParent(), nullptr);
+        const Rect box = board->GetLayout().statusBox;
+        EXPECT_LE(box.x + box.w, 176);
+        const plat::Surface& s = Frame("reduced-queue-stall-notice");
+        // The box's grey rim shows on both sides.
+        for (int x : {box.x, box.x + box.w - 1})
+            EXPECT_EQ(Pixel(s, x, box.y + box.h / 2), (plat::Color{110, 110, 110})) << x;
+        CloseBoardAndForgetDownloads();
     }
     m_worker.stalled = nullptr;
 }

@@ -111,6 +111,8 @@ const downUIBoard::Layout downUIBoardReduced::kLayout{
     .queueRowH = 12,
     .queueText = 38,
     .queueText2 = 39,
+    // Over the lists' column, inside the 176-pixel screen.
+    .statusBox = {63, 105, 90, 25},
     .pageRepaint = {50, 115, 100, 60},
     // The shared pages' repaint from the content's top, to the screen's edges.
     .contentRepaint = {0, 44, reduced::kScreenW, reduced::kScreenH - 44},
@@ -330,9 +332,13 @@ int downUIBoardReduced::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, ui
     return downUIBoard::HandleUserMsg(code, id, a, b);
 }
 
-int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t)
+int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
     switch (code) {
+    case notify::kError:
+        // A failure is told as on the other builds: a download the service cannot complete
+        // or deliver stops being shown as the one being fetched, and says why.
+        return downUIBoard::HandleSysMsg(code, wParam, lParam, tick);
     case screenmsg::kBoardLeft:
         HandOver(code, wParam, lParam);
         return 1;
