@@ -549,6 +549,76 @@ TEST_F(DownloadBoardRunTest, PartialMagazineOnTheReducedQueueShowsItsWholeStatus
     EXPECT_LT(lowest, 36 + 159) << "inside the board, above the bar";
 }
 
+namespace {
+
+// Every build's queue, spring fetched first and the partial magazine behind it: the main menu
+// and, on the full builds, the quit question open over the board while spring's pages come,
+// and close again by their keys; the board follows the worker under each box and after it,
+// and once spring is in, the partial magazine stalls with its status line whole.
+struct WalkedReader {
+    const char* name;
+    const char* program;
+    bool reduced;
+};
+
+}  // namespace
+
+class StalledQueueWalkTest : public DownloadBoardRunTest, public ::testing::WithParamInterface<WalkedReader> {};
+
+TEST_P(StalledQueueWalkTest, ThroughTheMenuAndTheQuitQuestionTheBoardFollowsTheWorker)
+{
+    const WalkedReader& b = GetParam();
+    if (b.reduced)
+        fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Prepare(Device{{kSpringTitle, kPartialTitle}, 1});
+    // Slow pages, so that spring is still on its way through both boxes.
+    StartDouble({"--page-delay", "700"});
+    const std::string f = b.name;
+    // Down from the tabs gives the menu the focus; the queue is the fifth row (the fourth on
+    // the reduced build, which has no message row).
+    std::string script = kLoggedIn + "wait 100;key press Down";
+    for (int i = 0; i < (b.reduced ? 3 : 4); ++i)
+        script += ";key press Down";
+    // The left soft key opens the menu, the right one closes it unchosen; on the full builds
+    // the right soft key asks whether to quit, and asked again it stays.
+    script += ";waitstate running=0 30000;key press F1;waitmsg 0x3009 30000;wait 10;state menu;frame " + f +
+              "-menu;key press F2;waitmsg 0x3009 30000;wait 10;state aftermenu;frame " + f + "-after-menu;";
+    if (!b.reduced)
+        script += "key press F2;waitmsg 0x3009 30000;wait 10;state asked;frame " + f + "-quit-asked;key press F2;"
+                  "waitmsg 0x3009 30000;wait 10;state afterquit;frame " + f + "-after-quit;";
+    script += "waitmsg 0x300B 30000;waitstate running=-1 30000;wait 10;state stalled;frame " + f + "-stalled;quit";
+    const ReaderRun run = RunReader(script, kBusyMachineSeconds, b.program);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string menu = run.states.at("menu");
+    EXPECT_EQ(Field(menu, "menu"), "open") << menu;
+    EXPECT_EQ(Field(run.states.at("aftermenu"), "menu"), "closed") << run.states.at("aftermenu");
+    std::vector<std::string> following = {"menu", "aftermenu"};
+    if (!b.reduced) {
+        EXPECT_EQ(Field(run.states.at("asked"), "dialog"), "1") << run.states.at("asked");
+        EXPECT_EQ(Field(run.states.at("afterquit"), "dialog"), "0") << run.states.at("afterquit");
+        following.insert(following.end(), {"asked", "afterquit"});
+    }
+    // Under each box and after it the board shows spring running, a page further each time.
+    int fetched = 0;
+    for (const std::string& label : following) {
+        const std::string& state = run.states.at(label);
+        EXPECT_EQ(RowId(state, Field(state, "running")), "5001") << label << ": " << state;
+        EXPECT_GT(Fetched(state), fetched) << label << ": " << state;
+        fetched = Fetched(state);
+    }
+    // Spring is in and gone from the queue; the partial magazine stays, stalled.
+    const std::string stalled = run.states.at("stalled");
+    EXPECT_EQ(Field(stalled, "ids"), "5002") << stalled;
+    EXPECT_NE(Field(stalled, "progress").find("无法下完"), std::string::npos) << stalled;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, StalledQueueWalkTest,
+                         ::testing::Values(WalkedReader{"pocketpc", QUILLORA_READER, false},
+                                           WalkedReader{"smartphone", QUILLORA_READER_SMARTPHONE, false},
+                                           WalkedReader{"reduced", QUILLORA_READER_REDUCED, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A magazine the service will not open at all, started from the queue with spring behind
 // it: asked for once, it says that it cannot be fetched, stops being shown as the one being
 // fetched and does not hold up spring; start asks for it once more.

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -159,7 +160,9 @@ protected:
         if (!keep || !*keep || !fs::is_directory(m_frames, ec))
             return;
         fs::create_directories(keep, ec);
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A test of a table of builds is named "Name/build": one file name all the same.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
         for (const auto& e : fs::directory_iterator(m_frames, ec))
             fs::copy_file(e.path(), fs::path(keep) / (test + "-" + e.path().filename().string()),
                           fs::copy_options::overwrite_existing, ec);
