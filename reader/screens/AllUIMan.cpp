@@ -394,17 +394,7 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
             continue;
         }
         m_pictured[i] = Shown{first + i, record.titleId};
-        m_covers[i] = std::make_unique<KVImage>();
-        char16_t path[kMaxPath] = {};
-        const ImageCell* icon = home::Skin(kNoCoverImage);
-        if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, record.titleId, u".jpg", path) &&
-            m_covers[i]->LoadFile(path) && m_covers[i]->GetDecoded()) {
-            m_coverCells[i] = ImageCell{m_covers[i].get()};
-            icon = &m_coverCells[i];
-        }
-        char16_t title[CatalogRecord::kTitleUnits + 1] = {};
-        CopyCut(title, record.title, CatalogRecord::kTitleUnits + 1);
-        m_pictureList->AddItem(title, icon, nullptr, nullptr, nullptr, nullptr);
+        AddCoverRow(record, &m_covers[i], &m_coverCells[i]);
         BuildDetails(i, record);
         for (const char16_t* line : m_detailText[i])
             if (line[0])
@@ -424,6 +414,21 @@ void AllUIMan::ShowPairAt(int32_t first, int row)
     UpdateScrollForPair(CatalogCount());
     InvalidateRect(m_viewArea.x, m_viewArea.y, m_viewArea.w, m_viewArea.h);
     RestoreRowsFocus();
+}
+
+void AllUIMan::AddCoverRow(const CatalogRecord& record, std::unique_ptr<KVImage>* cover, ImageCell* cell)
+{
+    *cover = std::make_unique<KVImage>();
+    char16_t path[kMaxPath] = {};
+    const ImageCell* icon = home::Skin(kNoCoverImage);
+    if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, record.titleId, u".jpg", path) &&
+        (*cover)->LoadFile(path) && (*cover)->GetDecoded()) {
+        *cell = ImageCell{cover->get()};
+        icon = cell;
+    }
+    char16_t title[CatalogRecord::kTitleUnits + 1] = {};
+    CopyCut(title, record.title, CatalogRecord::kTitleUnits + 1);
+    m_pictureList->AddItem(title, icon, nullptr, nullptr, nullptr, nullptr);
 }
 
 void AllUIMan::UpdateScrollForPair(int32_t count)

@@ -107,6 +107,10 @@ protected:
     void ResetItemList();
     void ShowCurrentPage();
     void ShowPairAt(int32_t first, int row);
+    // The record's cover as one row of the picture list, with its title under it: the decoded
+    // cover file (kept in cover and cell), or the placeholder picture when it has none, so the
+    // row still shows, names its magazine and carries the focus.
+    void AddCoverRow(const CatalogRecord& record, std::unique_ptr<KVImage>* cover, ImageCell* cell);
     void BuildDetails(int picture, const CatalogRecord& record);
     void UpdateScrollForPair(int32_t count);
     void StepPair(int forward);

@@ -181,6 +181,35 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
     EXPECT_EQ(Field(run.states.at("back"), "children"), Field(run.states.at("home"), "children"));
 }
 
+// The double's fourth magazine (无图周刊) has no cover: its place shows the placeholder over
+// the title, with the focus on it, as the other builds show it; and back from its online board
+// the list shows that magazine again, not the first.
+TEST_F(ReducedHomeTest, AMagazineWithoutACoverShowsThePlaceholderAndKeepsItsPlace)
+{
+    StartDouble();
+    const ReaderRun run = RunReduced("key press Right;" + kTab1Ready +
+                                     ";key press Down;key press Right;key press Down;key press Down;key press Down;"
+                                     "wait 50;state nocover;frame nocover;key press Enter;waitmsg 0x3014 30000;"
+                                     "wait 300;state online;key press F2;wait 500;state back;frame nocover-back;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string nocover = run.states.at("nocover");
+    ExpectFields(nocover, {{"shown", "3"}, {"pictures", "无图周刊"}, {"focus", "5001/5505"}});
+    EXPECT_EQ(Field(run.states.at("online"), "children"), "198,5899");
+    ExpectFields(run.states.at("back"), {{"shown", "3"}, {"pictures", "无图周刊"}});
+
+    // The placeholder (60 x 80 at (72, 3) of the board at (3, 36)) is drawn where the cover
+    // would stand: the column is no longer the board's plain background.
+    for (const char* name : {"nocover", "nocover-back"}) {
+        const plat::Surface frame = Frame(name);
+        const plat::Color background = frame.ColorAt(145, 60);
+        int drawn = 0;
+        for (int y = 42; y < 119; ++y)
+            for (int x = 78; x < 134; ++x)
+                drawn += !(frame.ColorAt(x, y) == background);
+        EXPECT_GT(drawn, 56 * 77 / 4) << name;
+    }
+}
+
 // Left on the first tab wraps to the strip's last tab, the third list (there is no RSS tab
 // in this build); Right there wraps back to the download board.
 TEST_F(ReducedHomeTest, EdgeTabsWrapWithinTheFourTabs)

@@ -281,8 +281,12 @@ TEST_F(ReducedHomeBoardTest, OneMagazineHasNoBarAndDoesNotMove)
     Notify(kNotifyListUp, AllUIMan::kPictureListId, 0);
     Notify(kNotifyListDown, AllUIMan::kPictureListId, 0);
     EXPECT_EQ(board->GetShownIndex(), 0);
-    // The cover file is missing: no row, but the lines are there.
-    EXPECT_EQ(board->GetPictureList()->GetItemCount(), 0);
+    // The cover file is missing: the row shows the placeholder picture over its title, so
+    // the magazine is named and the focus has a row to stand on; the lines are there.
+    ASSERT_EQ(board->GetPictureList()->GetItemCount(), 1);
+    EXPECT_TRUE(board->GetPictureList()->IsVisible());
+    EXPECT_NE(board->GetPictureList()->GetItemText(0), nullptr);
+    EXPECT_FALSE(std::u16string(board->GetPictureList()->GetItemText(0)).empty());
     EXPECT_FALSE(Line(0).empty());
 }
 

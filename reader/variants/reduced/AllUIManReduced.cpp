@@ -116,13 +116,10 @@ int AllUIManReduced::ShowCover(int32_t index)
     CatalogRecord record;
     if (!ReadCatalog(index, 0, &record))
         return 0;
-    char16_t path[kMaxPath] = {};
-    if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, record.titleId, u".jpg", path) &&
-        m_cover->LoadFile(path) && m_cover->GetDecoded()) {
-        char16_t title[CatalogRecord::kTitleUnits + 1] = {};
-        home::AppendUnits(title, std::size(title), record.title, CatalogRecord::kTitleUnits, 0, 0);
-        m_pictureList->AddItem(title, &m_coverCell, nullptr, nullptr, nullptr, nullptr);
-    }
+    // A magazine without a cover shows the placeholder and its title, as on the other builds:
+    // an empty list would show nothing, hold no visible focus and lose the place kept for
+    // the way back from the magazine's board.
+    AddCoverRow(record, &m_cover, &m_coverCell);
     m_first = index;
     m_current = Shown{index, record.titleId};
     m_pictured[0] = m_current;
