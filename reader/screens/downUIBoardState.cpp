@@ -25,12 +25,15 @@ std::string OneWord(std::string text)
 std::string downUIBoard::DescribeState() const
 {
     std::string out = "downloads page=" + std::to_string(m_pageKind) + " menurow=" + std::to_string(GetMenuRow());
-    std::string rows, ids;
+    std::string rows, ids, shown;
     for (int i = 0; i < GetRowCount(); ++i) {
         rows += (i ? "|" : "") + OneWord(Utf8(m_items->GetItemText(i)));
         ids += (i ? "," : "") + std::to_string(GetRowId(i));
+        // What the row shows of its title: all of it, or its start with the cut mark.
+        shown += (i ? "|" : "") + OneWord(Utf8(m_items->ShownText(i).c_str()));
     }
     out += " rows=" + (rows.empty() ? std::string("-") : rows) + " ids=" + (ids.empty() ? std::string("-") : ids);
+    out += " shownrows=" + (shown.empty() ? std::string("-") : shown);
     out += " selected=" + std::to_string(m_selected) + " running=" + std::to_string(m_runningRow);
     out += " downloading=" + std::to_string(m_downloadState);
     std::string buttons;

@@ -133,7 +133,9 @@ void UINetMan::CreateControls()
     AddChild(5, kBarTop, m_clock, 0, 1);
     m_clock->SetEnabled(0);
 
-    m_channels = feedboard::MakeList(kChannelListId, 33, 250, 15, 16, 17, 17, 17);
+    // No row carries an icon: the names take the whole column, so a two-character name shows
+    // whole (with an icon's room kept empty only its first character did).
+    m_channels = feedboard::MakeList(kChannelListId, 33, 250, 0, 16, 17, 17, 17);
     m_channels->SetHighlightIndent(3);
     m_channels->SetItemHeight(kItemHeight);
     AddChild(kChannelX, kChannelY, m_channels, 0, 1);

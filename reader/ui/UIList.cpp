@@ -436,16 +436,16 @@ void UIList::DrawIcon(const Painter& painter, const Item& item, int32_t x, int32
         painter.DrawSpriteStretched(image, at, nullptr);
 }
 
-void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const
+LayoutPoint UIList::FirstTextAt(KVScreenImage& surface, const Item& item, int32_t x, int32_t y,
+                                int32_t* width) const
 {
-    const Rect whole = painter.SurfaceArea();
     const int32_t size = m_textStyle.size;
     LayoutPoint at{x + int32_t(m_iconW), y + kTextTop};
     if (m_layout == kIconAbove) {
         at.y = y + kIconTop + int32_t(m_iconH) + 2 * int32_t(m_marginY);
         plat::Size measured;
         const char16_t* text = TextOf(item.text);
-        if (text && painter.MeasureText(text, 0, uint32_t(item.text->size()), &m_textStyle, &measured)) {
+        if (text && surface.MeasureText(text, 0, uint32_t(item.text->size()), &m_textStyle, &measured)) {
             const int32_t width = std::min<int32_t>(measured.cx, GetRect().w);
             at.x = x + (GetRect().w - width) / 2;
         } else {
@@ -463,8 +463,33 @@ void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int3
     // the list was given; a row without a second text gives the first the whole row.
     const int32_t right = x - int32_t(m_indent) + GetRect().w;
     const bool second = item.text2 && !item.text2->empty();
-    const int32_t firstWidth = second ? std::min(int32_t(m_textWidth), right - at.x) : right - at.x;
-    painter.DrawTextFit(&m_textStyle, TextOf(item.text), at, firstWidth, whole);
+    *width = second ? std::min(int32_t(m_textWidth), right - at.x) : right - at.x;
+    return at;
+}
+
+std::u16string UIList::ShownText(int index) const
+{
+    const Item* item = GetItem(index);
+    const char16_t* text = item ? TextOf(item->text) : nullptr;
+    if (!text)
+        return {};
+    KVScreenImage measure(1, 1);
+    int32_t width = 0;
+    FirstTextAt(measure, *item, int32_t(m_indent), 0, &width);
+    int marked = 0;
+    const uint32_t kept = FitTextWithMark(measure, &m_textStyle, text, width, &marked);
+    return std::u16string(text, kept) + (marked ? kCutMark : u"");
+}
+
+void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const
+{
+    const Rect whole = painter.SurfaceArea();
+    const int32_t right = x - int32_t(m_indent) + GetRect().w;
+    const bool second = item.text2 && !item.text2->empty();
+    int32_t firstWidth = 0;
+    const LayoutPoint at = FirstTextAt(painter.Surface(), item, x, y, &firstWidth);
+    // A title too long for its row ends with the cut mark: cut silently it would read as whole.
+    DrawTextCut(painter, &m_textStyle, TextOf(item.text), at, firstWidth, whole);
     const LayoutPoint secondAt{at.x + int32_t(m_textWidth) + kText2Gap, at.y};
     if (second && secondAt.x < right)
         painter.DrawTextFit(&m_textStyle, TextOf(item.text2), secondAt,

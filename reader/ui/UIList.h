@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class KVScreenImage;
+
 class UIList : public UIBase {
 public:
     enum Layout : uint8_t { kIconLeft = 0, kIconAbove = 1 };
@@ -48,6 +50,8 @@ public:
     // The item's texts; NULL when the index or the text does not exist.
     const char16_t* GetItemText(int index) const;
     const char16_t* GetItemText2(int index) const;
+    // The first text of a row as the row shows it: whole, or cut with the cut mark at its end.
+    std::u16string ShownText(int index) const;
     int16_t GetPage() const { return m_page; }
     void SetPage(int16_t page) { m_page = page; }
     int16_t GetSelection() const { return m_selection; }
@@ -118,6 +122,8 @@ private:
     Rect IconRect(int32_t x, int32_t y) const;
     void DrawIcon(const Painter& painter, const Item& item, int32_t x, int32_t y) const;
     void DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const;
+    // Where a row's first text starts (the row at x, y) and the width it may take.
+    LayoutPoint FirstTextAt(KVScreenImage& surface, const Item& item, int32_t x, int32_t y, int32_t* width) const;
     uint32_t SelectionFill() const;
     int HasSelectionFill() const;
 

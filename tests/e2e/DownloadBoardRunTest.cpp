@@ -549,6 +549,37 @@ TEST_F(DownloadBoardRunTest, PartialMagazineOnTheReducedQueueShowsItsWholeStatus
     EXPECT_LT(lowest, 36 + 159) << "inside the board, above the bar";
 }
 
+// The reduced queue's rows show each title whole or cut with the cut mark: three characters
+// of a four-character title without a mark ("样例杂") read as another, whole title.
+TEST_F(DownloadBoardRunTest, ReducedQueueRowsShowTitlesWholeOrMarkedAsCut)
+{
+    fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Prepare(Device{{kSampleTitle, kSpringTitle, kPartialTitle}, 0});
+    StartDouble();
+    const ReaderRun run = RunReader(kLoggedIn + "wait 100;key press Down;key press Down;key press Down;"
+                                                "key press Down;wait 300;state queue;frame reduced-queue-titles;quit",
+                                    25, QUILLORA_READER_REDUCED);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string state = run.states.at("queue");
+    ASSERT_EQ(Field(state, "rows"), "样例杂志|春季特刊|未完") << state;
+    const std::string shown = Field(state, "shownrows");
+    std::vector<std::string> rows;
+    std::istringstream parts(shown);
+    for (std::string row; std::getline(parts, row, '|');)
+        rows.push_back(row);
+    const std::vector<std::string> titles{"样例杂志", "春季特刊", "未完"};
+    ASSERT_EQ(rows.size(), titles.size()) << state;
+    const std::string mark = "\u2026";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool whole = rows[i] == titles[i];
+        const bool marked = rows[i].size() > mark.size() && rows[i].compare(rows[i].size() - mark.size(), mark.size(), mark) == 0 &&
+                            titles[i].rfind(rows[i].substr(0, rows[i].size() - mark.size()), 0) == 0;
+        EXPECT_TRUE(whole || marked) << i << ": " << rows[i];
+    }
+    EXPECT_EQ(rows[2], "未完") << "a short title shows whole";
+}
+
 namespace {
 
 // Every build's queue, spring fetched first and the partial magazine behind it: the main menu

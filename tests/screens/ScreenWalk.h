@@ -14,6 +14,7 @@
 #include "ControlInk.h"
 #include "DataFolders.h"
 #include "DownloadRecords.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FakeWorker.h"
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -230,6 +232,7 @@ private:
         KVCommTransaction::Instance().WaitUntilIdle(5000);
         DrainQueue();
         ExpectLabelsInsideTheirBoards(name, UIBoard::GetRoot(), LayoutPoint{});
+        ExpectRowsWholeOrMarked(name, UIBoard::GetRoot());
         UIBoard::GetRoot()->RedrawAll();
         m_table.Take(name, *KVScreenImage::GetBackBuffer()->GetSurface());
     }
@@ -255,6 +258,38 @@ private:
                     << name << ": label " << child->GetId() << " inks " << ink.x << "," << ink.y << " " << ink.w << "x"
                     << ink.h << " past its board at " << onScreen.x << "," << onScreen.y << " " << onScreen.w << "x"
                     << onScreen.h;
+            }
+        }
+    }
+
+    // Every row of every list on the screen shows its text whole or ends with the cut mark (a
+    // title cut to its first characters without a mark reads as another, whole title), and no
+    // row starts with a closing mark (a line broken before "。" or "?" leaves it leading a row).
+    static void ExpectRowsWholeOrMarked(const std::string& name, UIBoard* board)
+    {
+        static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
+        for (uint32_t i = 0; i < board->GetChildCount(); ++i) {
+            UIBase* child = board->GetChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (auto* inner = dynamic_cast<UIBoard*>(child)) {
+                ExpectRowsWholeOrMarked(name, inner);
+                continue;
+            }
+            auto* list = dynamic_cast<UIList*>(child);
+            if (!list)
+                continue;
+            const int last = std::min<int>(list->GetFirstVisible() + list->GetRowsPerPage(), list->GetItemCount());
+            for (int row = std::max<int>(list->GetFirstVisible(), 0); row < last; ++row) {
+                const std::u16string text = list->GetItemText(row) ? list->GetItemText(row) : u"";
+                const std::u16string shown = list->ShownText(row);
+                const bool marked = !shown.empty() && shown.back() == kCutMark[0];
+                EXPECT_TRUE(shown == text || marked)
+                    << name << ": list " << list->GetId() << " row " << row << " shows \"" << home::Utf8(shown.c_str())
+                    << "\" of \"" << home::Utf8(text.c_str()) << "\" without a mark";
+                EXPECT_TRUE(text.empty() || kClosing.find(text[0]) == std::u16string::npos)
+                    << name << ": list " << list->GetId() << " row " << row << " starts with a closing mark: \""
+                    << home::Utf8(text.c_str()) << "\"";
             }
         }
     }

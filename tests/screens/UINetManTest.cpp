@@ -4,6 +4,7 @@
 // its group document.
 #include "AllUIManRss.h"
 #include "AppController.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "FeedBoardFixture.h"
@@ -124,7 +125,7 @@ const plat::Color kFocusedFill{132, 188, 255};
 const plat::Color kRestingFill{204, 204, 204};
 
 // What the page shows as the user moves between its two lists: the highlight of the list
-// with the focus, the hint with the channel's whole name (its column shows one character) or
+// with the focus, the hint with the channel's whole name (its column may cut a long one) or
 // the item's title and date, the scroll bar of a long channel from the first paint on, and
 // names that keep to their column.
 TEST_F(UINetManTest, ThePageShowsWhereTheFocusIsAndWhatTheColumnCutsOff)
@@ -182,6 +183,42 @@ TEST_F(UINetManTest, ThePageShowsWhereTheFocusIsAndWhatTheColumnCutsOff)
     for (int32_t y = 25; y < 25 + 2 * 22; ++y)
         for (int32_t x = 41; x < 48; ++x)
             EXPECT_FALSE(At(x, y) == channelText) << x << "," << y;
+}
+
+// The channel column shows each name readably: a two-character name whole (with an icon's
+// room kept empty it showed only its first character), a longer one cut with the cut mark.
+TEST_F(UINetManTest, ChannelNamesShowWholeOrEndWithTheCutMark)
+{
+    const std::string names[] = {"要闻", "体育", "headline news"};
+    std::string channels;
+    for (int i = 0; i < 3; ++i)
+        channels += "<channel><title>" + names[i] + "</title><link>http://t/c" + std::to_string(i) +
+                    ".xml</link></channel>";
+    Write(Rss("groups/7.xml"), "<group><name>g</name>" + channels + "</group>");
+    WriteChannel(0, 3);
+    Show(RssChannelBoard::kAwaitingList);
+    m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
+    m_board->HandleSysMsg(notify::kWebContentReady, 2, 0, 0);
+    Settle();
+    const UIList* column = m_board->GetChannelList();
+    ASSERT_EQ(column->GetItemCount(), 3);
+    EXPECT_EQ(column->ShownText(0), u"要闻");
+    EXPECT_EQ(column->ShownText(1), u"体育");
+    const std::u16string cut = column->ShownText(2);
+    ASSERT_GE(cut.size(), 2u);
+    EXPECT_EQ(cut.back(), kCutMark[0]) << "a name too long for the column ends with the mark";
+    EXPECT_EQ(std::u16string(u"headline news").rfind(cut.substr(0, cut.size() - 1), 0), 0u);
+
+    // The second character of the resting row below the focused one is drawn: ink in its half
+    // of the column.
+    UIBoard::GetRoot()->RemoveChild(EventRouter::Instance().GetHint(), 0, 0);
+    UIBoard::GetRoot()->RedrawAll();
+    const plat::Color channelText{17, 17, 17};
+    int ink = 0;
+    for (int32_t y = 25 + 22; y < 25 + 2 * 22; ++y)
+        for (int32_t x = 7 + 3 + 12; x < 40; ++x)
+            ink += At(x, y) == channelText;
+    EXPECT_GT(ink, 4) << "the second character of 体育";
 }
 
 // The fetch-failed box: shown over what the device has when the shown channel's fetch fails,

@@ -5,8 +5,10 @@
 #include "KVScreenImage.h"
 #include "Painter.h"
 #include "RectHelpers.h"
+#include "StringHelpers.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -110,6 +112,43 @@ const char16_t* DrawTextFit(const Painter& painter, const TextStyle* font, const
         total += size.cx;
     }
     return p;
+}
+
+uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth,
+                         int* marked)
+{
+    *marked = 0;
+    if (!text)
+        return 0;
+    const uint32_t length = WStrLen(text);
+    plat::Size size;
+    if (!length || (surface.MeasureText(text, 0, length, font, &size) && size.cx <= maxWidth))
+        return length;
+    plat::Size mark;
+    const int32_t room = maxWidth - (surface.MeasureText(kCutMark, 0, 1, font, &mark) ? mark.cx : 0);
+    int32_t total = 0;
+    uint32_t kept = 0;
+    for (; kept < length; ++kept) {
+        if (!surface.MeasureChar(text[kept], font, &size) || total + size.cx > room)
+            break;
+        total += size.cx;
+    }
+    *marked = 1;
+    return kept;
+}
+
+uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                     int32_t maxWidth, const Rect& clip)
+{
+    int marked = 0;
+    const uint32_t kept = FitTextWithMark(painter.Surface(), font, text, maxWidth, &marked);
+    if (!marked) {
+        DrawTextFit(painter, font, text, point, maxWidth, clip);
+        return kept;
+    }
+    const std::u16string shown = std::u16string(text, kept) + kCutMark;
+    DrawTextFit(painter, font, shown.c_str(), point, maxWidth, clip);
+    return kept;
 }
 
 void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,

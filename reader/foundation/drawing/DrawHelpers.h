@@ -21,6 +21,17 @@ class Painter;
 const char16_t* DrawTextFit(const Painter& painter, const TextStyle* font, const char16_t* text,
                             const LayoutPoint& point, int32_t maxWidth, const Rect& clip);
 
+// The mark that ends a text cut short, so that what is left never reads as the whole text.
+inline constexpr char16_t kCutMark[] = u"\u2026";
+// How much of text a line of maxWidth shows (measured on surface): the whole text when it fits,
+// else the characters that fit beside the cut mark, with *marked set.
+uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth,
+                         int* marked);
+// Draws text from point as DrawTextFit does when it fits maxWidth; a longer text is cut and
+// ends with the cut mark. Answers the characters of text drawn.
+uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16_t* text, const LayoutPoint& point,
+                     int32_t maxWidth, const Rect& clip);
+
 // Box filled with colour1 (in the painter's coordinates, cut to its clip); with a border
 // above 1 also a rim of colour2 around it and a line of the two colours' average between.
 void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,
