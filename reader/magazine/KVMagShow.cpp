@@ -47,8 +47,10 @@ constexpr uint32_t kTextMarkSuffix = 16;
 // Message-box buttons in the viewer.
 
 constexpr uint32_t kFlagResultRefused = 3;
-constexpr int32_t kBusyX = 223;
-constexpr int32_t kBusyY = 298;
+// The wait indicator stands in the next button's corner, this far in from the screen's
+// right and bottom edges (223, 298 on 240 x 320), so it shows on every screen size.
+constexpr int32_t kBusyFromRight = 240 - 223;
+constexpr int32_t kBusyFromBottom = 320 - 298;
 constexpr uint32_t kBusyInterval = 500;
 constexpr int32_t kStatusTextX = 70;
 constexpr int32_t kStatusTextY = 110;
@@ -337,7 +339,7 @@ void KVMagShow::ShowBusy(int show)
         return;
     if (!m_busy)
         m_busy = std::make_unique<UIFlash>(UIFlash::kMaskedFrames, kBusyInterval);
-    AddChild(kBusyX, kBusyY, m_busy.get(), 0, 1);
+    AddChild(int32_t(m_screenWidth) - kBusyFromRight, int32_t(m_screenHeight) - kBusyFromBottom, m_busy.get(), 0, 1);
     m_busyShown = 1;
     m_busy->Start();
 }

@@ -62,7 +62,9 @@ std::string DescribeScreens()
                " page=" + std::to_string(viewer->GetMag()->GetCurrentPageIndex()) +
                " pageid=" + std::to_string(page ? page->GetPageId() : 0) +
                // The tip its status line shows, by number ("-" for none).
-               " tip=" + (viewer->IsStatusShown() ? std::to_string(viewer->GetStatusText()) : std::string("-"));
+               " tip=" + (viewer->IsStatusShown() ? std::to_string(viewer->GetStatusText()) : std::string("-")) +
+               // Whether the wait indicator stands in the next button's place.
+               " waiting=" + std::to_string(viewer->IsBusyShown());
     }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -157,6 +159,36 @@ TEST_F(ReducedViewerRunTest, ABookmarkIsAddedAndDeletedBySoftKeys)
     // The rebuilt menu lists no bookmark any more.
     const plat::Surface unlisted = Frame("unlisted");
     EXPECT_EQ(CountDark(unlisted, kFirstMark), CountDark(before, kFirstMark));
+}
+
+// Read now on the partial issue while its pages come slowly: the viewer opens on the cover
+// before the next page is there, and Right waits with the wait indicator in the next button's
+// corner of the 176 x 220 screen, as the other builds show it in theirs.
+TEST_F(ReducedViewerRunTest, RightWhileTheNextPageComesShowsTheWaitIndicator)
+{
+    StartDouble({"--page-delay", "2500"});
+    const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
+                                        ";key press Down;key press Right;key press Down;key press Down;key press Enter;"
+                                        "waitmsg 0x3014 30000;wait 300;key press F1;waitstate screen=viewer 60000;"
+                                        "wait 300;key press Right;wait 300;state waiting;frame waiting;quit",
+                                    60, QUILLORA_READER_REDUCED);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string waiting = run.states.at("waiting");
+    ExpectFields(waiting, {{"screen", "viewer"}, {"magazine", "5002"}, {"page", "0"}, {"waiting", "1"}});
+
+    // The indicator draws in the screen's lower right corner, where the next button stands:
+    // colours there that the page around it does not have.
+    const plat::Surface frame = Frame("waiting");
+    std::vector<plat::Color> page;
+    for (int32_t y = 150; y < 190; ++y)
+        for (int32_t x = 100; x < 150; ++x)
+            if (std::find(page.begin(), page.end(), frame.ColorAt(x, y)) == page.end())
+                page.push_back(frame.ColorAt(x, y));
+    int other = 0;
+    for (int32_t y = 196; y < 220; ++y)
+        for (int32_t x = 156; x < 176; ++x)
+            other += std::find(page.begin(), page.end(), frame.ColorAt(x, y)) == page.end();
+    EXPECT_GT(other, 20) << "nothing shows in the next button's place";
 }
 
 }  // namespace
