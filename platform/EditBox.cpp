@@ -76,6 +76,7 @@ void EditBox::Insert(Handle box, char16_t c)
     ++state.caret;
     WindowTable::Instance().SetText(box, info.text);
     Store(box, state);
+    Notify(box, kNotifyChange);
 }
 
 Result EditBox::Proc(Handle box, uint32_t msg, WParam wparam, LParam lparam)
@@ -96,7 +97,8 @@ Result EditBox::Proc(Handle box, uint32_t msg, WParam wparam, LParam lparam)
         std::u16string text = GetWindowText(box);
         BoxState state = StateOf(box);
         state.caret = std::min(state.caret, text.size());
-        if (wparam == KeyBack && state.caret > 0) {
+        const bool erased = wparam == KeyBack && state.caret > 0;
+        if (erased) {
             text.erase(--state.caret, 1);
             SetWindowText(box, text);
         } else if (wparam == KeyLeft && state.caret > 0) {
@@ -105,6 +107,8 @@ Result EditBox::Proc(Handle box, uint32_t msg, WParam wparam, LParam lparam)
             ++state.caret;
         }
         Store(box, state);
+        if (erased)
+            Notify(box, kNotifyChange);
         return 0;
     }
     case MsgLimitText: {

@@ -1,7 +1,8 @@
 // Single-line edit boxes: child windows of class "edit" over a top-level window.
 // The text is the window text; typed characters arrive as character messages,
 // Backspace and Left/Right as key messages. The parent hears of focus changes
-// through the command message (set-focus / kill-focus notifications).
+// through the command message (set-focus / kill-focus notifications, and a change notification
+// after each typed or erased character).
 #pragma once
 
 #include "PlatformTypes.h"
@@ -19,6 +20,7 @@ public:
     // Draws the box over a picture of its parent (boxes float over the surface).
     static void Draw(Surface& target, Handle box);
     static constexpr uint32_t kDefaultLimit = 30000;
+    static constexpr uint16_t kNotifyChange = 0x0300;  // beside NotifySetFocus and NotifyKillFocus
 
 private:
     static Result Proc(Handle box, uint32_t msg, WParam wparam, LParam lparam);

@@ -88,9 +88,15 @@ int KVUserReg::FocusedBoxHasText()
     return text && text[0];
 }
 
+// The back key's caption names what the key does now: empty the focused box while it holds
+// text, go back when it is empty. Called after every change of the focus or of a box's text.
 void KVUserReg::OnBoxChanged()
 {
-    m_back->SetCaption(UiText(FocusedBoxHasText() ? 127 : 94));
+    const char16_t* caption = UiText(FocusedBoxHasText() ? 127 : 94);
+    const char16_t* shown = m_back->GetCaption();
+    if (shown && caption && WStrEqual(shown, caption))
+        return;
+    m_back->SetCaption(caption);
     m_back->Invalidate();
 }
 
@@ -405,6 +411,10 @@ int KVUserReg::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uin
                 m_focusBox = int8_t(index);
                 HandleUserMsg(kFocusNotice, 0, 0, 0);
             }
+        } else if (wParam == KVEditor::kEditChanged) {
+            // What was typed or erased decides what the back key does next: its caption follows.
+            if (const StateRow* row = CurrentRow(); row && row->focus == &KVUserReg::OnBoxChanged)
+                OnBoxChanged();
         }
         return 1;
     }

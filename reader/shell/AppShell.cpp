@@ -5,6 +5,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVEditor.h"
+#include "platform/EditBox.h"
 #include "KVFile.h"
 #include "KVImage.h"
 #include "KVPath.h"
@@ -166,6 +167,8 @@ plat::Result OnCommand(plat::Handle window, uint32_t msg, plat::WParam wparam, p
     } else if (notification == plat::NotifyKillFocus) {
         KVEditor::GetInstance().SetFocusIndex(-1);
         value = kEditFocusOut;
+    } else if (notification == plat::EditBox::kNotifyChange) {
+        value = KVEditor::kEditChanged;
     } else {
         return plat::DefWindowProc(window, msg, wparam, lparam);
     }

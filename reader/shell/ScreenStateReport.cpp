@@ -9,6 +9,8 @@
 #include "KVUserReg.h"
 #include "ReaderShell.h"
 #include "UIBoard.h"
+#include "UIButton.h"
+#include "platform/PlatformText.h"
 
 namespace {
 
@@ -22,6 +24,17 @@ std::string FocusPath(const UIBoard* board)
         focused = inner ? inner->GetFocusedChild() : nullptr;
     }
     return out.empty() ? "-" : out;
+}
+
+// The account screen's back key as a person reads it: its caption while the page shows it.
+std::string BackKeyCaption(const KVUserReg& account)
+{
+    const UIButton* back = account.GetBackButton();
+    if (!back || !back->GetParent() || !back->GetCaption())
+        return "-";
+    std::string text;
+    plat::Utf16ToUtf8(back->GetCaption(), &text);
+    return text.empty() ? "-" : text;
 }
 
 }  // namespace
@@ -68,7 +81,9 @@ std::string DescribeScreens()
     }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +
-               " message=" + std::to_string(account->GetMessageText());
+               " message=" + std::to_string(account->GetMessageText()) +
+               // What the back key says it does ("-" without a back key on the page).
+               " backkey=" + BackKeyCaption(*account);
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
         out += " " + main->DescribeState();
     return out;

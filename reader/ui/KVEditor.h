@@ -15,6 +15,9 @@ public:
     static constexpr uint32_t kId = 987;
     // GetText hands out at most this many characters and the terminator.
     static constexpr uint32_t kTextUnits = 100;
+    // Routed with the edit-focus event (beside its focus-in and focus-out values) after each
+    // character typed into or erased from the focused box.
+    static constexpr uint32_t kEditChanged = 0x7011;
 
     static KVEditor& GetInstance();
     // Tests: destroy every box and forget the singleton.

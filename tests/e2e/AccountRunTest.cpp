@@ -312,4 +312,43 @@ TEST_F(AccountRunTest, ReducedLoginRefusesASmallIdAndShowsTheBoxOfARefusedLogin)
     EXPECT_EQ(Count(refused, inside, kBoxFill), inside.w * inside.h);
 }
 
+// After a refused login the page comes back with the number the person typed and an empty
+// password box: typing the password alone logs in. The back key's caption says what it does:
+// "清除" over a box with text, "返回" over an empty one, following each typed and erased key.
+TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)
+{
+    KeepAccountWithoutAutomaticLogin();
+    const std::string id = std::to_string(servicedouble::SampleData::kUserId);
+    const std::string out = Run("wait 300\ntext " + id + "\nkey press Down\ntext wrong\nkey press F1\n"
+                                "waitmsg 0x3001 30000\nwait 300\nkey press F1\nwait 300\nstate back\nframe r_back\n"
+                                "key press Down\nwait 100\nstate password\ntext x\nwait 100\nstate typed\n"
+                                "key press Back\nwait 100\nstate erased\nkey press Up\nwait 100\nstate number\n"
+                                "key press Down\ntext secret\nkey press F1\nwaitmsg 0x3003 30000\nwait 300\nquit\n",
+                                QUILLORA_READER_REDUCED);
+    const auto state = [&](const std::string& label) {
+        const size_t at = out.find("state " + label + ": ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const auto field = [](const std::string& line, const std::string& key) {
+        const size_t at = line.find(" " + key + "=");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t from = at + key.size() + 2;
+        return line.substr(from, line.find(' ', from) - from);
+    };
+    // Back on the login page with the refused number kept (its box has the focus): back clears.
+    EXPECT_EQ(field(state("back"), "accountstate"), "7") << out;
+    EXPECT_EQ(field(state("back"), "backkey"), "清除");
+    EXPECT_EQ(field(state("password"), "backkey"), "返回") << "the password box is empty";
+    EXPECT_EQ(field(state("typed"), "backkey"), "清除");
+    EXPECT_EQ(field(state("erased"), "backkey"), "返回") << "erased to empty: back leaves";
+    EXPECT_EQ(field(state("number"), "backkey"), "清除");
+
+    // The second login went out with the kept number and the new password.
+    const auto logins = Sent(kLoginCode);
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].fields.Number("userId"), servicedouble::SampleData::kUserId);
+    EXPECT_EQ(logins[1].fields.Text("password"), "secret");
+}
+
 }  // namespace

@@ -442,6 +442,13 @@ TEST_F(ReducedAccountTest, FailedLoginShowsTheModalBoxThatTakesEveryKey)
         EXPECT_EQ(reg->GetMessageText(), 0);
         EXPECT_EQ(reg->GetFocusedBox(), c.focused);
         EXPECT_EQ(reg->GetEditCount(), 2);
+        // The number typed stays, whatever the refusal; only the password is asked for again.
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"10001");
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(1)), u"");
+        // The back key names what it does on the focused box: clear the kept number, or go back
+        // from the empty password box.
+        ASSERT_NE(reg->GetBackButton()->GetCaption(), nullptr);
+        EXPECT_EQ(std::u16string(reg->GetBackButton()->GetCaption()), Ui(c.focused == 0 ? 127 : 94));
     }
 }
 

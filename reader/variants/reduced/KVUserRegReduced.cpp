@@ -285,14 +285,13 @@ void KVUserRegReduced::BackToLoginPage()
     const uint8_t kind = m_error;
     m_error = 0;
     SetState(kLogin);
-    if (kind == kErrorBadAddress) {
-        EmptyBox(0);
-        FocusBox(0);
-    } else {
-        FocusBox(1);
-    }
+    // The number the person typed stays, also when the service refused it: only the password
+    // is asked for again (the page comes back with an empty password box). A refused number is
+    // where the focus goes, to be checked.
+    FocusBox(kind == kErrorBadAddress ? 0 : 1);
     for (int i = 2; i < kLines; ++i)
         SetLine(i, nullptr);
+    OnBoxChanged();
 }
 
 void KVUserRegReduced::ShowNameWarning()
