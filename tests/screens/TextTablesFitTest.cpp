@@ -357,6 +357,39 @@ protected:
         }
         return lines > 1 && lastLength == 1 && box.h >= 2 * box.size;
     }
+    // The lines the text wraps to in the box, as the screen breaks them.
+    static std::vector<std::u16string> WrappedLines(const std::u16string& text, const Box& box)
+    {
+        KVScreenImage surface(240, 320);
+        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        std::vector<std::u16string> lines;
+        for (uint32_t start = 0; start < text.size();) {
+            uint32_t consumed = 0;
+            MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
+                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+            if (consumed == 0)
+                break;  // a line the box cannot hold: the fit check reports it
+            lines.push_back(text.substr(start, consumed));
+            start += consumed;
+            while (start < text.size() && (text[start] == u' ' || text[start] == u'\r' || text[start] == u'\n'))
+                ++start;
+        }
+        return lines;
+    }
+    // Whether the text wraps with one character and nothing but closing marks after it alone on
+    // its last line ("吗?" under "保存定制内容并返回", "期" under "26.05. 第12"): the end of the
+    // sentence reads as a stray line.
+    static bool LeavesACharacterWithItsMarkAlone(const std::u16string& text, const Box& box)
+    {
+        static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
+        const std::vector<std::u16string> lines = WrappedLines(text, box);
+        if (lines.size() < 2 || box.h < 2 * box.size)
+            return false;
+        int characters = 0;
+        for (char16_t c : lines.back())
+            characters += c != u' ' && c != u'\r' && c != u'\n' && kClosing.find(c) == std::u16string::npos;
+        return characters <= 1;
+    }
     // The engines to measure with: the built-in font always, the installed one when found.
     static std::vector<plat::TextRenderer::Engine> Engines()
     {
@@ -428,6 +461,10 @@ TEST_F(TextTablesFitTest, EveryTextFitsTheBoxWhereItIsShown)
                 EXPECT_FALSE(LeavesAMarkAlone(text, s.box))
                     << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" starts a line with a lone mark in the "
                     << s.box.where << " (" << ScreenName(s.screens) << ")";
+                EXPECT_FALSE(LeavesACharacterWithItsMarkAlone(text, s.box))
+                    << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" leaves a character and its mark alone on "
+                    << "its last line in the " << s.box.where << " (" << s.box.w << " wide, " << ScreenName(s.screens)
+                    << ")";
                 EXPECT_FALSE(LeavesLastCharacterAlone(text, s.box))
                     << Name(s.table) << " " << n << " \"" << Utf8(text) << "\" leaves one character alone on its last line in the "
                     << s.box.where << " (" << s.box.w << " wide, " << ScreenName(s.screens) << ")";
