@@ -17,6 +17,7 @@
 #include "MainWindow.h"
 #include "PriceRecord.h"
 #include "ServiceHooks.h"
+#include "StringHelpers.h"
 #include "TextCut.h"
 #include "TextIds.h"
 #include "UIList.h"
@@ -26,6 +27,7 @@
 #include "WorkerRequests.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -461,10 +463,22 @@ void AllUIMan::BuildDetails(int picture, const CatalogRecord& r)
             AppendCut(lines[1], home::UiText(115), kDetailUnits);
         }
         break;
-    case 2:
+    case 2: {
         AppendCut(lines[0], home::TipText(62), kDetailUnits);
-        AppendCut(lines[1], home::IssueTextFrom(r.second, kSecondUnits, 2), kDetailUnits);
+        // The date and the issue's name without the blank between them ("26.05.第12期") hold one
+        // row of the detail column; broken at the blank they took two and pushed the size out.
+        const char16_t* issue = home::IssueTextFrom(r.second, kSecondUnits, 2);
+        const std::less<const char16_t*> before;
+        const bool inField = !before(issue, r.second) && before(issue, r.second + kSecondUnits);
+        // The field need not be terminated within its units; an answer outside it is terminated.
+        const size_t units = inField ? size_t(r.second + kSecondUnits - issue) : WStrLen(issue);
+        uint32_t length = 0;
+        for (size_t i = 0; i < units && issue[i] && length + 1 < kDetailUnits; ++i)
+            if (issue[i] != u' ')
+                lines[1][length++] = issue[i];
+        lines[1][length] = 0;
         break;
+    }
     default:
         AppendCut(lines[0], home::TipText(61), kDetailUnits);
         AppendPart(lines[0], r.third, CatalogRecord::kThirdUnits, 0, 0);

@@ -237,6 +237,30 @@ TEST_F(HomeScreenTest, ComingBackToATabRestoresItsRows)
     EXPECT_EQ(Field(before, "first"), "1");
 }
 
+// The free tab's details on both full readers: four rows, the issue's date and name on one
+// ("26.05.第12期"; broken at its blank the name's last character took a row of its own and
+// pushed the size out of the column's four rows), no row led by a lone character.
+TEST_F(HomeScreenTest, FreeTabDetailsKeepTheIssueOnOneRowAndShowTheSize)
+{
+    StartDouble();
+    for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE}) {
+        SCOPED_TRACE(program);
+        ForgetFetched();
+        const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";key press Right;" + kTab1Ready +
+                                            ";wait 300;state free;frame free;quit",
+                                        kBusyMachineSeconds, program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string free = run.states.at("free");
+        EXPECT_EQ(Field(free, "tab"), "2");
+        for (const char* list : {"details1", "details2"}) {
+            const std::string rows = Field(free, list);
+            EXPECT_EQ(Count(rows, "|"), 3) << list << ": four rows in " << free;
+            EXPECT_NE(rows.find("|26.05.第12期|"), std::string::npos) << rows;
+            EXPECT_NE(rows.find("|大小:"), std::string::npos) << rows;
+        }
+    }
+}
+
 TEST_F(HomeScreenTest, FailedListRequestShowsItsTipAndStopsTheBusyAnimation)
 {
     StartDouble({"--fail", "0x8101"});
