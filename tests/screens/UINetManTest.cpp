@@ -42,9 +42,17 @@ protected:
     // A group of n channels c0, c1, ... at http://t/c<i>.xml.
     void WriteGroup(int n)
     {
-        std::string channels;
+        std::vector<std::string> names;
         for (int i = 0; i < n; ++i)
-            channels += "<channel><title>c" + std::to_string(i) + "</title><link>http://t/c" + std::to_string(i) +
+            names.push_back("c" + std::to_string(i));
+        WriteNamedGroup(names);
+    }
+    // A group of channels with these names, the i-th at http://t/c<i>.xml.
+    void WriteNamedGroup(const std::vector<std::string>& names)
+    {
+        std::string channels;
+        for (size_t i = 0; i < names.size(); ++i)
+            channels += "<channel><title>" + names[i] + "</title><link>http://t/c" + std::to_string(i) +
                         ".xml</link></channel>";
         Write(Rss("groups/7.xml"), "<group><name>g</name>" + channels + "</group>");
     }
@@ -130,12 +138,7 @@ const plat::Color kRestingFill{204, 204, 204};
 // names that keep to their column.
 TEST_F(UINetManTest, ThePageShowsWhereTheFocusIsAndWhatTheColumnCutsOff)
 {
-    const std::string names[] = {"headline news", "sports"};
-    std::string channels;
-    for (int i = 0; i < 2; ++i)
-        channels += "<channel><title>" + names[i] + "</title><link>http://t/c" + std::to_string(i) +
-                    ".xml</link></channel>";
-    Write(Rss("groups/7.xml"), "<group><name>g</name>" + channels + "</group>");
+    WriteNamedGroup({"headline news", "sports"});
     WriteChannel(0, 11);
     // As the manager opens it: the page painted whole while the channel list comes, then the
     // list and the first channel's items arrive.
@@ -189,12 +192,7 @@ TEST_F(UINetManTest, ThePageShowsWhereTheFocusIsAndWhatTheColumnCutsOff)
 // room kept empty it showed only its first character), a longer one cut with the cut mark.
 TEST_F(UINetManTest, ChannelNamesShowWholeOrEndWithTheCutMark)
 {
-    const std::string names[] = {"要闻", "体育", "headline news"};
-    std::string channels;
-    for (int i = 0; i < 3; ++i)
-        channels += "<channel><title>" + names[i] + "</title><link>http://t/c" + std::to_string(i) +
-                    ".xml</link></channel>";
-    Write(Rss("groups/7.xml"), "<group><name>g</name>" + channels + "</group>");
+    WriteNamedGroup({"要闻", "体育", "headline news"});
     WriteChannel(0, 3);
     Show(RssChannelBoard::kAwaitingList);
     m_board->HandleSysMsg(notify::kWebContentReady, 1, 0, 0);
