@@ -23,6 +23,11 @@ struct FullRule {
     uint64_t room;
 };
 
+struct LockRule {
+    std::string folder;
+    int error;
+};
+
 std::string Trimmed(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
@@ -56,6 +61,7 @@ struct Rules {
     std::vector<FreeSpaceRule> freeSpace;
     std::vector<std::string> readOnly;
     std::vector<FullRule> full;
+    std::vector<LockRule> folderLock;
 };
 
 Rules& State()
@@ -104,6 +110,13 @@ void FileFaults::ScriptFull(const std::string& hostFolder, uint64_t room)
     r.full.push_back({Trimmed(hostFolder), room});
 }
 
+void FileFaults::ScriptFolderLockFailure(const std::string& hostFolder, int error)
+{
+    Rules& r = State();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.folderLock.push_back({Trimmed(hostFolder), error});
+}
+
 void FileFaults::Reset()
 {
     Rules& r = State();
@@ -111,6 +124,7 @@ void FileFaults::Reset()
     r.freeSpace.clear();
     r.readOnly.clear();
     r.full.clear();
+    r.folderLock.clear();
 }
 
 bool FileFaults::FreeSpaceOverride(const std::string& hostPath, bool* failed, uint64_t* bytes)
@@ -150,6 +164,17 @@ uint32_t FileFaults::TakeWriteRoom(const std::string& hostPath, uint32_t count)
             return n;
         }
     return count;
+}
+
+int FileFaults::FolderLockFailure(const std::string& hostFolder)
+{
+    Rules& r = State();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    const std::string folder = Trimmed(hostFolder);
+    for (const LockRule& rule : r.folderLock)
+        if (rule.folder == folder)
+            return rule.error;
+    return 0;
 }
 
 }  // namespace plat

@@ -24,6 +24,8 @@ using namespace e2e;
 // The first reader says it runs, then holds on (real time) until the test ends it.
 const char kHoldingScript[] = "state ran\nwaitmsg 0x7ff0 60000\nquit\n";
 const char kQuickScript[] = "state ran\nquit\n";
+// An unprivileged user for the cases that permission bits make: root passes them by.
+constexpr uid_t kNobody = 65534;
 
 std::string ReadText(const fs::path& path)
 {
@@ -189,6 +191,46 @@ TEST_F(ProgramFolderRunTest, ARunTimeFolderThatCannotBeWrittenStillLetsOnlyOneRu
     EXPECT_EQ(second.Wait(60), 0);
     EXPECT_EQ(ReadText(Output("second")).find("state ran:"), std::string::npos);
     EXPECT_EQ(first.Wait(0), -1);
+}
+
+// A program folder one may enter and write but not list (mode 0300): the first reader holds
+// it by the lock file inside, the second ends as for any held folder, and two readers never
+// write one download list. Run as an unprivileged user where the test runs as root, whom
+// permission bits do not stop.
+TEST_F(ProgramFolderRunTest, AFolderThatCannotBeListedStillLetsOnlyOneRun)
+{
+    const bool root = geteuid() == 0;
+    // The second reader cannot see the first one's window: only the lock keeps it out.
+    const fs::path otherRuntime = m_dir.Path() / "rt-other";
+    fs::create_directories(otherRuntime);
+    if (root) {
+        for (fs::path p = m_dir.Path(); p != p.root_path() && p.string().rfind("/tmp", 0) == 0; p = p.parent_path())
+            chmod(p.c_str(), 0711);
+        for (const fs::path& own : {m_prog, m_runtime, otherRuntime}) {
+            ASSERT_EQ(lchown(own.c_str(), kNobody, kNobody), 0);
+            for (const auto& e : fs::recursive_directory_iterator(own))
+                ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
+        }
+    }
+    chmod(m_prog.c_str(), 0300);
+    // As the unprivileged user through the system's own tool.
+    const std::string program = root ? "/usr/bin/setpriv" : QUILLORA_READER;
+    const std::vector<std::string> arguments =
+        root ? std::vector<std::string>{"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
+                                        "--clear-groups", "--", QUILLORA_READER}
+             : std::vector<std::string>{};
+    ReaderProcess first(Settings(kHoldingScript, m_prog, m_runtime), arguments, program, Output("first").string());
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(WaitForText(Output("first"), "state ran:", 30)) << ReadText(Output("first").string() + ".err");
+    ReaderProcess second(Settings(kQuickScript, m_prog, otherRuntime), arguments, program, Output("second").string());
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.Wait(60), 0);
+    EXPECT_EQ(ReadText(Output("second")).find("state ran:"), std::string::npos) << "the second reader ran";
+    const std::string said = ReadText(Output("second").string() + ".err");
+    EXPECT_NE(said.find("a reader already runs"), std::string::npos) << said;
+    EXPECT_EQ(first.Wait(0), -1) << "the first reader ended";
+    first.Stop(30);
+    chmod(m_prog.c_str(), 0700);
 }
 
 // Readers killed half way through a save leave "<record>.<process>.new" files, and readers

@@ -1,7 +1,9 @@
 // One running copy per program folder: the lock a running copy holds on the folder keeps
-// the next one out however the folder is reached, and a folder that cannot be opened keeps
-// no copy from starting.
+// the next one out however the folder is reached, a folder that cannot be opened or locked
+// is held by a lock file inside it, and where nothing can be locked no copy is kept from
+// starting but each says it runs unlocked.
 #include "platform/InstanceLock.h"
+#include "platform/PlatformFileFaults.h"
 #include "platform/PlatformPaths.h"
 
 #include "ScopedEnv.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -24,8 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An unprivileged user for the cases that permission bits make: root passes them by.
+constexpr uid_t kNobody = 65534;
+
+// In a child: runs on as the user (nothing to do for -1, or for the user it already is).
+void BecomeUser(uid_t user)
+{
+    if (user == uid_t(-1) || user == geteuid())
+        return;
+    if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
+        _exit(2);
+}
+
 // A process that takes the lock of `folder`, says so on the pipe and waits to be killed.
-pid_t StartHolder(const std::string& folder)
+pid_t StartHolder(const std::string& folder, uid_t user = uid_t(-1))
 {
     int ready[2];
     if (pipe(ready) != 0)
@@ -33,6 +48,7 @@ pid_t StartHolder(const std::string& folder)
     const pid_t child = fork();
     if (child == 0) {
         close(ready[0]);
+        BecomeUser(user);
         plat::SetProgramFolder(folder);
         const char held = plat::InstanceLock::TryAcquire() ? 'y' : 'n';
         if (write(ready[1], &held, 1) != 1)
@@ -57,6 +73,21 @@ void EndHolder(pid_t holder)
 {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
+}
+
+// Whether another process of the user gets the lock of `folder` (-1: the child failed).
+int AcquiredBy(const std::string& folder, uid_t user)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        BecomeUser(user);
+        plat::SetProgramFolder(folder);
+        _exit(plat::InstanceLock::TryAcquire() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 struct ProgramFolderReset {
@@ -123,14 +154,74 @@ TEST(PlatformInstanceLock, ARunningCopyKeepsTheNextOutHoweverTheFolderIsReached)
 }
 
 // A program folder that cannot be opened: no copy can hold a lock there, so none is kept
-// from starting by it.
+// from starting by it; each says on stderr that it runs unlocked.
 TEST(PlatformInstanceLock, NoLockToBeMadeKeepsNoCopyFromStarting)
 {
     const ProgramFolderReset reset;
     TempDir dir;
-    plat::SetProgramFolder((dir.Path() / "missing").string());
-    EXPECT_TRUE(plat::InstanceLock::TryAcquire());
-    std::ofstream(dir.Str() + "/file") << "x";
-    plat::SetProgramFolder(dir.Str() + "/file");
-    EXPECT_TRUE(plat::InstanceLock::TryAcquire());
+    for (const std::string& folder : {(dir.Path() / "missing").string(), dir.Str() + "/file"}) {
+        std::ofstream(dir.Str() + "/file") << "x";
+        plat::SetProgramFolder(folder);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(plat::InstanceLock::TryAcquire()) << folder;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("the program folder " + folder + " cannot be locked"), std::string::npos) << said;
+        EXPECT_NE(said.find("runs without keeping a second one out"), std::string::npos) << said;
+    }
+}
+
+// A folder one may enter and write but not list (mode 0300), as an unprivileged user (root
+// opens any folder): the first copy holds it by the lock file inside, the next is kept out
+// until the first ends, and the folder is then free again.
+TEST(PlatformInstanceLock, AFolderThatCannotBeListedIsHeldByALockFileInside)
+{
+    const ProgramFolderReset reset;
+    TempDir dir;
+    const uid_t user = geteuid() == 0 ? kNobody : uid_t(-1);
+    const fs::path folder = dir.Path() / "prog";
+    fs::create_directories(folder);
+    if (user != uid_t(-1)) {
+        // The user must reach the folder through the test's own folders.
+        for (fs::path p = folder.parent_path(); p != p.root_path() && p.string().rfind("/tmp", 0) == 0;
+             p = p.parent_path())
+            chmod(p.c_str(), 0711);
+        ASSERT_EQ(chown(folder.c_str(), user, user), 0);
+    }
+    chmod(folder.c_str(), 0300);
+    const pid_t holder = StartHolder(folder.string(), user);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(AcquiredBy(folder.string(), user), 0) << "a second copy runs beside the first";
+    EndHolder(holder);
+    EXPECT_EQ(AcquiredBy(folder.string(), user), 1);
+    chmod(folder.c_str(), 0700);
+    EXPECT_TRUE(fs::exists(folder / plat::InstanceLock::kLockFileName));
+}
+
+// Whatever keeps the folder itself from being locked (it cannot be opened; the file system
+// has no folder locks; it fails), the lock file holds it: no error lets two copies run.
+TEST(PlatformInstanceLock, AnyFailureToLockTheFolderFallsBackToTheLockFile)
+{
+    const ProgramFolderReset reset;
+    struct FaultsReset {
+        ~FaultsReset() { plat::FileFaults::Reset(); }
+    } faultsReset;
+    for (const int error : {EACCES, ENOLCK, EIO}) {
+        TempDir dir;
+        const std::string folder = dir.Str();
+        plat::FileFaults::ScriptFolderLockFailure(folder, error);
+        const pid_t holder = StartHolder(folder);
+        ASSERT_GT(holder, 0) << error;
+        EXPECT_TRUE(dir.Exists(plat::InstanceLock::kLockFileName)) << error;
+        plat::SetProgramFolder(folder);
+        EXPECT_FALSE(plat::InstanceLock::TryAcquire()) << error;
+        // A copy that can lock the folder itself is kept out by the file all the same.
+        plat::FileFaults::Reset();
+        EXPECT_FALSE(plat::InstanceLock::TryAcquire()) << error;
+        EndHolder(holder);
+        EXPECT_TRUE(plat::InstanceLock::TryAcquire()) << error;
+        plat::SetProgramFolder((dir.Path() / "missing").string());
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(plat::InstanceLock::TryAcquire());
+        ::testing::internal::GetCapturedStderr();
+    }
 }
