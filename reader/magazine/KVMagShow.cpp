@@ -546,6 +546,13 @@ void KVMagShow::SavePrivateSettings()
     DataFolders::Instance().SavePrivateSettings();
 }
 
+void KVMagShow::SaveForQuit()
+{
+    // A magazine that did not open has no place to keep.
+    if (IsOpen())
+        SavePrivateSettings();
+}
+
 void KVMagShow::CloseViewer()
 {
     SavePrivateSettings();
@@ -615,7 +622,7 @@ void KVMagShow::AnswerQuestion(int confirmed)
     const Question question = m_question;
     CloseMessage();
     if (question == kQuitQuestion && confirmed) {
-        SavePrivateSettings();
+        SaveForQuit();
         PostUiMessage(kMsgPurgeAndQuit, 0, 0);
     } else if (question == kConfirmQuestion && confirmed) {
         EventRouter::Instance().SetHandler(this);

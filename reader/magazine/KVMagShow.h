@@ -76,6 +76,9 @@ public:
     int IsOpen() const { return m_openError == 0; }
     // Tells the user that the magazine could not be opened.
     void ReportOpenFailure() const;
+    // What quitting keeps of the viewer (view mode, magazine and page), whichever way the
+    // reader is ended: the quit question or a close from the window system.
+    void SaveForQuit();
     void CreateControls();
 
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;

@@ -352,6 +352,13 @@ plat::Result MainWndProc(plat::Handle window, uint32_t msg, plat::WParam wparam,
         }
         plat::PostQuitMessage(0);
         return 0;
+    case plat::MsgClose:
+        // The close box of the window (or the updater closing the reader) takes the quit's
+        // road without its question: a person closing the window expects to come back to
+        // the page they were reading.
+        ReaderShell::Instance().SaveForQuit();
+        PurgeCaches();
+        return plat::DefWindowProc(window, msg, wparam, lparam);
     case plat::MsgActivate:
         if (wparam)
             g.activation.lastFocus = plat::GetFocus();

@@ -114,6 +114,12 @@ void ReaderShell::DeleteViewerScreen()
     m_viewer = nullptr;
 }
 
+void ReaderShell::SaveForQuit()
+{
+    if (m_viewer)
+        m_viewer->SaveForQuit();
+}
+
 void ReaderShell::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
 {
     if (m_main)

@@ -35,6 +35,10 @@ public:
     void DeleteMainScreen() override;
     void DeleteViewerScreen() override;
 
+    // Before the reader ends on a close from the window system: what the quit keeps of the
+    // top screen is kept.
+    void SaveForQuit();
+
     // The 5-second clock tick: the main screens, then the worker's keep-alive check.
     void HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c);
 

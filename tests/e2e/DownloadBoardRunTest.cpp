@@ -322,6 +322,27 @@ TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPage
     EXPECT_EQ(FilesLike("5001\\..*"), std::vector<fs::path>{});
 }
 
+// The window's close box while a magazine is read (the script's "quit" is the close the
+// window system sends): the reader ends as its quit does, keeping the page, so the next
+// start opens the current download where reading stopped.
+TEST_F(DownloadBoardRunTest, WindowClosedWhileReadingKeepsThePageForTheNextStart)
+{
+    Prepare(Device{{kSpringTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    std::string all = Run(kLoggedIn + "waitmsg 0x300B 10000;" + MenuRow(3) + ";" + kFirstButton +
+                              ";wait 300;key press Right;wait 300;key press Right;wait 300;state closing;quit",
+                          &run);
+    ASSERT_EQ(run.status, 0) << all;
+    ExpectFields(run.states.at("closing"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "2"}});
+
+    all = Run(kLoggedIn + MenuRow(1) + ";state current;" + Tap(140, 130) + ";wait 300;state reopened;frame reopened;quit",
+              &run);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("current"), "cover"), "5001") << all;
+    ExpectFields(run.states.at("reopened"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "2"}});
+}
+
 TEST_F(DownloadBoardRunTest, AccountPageShowsItsLinesAndItsButtonsOpenTheAccountScreen)
 {
     Prepare(Device{{}, 1});
