@@ -146,6 +146,9 @@ bool ImageCodec::ReadPng(const uint8_t* data, size_t size, Surface* out, int32_t
     // land at the start of its row of words and are widened in place from the right end,
     // so no pixel is overwritten before it is read.
     image.format = PNG_FORMAT_RGB;
+    // A 16-bit picture without gamma information has the same colours as an 8-bit one: read
+    // as linear light, its colours would come out much paler than its maker saw them.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // Transparent parts land on black, the colour the skins treat as transparent.
     png_color black{0, 0, 0};
     if (!png_image_finish_read(&image, &black, out->Row(0), png_int_32(out->Width()) * 4, nullptr)) {

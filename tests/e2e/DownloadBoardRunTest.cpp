@@ -542,6 +542,31 @@ TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
     EXPECT_EQ(saved[0].complete, 0);
 }
 
+// The partial magazine's cover is blue and orange stripes. Its list picture (fetched with the
+// magazine tab's list) and the background page's cover drawn from it keep those colours,
+// shrunk: no colour of the list that the service makes up for other magazines.
+TEST_F(DownloadBoardRunTest, PartialMagazineListAndBackgroundCoversKeepTheCoversColours)
+{
+    Prepare(Device{{kPartialTitle}, 1});
+    StartDouble();
+    ReaderRun run;
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;" + Tap(75, 20) + ";" +
+                                    kTab1Ready + ";wait 10;frame partial-list;" + Tap(28, 20) + ";wait 10;" +
+                                    MenuRow(3) + ";state background;frame partial-background;quit",
+                                &run, 25);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("background"), "ids"), "5002") << all;
+    const plat::Color kBlue{40, 90, 160}, kOrange{215, 165, 95};
+    auto coverColours = [&](const plat::Surface& s, int x, int y, int w, int h) {
+        return CountColour(s, x, y, w, h, kBlue) + CountColour(s, x, y, w, h, kOrange);
+    };
+    plat::Surface listPicture;
+    ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_prog / "save" / "pic" / "5002.jpg").string(), &listPicture)) << all;
+    EXPECT_EQ(coverColours(listPicture, 0, 0, listPicture.Width(), listPicture.Height()),
+              listPicture.Width() * listPicture.Height());
+    EXPECT_EQ(coverColours(Frame("partial-background"), 125, 52, 50, 70), 50 * 70);
+}
+
 // The reduced build's queue: the same partial magazine's status line, its pages and why it
 // stalled, shows whole above the bottom bar.
 TEST_F(DownloadBoardRunTest, PartialMagazineOnTheReducedQueueShowsItsWholeStatusLine)

@@ -61,7 +61,112 @@ long LiveHeapBytes()
 #endif
 }
 
+// The kinds of PNG a server or a magazine maker writes: each picture below is drawn in two
+// colours (diagonal stripes 4 pixels wide, which tell a pixel's place) in one of them.
+struct PngKind {
+    const char* name;
+    int colourType;
+    int bitDepth;
+    bool interlaced;
+    Color first, second;  // what the picture's two colours decode to
+};
+
+const Color kBlue{40, 90, 160}, kOrange{215, 165, 95};
+
+const PngKind kPngKinds[] = {
+    {"RGB", PNG_COLOR_TYPE_RGB, 8, false, kBlue, kOrange},
+    {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, kBlue, kOrange},
+    {"palette", PNG_COLOR_TYPE_PALETTE, 8, false, kBlue, kOrange},
+    {"two-colour palette", PNG_COLOR_TYPE_PALETTE, 1, false, kBlue, kOrange},
+    {"grey", PNG_COLOR_TYPE_GRAY, 8, false, Color{60, 60, 60}, Color{200, 200, 200}},
+    {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, Color{60, 60, 60}, Color{200, 200, 200}},
+    {"16-bit RGB", PNG_COLOR_TYPE_RGB, 16, false, kBlue, kOrange},
+    {"interlaced RGB", PNG_COLOR_TYPE_RGB, 8, true, kBlue, kOrange},
+    {"interlaced palette", PNG_COLOR_TYPE_PALETTE, 8, true, kBlue, kOrange},
+};
+
+// Which of the two colours the striped picture has at (x, y).
+bool SecondAt(int32_t x, int32_t y)
+{
+    return (x + y) / 4 % 2 != 0;
+}
+
+// One pixel's samples, most significant byte first, as the kind stores them.
+void PutPixel(const PngKind& kind, bool second, std::vector<uint8_t>* row)
+{
+    const Color c = second ? kind.second : kind.first;
+    const auto sample = [&](uint8_t v) {
+        row->push_back(v);
+        if (kind.bitDepth == 16)
+            row->push_back(v);  // v * 257: the same value in 16 bits
+    };
+    switch (kind.colourType) {
+    case PNG_COLOR_TYPE_PALETTE: row->push_back(second ? 1 : 0); break;
+    case PNG_COLOR_TYPE_GRAY: sample(c.r); break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: sample(c.r), sample(255); break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: sample(c.r), sample(c.g), sample(c.b), sample(255); break;
+    default: sample(c.r), sample(c.g), sample(c.b); break;
+    }
+}
+
+// The striped picture as a PNG of that kind, written by the host library.
+std::vector<uint8_t> StripedPng(const PngKind& kind, int32_t width, int32_t height)
+{
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            PutPixel(kind, SecondAt(x, y), &rows[size_t(y)]);
+    std::vector<png_bytep> pointers;
+    for (std::vector<uint8_t>& row : rows)
+        pointers.push_back(row.data());
+    PngLayout layout;
+    layout.width = uint32_t(width);
+    layout.height = uint32_t(height);
+    layout.bitDepth = kind.bitDepth;
+    layout.colourType = kind.colourType;
+    layout.interlaced = kind.interlaced;
+    if (kind.colourType == PNG_COLOR_TYPE_PALETTE)
+        layout.palette = {{kind.first.r, kind.first.g, kind.first.b}, {kind.second.r, kind.second.g, kind.second.b}};
+    // Palette indexes are given one a byte; the library packs them to the bit depth.
+    layout.onePixelPerByte = kind.bitDepth < 8;
+    return WritePng(layout, pointers);
+}
+
 }  // namespace
+
+// Every kind of PNG decodes to its own colours in their places, and shrunk (as the lists and
+// the download board show covers) it keeps exactly those colours: an odd width and height
+// catch a row or sample misplaced.
+TEST(PlatformImage, EveryKindOfPngKeepsItsColoursDecodedAndShrunk)
+{
+    constexpr int32_t kWidth = 61, kHeight = 47;
+    for (const PngKind& kind : kPngKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::vector<uint8_t> png = StripedPng(kind, kWidth, kHeight);
+        Surface decoded;
+        ASSERT_TRUE(ImageCodec::Decode(png.data(), png.size(), &decoded));
+        ASSERT_EQ(decoded.Width(), kWidth);
+        ASSERT_EQ(decoded.Height(), kHeight);
+        int wrong = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                wrong += decoded.ColorAt(x, y) != (SecondAt(x, y) ? kind.second : kind.first);
+        EXPECT_EQ(wrong, 0);
+        for (const plat::Size size : {plat::Size{15, 12}, plat::Size{50, 35}}) {
+            Surface shrunk(size.cx, size.cy);
+            shrunk.StretchCopy(shrunk.Bounds(), decoded, decoded.Bounds());
+            int first = 0, second = 0;
+            for (int32_t y = 0; y < size.cy; ++y)
+                for (int32_t x = 0; x < size.cx; ++x) {
+                    first += shrunk.ColorAt(x, y) == kind.first;
+                    second += shrunk.ColorAt(x, y) == kind.second;
+                }
+            EXPECT_EQ(first + second, size.cx * size.cy) << size.cx << "x" << size.cy;
+            EXPECT_GT(first, 0);
+            EXPECT_GT(second, 0);
+        }
+    }
+}
 
 TEST(PlatformImage, PngRoundTripKeepsEveryPixel)
 {

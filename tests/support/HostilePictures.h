@@ -15,31 +15,13 @@ namespace hostile {
 // nothing (9000 x 9000 is about 10 KB), and they still decode to width x height colours.
 inline std::vector<uint8_t> HugePng(uint32_t width, uint32_t height)
 {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            bytes->insert(bytes->end(), data, data + n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
     std::vector<uint8_t> row((size_t(width) + 7) / 8, 0);
-    for (uint32_t y = 0; y < height; ++y)
-        png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitDepth = 1;
+    layout.colourType = PNG_COLOR_TYPE_GRAY;
+    return WritePng(layout, std::vector<png_bytep>(height, row.data()));
 }
 
 // The head of a JPEG whose frame says width x height, cut right after its scan header: a few

@@ -1,6 +1,7 @@
 #include "HomeCatalog.h"
 
 #include "MagImages.h"
+#include "platform/ImageCodec.h"
 #include "servicedouble/SampleData.h"
 
 #include <string>
@@ -40,11 +41,27 @@ constexpr Extra kExtras[] = {
     {6003, u"旅行画报", 800, Price(3, 50), true, IssueEntry::kReaderClass},
 };
 
+constexpr int32_t kListPictureWidth = 60;
+constexpr int32_t kListPictureHeight = 80;
+
 Bytes ListPicture(uint32_t index)
 {
     static const mag::Color colours[] = {{200, 80, 60, 255}, {60, 140, 200, 255}, {90, 170, 90, 255},
                                          {210, 170, 40, 255}, {150, 90, 190, 255}};
-    return mag::MakeJpeg(60, 80, colours[index % (sizeof(colours) / sizeof(colours[0]))]);
+    return mag::MakeJpeg(kListPictureWidth, kListPictureHeight, colours[index % (sizeof(colours) / sizeof(colours[0]))]);
+}
+
+// A magazine's cover (PNG or JPEG) shrunk to a list picture, losslessly so that it keeps
+// exactly the cover's colours; empty when the cover does not decode.
+Bytes ShrunkToListPicture(const Bytes& cover)
+{
+    plat::Surface source;
+    if (!plat::ImageCodec::Decode(cover.data(), cover.size(), &source))
+        return {};
+    plat::Surface shrunk(kListPictureWidth, kListPictureHeight);
+    shrunk.StretchCopy(shrunk.Bounds(), source, source.Bounds());
+    std::vector<uint8_t> png;
+    return plat::ImageCodec::EncodePng(shrunk, &png) ? Bytes(png.begin(), png.end()) : Bytes{};
 }
 
 TitleEntry MakeTitle(const ServiceModel& model, const Extra& e)
@@ -77,7 +94,7 @@ std::u16string IssueText(size_t n)
 
 } // namespace
 
-void FillHomeCatalog(ServiceModel& model)
+void FillHomeCatalog(ServiceModel& model, const std::set<uint32_t>& servedFiles)
 {
     uint32_t colour = 0;
     for (uint8_t kind : {1, 2, 3}) {
@@ -114,9 +131,16 @@ void FillHomeCatalog(ServiceModel& model)
         // for less.
         model.prices[t.titleId] = {t.titleId, price, price, 0, 0, 0, Subscription(price, 3, 100),
                                    Subscription(price, 6, 90), Subscription(price, 12, 80)};
+        Bytes own;
+        if (servedFiles.count(t.titleId) && model.pictures.count(t.titleId))
+            own = ShrunkToListPicture(model.pictures[t.titleId]);
         model.pictures.erase(t.titleId);
-        if (picture)
-            model.pictures[t.titleId] = ListPicture(colour++);
+        // A served file still takes its made-up colour, so the other magazines' pictures do
+        // not depend on which magazines are served from files.
+        if (picture) {
+            Bytes madeUp = ListPicture(colour++);
+            model.pictures[t.titleId] = own.empty() ? std::move(madeUp) : std::move(own);
+        }
     }
 
     // The magazine made for another screen can be fetched like any other.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -360,7 +361,10 @@ int main(int argc, char** argv)
     if (!extras.updatePath.empty() && !ReadWholeFile(extras.updatePath, "update package", update))
         return 1;
     service.WithModel([&](ServiceModel& m) {
-        FillHomeCatalog(m);
+        std::set<uint32_t> servedFiles;
+        for (const MagazineArgument& a : magazines)
+            servedFiles.insert(a.id);
+        FillHomeCatalog(m, servedFiles);
         for (const auto& [id, status] : extras.choiceStatus)
             m.choiceStatus[id] = status;
         if (extras.defaultChoiceStatus >= 0)
