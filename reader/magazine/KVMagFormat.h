@@ -53,6 +53,7 @@ constexpr uint32_t kPageMissingAlt = 0xFFFFFFFE;
 
 // Page records.
 constexpr uint32_t kRecordHeaderSize = 17;
+constexpr uint32_t kRecordTypeAt = 16;  // the type byte, after tag, length, page id and a u32
 constexpr uint8_t kTypeCatalog = 1;
 constexpr uint8_t kTypeContent = 2;
 constexpr uint32_t kStyleSize = 76;

@@ -1,6 +1,7 @@
 #include "KVMagHeader.h"
 
 #include "CVOString.h"
+#include "KVFileReader.h"
 #include "KVMagFormat.h"
 #include "KVMemReader.h"
 #include "KVTextRef.h"
@@ -9,10 +10,10 @@
 
 using namespace KVMagFormat;
 
-int KVMagHeader::Read(KVMagSource& source)
+int KVMagHeader::Read(KVFileReader& source)
 {
     *this = KVMagHeader{};
-    if (!source.ReadU32At(0, &magic) || (magic != kMagic && magic != kMagicAlt))
+    if (!source.Seek(0, KVFile::kSeekBegin) || source.ReadDword(&magic) != 4 || (magic != kMagic && magic != kMagicAlt))
         return 0;
 
     // Missing bytes read as the empty values: zero, and -1 for the first-catalog index.
@@ -47,14 +48,15 @@ int KVMagHeader::Read(KVMagSource& source)
     return 1;
 }
 
-void KVMagHeader::ReadText(KVMagSource& source, int index, CVOString* out) const
+void KVMagHeader::ReadText(KVFileReader& source, int index, CVOString* out) const
 {
     out->Assign(u"");
     if (index < 0 || index > 2)
         return;
     const uint64_t offset = textOffsets[index];
     uint16_t units = 0;
-    if (!source.ReadU16At(offset, &units) || !source.Holds(offset + 2, uint64_t(units) * 2))
+    if (!source.Seek(int64_t(offset), KVFile::kSeekBegin) || source.ReadWord(&units) != 2 ||
+        !source.Holds(offset + 2, uint64_t(units) * 2))
         return;
     uint8_t* raw = new uint8_t[size_t(units) * 2 + 1];
     char16_t* text = new char16_t[size_t(units) + 1];
@@ -67,11 +69,11 @@ void KVMagHeader::ReadText(KVMagSource& source, int index, CVOString* out) const
     delete[] raw;
 }
 
-int KVMagHeader::LocateActionBlock(KVMagSource& source, uint64_t* listOffset, uint32_t* listLength) const
+int KVMagHeader::LocateActionBlock(KVFileReader& source, uint64_t* listOffset, uint32_t* listLength) const
 {
     uint32_t tag = 0, length = 0;
-    if (actionOffset == 0 || !source.ReadU32At(actionOffset, &tag) || tag != kTagActionBlock ||
-        !source.ReadU32At(uint64_t(actionOffset) + 4, &length) || length == 0 ||
+    if (actionOffset == 0 || !source.Seek(int64_t(actionOffset), KVFile::kSeekBegin) || source.ReadDword(&tag) != 4 ||
+        tag != kTagActionBlock || source.ReadDword(&length) != 4 || length == 0 ||
         !source.Holds(uint64_t(actionOffset) + 8, length))
         return 0;
     *listOffset = uint64_t(actionOffset) + 8;

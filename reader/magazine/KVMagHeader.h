@@ -2,11 +2,10 @@
 // table is decided here and kept, so a later refresh reads the same bytes.
 #pragma once
 
-#include "KVMagSource.h"
-
 #include <cstdint>
 
 class CVOString;
+class KVFileReader;
 
 struct KVMagHeader {
     uint32_t magic = 0;
@@ -24,11 +23,11 @@ struct KVMagHeader {
 
     // 1 when the file starts with a magazine magic; fields the file does not hold yet (a new
     // file of 20 bytes) keep their empty values.
-    int Read(KVMagSource& source);
+    int Read(KVFileReader& source);
     // Header text 0..2 into out; an offset that cannot be read, or a count that runs past the
     // end of the file, gives an empty text.
-    void ReadText(KVMagSource& source, int index, CVOString* out) const;
+    void ReadText(KVFileReader& source, int index, CVOString* out) const;
     // Checks the magazine-level action block: 1 with the offset and length of its action list
     // when the tag is ACT-0 and a non-zero length lies inside the file.
-    int LocateActionBlock(KVMagSource& source, uint64_t* listOffset, uint32_t* listLength) const;
+    int LocateActionBlock(KVFileReader& source, uint64_t* listOffset, uint32_t* listLength) const;
 };

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
-int KVMemSource::ReadAt(uint64_t offset, void* out, uint32_t n)
+uint32_t KVMemSource::ReadFrom(uint64_t offset, void* out, uint32_t n)
 {
-    if (!Holds(offset, n))
+    if (offset >= m_size)
         return 0;
-    if (n > 0)
-        std::memcpy(out, m_data + offset, n);
-    return 1;
+    const uint64_t room = m_size - offset;
+    const uint32_t got = room < n ? uint32_t(room) : n;
+    if (got > 0)
+        std::memcpy(out, m_data + offset, got);
+    return got;
 }

@@ -2,9 +2,9 @@
 // usable before any of it is taken into memory.
 #pragma once
 
-#include "KVMagSource.h"
-
 #include <cstdint>
+
+class KVFileReader;
 
 struct KVPageRecord {
     uint64_t offset = 0;
@@ -14,7 +14,7 @@ struct KVPageRecord {
 
     // 1 when a "PAGE" or "CONT" record with a non-zero length starts at offset and lies
     // wholly inside the file.
-    int Locate(KVMagSource& source, uint64_t recordOffset);
+    int Locate(KVFileReader& source, uint64_t recordOffset);
     // Reads the located record into buffer (at least size bytes).
-    int Load(KVMagSource& source, uint8_t* buffer, uint32_t capacity) const;
+    int Load(KVFileReader& source, uint8_t* buffer, uint32_t capacity) const;
 };

@@ -1,5 +1,6 @@
 #include "KVPageTable.h"
 
+#include "KVFileReader.h"
 #include "KVMagFormat.h"
 #include "KVMemReader.h"
 
@@ -19,7 +20,7 @@ void KVPageTable::Clear()
     m_count = m_present = 0;
 }
 
-void KVPageTable::Read(KVMagSource& source, const KVMagHeader& header)
+void KVPageTable::Read(KVFileReader& source, const KVMagHeader& header)
 {
     Clear();
     m_tableOffset = header.tableOffset;
@@ -32,12 +33,12 @@ void KVPageTable::Read(KVMagSource& source, const KVMagHeader& header)
     ParseFrom(source);
 }
 
-int KVPageTable::Refresh(KVMagSource& source)
+int KVPageTable::Refresh(KVFileReader& source)
 {
     return m_count ? ParseFrom(source) : 0;
 }
 
-int KVPageTable::ParseFrom(KVMagSource& source)
+int KVPageTable::ParseFrom(KVFileReader& source)
 {
     if (!ReadEntries(source, m_tableOffset, m_count, m_entries))
         return 0;
@@ -48,7 +49,7 @@ int KVPageTable::ParseFrom(KVMagSource& source)
     return 1;
 }
 
-int KVPageTable::ReadEntries(KVMagSource& source, uint32_t offset, uint32_t count, KVPageEntry* out)
+int KVPageTable::ReadEntries(KVFileReader& source, uint32_t offset, uint32_t count, KVPageEntry* out)
 {
     const uint32_t bytes = count * kPageEntrySize;
     std::vector<uint8_t> raw(bytes);
@@ -63,11 +64,13 @@ int KVPageTable::ReadEntries(KVMagSource& source, uint32_t offset, uint32_t coun
     return 1;
 }
 
-int KVPageTable::ReadStored(KVMagSource& source, Stored* out)
+int KVPageTable::ReadStored(KVFileReader& source, Stored* out)
 {
     *out = Stored{};
-    source.ReadU32At(kOffMagazineId, &out->magazineId);
-    source.ReadU16At(kOffPageCount, &out->count);
+    if (source.Seek(kOffMagazineId, KVFile::kSeekBegin))
+        source.ReadDword(&out->magazineId);
+    if (source.Seek(kOffPageCount, KVFile::kSeekBegin))
+        source.ReadWord(&out->count);
     const uint64_t size = source.GetSize();
     const uint64_t room = size > kTableOffset ? (size - kTableOffset) / kPageEntrySize : 0;
     out->entries.resize(size_t(room < out->count ? room : out->count));

@@ -18,7 +18,7 @@ public:
         std::vector<KVPageEntry> entries;  // those of the count the file holds whole
     };
     // 1 when the file reaches the table's place; what it holds of the rest is read either way.
-    static int ReadStored(KVMagSource& source, Stored* out);
+    static int ReadStored(KVFileReader& source, Stored* out);
 
     KVPageTable() = default;
     KVPageTable(const KVPageTable&) = delete;
@@ -26,10 +26,10 @@ public:
     virtual ~KVPageTable();
 
     // Reads the entries the header announces, as many as the file holds.
-    void Read(KVMagSource& source, const KVMagHeader& header);
+    void Read(KVFileReader& source, const KVMagHeader& header);
     // Reads every entry anew; when the file no longer holds the whole table the previous one
     // is kept and 0 answered.
-    int Refresh(KVMagSource& source);
+    int Refresh(KVFileReader& source);
 
     uint16_t GetCount() const { return m_count; }
     uint16_t GetPresentCount() const { return m_present; }
@@ -41,9 +41,9 @@ public:
 
 private:
     void Clear();
-    int ParseFrom(KVMagSource& source);
+    int ParseFrom(KVFileReader& source);
     // count entries at offset; 0 when the file does not hold them all.
-    static int ReadEntries(KVMagSource& source, uint32_t offset, uint32_t count, KVPageEntry* out);
+    static int ReadEntries(KVFileReader& source, uint32_t offset, uint32_t count, KVPageEntry* out);
 
     KVPageEntry* m_entries = nullptr;
     uint16_t m_count = 0;

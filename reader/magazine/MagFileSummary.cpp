@@ -61,7 +61,8 @@ int ReadMagFileSummary(const char16_t* path, KVImage* cover, char16_t* title, ui
     // The cover record is read only as far as its block length says, and only when that lies
     // within the file; the picture is then found by the one cover rule.
     uint32_t block = 0;
-    if (!file.ReadU32At(uint64_t(coverAt) + KVCoverRecord::kLengthAt, &block) || block <= KVCoverRecord::kBlockPrefix)
+    if (!file.Seek(int64_t(coverAt) + KVCoverRecord::kLengthAt, KVFile::kSeekBegin) || file.ReadDword(&block) != 4 ||
+        block <= KVCoverRecord::kBlockPrefix)
         return 0;
     const uint64_t recordSize = uint64_t(KVCoverRecord::kPictureAt) + block - KVCoverRecord::kBlockPrefix;
     if (!file.Holds(coverAt, recordSize))

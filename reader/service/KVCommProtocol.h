@@ -200,6 +200,16 @@ private:
     // many u16 offsets into the body; each record runs to the next offset or the end.
     int ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxCount, uint32_t* starts, uint32_t* ends,
                         uint32_t* count);
+    // A page record of a page reply, checked and located in the body.
+    struct PageRecordSpan {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        uint16_t page = 0;  // the page number of a numbered record
+    };
+    // Reads the record table and checks every record before any is stored: a reply whose
+    // last record is unsound stores none of them.
+    int LocatePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered, PageRecordSpan* spans,
+                          uint32_t* count);
     int StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered);
     // Reads a page reply's status and its leading u32 values, which are not used.
     // Answers 1 when the records follow; else 0 with the reader's answer in *result:

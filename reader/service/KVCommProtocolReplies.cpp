@@ -38,6 +38,21 @@ uint16_t Le16(const uint8_t* p)
     return uint16_t(p[0] | p[1] << 8);
 }
 
+struct Picture {
+    uint32_t id = 0;
+    const uint8_t* jpeg = nullptr;
+    uint32_t length = 0;
+};
+
+// One picture of a pictures reply: its id, length and JPEG bytes, within the size rule.
+int NextPicture(ReplyCursor& c, Picture* out)
+{
+    out->id = c.Dword();
+    out->length = c.Dword();
+    out->jpeg = c.Take(out->length);
+    return out->jpeg && CheckSizeForKind(kDataRecordKind, out->length) ? 1 : 0;
+}
+
 }  // namespace
 
 int KVCommProtocol::BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size)
@@ -64,7 +79,7 @@ int KVCommProtocol::ReadRegisterReply(uint8_t* body, uint32_t size)
     uint8_t token[kKeySize];
     c.Bytes(token, kKeySize);
     char16_t name[kUserNameUnits] = {};
-    c.WString(name, kUserNameUnits);
+    c.ReadWString(name, kUserNameUnits);
     if (!c.Ok())
         return 0;
     m_userId = userId;
@@ -88,15 +103,15 @@ int KVCommProtocol::ReadLoginReply(uint8_t* body, uint32_t size)
     uint32_t packageSize = 0;
     if (updateState == 0 || updateState == 1) {
         c.Skip(10);
-        c.SkipWString();
+        c.ReadWString(nullptr, 0);
     } else if (updateState == 2) {
         newest = c.Word();
         packageSize = c.Dword();
         c.Skip(4);
-        c.SkipWString();
+        c.ReadWString(nullptr, 0);
     }
     char16_t name[kUserNameUnits] = {};
-    c.WString(name, kUserNameUnits);
+    c.ReadWString(name, kUserNameUnits);
     if (!c.Ok())
         return 0;
     memcpy(m_sessionKey, key, kKeySize);
@@ -204,7 +219,7 @@ int KVCommProtocol::ReadTextListReply(uint8_t* body, uint32_t size)
     c.Byte();
     const uint8_t count = c.Byte();
     for (uint32_t i = 0; i < count && c.Ok(); ++i)
-        c.SkipWString();
+        c.ReadWString(nullptr, 0);
     return c.Ok();
 }
 
@@ -214,14 +229,19 @@ int KVCommProtocol::ReadPicturesReply(uint8_t* body, uint32_t size)
     if (!m_store || !BeginReply(c, body, size))
         return 0;
     const uint8_t count = c.Byte();
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = c.Dword();
-        const uint32_t length = c.Dword();
-        const uint8_t* jpeg = c.Take(length);
-        if (!jpeg || !CheckSizeForKind(kDataRecordKind, length) || !m_store->SavePicture(id, jpeg, length))
+    const uint32_t first = c.Offset();
+    Picture p;
+    // Every picture is checked before the first is stored.
+    for (uint32_t i = 0; i < count; ++i)
+        if (!NextPicture(c, &p))
             return 0;
-    }
-    return c.Ok();
+    if (!c.Ok())
+        return 0;
+    ReplyCursor pictures(body + first, c.Offset() - first);
+    for (uint32_t i = 0; i < count; ++i)
+        if (!NextPicture(pictures, &p) || !m_store->SavePicture(p.id, p.jpeg, p.length))
+            return 0;
+    return 1;
 }
 
 int KVCommProtocol::ReadAccountBlock(ReplyCursor& c)
@@ -433,29 +453,41 @@ int KVCommProtocol::ReadRecordTable(ReplyCursor& c, uint32_t size, uint32_t maxC
     return 1;
 }
 
-int KVCommProtocol::StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered)
+int KVCommProtocol::LocatePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered,
+                                      PageRecordSpan* spans, uint32_t* count)
 {
     uint32_t starts[kMaxPageRecords];
     uint32_t ends[kMaxPageRecords];
-    uint32_t count = 0;
-    if (!ReadRecordTable(c, size, kMaxPageRecords, starts, ends, &count))
+    if (!ReadRecordTable(c, size, kMaxPageRecords, starts, ends, count))
         return 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* record = body + starts[i];
-        uint32_t length = ends[i] - starts[i];
-        uint16_t page = 0;
+    for (uint32_t i = 0; i < *count; ++i) {
+        PageRecordSpan& span = spans[i];
+        span.bytes = body + starts[i];
+        span.length = ends[i] - starts[i];
         if (numbered) {
-            if (length <= 2 || (page = Le16(record)) == 0)
+            if (span.length <= 2 || (span.page = Le16(span.bytes)) == 0)
                 return 0;
-            record += 2;
-            length -= 2;
-        } else if (length < kPageIdEnd) {
+            span.bytes += 2;
+            span.length -= 2;
+        } else if (span.length < kPageIdEnd) {
             return 0;  // the page id at bytes 8-11 locates it
         }
-        if (!CheckSizeForKind(kDataRecordKind, length))
+        if (!CheckSizeForKind(kDataRecordKind, span.length))
             return 0;
-        const int stored = numbered ? m_store->AppendPageByNumber(page, record, length)
-                                    : m_store->AppendPageById(record, length);
+    }
+    return 1;
+}
+
+int KVCommProtocol::StorePageRecords(ReplyCursor& c, const uint8_t* body, uint32_t size, bool numbered)
+{
+    PageRecordSpan spans[kMaxPageRecords];
+    uint32_t count = 0;
+    if (!LocatePageRecords(c, body, size, numbered, spans, &count))
+        return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const PageRecordSpan& span = spans[i];
+        const int stored = numbered ? m_store->AppendPageByNumber(span.page, span.bytes, span.length)
+                                    : m_store->AppendPageById(span.bytes, span.length);
         if (!stored)
             return 0;
     }

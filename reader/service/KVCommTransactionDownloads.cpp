@@ -250,8 +250,10 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     if (count == 0 || records.GetCount() < count)
         return EndDownload(magazineId, records, reading, 1);
 
-    // What the file holds already is what the download has got so far.
-    KVDownloadList::NoteProgress(magazineId, PagesHeld(records), uint16_t(count), 0);
+    // What the file holds already is what the download has got so far; counted once here and
+    // then kept as the pages arrive, not recounted on every page.
+    uint16_t held = PagesHeld(records);
+    KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), 0);
     Notify(startedNote, magazineId, count);
     m_progress.Restart();  // the first page of a download is announced at once
     uint16_t seenReadingPage = m_readingPage.load();
@@ -286,9 +288,10 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         // A reply may answer without the page (status 32): it then stays missing.
         entry.received = uint8_t(files.HasPageInFile(uint16_t(p)));
         m_pagesGained += entry.received;
+        held = uint16_t(held + entry.received);
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
-        KVDownloadList::NoteProgress(magazineId, PagesHeld(records), uint16_t(count), mark);
+        KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), mark);
         const uint16_t readingPage = reading ? m_readingPage.load() : 0;
         // The page the viewer waits for is announced at once; the others are thinned out.
         if (reading && p == readingPage)

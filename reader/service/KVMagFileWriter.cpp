@@ -206,14 +206,14 @@ int KVMagFileWriter::AppendPageById(const uint8_t* record, uint32_t length)
 
 int KVMagFileWriter::AppendCover(const char16_t* coverRecordPath)
 {
-    uint8_t first[4];
+    uint32_t first = 0;
     if (!m_file.IsOpen())
         return 0;
     if (m_pageCount > 0)
-        PutU32(first, m_offsets[0]);
-    else if (!m_file.Seek(int32_t(kTableOffset), KVFile::kSeekBegin) || m_file.Read(first, 4) != 4)
+        first = m_offsets[0];
+    else if (!m_file.Seek(kTableOffset, KVFile::kSeekBegin) || m_file.ReadDword(&first) != 4)
         return 0;
-    if (GetU32(first) != kPageMissing)
+    if (first != kPageMissing)
         return 1;  // the cover is in the file already
     KVFile cover;
     if (!cover.Open(coverRecordPath, KVFile::kOpenExistingRead, KVFile::kShareReadWrite))

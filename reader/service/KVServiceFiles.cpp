@@ -60,7 +60,8 @@ int HoldsPageRecord(KVFileReader& file, uint32_t tableEnd, const KVPageEntry& en
 {
     const uint32_t offset = entry.recordOffset;
     uint32_t tag = 0, length = 0;
-    if (offset < tableEnd || !file.ReadU32At(offset, &tag) || !file.ReadU32At(uint64_t(offset) + 4, &length))
+    if (offset < tableEnd || !file.Seek(int64_t(offset), KVFile::kSeekBegin) || file.ReadDword(&tag) != 4 ||
+        file.ReadDword(&length) != 4)
         return 0;
     return (tag == KVMagFormat::kTagPage || tag == KVMagFormat::kTagCatalog) &&
            uint64_t(offset) + 8 + length <= file.GetSize();

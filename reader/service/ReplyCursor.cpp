@@ -58,20 +58,14 @@ const uint8_t* ReplyCursor::Take(uint32_t n)
     return at;
 }
 
-int ReplyCursor::WString(char16_t* out, uint32_t capacity)
+int ReplyCursor::ReadWString(char16_t* out, uint32_t capacity)
 {
-    const uint16_t count = Word();
-    const uint8_t* units = Take(uint32_t(count) * 2);
-    if (!units || count == 0 || count > capacity || units[2 * count - 2] || units[2 * count - 1])
+    if (!Need(2))
         return 0;
-    for (uint32_t i = 0; i < count; ++i)
-        out[i] = char16_t(units[2 * i] | units[2 * i + 1] << 8);
-    return 1;
-}
-
-void ReplyCursor::SkipWString()
-{
-    Skip(uint32_t(Word()) * 2);
+    const uint8_t* count = m_packet.GetCursor();
+    if (!Need(2 + 2 * uint32_t(count[0] | count[1] << 8)))
+        return 0;
+    return m_packet.ReadWString(out, capacity);
 }
 
 void ReplyCursor::WStringCut(char16_t* out, uint32_t capacity)

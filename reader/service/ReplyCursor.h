@@ -20,10 +20,10 @@ public:
     void Skip(uint32_t n);
     // The next n bytes in place, skipped; NULL when they are not all there.
     const uint8_t* Take(uint32_t n);
-    // A UTF-16 wire string, consumed whole. Copied (terminator included) only when it
-    // ends with a zero unit and fits capacity units; answers 1 then.
-    int WString(char16_t* out, uint32_t capacity);
-    void SkipWString();
+    // A UTF-16 wire string, read by the packet's string reader (CRecvPacket::ReadWString,
+    // whose answer it gives; out may be NULL to step over the string). The cursor only notes
+    // a count that runs past the body, which makes the reply short.
+    int ReadWString(char16_t* out, uint32_t capacity);
     // A UTF-16 wire string, consumed whole; its first units up to the first zero are copied,
     // cut to capacity - 1, and always terminated (an unreadable string leaves out empty).
     void WStringCut(char16_t* out, uint32_t capacity);

@@ -11,6 +11,7 @@
 #include "KVCoverRecord.h"
 #include "KVDownloadList.h"
 #include "KVFileReader.h"
+#include "KVMemSource.h"
 #include "KVMagFiles.h"
 #include "KVMagFormat.h"
 #include "KVMagHeader.h"
@@ -322,13 +323,45 @@ TEST_F(KVFileReaderTest, ReadsAtAnOffsetTakeOnlyWholeRangesAndKeepThePosition)
     EXPECT_EQ(w, 0x1234) << "the sequential reads go on after the first byte";
 }
 
-TEST_F(KVFileReaderTest, ReadsLittleEndianAtAnOffsetAndLeavesTheTargetAlonePastTheEnd)
+// A seek only moves the reader's position: one past the end is taken (the read there then
+// gets nothing), one before the start or past the largest file offset is refused and keeps it.
+TEST_F(KVFileReaderTest, ReadsLittleEndianAtASeeksPositionAndLeavesTheTargetAlonePastTheEnd)
 {
     uint32_t at = 0;
     EXPECT_EQ(f.GetSize(), 8u);
-    EXPECT_EQ(f.ReadU32At(3, &at), 1);
+    ASSERT_EQ(f.Seek(3, KVFile::kSeekBegin), 1);
+    EXPECT_EQ(f.ReadDword(&at), 4u);
     EXPECT_EQ(at, 0x12345678u);
-    EXPECT_EQ(f.ReadU32At(5, &at), 0);  // past the end
-    EXPECT_EQ(f.ReadU32At(0xFFFFFFFFFFull, &at), 0);
+    ASSERT_EQ(f.Seek(12, KVFile::kSeekBegin), 1);
+    EXPECT_EQ(f.ReadDword(&at), 0u);  // past the end
     EXPECT_EQ(at, 0x12345678u);
+    EXPECT_EQ(f.Seek(0xFFFFFFFFFFll, KVFile::kSeekBegin), 0);
+    EXPECT_EQ(f.Seek(-1, KVFile::kSeekBegin), 0);
+    EXPECT_EQ(f.Seek(-13, KVFile::kSeekCurrent), 0);
+    ASSERT_EQ(f.Seek(-11, KVFile::kSeekCurrent), 1) << "still at 12";
+    uint8_t b = 0;
+    EXPECT_EQ(f.ReadByte(&b), 1u);
+    EXPECT_EQ(b, 0x34);
+}
+
+// A magazine file's bytes held in memory read as the file itself: the same answers to the
+// same reads.
+TEST_F(KVFileReaderTest, BytesHeldInMemoryReadAsTheFile)
+{
+    const uint8_t bytes[] = {1, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 9};
+    KVMemSource m(bytes, sizeof bytes);
+    for (KVFileReader* r : {static_cast<KVFileReader*>(&f), static_cast<KVFileReader*>(&m)}) {
+        uint16_t w = 0;
+        uint32_t d = 0xEEEEEEEE;
+        ASSERT_EQ(r->Seek(-3, KVFile::kSeekEnd), 1);
+        EXPECT_EQ(r->ReadWord(&w), 2u);
+        EXPECT_EQ(w, 0x1234);
+        EXPECT_EQ(r->ReadDword(&d), 1u) << "one byte left";
+        EXPECT_EQ(d, 0xEEEEEEEEu);
+        uint8_t range[2] = {};
+        EXPECT_EQ(r->ReadAt(6, range, 2), 1);
+        EXPECT_EQ(r->ReadAt(7, range, 2), 0);
+        EXPECT_EQ(r->Holds(8, 0), 1);
+        EXPECT_EQ(r->Holds(8, 1), 0);
+    }
 }

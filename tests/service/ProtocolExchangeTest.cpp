@@ -347,6 +347,65 @@ TEST_P(ProtocolBothModes, SinglePageRepliesThatNameNoPageAreRefused)
     EXPECT_EQ(store.pages[0].id, 3u);
 }
 
+// A page reply is checked whole before anything of it is stored: one whose second record is
+// unsound leaves the magazine file as it was, its sound first record included.
+TEST_P(ProtocolBothModes, PageRepliesWithAnUnsoundSecondRecordStoreNothing)
+{
+    LogIn();
+    OpenSampleMagazine();
+    const MagazineBlobs blobs =
+        service.WithModel([](ServiceModel& m) { return m.magazines.at(SampleData::kMagazineId); });
+    const uint32_t id = SampleData::kMagazineId;
+    const Bytes& second = blobs.pages[1];
+    const Bytes& third = blobs.pages[2];
+    const Bytes none;
+    const Bytes noPageId(11, 0x50);  // ends before the page id at bytes 8-11
+    struct Case {
+        const char* name;
+        uint16_t code;
+        Bytes body;
+        int result;
+    };
+    const Case cases[] = {
+        {"numbered, the second names page 0", 0x8208, RB::Pages(id, 1, {{2, &second}, {0, &third}}), 0},
+        {"numbered, the second is empty", 0x8208, RB::Pages(id, 1, {{2, &second}, {3, &none}}), 0},
+        {"by id, the second too short for its page id", 0x8206, RB::PagesById(id, {&second, &noPageId}), 0},
+        {"numbered, both sound", 0x8208, RB::Pages(id, 1, {{2, &second}, {3, &third}}), 1},
+        {"by id, both sound", 0x8206, RB::PagesById(id, {&second, &third}), 1},
+    };
+    const uint16_t pages[] = {2, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.pages.clear();
+        store.pagesById.clear();
+        service.SetHook(0x8207, [&](const RequestRecord&, ServiceModel&) { return Replies{{c.code, c.body}}; });
+        EXPECT_EQ(Client().SendPagesRequest(id, 2, pages), c.result);
+        EXPECT_EQ(store.pages.size() + store.pagesById.size(), c.result ? 2u : 0u);
+    }
+}
+
+// A pictures reply whose second picture is cut short stores neither picture.
+TEST_P(ProtocolBothModes, PicturesRepliesWithACutSecondPictureStoreNothing)
+{
+    LogIn();
+    ASSERT_EQ(Client().Connect(KVCommProtocol::kListServer), 1);
+    const Bytes jpeg = SampleData::Jpeg();
+    const Bytes whole = RB::Pictures({{701, &jpeg}, {702, &jpeg}});
+    const Bytes cut(whole.begin(), whole.end() - 1);
+    const uint32_t ids[] = {701, 702};
+    const struct {
+        const Bytes* body;
+        size_t stored;
+    } cases[] = {{&cut, 0}, {&whole, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store.pictures.clear();
+        service.SetHook(0x8103, [&](const RequestRecord&, ServiceModel&) { return Replies{{0x8104, *c.body}}; });
+        EXPECT_EQ(Client().SendPicturesRequest(2, ids), c.stored ? 1 : 0);
+        EXPECT_EQ(store.pictures.size(), c.stored);
+    }
+}
+
 TEST_P(ProtocolBothModes, PageStatusesNothingMoreAndRefusal)
 {
     LogIn();
@@ -426,6 +485,10 @@ TEST_P(ProtocolBothModes, StatusAndTextListRepliesTakenByTheirCode)
     cutString.resize(cutString.size() - 3);
     Bytes countBeyondBody = RB::TextList({u"one"});
     countBeyondBody[2] = 2;
+    // The first string's terminator is gone: only its count is taken, and the next count
+    // is read from its units, far past the body.
+    Bytes noTerminator = RB::TextList({u"ab", u"cd"});
+    noTerminator[9] = 'z';
     struct Case {
         const char* name;
         uint16_t code;
@@ -444,6 +507,7 @@ TEST_P(ProtocolBothModes, StatusAndTextListRepliesTakenByTheirCode)
         {"no texts", 0x8114, RB::TextList({}), 1, 0, 1},
         {"string cut short", 0x8114, cutString, 0, 0, -1},
         {"count beyond the body", 0x8114, countBeyondBody, 0, 0, -1},
+        {"a string without its terminator", 0x8114, noTerminator, 0, 0, -1},
         {"failing status", 0x8114, RB::Status(3), 0, 3, -1},
     };
     for (const Case& c : cases) {
