@@ -3,6 +3,7 @@
 #include "DateStamp.h"
 
 #include <cstring>
+#include <string>
 
 bool ReplyCursor::Need(uint32_t n)
 {
@@ -70,17 +71,20 @@ int ReplyCursor::ReadWString(char16_t* out, uint32_t capacity)
 
 void ReplyCursor::WStringCut(char16_t* out, uint32_t capacity)
 {
-    const uint16_t count = Word();
-    const uint8_t* units = Take(uint32_t(count) * 2);
-    uint32_t n = 0;
-    for (; units && n < count && n + 1 < capacity; ++n) {
-        const char16_t u = char16_t(units[2 * n] | units[2 * n + 1] << 8);
-        if (u == 0)
-            break;
-        out[n] = u;
-    }
     if (capacity)
-        out[n] = 0;
+        out[0] = 0;
+    if (!Need(2))
+        return;
+    // The one string reader takes the string whole (it needs room for all of it); the field
+    // keeps what fits. An unsound string leaves the field empty.
+    const uint8_t* count = m_packet.GetCursor();
+    std::u16string whole(size_t(count[0] | count[1] << 8), u'\0');
+    if (!ReadWString(whole.data(), uint32_t(whole.size())) || !capacity)
+        return;
+    uint32_t n = 0;
+    for (; n < whole.size() && whole[n] && n + 1 < capacity; ++n)
+        out[n] = whole[n];
+    out[n] = 0;
 }
 
 void ReplyCursor::Date(DateStamp* out)

@@ -24,8 +24,8 @@ public:
     // whose answer it gives; out may be NULL to step over the string). The cursor only notes
     // a count that runs past the body, which makes the reply short.
     int ReadWString(char16_t* out, uint32_t capacity);
-    // A UTF-16 wire string, consumed whole; its first units up to the first zero are copied,
-    // cut to capacity - 1, and always terminated (an unreadable string leaves out empty).
+    // A UTF-16 wire string read by ReadWString, whose first units up to the first zero are
+    // copied, cut to capacity - 1, and always terminated (an unsound string leaves out empty).
     void WStringCut(char16_t* out, uint32_t capacity);
     // A 7-byte date: u16 year, then month, day, hour, minute, second.
     void Date(DateStamp* out);

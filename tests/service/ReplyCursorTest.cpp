@@ -59,4 +59,32 @@ TEST(ReplyCursor, AStringSteppedOverWithoutAFieldIsConsumedAsTheReaderWould)
     EXPECT_EQ(cursor.Ok(), 1);
 }
 
+TEST(ReplyCursor, AListFieldKeepsWhatFitsOfAStringTheOneReaderTookWhole)
+{
+    struct Case {
+        const char* name;
+        Bytes data;  // the string, then one byte 0x7E that follows it
+        uint32_t capacity;
+        std::u16string field;
+        uint32_t consumed;
+        int ok;
+    } cases[] = {
+        {"fits", {3, 0, 'a', 0, 'b', 0, 0, 0, 0x7E}, 8, u"ab", 8, 1},
+        {"cut to the field", {4, 0, 'a', 0, 'b', 0, 'c', 0, 0, 0, 0x7E}, 3, u"ab", 10, 1},
+        {"no terminator", {3, 0, 'a', 0, 'b', 0, 'c', 0, 0x7E}, 8, u"", 2, 1},
+        {"zero count", {0, 0, 0x7E}, 8, u"", 2, 1},
+        {"count past the body", {5, 0, 'a', 0, 0, 0, 0x7E}, 8, u"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplyCursor cursor(c.data.data(), uint32_t(c.data.size()));
+        char16_t out[8];
+        std::fill(std::begin(out), std::end(out), u'#');
+        cursor.WStringCut(out, c.capacity);
+        EXPECT_EQ(std::u16string(out), c.field);
+        EXPECT_EQ(cursor.Offset(), c.consumed);
+        EXPECT_EQ(cursor.Ok(), c.ok);
+    }
+}
+
 }  // namespace
