@@ -379,7 +379,9 @@ int KVUserReg::OnQuickMessage(uint32_t id)
     return 1;
 }
 
-// Back to the login page without building it again: the typed id stays.
+// Back to the login page without building it again: the typed id stays, also when the
+// service refused it (only the password is asked for again); a refused id is where the focus
+// goes, to be checked. The back key's caption follows the focused box.
 void KVUserReg::RestoreLoginPage()
 {
     const uint8_t kind = m_error;
@@ -390,13 +392,14 @@ void KVUserReg::RestoreLoginPage()
     m_check->SetEnabled(1);
     PlaceOfflineList(1);
     PlaceInputButton();
-    PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 && kind != kErrorBadAddress ? m_idText : u"");
+    PlaceBox(0, 98, 1, kIdUnits, WStrLen(m_idText) > 4 ? m_idText : u"");
     PlaceBox(1, 98, 0, kPasswordUnits, u"");
     KVEditor::GetInstance().AddToBoard(this);
     FocusBox(kind == kErrorBadAddress ? 0 : 1);
     SetLine(2, nullptr);
     SetLineUi(3, 123);
     m_error = 0;
+    OnBoxChanged();
     InvalidateRect(0, 0, GetRect().w, GetRect().h);
 }
 

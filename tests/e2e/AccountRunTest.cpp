@@ -114,6 +114,9 @@ protected:
         plat::SetProgramFolder("");
     }
 
+    // A refused login on the program's login page, and what the page keeps (below).
+    void ExpectRefusedLoginKeepsTheNumber(const char* program, const std::string& dismiss, const std::string& prefix);
+
     servicedouble::ServiceDouble m_service;
     servicedouble::EndpointNames m_names;
 };
@@ -314,17 +317,24 @@ TEST_F(AccountRunTest, ReducedLoginRefusesASmallIdAndShowsTheBoxOfARefusedLogin)
 
 // After a refused login the page comes back with the number the person typed and an empty
 // password box: typing the password alone logs in. The back key's caption says what it does:
-// "清除" over a box with text, "返回" over an empty one, following each typed and erased key.
-TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)
+// "清除" over a box with text, "返回" over an empty one, following each typed and erased key, and
+// the back soft key under "清除" empties the box and stays on the page. dismiss is the key that
+// answers the build's error box; prefix names the build's frames.
+void AccountRunTest::ExpectRefusedLoginKeepsTheNumber(const char* program, const std::string& dismiss,
+                                                      const std::string& prefix)
 {
-    KeepAccountWithoutAutomaticLogin();
+    SCOPED_TRACE(prefix);
     const std::string id = std::to_string(servicedouble::SampleData::kUserId);
-    const std::string out = Run("wait 300\ntext " + id + "\nkey press Down\ntext wrong\nkey press F1\n"
-                                "waitmsg 0x3001 30000\nwait 300\nkey press F1\nwait 300\nstate back\nframe r_back\n"
-                                "key press Down\nwait 100\nstate password\ntext x\nwait 100\nstate typed\n"
-                                "key press Back\nwait 100\nstate erased\nkey press Up\nwait 100\nstate number\n"
-                                "key press Down\ntext secret\nkey press F1\nwaitmsg 0x3003 30000\nwait 300\nquit\n",
-                                QUILLORA_READER_REDUCED);
+    const std::string out =
+        Run("wait 300\ntext " + id + "\nkey press Down\ntext wrong\nkey press F1\n"
+                       "waitmsg 0x3001 30000\nwait 300\nframe " + prefix + "_refused\nkey press " + dismiss +
+                       "\nwait 300\nstate back\nframe " + prefix + "_back\n"
+                       "key press Down\nwait 100\nstate password\ntext x\nwait 100\nstate typed\n"
+                       "key press Back\nwait 100\nstate erased\ntext y\nwait 100\nstate retyped\n"
+                       "frame " + prefix + "_retyped\nkey press F2\nwait 100\nstate cleared\n"
+                       "key press Up\nwait 100\nstate number\n"
+                       "key press Down\ntext secret\nkey press F1\nwaitmsg 0x3003 30000\nwait 300\nquit\n",
+                       program);
     const auto state = [&](const std::string& label) {
         const size_t at = out.find("state " + label + ": ");
         return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
@@ -342,13 +352,38 @@ TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItD
     EXPECT_EQ(field(state("password"), "backkey"), "返回") << "the password box is empty";
     EXPECT_EQ(field(state("typed"), "backkey"), "清除");
     EXPECT_EQ(field(state("erased"), "backkey"), "返回") << "erased to empty: back leaves";
+    EXPECT_EQ(field(state("retyped"), "backkey"), "清除");
+    // Under "清除" the back soft key emptied the password box and the page stayed.
+    EXPECT_EQ(field(state("cleared"), "accountstate"), "7") << out;
+    EXPECT_EQ(field(state("cleared"), "backkey"), "返回");
     EXPECT_EQ(field(state("number"), "backkey"), "清除");
 
-    // The second login went out with the kept number and the new password.
+    // The second login went out with the kept number and the new password alone.
     const auto logins = Sent(kLoginCode);
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_EQ(logins[1].fields.Number("userId"), servicedouble::SampleData::kUserId);
     EXPECT_EQ(logins[1].fields.Text("password"), "secret");
+}
+
+TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)
+{
+    KeepAccountWithoutAutomaticLogin();
+    ExpectRefusedLoginKeepsTheNumber(QUILLORA_READER_REDUCED, "F1", "r");
+}
+
+// The same on the Pocket PC and the Smartphone login page: the number stays after a refused
+// login, and the back key's caption follows what is typed and erased on both.
+TEST_F(AccountRunTest, FullBuildsRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)
+{
+    const struct {
+        const char* program;
+        const char* prefix;
+    } builds[] = {{QUILLORA_READER, "ppc"}, {QUILLORA_READER_SMARTPHONE, "sp"}};
+    for (const auto& build : builds) {
+        m_service.Log().Clear();
+        KeepAccountWithoutAutomaticLogin();
+        ExpectRefusedLoginKeepsTheNumber(build.program, "Enter", build.prefix);
+    }
 }
 
 }  // namespace

@@ -886,6 +886,12 @@ TEST_F(KVUserRegSmartphoneTest, RefusedLoginShowsTheModalBoxThatAKeyOrATapDismis
         EXPECT_LT(reg->GetModalIndex(), 0);
         EXPECT_EQ(reg->GetKeyMask(), 31);
         EXPECT_EQ(reg->GetFocusedBox(), c.error == 4 ? 0 : 1);
+        // The number typed stays, whatever the refusal; only the password is asked for again,
+        // and the back key names what it does on the focused box.
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"12345");
+        EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(1)), u"");
+        ASSERT_NE(reg->GetBackButton()->GetCaption(), nullptr);
+        EXPECT_EQ(std::u16string(reg->GetBackButton()->GetCaption()), Ui(c.error == 4 ? 127 : 94));
         EXPECT_EQ(CountColour(Screen(), boxArea, boxFill), 0);
         EXPECT_EQ(reg->FindChild(KVUserReg::kInputButtonId), nullptr);
         Reset();
@@ -923,6 +929,31 @@ TEST_F(KVUserRegSmartphoneTest, LoginPageDownOrder)
     KVEditor::GetInstance().SetFocusIndex(0);
     EXPECT_EQ(reg->HandleSysMsg(kEventEditFocus, kEditFocusIn, 0, 0), 0);
     EXPECT_EQ(reg->GetFocusedBox(), 1);
+}
+
+// The focus stays where Up and Down put it, but each typed or erased character tells the
+// page: the back key's caption follows the focused box, and under "清除" the key empties it.
+TEST_F(KVUserRegSmartphoneTest, BackCaptionFollowsWhatIsTypedIntoTheFocusedBox)
+{
+    KVUserReg* reg = OpenSmartphone(1, 0);
+    ASSERT_EQ(reg->GetFocusedBox(), 0);
+    const auto caption = [&] { return std::u16string(reg->GetBackButton()->GetCaption()); };
+    EXPECT_EQ(caption(), Ui(94));
+    const struct {
+        const char16_t* text;
+        int ui;
+    } steps[] = {{u"1", 127}, {u"", 94}, {u"12", 127}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.ui);
+        Type(0, step.text);
+        EXPECT_EQ(reg->HandleSysMsg(kEventEditFocus, KVEditor::kEditChanged, 0, 0), 1);
+        EXPECT_EQ(caption(), Ui(step.ui));
+        EXPECT_EQ(reg->GetFocusedBox(), 0);
+    }
+    Key(reg, kKeySoftRight);
+    EXPECT_EQ(std::u16string(KVEditor::GetInstance().GetText(0)), u"");
+    EXPECT_EQ(reg->GetScreenState(), KVUserReg::kLogin);
+    EXPECT_EQ(caption(), Ui(94));
 }
 
 // The pen reaches the new-account check box alone: a tap on a button or on the offline

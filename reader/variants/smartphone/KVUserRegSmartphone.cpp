@@ -1,6 +1,7 @@
 #include "KVUserRegSmartphone.h"
 
 #include "EventCodes.h"
+#include "KVEditor.h"
 
 KVUserRegSmartphone::KVUserRegSmartphone(int mode, int flag) : KVUserReg(mode, flag, 0) {}
 
@@ -31,8 +32,9 @@ int KVUserRegSmartphone::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint
 
 int KVUserRegSmartphone::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint32_t tick)
 {
-    // The box index follows Up and Down only.
-    if (code == kEventEditFocus)
+    // The box index follows Up and Down only; what is typed or erased still reaches the
+    // shared answer, so that the back key's caption follows the focused box's text.
+    if (code == kEventEditFocus && wParam != KVEditor::kEditChanged)
         return 0;
     return KVUserReg::HandleSysMsg(code, wParam, lParam, tick);
 }
