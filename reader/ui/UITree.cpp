@@ -293,10 +293,57 @@ void UITree::DrawRow(const Painter& painter, const Row& row, int32_t top, bool o
         DrawCellAt(painter, icon, open ? m_expandedMask : m_collapsedMask, indent,
                    band + (int32_t(m_rowHeight) - CellHeight(icon)) / 2);
     }
-    const TextStyle style = StyleInColour(TextStyle{m_rowHeight, 0, 0, 0, 0, 0},
-                                          focused && onPath ? m_currentText : m_ordinaryText);
-    painter.DrawTextFit(&style, row.node->GetName(), LayoutPoint{indent + int32_t(m_indentStep), band}, r.w - indent,
-                        painter.SurfaceArea());
+    const TextStyle style = NameStyle(focused && onPath);
+    int32_t width = 0;
+    const LayoutPoint at = NameAt(row, top, &width);
+    // A name too long for its row ends with the cut mark: cut silently it would read as whole.
+    DrawTextCut(painter, &style, row.node->GetName(), at, width, painter.SurfaceArea());
+}
+
+TextStyle UITree::NameStyle(bool current) const
+{
+    return StyleInColour(TextStyle{m_rowHeight, 0, 0, 0, 0, 0}, current ? m_currentText : m_ordinaryText);
+}
+
+LayoutPoint UITree::NameAt(const Row& row, int32_t top, int32_t* width) const
+{
+    const LayoutPoint at{Indent(row.depth) + int32_t(m_indentStep), top + m_rowGap / 2};
+    // The row's fill ends one pixel inside the tree's right edge.
+    *width = std::max<int32_t>(GetRect().w - 1 - at.x, 0);
+    return at;
+}
+
+int UITree::GetShownRowCount() const
+{
+    std::vector<Row> rows;
+    ListRows(m_root.get(), -1, 0, &rows);
+    // As the drawing goes: a row that would reach below the tree is not shown.
+    const int32_t room = GetRect().h - m_rowGap / 2;
+    const int fit = room > 0 ? int(room / RowPitch()) : 0;
+    return std::min<int>(fit, int(rows.size()));
+}
+
+const char16_t* UITree::GetRowName(int row) const
+{
+    std::vector<Row> rows;
+    ListRows(m_root.get(), -1, 0, &rows);
+    return row >= 0 && row < GetShownRowCount() ? rows[size_t(row)].node->GetName() : nullptr;
+}
+
+std::u16string UITree::ShownText(int row) const
+{
+    std::vector<Row> rows;
+    ListRows(m_root.get(), -1, 0, &rows);
+    const char16_t* name = GetRowName(row);
+    if (!name)
+        return {};
+    KVScreenImage measure(1, 1);
+    int32_t width = 0;
+    NameAt(rows[size_t(row)], 0, &width);
+    const TextStyle style = NameStyle(false);
+    int marked = 0;
+    const uint32_t kept = FitTextWithMark(measure, &style, name, width, &marked);
+    return std::u16string(name, kept) + (marked ? kCutMark : u"");
 }
 
 void UITree::Draw(const Painter& painter)

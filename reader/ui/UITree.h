@@ -6,11 +6,14 @@
 #pragma once
 
 #include "ImageCell.h"
+#include "Rect.h"
+#include "TextStyle.h"
 #include "TreeNode.h"
 #include "UIBase.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class UITree : public UIBase {
@@ -33,6 +36,12 @@ public:
     void SetCurrentIndex(int index);
     // The node of the current row; NULL without top-level nodes.
     TreeNode* GetCurrentNode() const;
+    // The rows the tree shows (as many as fit its height), counted from the top.
+    int GetShownRowCount() const;
+    // A shown row's node name; NULL past the shown rows.
+    const char16_t* GetRowName(int row) const;
+    // A shown row's name as the row shows it: whole, or cut with the cut mark at its end.
+    std::u16string ShownText(int row) const;
 
 private:
     struct Row {
@@ -65,6 +74,10 @@ private:
     void Activate();
     int Tap(int32_t y);
     void DrawRow(const Painter& painter, const Row& row, int32_t top, bool onPath, bool inBranch) const;
+    // Where a row's name starts (the row at top) and the width it may take: up to the row's
+    // right edge.
+    LayoutPoint NameAt(const Row& row, int32_t top, int32_t* width) const;
+    TextStyle NameStyle(bool current) const;
 
     static constexpr int32_t kFirstIndent = 5;
 

@@ -36,6 +36,7 @@
 #include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIList.h"
+#include "UITree.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
 #include "downUIBoard.h"
@@ -262,36 +263,43 @@ private:
         }
     }
 
-    // Every row of every list on the screen shows its text whole or ends with the cut mark (a
-    // title cut to its first characters without a mark reads as another, whole title), and no
-    // row starts with a closing mark (a line broken before "。" or "?" leaves it leading a row).
+    // Every row of every list and tree on the screen shows its text whole or ends with the cut
+    // mark (a title cut to its first characters without a mark reads as another, whole title),
+    // and no row starts with a closing mark (a line broken before "。" or "?" leaves it leading a
+    // row).
     static void ExpectRowsWholeOrMarked(const std::string& name, UIBoard* board)
     {
-        static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
         for (uint32_t i = 0; i < board->GetChildCount(); ++i) {
             UIBase* child = board->GetChild(i);
             if (!child || !child->IsVisible())
                 continue;
             if (auto* inner = dynamic_cast<UIBoard*>(child)) {
                 ExpectRowsWholeOrMarked(name, inner);
-                continue;
-            }
-            auto* list = dynamic_cast<UIList*>(child);
-            if (!list)
-                continue;
-            const int last = std::min<int>(list->GetFirstVisible() + list->GetRowsPerPage(), list->GetItemCount());
-            for (int row = std::max<int>(list->GetFirstVisible(), 0); row < last; ++row) {
-                const std::u16string text = list->GetItemText(row) ? list->GetItemText(row) : u"";
-                const std::u16string shown = list->ShownText(row);
-                const bool marked = !shown.empty() && shown.back() == kCutMark[0];
-                EXPECT_TRUE(shown == text || marked)
-                    << name << ": list " << list->GetId() << " row " << row << " shows \"" << home::Utf8(shown.c_str())
-                    << "\" of \"" << home::Utf8(text.c_str()) << "\" without a mark";
-                EXPECT_TRUE(text.empty() || kClosing.find(text[0]) == std::u16string::npos)
-                    << name << ": list " << list->GetId() << " row " << row << " starts with a closing mark: \""
-                    << home::Utf8(text.c_str()) << "\"";
+            } else if (auto* list = dynamic_cast<UIList*>(child)) {
+                const int last = std::min<int>(list->GetFirstVisible() + list->GetRowsPerPage(), list->GetItemCount());
+                for (int row = std::max<int>(list->GetFirstVisible(), 0); row < last; ++row)
+                    ExpectRowWholeOrMarked(name + ": list " + std::to_string(list->GetId()), row,
+                                           list->GetItemText(row), list->ShownText(row));
+            } else if (auto* tree = dynamic_cast<UITree*>(child)) {
+                for (int row = 0; row < tree->GetShownRowCount(); ++row)
+                    ExpectRowWholeOrMarked(name + ": tree " + std::to_string(tree->GetId()), row,
+                                           tree->GetRowName(row), tree->ShownText(row));
             }
         }
+    }
+
+    // One row of a list or a tree (where names the screen and the control): its text and what
+    // the row shows of it.
+    static void ExpectRowWholeOrMarked(const std::string& where, int row, const char16_t* text,
+                                       const std::u16string& shown)
+    {
+        static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
+        const std::u16string whole = text ? text : u"";
+        const bool marked = !shown.empty() && shown.back() == kCutMark[0];
+        EXPECT_TRUE(shown == whole || marked) << where << " row " << row << " shows \"" << home::Utf8(shown.c_str())
+                                              << "\" of \"" << home::Utf8(whole.c_str()) << "\" without a mark";
+        EXPECT_TRUE(whole.empty() || kClosing.find(whole[0]) == std::u16string::npos)
+            << where << " row " << row << " starts with a closing mark: \"" << home::Utf8(whole.c_str()) << "\"";
     }
 
     // Three picture pages in the program folder; the reader's path to the file.

@@ -1,8 +1,12 @@
 #include "ControlFixture.h"
 
+#include "ControlPaint.h"
+#include "DrawHelpers.h"
 #include "UITree.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +226,52 @@ TEST_F(TreeTest, RowsThatWouldPassTheBottomAreNotDrawn)
     shortTree.Draw(shortTree.WholePainter(*Surface()));  // A at 3, B at 22; C would end at 60
     EXPECT_GE(ColumnsOf(kText, Rect{0, 22, 100, 19}).first, 0);
     EXPECT_EQ(ColumnsOf(kText, Rect{0, 41, 100, 30}).first, -1);
+}
+
+// A name longer than its row ends with the cut mark, the row drawing exactly what ShownText
+// answers and nothing past the tree's right edge; a name that fits shows whole, and a child's
+// row has less room by its indent.
+TEST_F(TreeTest, ANameLongerThanItsRowEndsWithTheCutMark)
+{
+    constexpr uint32_t kText = MakeColour(200, 0, 0);
+    constexpr int32_t kWidth = 66;
+    UITree narrow(1, kWidth, 100, 0);
+    TreeNode* root = narrow.GetRootNode();
+    auto* open = new TreeNode(kA, u"杂志期刊", 0, 0);
+    open->AddChild(new TreeNode(kA1, u"杂志期刊", 0, 0));
+    root->AddChild(open);
+    root->AddChild(new TreeNode(kB, u"BCDEFGHIJKLMNOP", 0, 0));
+    narrow.SetColours(kText, 0, kText, 0, 0, 5);
+    ASSERT_EQ(narrow.GetShownRowCount(), 3);  // A, A1, B at 3, 22, 41
+    EXPECT_EQ(narrow.GetRowName(3), nullptr);
+    EXPECT_EQ(narrow.ShownText(0), u"杂志期刊");
+    const std::u16string child = narrow.ShownText(1);
+    ASSERT_GE(child.size(), 2u);
+    EXPECT_EQ(child.back(), kCutMark[0]) << "one level in, the same name no longer fits";
+    EXPECT_EQ(std::u16string(u"杂志期刊").rfind(child.substr(0, child.size() - 1), 0), 0u);
+    const std::u16string cut = narrow.ShownText(2);
+    ASSERT_GE(cut.size(), 2u);
+    EXPECT_EQ(cut.back(), kCutMark[0]);
+    EXPECT_EQ(std::u16string(u"BCDEFGHIJKLMNOP").rfind(cut.substr(0, cut.size() - 1), 0), 0u);
+
+    const auto rowInk = [&](int32_t top) {
+        std::vector<uint32_t> ink;
+        for (int32_t y = top; y < top + 19; ++y)
+            for (int32_t x = 0; x < 240; ++x)
+                ink.push_back(PixelAt(x, y) == kText);
+        return ink;
+    };
+    Paper();
+    narrow.Draw(narrow.WholePainter(*Surface()));
+    const std::vector<uint32_t> drawn = rowInk(41);
+    EXPECT_GE(ColumnsOf(kText, Rect{0, 41, 240, 19}).first, 0) << "the cut row shows its start";
+    EXPECT_LT(ColumnsOf(kText, Rect{0, 0, 240, 100}).last, kWidth - 1) << "inside the tree";
+    // The same row drawn from what ShownText answers, with room to spare.
+    Paper();
+    const TextStyle style = StyleInColour(TextStyle{12, 0, 0, 0, 0, 0}, kText);
+    const Painter painter = narrow.WholePainter(*Surface());
+    painter.DrawTextFit(&style, cut.c_str(), LayoutPoint{5 + 8, 41 + 3}, 240, painter.SurfaceArea());
+    EXPECT_EQ(drawn, rowInk(41));
 }
 
 }  // namespace
