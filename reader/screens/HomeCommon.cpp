@@ -27,6 +27,11 @@ int AppMode()
     return AppController::Instance().GetViewState().GetAppMode();
 }
 
+void SetAppMode(int mode)
+{
+    AppController::Instance().GetViewState().SetAppMode(int8_t(mode));
+}
+
 const ImageCell* Skin(uint32_t index)
 {
     return GetSkinImage(index);

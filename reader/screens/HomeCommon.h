@@ -19,6 +19,7 @@ namespace home {
 
 // The application mode of the view state: the active tab of the home screen.
 int AppMode();
+void SetAppMode(int mode);
 const ImageCell* Skin(uint32_t index);
 // The skin's bottom bar (caps 212 and 213, middle piece 263) where clip meets it.
 void DrawSkinBottomBar(const Painter& painter);

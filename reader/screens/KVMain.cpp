@@ -28,6 +28,7 @@
 #include <algorithm>
 
 using home::AppMode;
+using home::SetAppMode;
 
 namespace {
 
@@ -39,11 +40,6 @@ constexpr uint32_t kTitleImage = 216;
 constexpr uint32_t kFrameImage = 217;
 const KVMain::BuildTable* g_build = &KVMain::kPocketPc;
 constexpr uint8_t kExitStyle = 39;
-
-void SetAppMode(int mode)
-{
-    AppController::Instance().GetViewState().SetAppMode(int8_t(mode));
-}
 
 LayoutPoint TopPoint()
 {

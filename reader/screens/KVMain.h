@@ -8,6 +8,7 @@
 #include "ShowInterface.h"
 #include "SysMSGInterface.h"
 #include "UIUserMsgHandle.h"
+#include "ViewState.h"
 
 #include <cstdint>
 #include <string>
@@ -298,6 +299,9 @@ private:
     int32_t m_titlePaint = 1;
     int32_t m_listValue = 0;
     int32_t m_selectedRowId = -1;
+    // The list's rows as the online board found them, for the way back: a reading download
+    // started from the board starts the view state over under it.
+    ViewSelection m_boardRows;
     int32_t m_edgeTab = 1;
     int32_t m_rebuild = 0;
     // Content switches done, for the state line (a tab key must switch once).

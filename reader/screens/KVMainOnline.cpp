@@ -43,6 +43,7 @@ int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
         m_listValue = m_listBoard->GetChosenIndex();
     m_selectedRowId = m_listBoard->GetSelectedMagazineId();
     m_listBoard->SaveViewState();
+    AppController::Instance().GetViewState().GetSelection(mode, &m_boardRows);
     LeaveHomeScreen(m_listBoard);
     m_listBoard = nullptr;
     if (m_menu)
@@ -73,9 +74,18 @@ int KVMain::OnOnlineBoardBack(uint32_t, uint32_t wParam, uint32_t)
         m_menu->Detach();
     Discard(m_onlineBoard);
     m_onlineBoard = nullptr;
+    // The tab of the list the board was opened from is the one shown, on the rows it was
+    // left on. A reading download started from the board starts the view state over; when
+    // the read failed the home screen is still this one: its mode follows the tab again, so
+    // that the strip, the content and the focus agree, and the list keeps its place.
+    const int tab = int(std::min<uint32_t>(wParam, 2)) + 1;
+    home::SetAppMode(tab);
+    ViewState& view = AppController::Instance().GetViewState();
+    view.SetSelection(tab, m_boardRows.rows, m_boardRows.value);
+    view.SetRowsFocused(tab, m_boardRows.rowsFocused);
     m_top = new MainTop(this);
     m_top->SetNextFocusKey(int16_t(kKeyDown));
-    m_top->SetFocusIndex(int(std::min<uint32_t>(wParam, 2)) + 1);
+    m_top->SetFocusIndex(tab);
     if (m_menu)
         m_menu->Attach();
     // The new list board asks for its categories again and restores its rows: that is the
