@@ -626,6 +626,39 @@ TEST_F(DownloadBoardRunTest, ReducedQueueRowsShowTitlesWholeOrMarkedAsCut)
     EXPECT_EQ(rows[2], "未完") << "a short title shows whole";
 }
 
+// The reduced build's current-download page and its opened page count one reading download
+// alike: read now opens spring, the viewer is left at once, and the page that arrives under
+// the home screen (it stops the reading download there) is counted on the page shown and on
+// the other one, as the download record holds it.
+TEST_F(DownloadBoardRunTest, ReducedCurrentAndOpenedPagesCountTheReadingDownloadAlike)
+{
+    fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Slow pages, so that the viewer is left while spring is still on its way.
+    StartDouble({"--page-delay", "1500"});
+    // Spring on tab 1's covers, read now (Enter on the board's first action), the viewer left
+    // once it shows the first page; then, once the worker has stopped, the current-download
+    // page shown on the way home, the opened page below it and the current page again.
+    const ReaderRun run = RunReader(
+        "key press Right;" + kTab1Ready +
+            ";key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 30000;wait 10;"
+            "key press Enter;waitmsg 0x300A 30000;wait 300;key press F2;waitstate screen=main 30000;"
+            "waitstate worker=idle 30000;wait 10;state current;frame reduced-current;key press Down;key press Down;"
+            "wait 10;state opened;frame reduced-opened;key press Up;wait 10;state current2;quit",
+        kBusyMachineSeconds, QUILLORA_READER_REDUCED);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string current = run.states.at("current");
+    const std::string opened = run.states.at("opened");
+    ExpectFields(current, {{"page", "5"}});
+    ExpectFields(opened, {{"page", "2"}, {"ids", "5001"}});
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_EQ(saved[0].magazineId, kSpring);
+    EXPECT_GE(saved[0].lastPage, 2) << "a page came under the home screen";
+    for (const char* label : {"current", "opened", "current2"})
+        EXPECT_EQ(Fetched(run.states.at(label)), saved[0].lastPage) << label << ": " << run.states.at(label);
+}
+
 namespace {
 
 // Every build's queue, spring fetched first and the partial magazine behind it: the main menu

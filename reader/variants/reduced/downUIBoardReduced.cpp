@@ -338,28 +338,14 @@ int downUIBoardReduced::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lP
     case notify::kError:
         // A failure is told as on the other builds: a download the service cannot complete
         // or deliver stops being shown as the one being fetched, and says why.
-        return downUIBoard::HandleSysMsg(code, wParam, lParam, tick);
-    case screenmsg::kBoardLeft:
-        HandOver(code, wParam, lParam);
-        return 1;
-    case notify::kBackgroundPage: {
-        if (m_pageKind == kPageSuggestions)
-            return 1;
-        const uint32_t shown = m_pageKind == kPageCurrent
-                                   ? DataFolders::Instance().GetPrivateSettings()->lastMagazineId
-                                   : GetRowId(m_selected);
-        if (shown && wParam == shown)
-            UpdateStatus();
-        return 1;
-    }
     case notify::kReadingPage:
-        ServiceHooks::Worker().CancelReadingDownload();
-        return 1;
+    case notify::kBackgroundPage:
     case notify::kBackgroundComplete:
-        // The finished magazine leaves the queue; its pages of nine are counted again.
-        if (m_pageKind == kPageQueue)
-            RefreshRows();
-        return 1;
+        // A page that came moves its record on (a reading page also stops the reading
+        // download): every page shows the record as it is now, the same way as on the other
+        // builds, so the current download and the magazine's row never tell it apart.
+    case screenmsg::kBoardLeft:
+        return downUIBoard::HandleSysMsg(code, wParam, lParam, tick);
     case notify::kListReady:
         if (lParam == 5 && m_pageKind == kPageSuggestions && m_suggestions.empty() &&
             m_items->GetItemCount() == 0) {
