@@ -135,6 +135,12 @@ void AllUIManRss::LoadChannelDocument()
     m_groups->SetSelection(std::min<int>(m_savedRows[0], count - 1), 0);
     m_group = m_groups->GetSelection();
     FillItems();
+    // Keys pressed while the groups were fetched may have brought the focus into this board
+    // while it showed nothing to take it: the group list takes it now, so that it shows and
+    // the next key acts on it.
+    const UIBase* focused = GetFocusedChild();
+    if (IsFocused() && (!focused || !focused->IsVisible() || !focused->IsEnabled()))
+        SetFocusedChild(m_groups, 1);
     Invalidate();
 }
 

@@ -402,6 +402,39 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
                          {"item", "0"}});
 }
 
+// Keys pressed while the RSS groups are still being fetched (the double holds every web reply
+// back): Down takes the focus into the tab's board while it shows nothing, and when the
+// groups come the group list holds the focus, visibly, so that Enter goes on into the entries
+// and, once more, opens the first entry's channels.
+TEST_F(HomeScreenTest, KeysPressedWhileTheRssGroupsAreFetchedLeaveTheFocusOnTheGroupsWhenTheyCome)
+{
+    const struct {
+        const char* name;
+        const char* program;
+    } builds[] = {{"pocketpc", QUILLORA_READER}, {"smartphone", QUILLORA_READER_SMARTPHONE}};
+    for (const auto& b : builds) {
+        SCOPED_TRACE(b.name);
+        const std::string f = b.name;
+        StartDouble({"--web-delay", "1500"});
+        const ReaderRun run = RunReader(
+            "waitmsg 0x301C 30000;key press Left;waitstate awaiting=1 30000;key press Down;key press Down;wait 10;"
+            "state pending;frame " + f + "-rss-pending;waitmsg 0x301C 30000;wait 10;state arrived;frame " + f +
+                "-rss-arrived;key press Enter;wait 10;state entered;key press Enter;waitmsg 0x301C 30000;"
+                "waitmsg 0x301C 30000;wait 10;state channels;quit",
+            30, b.program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("pending"), {{"awaiting", "1"}, {"groups", "(hidden)"}});
+        const std::string arrived = run.states.at("arrived");
+        ExpectFields(arrived, {{"awaiting", "0"}, {"groups", "新闻|科技"}, {"focus", "5001/5002"}});
+        // The focused group row's highlight, not the grey of a list without the focus.
+        EXPECT_GT(CountColour(Frame(f + "-rss-arrived"), 7, 49, 50, 25, plat::Color{132, 188, 255}), 200);
+        EXPECT_EQ(Field(run.states.at("entered"), "focus"), "5001/5506") << run.states.at("entered");
+        ExpectFields(run.states.at("channels"), {{"state", "4"}, {"group", "中国"}});
+        StopDouble();
+        ForgetFetched();
+    }
+}
+
 // Failed fetches: a group whose channel list the server does not have (404), a web server
 // that hangs up, and no server at all. Each shows the fetch-failed tip and the screen keeps
 // answering the keys.

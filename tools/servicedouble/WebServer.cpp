@@ -3,6 +3,9 @@
 #include "HttpMessage.h"
 #include "SocketIo.h"
 
+#include <chrono>
+#include <thread>
+
 namespace servicedouble {
 
 namespace {
@@ -43,6 +46,12 @@ void WebServer::HangUpOnNext(int count)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_hangUps = count;
+}
+
+void WebServer::DelayReplies(uint32_t ms)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_delayMs = ms;
 }
 
 std::vector<WebRequest> WebServer::Requests() const
@@ -110,6 +119,7 @@ bool WebServer::Answer(int fd, const std::string& head, bool viaGateway, uint64_
 
     Page page{std::vector<uint8_t>(kNotFound.begin(), kNotFound.end()), 404};
     bool hangUp = false;
+    uint32_t delayMs = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         auto it = m_pages.find(request.query);
@@ -119,12 +129,15 @@ bool WebServer::Answer(int fd, const std::string& head, bool viaGateway, uint64_
             --m_hangUps;
             hangUp = true;
         }
+        delayMs = m_delayMs;
     }
     if (hangUp)
         return Refuse(request, "hung up on request");
     request.status = page.status;
     // Recorded before the reply goes out, so a test that has the reply finds its request.
     Record(request);
+    if (delayMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     const std::string replyHead = HttpMessage::ReplyHead(page.status, page.body.size());
     return SocketIo::SendAll(fd, reinterpret_cast<const uint8_t*>(replyHead.data()), replyHead.size()) &&
            SocketIo::SendAll(fd, page.body.data(), page.body.size());

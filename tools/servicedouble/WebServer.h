@@ -32,6 +32,8 @@ public:
     std::vector<uint8_t> PageBody(const std::string& query) const;
     // The next 'count' requests are read and answered by hanging up.
     void HangUpOnNext(int count = 1);
+    // Every reply goes out that many milliseconds after its request was read.
+    void DelayReplies(uint32_t ms);
 
     std::vector<WebRequest> Requests() const;
     size_t RequestCount() const;
@@ -56,6 +58,7 @@ private:
     std::map<std::string, Page> m_pages;
     std::vector<WebRequest> m_requests;
     int m_hangUps = 0;
+    uint32_t m_delayMs = 0;
 };
 
 } // namespace servicedouble

@@ -31,7 +31,7 @@ void PrintUsage()
               "                     [--web-port N] [--gateway-host HOST] [--login-host NAME] [--rss-host NAME]\n"
               "                     [--magazine ID=FILE.hmag ...] [--log FILE] [--fail CODE ...]\n"
               "                     [--web-status QUERY=STATUS ...] [--web-hangup COUNT] [--delay CODE=MS ...]\n"
-              "                     [--page-delay MS] [--hangup-after-pages N]\n"
+              "                     [--page-delay MS] [--web-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
               "                     [--picture FILE] [--update VERSION=FILE] [--balance WHOLE.HH]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
@@ -42,8 +42,9 @@ void PrintUsage()
               "--web-status answers that web query with that HTTP status; --web-hangup hangs up on the\n"
               "next COUNT web requests (the log then also lists the web queries: \"web STATUS QUERY\").\n"
               "--delay answers every request of that command code MS milliseconds late (at most 10000).\n"
-              "--page-delay holds every page reply back that long; --hangup-after-pages answers the\n"
-              "first N page requests and closes the connection on every later one.\n"
+              "--page-delay holds every page reply back that long, --web-delay every web reply (at\n"
+              "most 10000 ms); --hangup-after-pages answers the first N page requests and closes the\n"
+              "connection on every later one.\n"
               "--choice-status answers the magazine choice (0x810B) for magazine ID, or for every\n"
               "other magazine without ID=, with that status byte (default 0). Each --suggest adds one\n"
               "entry to the suggestion list (the list request in mode 3) with those magazines as its\n"
@@ -91,6 +92,7 @@ struct Extras {
     std::vector<std::pair<std::string, int>> webStatus;
     int webHangUps = 0;
     uint32_t pageDelayMs = 0;
+    uint32_t webDelayMs = 0;
     int hangupAfterPages = -1;
     std::vector<std::pair<uint32_t, uint8_t>> choiceStatus;
     int defaultChoiceStatus = -1;
@@ -186,6 +188,10 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!ParseNumber(value, 0, 600000, n))
             return false;
         extras.pageDelayMs = uint32_t(n);
+    } else if (flag == "--web-delay") {
+        if (!ParseNumber(value, 0, 10000, n))
+            return false;
+        extras.webDelayMs = uint32_t(n);
     } else if (flag == "--hangup-after-pages") {
         if (!ParseNumber(value, 0, 600000, n))
             return false;
@@ -387,6 +393,8 @@ int main(int argc, char** argv)
         service.Web().SetPage(query, service.Web().PageBody(query), status);
     if (extras.webHangUps)
         service.Web().HangUpOnNext(extras.webHangUps);
+    if (extras.webDelayMs)
+        service.Web().DelayReplies(extras.webDelayMs);
     for (uint16_t code : extras.failing)
         service.Plan().ForNextRequests(Misbehaviour{Fault::Status, 1}, 1000000, code);
     for (const auto& [code, wait] : extras.delayed)
