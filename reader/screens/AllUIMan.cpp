@@ -807,8 +807,7 @@ int AllUIMan::HandleError(uint32_t wParam, uint32_t lParam)
         m_queued[m_mode] = 0;
         m_outstanding[m_mode - 1] = 0;
         StopBusyAnimation();
-        const char16_t* storage = home::StorageTip(error);
-        SetStatusText(1, storage ? storage : home::TipText(tip::kFetchFailed));
+        SetStatusText(1, home::FetchFailedTip(error));
     } else if (lParam == request::kLogin && !m_queued[m_mode] && !m_outstanding[m_mode - 1]) {
         // A login that failed for another request ends the wait for it shown since the start,
         // as its success would.

@@ -13,6 +13,7 @@
 #include "PriceRecord.h"
 #include "PlatformText.h"
 #include "RectHelpers.h"
+#include "TextIds.h"
 #include "SkinLoader.h"
 #include "StringHelpers.h"
 #include "UIList.h"
@@ -64,6 +65,12 @@ const char16_t* StorageTip(uint32_t error)
 {
     const int tip = StorageErrorTip(error);
     return tip ? TipText(tip) : nullptr;
+}
+
+const char16_t* FetchFailedTip(uint32_t error)
+{
+    const char16_t* storage = StorageTip(error);
+    return storage ? storage : TipText(tip::kFetchFailed);
 }
 
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute)

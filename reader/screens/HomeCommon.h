@@ -30,6 +30,9 @@ const char16_t* TipText(int index);
 // The tip that tells of the device's storage behind a worker error (no room left, or a
 // folder that cannot be written); NULL for a failure of the network or the service.
 const char16_t* StorageTip(uint32_t error);
+// The tip of a fetch that failed with that worker error: the storage's when it could not keep
+// what came, the fetch's otherwise.
+const char16_t* FetchFailedTip(uint32_t error);
 
 // "H:MM" into out (at least 6 units): no leading zero for the hour (9:05, 10:30, 0:00).
 void FormatClock(char16_t* out, uint32_t hour, uint32_t minute);

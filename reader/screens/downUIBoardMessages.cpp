@@ -201,8 +201,7 @@ void downUIBoard::OnWebFetchFailed(uint32_t kind, uint32_t error)
         return;
     if (awaited)
         ShowMessagePage();
-    const char16_t* storage = home::StorageTip(error);
-    SetStatusText(1, storage ? storage : TipText(tip::kFetchFailed));
+    SetStatusText(1, home::FetchFailedTip(error));
 }
 
 std::string downUIBoard::DescribeMessages() const

@@ -228,8 +228,9 @@ int AllUIManRss::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
             m_awaiting = 0;
             StopBusyAnimation();
             LoadChannelDocument();
-            // After the lists are refilled, whose notifications hide the box.
-            SetStatusText(1, home::TipText(tip::kFetchFailed));
+            // After the lists are refilled, whose notifications hide the box. A document that
+            // came but could not be kept names the storage.
+            SetStatusText(1, home::FetchFailedTip(notify::ErrorNumber(wParam)));
         }
         break;
     case notify::kWebContentReady:

@@ -449,7 +449,7 @@ int NetContent::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, ui
             StopBusyAnimation();
             m_loading = 0;
             UpdateArrows();
-            feedboard::SetPageStatus(this, &m_status, 1, home::TipText(tip::kFetchFailed));
+            feedboard::SetPageStatus(this, &m_status, 1, home::FetchFailedTip(notify::ErrorNumber(wParam)));
         }
         // A picture that could not be fetched is left out; the next one is asked for.
         if (m_pending >= 0 && notify::FailedWebKind(wParam) == kPictureQuery >> 16)

@@ -515,8 +515,9 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
             ShowItems(m_current);
         }
         m_fetching = -1;
-        // After the lists are refilled, whose notifications hide the box.
-        SetStatusText(1, home::TipText(tip::kFetchFailed));
+        // After the lists are refilled, whose notifications hide the box. A list that came
+        // but could not be kept names the storage.
+        SetStatusText(1, home::FetchFailedTip(notify::ErrorNumber(wParam)));
         break;
     case notify::kReadingPage: ServiceHooks::Worker().CancelReadingDownload(); break;
     case notify::kWebContentReady:

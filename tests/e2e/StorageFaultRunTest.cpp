@@ -138,4 +138,55 @@ TEST_F(StorageFaultRunTest, MessageListThatCannotBeKeptNamesTheStorage)
     }
 }
 
+// The feed pages come, but the folder that keeps them refuses them: the RSS tab's groups, a
+// group's channels and a system message's text each name the storage, as the message list
+// does, not the network. The channels and the message are reached over the groups and the
+// message list a run before kept.
+TEST_F(StorageFaultRunTest, FeedPagesThatCannotBeKeptNameTheStorage)
+{
+    const struct {
+        const char* name;
+        const char* fault;  // before the folder
+        std::string tip;
+    } cases[] = {{"locked", "readonly", kStorageLockedTip}, {"full", "full 0", kStorageFullTip}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const std::string rssFault = std::string("QUILLORA_STORAGE_FAULT=") + c.fault + " rss";
+        ForgetFetched();
+        StartDouble();
+        // Nothing kept yet: the groups come and cannot be kept.
+        m_extraSettings = {rssFault};
+        const ReaderRun groups = RunReader("waitmsg 0x301C 30000;key press Left;waitstate status=" + c.tip +
+                                           " 8000;wait 10;state groups;frame groups-" + name + ";quit");
+        ASSERT_EQ(groups.status, 0) << groups.errors;
+        ExpectFields(groups.states.at("groups"), {{"tab", "4"}, {"status", c.tip}, {"awaiting", "0"}});
+
+        // The message list and the groups kept.
+        m_extraSettings.clear();
+        const ReaderRun kept = RunReader("waitmsg 0x301C 30000;key press Left;waitmsg 0x301C 30000;wait 10;quit");
+        ASSERT_EQ(kept.status, 0) << kept.errors;
+
+        // The first group's channels come and cannot be kept.
+        m_extraSettings = {rssFault};
+        const ReaderRun channels = RunReader("key press Left;waitstate groups=新闻|科技 8000;key press Down;"
+                                             "key press Right;key press Enter;waitstate state=4 8000;waitstate status=" +
+                                             c.tip + " 8000;wait 10;state channels;frame channels-" + name + ";quit");
+        ASSERT_EQ(channels.status, 0) << channels.errors;
+        ExpectFields(channels.states.at("channels"), {{"state", "4"}, {"status", c.tip}, {"loading", "0"}});
+
+        // The first message's text comes and cannot be kept.
+        m_extraSettings = {std::string("QUILLORA_STORAGE_FAULT=") + c.fault + " system/sysmsg"};
+        const ReaderRun message = RunReader("waitstate messages=欢迎使用|新刊上市 8000;key press Enter;key press Right;"
+                                            "key press Enter;waitstate state=6 8000;waitstate status=" + c.tip +
+                                            " 8000;wait 10;state message;frame message-" + name + ";quit");
+        ASSERT_EQ(message.status, 0) << message.errors;
+        ExpectFields(message.states.at("message"), {{"state", "6"}, {"status", c.tip}, {"loading", "0"}});
+
+        const std::string log = RequestLog();
+        for (const char* answered : {"web 200 channelList?ClassID=", "web 200 MSGCONTENT?ID="})
+            EXPECT_NE(log.find(answered), std::string::npos) << answered << ": the service answered\n" << log;
+    }
+}
+
 }  // namespace
