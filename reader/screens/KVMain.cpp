@@ -184,6 +184,15 @@ void KVMain::Init(int)
     root->RedrawAll();
 }
 
+void KVMain::KeepShownTab()
+{
+    if (m_screenState != kHome || !m_top)
+        return;
+    const int tab = m_top->GetFocusIndex();
+    if (tab >= 0 && tab <= g_build->lastAppMode && tab != AppMode())
+        SetAppMode(tab);
+}
+
 AllUIMan* KVMain::MakeListBoard()
 {
     auto* board = new AllUIMan(this);

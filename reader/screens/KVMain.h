@@ -145,6 +145,10 @@ public:
 
     // Read access for the boards and the tests.
     int32_t GetScreenState() const { return m_screenState; }
+    // While the home screen is up the application mode is the tab its strip shows: a reading
+    // download that starts the view state over under it (read now, then back before the
+    // worker took it) does not leave the strip on one tab and the content on another.
+    void KeepShownTab();
     int GetDialogOpen() const { return m_dialogOpen; }
     MainTop* GetMainTop() const { return m_top; }
     KVMainMenu* GetMainMenu() const { return m_menu; }

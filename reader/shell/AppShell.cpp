@@ -8,6 +8,7 @@
 #include "platform/EditBox.h"
 #include "KVFile.h"
 #include "KVImage.h"
+#include "KVMain.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "MainWindow.h"
@@ -59,6 +60,9 @@ ShellState g;
 
 void Route(uint32_t code, uint32_t first, uint32_t second, uint32_t tick)
 {
+    // The worker may have started the view state over since the last message.
+    if (KVMain* home = KVMain::GetInstance())
+        home->KeepShownTab();
     EventRouter::Instance().Route(code, first, second, tick);
 }
 

@@ -1,7 +1,7 @@
-// Read now that fails, on the three built readers against the service double: the service
-// will not open the magazine (or is not there at all), the online board says so, and back
-// from it the home screen is the one the person left: the tab the strip shows is the content
-// shown, something has the focus, and the keys walk it as they do after a plain back.
+// Read now that fails, or that is left before it starts, on the three built readers against
+// the service double: the service will not open the magazine, the online board says so, and
+// back from it the home screen is the one the person left: the tab the strip shows is the
+// content shown, something has the focus, and the keys walk it as they do after a plain back.
 #include "HomeRunFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,26 +40,32 @@ protected:
                ";key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 30000;wait 10;";
     }
 
-    // Back from the board, then a walk of the home screen's keys: down the covers, across to
-    // the categories, up to the tabs, along to the next tab once its list has come and the
-    // worker has done all it was given, and into its content.
-    static std::string BackAndWalk(const std::string& f)
+    // Back from the board (and what settle waits for then), then a walk of the home screen's
+    // keys: down the covers, across to the categories, up to the tabs, along to the next tab
+    // once its list has come and the worker has done all it was given, and into its content.
+    static std::string BackAndWalk(const std::string& f, const std::string& settle = "")
     {
-        return "key press F2;waitstate state=0 30000;wait 300;state back;frame " + f +
+        return "key press F2;waitstate state=0 30000;" + settle + "wait 300;state back;frame " + f +
                "-back;key press Down;wait 100;state down;key press Left;wait 100;state left;key press Up;wait 100;"
                "state up;frame " + f + "-up;waitstate worker=idle 30000;key press Right;" + kTab1Ready +
                ";waitstate worker=idle 30000;wait 100;state right;"
                "key press Enter;wait 100;state enter;frame " + f + "-enter;quit";
     }
 
-    static const std::vector<std::string>& Steps()
+    // Each step of the walk shows the same tab, content and focus as after the plain back.
+    static void ExpectSameWalk(const ReaderRun& plain, const ReaderRun& run)
     {
-        static const std::vector<std::string> steps{"back", "down", "left", "up", "right", "enter"};
-        return steps;
+        for (const char* step : {"back", "down", "left", "up", "right", "enter"}) {
+            const std::string& want = plain.states.at(step);
+            const std::string& got = run.states.at(step);
+            for (const char* word : kWhere)
+                EXPECT_EQ(Field(got, word), Field(want, word)) << step << " " << word << "\nplain: " << want
+                                                               << "\nthis:  " << got;
+        }
     }
 };
 
-TEST_P(ReadFailureRunTest, BackFromAFailedReadTheTabShownHasTheFocusAndTheKeysWalkItAsAfterAPlainBack)
+TEST_P(ReadFailureRunTest, BackFromAFailedOrNotYetStartedReadTheTabShownHasTheFocusAndTheKeysWalkAsAfterAPlainBack)
 {
     const FailedReader& b = GetParam();
     // Read now is the tree's first action: the left soft key takes it on the full builds,
@@ -85,16 +91,22 @@ TEST_P(ReadFailureRunTest, BackFromAFailedReadTheTabShownHasTheFocusAndTheKeysWa
     const std::string back = failed.states.at("back");
     ExpectFields(back, {{"tab", "1"}, {"activetab", "1"}});
     EXPECT_NE(Field(back, "focus"), "-") << back;
-    for (const std::string& step : Steps()) {
-        const std::string& want = plain.states.at(step);
-        const std::string& got = failed.states.at(step);
-        for (const char* word : kWhere)
-            EXPECT_EQ(Field(got, word), Field(want, word)) << step << " " << word << "\nplain:  " << want
-                                                           << "\nfailed: " << got;
-    }
+    ExpectSameWalk(plain, failed);
     // The walk does move: up on the tabs, the next tab shown, and Enter into its content.
     ExpectFields(failed.states.at("right"), {{"tab", "2"}, {"activetab", "2"}});
     EXPECT_EQ(Field(failed.states.at("enter"), "focus").rfind("5001/", 0), 0u) << failed.states.at("enter");
+    StopDouble();
+    ForgetFetched();
+
+    // Read now waits behind the cover the board asked for, and the board is left before the
+    // worker takes it: the reading download starts the view state over under the home screen
+    // already back, then stops at its first page there. The walk, once the worker is done,
+    // is the plain one all the same.
+    StartDouble({"--delay", "0x8217=3000"});
+    const ReaderRun early = RunReader(OpenSpring() + readNow + BackAndWalk("early", "waitstate worker=idle 30000;"),
+                                      kBusyMachineSeconds, b.program);
+    ASSERT_EQ(early.status, 0) << early.errors;
+    ExpectSameWalk(plain, early);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ReadFailureRunTest,
