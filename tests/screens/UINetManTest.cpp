@@ -9,6 +9,7 @@
 #include "EventRouter.h"
 #include "FeedBoardFixture.h"
 #include "KVMain.h"
+#include "LastError.h"
 #include "RssStart.h"
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
@@ -548,6 +549,56 @@ TEST_F(AllUIManRssTest, OnlyItsOwnFetchFailingEndsTheWait)
     EXPECT_FALSE(board.IsAwaiting());
     ASSERT_NE(board.GetStatusText(), nullptr);
     EXPECT_EQ(std::u16string(board.GetStatusText()), AppController::Instance().GetTipText(88));
+}
+
+// A document that came but could not be kept names the storage, the others the fetch: the
+// RSS tab's groups and an entry's channel list alike.
+struct FailureTip {
+    uint32_t error;
+    int tip;
+};
+const FailureTip kFailureTips[] = {{0, 88}, {6, 88}, {kErrorStorageFull, 106}, {kErrorStorageLocked, 107}};
+
+TEST_F(AllUIManRssTest, GroupsThatCouldNotBeKeptNameTheStorage)
+{
+    for (const FailureTip& c : kFailureTips) {
+        SCOPED_TRACE(c.error);
+        Answer() = 1;
+        AllUIManRss board(nullptr);
+        board.RequestChannelList();
+        board.HandleSysMsg(notify::kError, notify::ErrorParam(c.error, 0), request::kWebContentQuiet, 0);
+        ASSERT_NE(board.GetStatusText(), nullptr);
+        EXPECT_EQ(std::u16string(board.GetStatusText()), AppController::Instance().GetTipText(c.tip));
+    }
+}
+
+TEST_F(UINetManTest, ChannelListThatCouldNotBeKeptNamesTheStorage)
+{
+    for (const FailureTip& c : kFailureTips) {
+        SCOPED_TRACE(c.error);
+        Answer() = 1;
+        Open(RssChannelBoard::kAwaitingList);
+        m_board->HandleSysMsg(notify::kError, notify::ErrorParam(c.error, 1), request::kWebContentQuiet, 0);
+        ASSERT_NE(m_board->GetStatusText(), nullptr);
+        EXPECT_EQ(std::u16string(m_board->GetStatusText()), std::u16string(home::TipText(c.tip)));
+        delete m_board;
+        m_board = nullptr;
+    }
+}
+
+// Keys pressed while the groups are fetched can give the tab's board the focus while it shows
+// nothing; the groups that come take it, so that it shows and the next key acts on them.
+TEST_F(AllUIManRssTest, GroupsThatComeTakeTheFocusTheEmptyBoardHeld)
+{
+    Write(Rss("qorv.xml"), "<groups><group><name>g</name><web><title>seven</title><id>7</id></web></group></groups>");
+    Answer() = 1;
+    AllUIManRss board(nullptr);
+    board.RequestChannelList();
+    board.SetFocus(1);
+    ASSERT_EQ(board.GetFocusedChild(), nullptr) << "nothing shown takes the focus";
+    board.HandleSysMsg(notify::kWebContentReady, 0, 0, 0);
+    EXPECT_EQ(board.GetFocusedChild(), board.GetGroupList());
+    EXPECT_TRUE(board.GetGroupList()->IsFocused());
 }
 
 }  // namespace
