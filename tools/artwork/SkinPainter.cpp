@@ -16,6 +16,7 @@ constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kFocusTop{132, 188, 255};
 constexpr Colour kFocusBottom{70, 130, 220};
 constexpr Colour kFocusFace{180, 214, 252};
+constexpr Colour kMarkDot{20, 90, 180};
 // A resting tab is dark enough for its pale caption (208, 231, 255) to read on it; the open
 // tab's face darker still, for its light-blue caption (98, 169, 243).
 constexpr Colour kTabTop{50, 95, 165};
@@ -358,8 +359,8 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
     case Art::RadioMark:
         c.FillCircle(w / 2.0, h / 2.0, w / 2.0 - 1, kInk);
         c.FillCircle(w / 2.0, h / 2.0, w / 2.0 - 2, kWhite);
-        if (ref == 1)  // dark, to read on the white inside
-            c.FillCircle(w / 2.0, h / 2.0, w / 4.0, kInk);
+        if (ref == 1)  // dark enough to read on the white inside, and apart from the ring
+            c.FillCircle(w / 2.0, h / 2.0, w / 4.0, kMarkDot);
         break;
     case Art::FocusFrame:
         c.FrameRoundRect(0, 0, w, h, 3, state == skin::kFocused ? kAccent : kInkLight);
