@@ -2,9 +2,9 @@
 // built "icon" folder, the built-in font and a fixed clock, its frames pinned by hash in a
 // recorded table (FrameTable): the home tabs and menu, the download board's pages, the
 // online board, the customisation board, the option pages, the account pages and the
-// viewer's pages and menu. On every screen each text label must draw inside its board, and every glyph or caption on a button's
-// face (the button as it stands, and focused) must read against the face. What a build
-// installs over the shared screens at its start is handed in.
+// viewer's pages and menu. On every screen each text label must draw inside its board, and
+// every glyph or caption on a button's face (the button as it stands, and focused) must read
+// against the face. What a build installs over the shared screens at its start is handed in.
 #pragma once
 
 #include "AppController.h"
