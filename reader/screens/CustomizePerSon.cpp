@@ -122,8 +122,8 @@ const CustomizePerSon::BuildTable CustomizePerSon::kPocketPc{
     .softLeft = {5, 299, 36, 21},
     .softRight = {200, 299, 36, 21},
     .softCaptionX = 5,
-    .softCaptionRgb = {255, 255, 255},
-    .softCaptionEmbossed = true,
+    .softCaptionRgb = {36, 60, 113},  // dark on the light soft-key face
+    .softCaptionEmbossed = false,
     .bar = {5, 299, 230, 21},
     .clockAt = {100, 302},
     .clockSize = 14,

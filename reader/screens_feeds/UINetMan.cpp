@@ -402,13 +402,10 @@ int UINetMan::HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick)
     if (code == kEventKeyUp) {
         UIBase* focused = GetFocusedChild();
         const bool itemsUsable = m_items->IsEnabled() && m_items->IsVisible();
-        // The scroll bar does not keep the focus: any key hands it to the item list, and only
-        // the soft keys go on to do their own work.
-        if (focused == m_scroll && itemsUsable) {
+        // The scroll bar does not keep the focus: any key hands it to the item list, and the
+        // key then does there what it does on the list (Down moves the selection).
+        if (focused == m_scroll && itemsUsable)
             FocusList(m_items);
-            if (uint32_t(p1) != kKeySoftLeft && uint32_t(p1) != kKeySoftRight)
-                return 1;
-        }
         switch (uint32_t(p1)) {
         case kKeyLeft:
             if (focused == m_items && m_channels->IsEnabled()) {
@@ -471,7 +468,8 @@ int UINetMan::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t)
             FocusList(m_items);
         break;
     case kNotifyScrollPosition:
-        if (id == kScrollBarId && a >= 1 && m_current >= 0 && m_items->IsVisible()) {
+        // The bar scrolls the board: its notice carries the board's id, not its own.
+        if (id == kBoardId && a >= 1 && m_current >= 0 && m_items->IsVisible()) {
             const int item = std::min<int>(int(a - 1) * kRowsPerPage, m_slots[m_current].itemCount - 1);
             if (item / kRowsPerPage != m_items->GetSelection() / kRowsPerPage)
                 ShowItemPage(item);

@@ -26,6 +26,8 @@ public:
     ~KVEditor() override;
 
     // Shows and updates every existing box.
+    // No clipped drawing: a repaint draws the whole control.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter&) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

@@ -26,9 +26,8 @@ public:
     virtual Rect PaintArea() const;
     // Both paint through a painter moved to the control's corner; boards hand their
     // children painters moved into the children's rectangles. PaintRect repaints the
-    // painter's clip of the control; a control with no clipped drawing keeps this default
-    // and draws itself whole. Draw draws the whole control and leaves the clip aside.
-    virtual void PaintRect(const Painter& painter) { Draw(painter); }
+    // painter's clip of the control; Draw draws the whole control and leaves the clip aside.
+    virtual void PaintRect(const Painter& painter) = 0;
     virtual void Draw(const Painter& painter) = 0;
     // Nonzero when consumed; pen positions are relative to the control's top-left corner.
     virtual int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) = 0;
@@ -84,6 +83,9 @@ public:
 protected:
     // Non-virtual setter for controls built disabled (they are never focused or hit).
     void InitEnabled(int enabled) { m_enabled = enabled; }
+    // The repaint of a control with no clipped drawing: the part asked for is ignored and
+    // the whole control drawn, through the same painter.
+    void PaintRectByDraw(const Painter& painter) { Draw(painter); }
 
 private:
     int m_visible = 1;

@@ -325,17 +325,22 @@ Painter ChildPainter(const Painter& board, const UIBase& child)
     return board.Into(child.GetRect(), child.PaintArea());
 }
 
+// What a child paints, in the board's coordinates: its rectangle and what it draws past it.
+Rect PaintedOnBoard(const UIBase& child)
+{
+    const Rect r = child.GetRect();
+    const Rect paints = child.PaintArea();
+    return Rect{paints.x + r.x, paints.y + r.y, paints.w, paints.h};
+}
+
 }  // namespace
 
 Rect UIBoard::PaintArea() const
 {
     Rect area = UIBase::PaintArea();
     for (const UIBase* child : m_children)
-        if (child->IsVisible()) {
-            const Rect r = child->GetRect();
-            const Rect paints = child->PaintArea();
-            area = UniteRects(area, Rect{paints.x + r.x, paints.y + r.y, paints.w, paints.h});
-        }
+        if (child->IsVisible())
+            area = UniteRects(area, PaintedOnBoard(*child));
     return area;
 }
 
@@ -360,8 +365,8 @@ void UIBoard::PaintChildren(const Painter& painter)
 {
     for (size_t i = 0; i < m_children.size(); ++i) {
         UIBase* child = m_children[i];
-        const Rect r = child->GetRect();
-        if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(r, painter.Clip()))
+        // A repaint of only what a child draws past its rectangle repaints that child too.
+        if (int(i) != m_modalIndex && child->IsVisible() && RectsOverlap(PaintedOnBoard(*child), painter.Clip()))
             child->PaintRect(ChildPainter(painter, *child));
     }
     if (IsValidIndex(m_modalIndex)) {

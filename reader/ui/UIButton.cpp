@@ -138,8 +138,7 @@ void UIButton::DrawImagePart(const Painter& painter, const Rect* clip) const
     if (!image || !image->image)
         return;
     // The state image's place in button coordinates; with a clip only its part inside.
-    Rect part{0, 0, CellWidth(image), CellHeight(image)};
-    part.x = ImageShift(state);
+    const Rect part = FaceArea();
     Rect inside = part;
     if (clip) {
         Rect cut = *clip;
@@ -159,12 +158,20 @@ void UIButton::DrawImagePart(const Painter& painter, const Rect* clip) const
         painter.DrawSprite(&piece, inside.x, inside.y, nullptr);
 }
 
+Rect UIButton::FaceArea() const
+{
+    const int state = CurrentState();
+    const ImageCell* image = m_images[state];
+    if (!image || !image->image)
+        return Rect{};
+    return Rect{ImageShift(state), 0, CellWidth(image), CellHeight(image)};
+}
+
 Rect UIButton::PaintArea() const
 {
     Rect area = UIBase::PaintArea();
-    const int state = CurrentState();
-    if (const ImageCell* image = m_images[state]; image && image->image)
-        area = UniteRects(area, Rect{ImageShift(state), 0, CellWidth(image), CellHeight(image)});
+    if (const Rect face = FaceArea(); face.w > 0)
+        area = UniteRects(area, face);
     if (m_caption) {
         const LayoutPoint at = CaptionPoint(m_captionStyle);
         const int32_t size = std::max(int32_t(m_captionStyle.size), int32_t(m_embossStyle.size));

@@ -25,6 +25,8 @@ public:
     void PaintRect(const Painter& painter) override;
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
+    // Where the current state's image stands, in button coordinates; empty without one.
+    Rect FaceArea() const;
 
     // Missing images default to the normal one; a normal image brings the built size back.
     void SetStateImages(const ImageCell* normal, const ImageCell* focused, const ImageCell* third,

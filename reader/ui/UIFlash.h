@@ -18,6 +18,8 @@ public:
 
     UIFlash(uint32_t mode, uint32_t interval);
 
+    // No clipped drawing: a repaint draws the whole control.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

@@ -17,6 +17,8 @@ public:
 
     UIHint(int32_t w, int32_t h, const char16_t* title = nullptr, const char16_t* text = nullptr);
 
+    // No clipped drawing: a repaint draws the whole control.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 1; }
 

@@ -32,6 +32,8 @@ public:
     UIMenu(uint32_t id, uint32_t width, uint32_t itemHeight, uint32_t command);
     ~UIMenu() override;
 
+    // A repaint and a whole draw are one drawing.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     // The rows' text shadows stand a pixel right of and below the texts.
     Rect PaintArea() const override;

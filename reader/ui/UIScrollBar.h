@@ -16,6 +16,8 @@ public:
 
     UIScrollBar(uint32_t id, uint16_t min, uint16_t max);
 
+    // Drawn whole on every repaint: the bar is small and its thumb moves.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
 

@@ -1,6 +1,7 @@
 #include "UIStatic.h"
 
-#include <cstdint>
+#include "AppController.h"
+#include "UIBoard.h"
 
 UIStatic::UIStatic(ShowInterface* inner, uint32_t id, int32_t w, int32_t h) : UIBase(id), m_inner(inner)
 {
@@ -18,8 +19,15 @@ void UIStatic::PaintRect(const Painter& painter)
 
 Rect UIStatic::PaintArea() const
 {
-    // Anywhere on the screen, wherever its board stands: no screen is larger than that.
-    return Rect{-INT16_MAX, -INT16_MAX, 2 * INT16_MAX, 2 * INT16_MAX};
+    // The screen, seen from the static: its page stands at fixed places of the screen,
+    // wherever its board stands, and never past the screen's edge.
+    LayoutPoint at{GetRect().x, GetRect().y};
+    for (const UIBoard* board = GetParent(); board; board = board->GetParent()) {
+        at.x += board->GetRect().x;
+        at.y += board->GetRect().y;
+    }
+    const Rect screen = AppController::Instance().GetScreenArea();
+    return Rect{screen.x - at.x, screen.y - at.y, screen.w, screen.h};
 }
 
 void UIStatic::Draw(const Painter& painter)

@@ -22,6 +22,8 @@ public:
 
     UIStatus(int32_t w, int32_t h);
 
+    // No clipped drawing: a repaint draws the whole control.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t, int32_t, int32_t, uint32_t) override { return 0; }
 

@@ -21,6 +21,8 @@ public:
     UITree(uint32_t id, int32_t w, int32_t h, uint8_t oneBranch);
     ~UITree() override;
 
+    // No clipped drawing: a repaint draws the whole control.
+    void PaintRect(const Painter& painter) override { PaintRectByDraw(painter); }
     void Draw(const Painter& painter) override;
     int HandleEvent(uint32_t code, int32_t p1, int32_t p2, uint32_t tick) override;
     void OnFocusChanged(int focused) override;

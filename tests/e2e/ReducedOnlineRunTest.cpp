@@ -64,7 +64,7 @@ const std::string kChoiceNode = "key press Down;key press Down;";
 // The offer rows of the box on the screen, and the fill of a checked radio mark.
 constexpr int kOfferRowTop = 100;
 constexpr int kOfferRowStep = 25;
-constexpr plat::Color kCheckedMark{98, 169, 243};
+constexpr plat::Color kCheckedMark{20, 90, 180};
 
 struct ChoiceCase {
     int status;  // the double's answer to the choice

@@ -443,10 +443,8 @@ TEST_F(DrawingTest, FrameDecorationPaintedInPartsMatchesTheWholePaint)
 TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
 {
     KVImage cap, middle;
-    const std::vector<uint8_t> capPng = Png(plat::Surface(6, 21, plat::Color{0, 0, 200}));
-    const std::vector<uint8_t> middlePng = Png(plat::Surface(4, 21, plat::Color{0, 150, 0}));
-    ASSERT_TRUE(cap.LoadMemory(capPng.data(), uint32_t(capPng.size())));
-    ASSERT_TRUE(middle.LoadMemory(middlePng.data(), uint32_t(middlePng.size())));
+    Decode(&cap, plat::Surface(6, 21, plat::Color{0, 0, 200}));
+    Decode(&middle, plat::Surface(4, 21, plat::Color{0, 150, 0}));
     DrawBottomBar(&cap, &cap, &middle, Whole().WithClip(Rect{100, 299, 10, 21}));
     EXPECT_EQ(At(3, 305), kPaper);
     EXPECT_EQ(At(236, 305), kPaper);
@@ -456,6 +454,26 @@ TEST_F(DrawingTest, BottomBarDrawsOnlyWhatTheClipTouches)
     DrawBottomBar(&cap, &cap, &middle, Whole().WithClip(Rect{0, 299, 240, 21}));
     EXPECT_EQ(At(3, 305), (plat::Color{0, 0, 200}));
     EXPECT_EQ(At(236, 305), (plat::Color{0, 0, 200}));
+}
+
+// The bar stands at its place in the painter's coordinates: a board 10 pixels down has it
+// 10 pixels lower, and a repaint of its part of the middle paints that part and no more.
+TEST_F(DrawingTest, BottomBarOfABoardLowerDownFollowsTheBoard)
+{
+    KVImage cap, middle;
+    Decode(&cap, plat::Surface(6, 21, plat::Color{0, 0, 200}));
+    Decode(&middle, plat::Surface(4, 21, plat::Color{0, 150, 0}));
+    const Painter board(m_surface, LayoutPoint{0, -10}, Rect{100, 299, 10, 21});
+    DrawBottomBar(&cap, &cap, &middle, board);
+    EXPECT_EQ(At(105, 295), (plat::Color{0, 150, 0}));
+    EXPECT_EQ(At(105, 289), kPaper);  // one pixel low: the bar's top row is left
+    EXPECT_EQ(At(99, 295), kPaper);
+    EXPECT_EQ(At(110, 295), kPaper);
+    EXPECT_EQ(At(3, 295), kPaper);  // the caps lie outside the repaint
+    DrawBottomBar(&cap, &cap, &middle, board.WithClip(Rect{0, 299, 240, 21}));
+    EXPECT_EQ(At(3, 295), (plat::Color{0, 0, 200}));
+    EXPECT_EQ(At(236, 295), (plat::Color{0, 0, 200}));
+    EXPECT_EQ(At(3, 312), kPaper);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "KVScreenImage.h"
 #include "KVUserReg.h"
 #include "MainWindow.h"
+#include "ReadableInk.h"
 #include "ReaderShell.h"
 #include "ScreenMakers.h"
 #include "ScreenTestSetUp.h"
@@ -22,27 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-double Luminance(plat::Color c)
-{
-    auto channel = [](uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double Contrast(plat::Color a, plat::Color b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 bool Same(plat::Color a, plat::Color b)
 {
@@ -70,10 +55,10 @@ RowLook LookAtRow(const plat::Surface& s, const Rect& menu, int32_t top, int32_t
             look.clear = false;
         for (int32_t x = left + 1; x < right; ++x) {
             const plat::Color p = s.ColorAt(x, y);
-            if (Same(p, tile) || Luminance(p) >= Luminance(tile))
+            if (Same(p, tile) || RelativeLuminance(p.ToRef()) >= RelativeLuminance(tile.ToRef()))
                 continue;
             ++look.ink;
-            look.worst = std::min(look.worst, Contrast(p, tile));
+            look.worst = std::min(look.worst, ColourContrast(p.ToRef(), tile.ToRef()));
         }
     }
     return look;
@@ -126,7 +111,7 @@ protected:
                 SCOPED_TRACE("row " + std::to_string(row) + ", current " + std::to_string(menu->GetCurrentItem()));
                 const RowLook look = LookAtRow(*back->GetSurface(), drawn, drawn.y + int32_t(row) * height, height);
                 EXPECT_GT(look.ink, 0) << "no caption";
-                EXPECT_GE(look.worst, 4.5);
+                EXPECT_GE(look.worst, kReadableContrast);
                 EXPECT_TRUE(look.clear) << "the caption runs into the menu's edge";
             }
             menu->HandleEvent(kEventKeyUp, int32_t(kKeyDown), 0, 0);
@@ -188,7 +173,7 @@ TEST_F(PopupMenuContrastTest, TheBusyCaptionReadsOnTheMenuBar)
         const Rect caption{t.busyX + 20, t.stripY + 5, t.exitButtonX - 2 - t.busyX - 20, 14};
         const CaptionLook look = LookAtCaption(*back->GetSurface(), caption, t.busyX + 17);
         EXPECT_GT(look.ink, 20) << "no caption";
-        EXPECT_GE(look.worst, 4.5);
+        EXPECT_GE(look.worst, kReadableContrast);
     }
 }
 

@@ -1,9 +1,10 @@
 // A walk over every main screen of one reader build, each drawn over the same lists with the
 // built "icon" folder, the built-in font and a fixed clock, its frames pinned by hash in a
 // recorded table (FrameTable): the home tabs and menu, the download board's pages, the
-// online board, the option pages, the account pages and the viewer's pages. On every screen
-// each text label must draw inside its board. What a build installs over the shared screens
-// at its start is handed in.
+// online board, the customisation board, the option pages, the account pages and the
+// viewer's pages and menu. On every screen each text label must draw inside its board, and
+// every glyph or caption on a button's face (the button as it stands, and focused) must read
+// against the face. What a build installs over the shared screens at its start is handed in.
 #pragma once
 
 #include "AppController.h"
@@ -11,6 +12,7 @@
 #include "CategoryRecord.h"
 #include "ClientLists.h"
 #include "ClockTimer.h"
+#include "CustomizePerSon.h"
 #include "ControlInk.h"
 #include "DataFolders.h"
 #include "DownloadRecords.h"
@@ -27,6 +29,7 @@
 #include "PriceRecord.h"
 #include "QueueDrain.h"
 #include "ReaderBuild.h"
+#include "ReadableInk.h"
 #include "ReaderShell.h"
 #include "RequestRuns.h"
 #include "ScreenFactory.h"
@@ -35,6 +38,7 @@
 #include "TempDir.h"
 #include "TransactionRequests.h"
 #include "UIBoard.h"
+#include "UIButton.h"
 #include "UIList.h"
 #include "UITree.h"
 #include "UINotifyCodes.h"
@@ -47,8 +51,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // One reader build as the walk sees it.
@@ -111,6 +117,16 @@ public:
             Shot(prefix + "online-board" + std::to_string(tab));
         }
 
+        // The customisation board of a magazine not on the device: its frame and soft keys.
+        Reset(build);
+        {
+            CustomizePerSon customize(nullptr, 6000, 0);
+            UIBoard::GetRoot()->AddChild(0, 0, &customize, 0, 0);
+            UIBoard::GetRoot()->SetFocusedChild(&customize, 0);
+            Shot(prefix + "customize");
+            UIBoard::GetRoot()->RemoveChild(&customize, 0, 0);
+        }
+
         for (const auto& [item, name] : build.forms) {
             OpenHome(build, 0)->HandleUserMsg(kNotifyMenuChosen, kMenuId, item, 0);
             Shot(prefix + "form-" + name);
@@ -131,6 +147,8 @@ public:
         Shot(prefix + "viewer-page0");
         Key(kKeyRight);
         Shot(prefix + "viewer-page1");
+        Key(kKeySoftLeft);
+        Shot(prefix + "viewer-menu");
     }
 
     void Finish() const { m_table.Finish(); }
@@ -234,6 +252,7 @@ private:
         DrainQueue();
         ExpectLabelsInsideTheirBoards(name, UIBoard::GetRoot(), LayoutPoint{});
         ExpectRowsWholeOrMarked(name, UIBoard::GetRoot());
+        ExpectGlyphsReadOnTheirFaces(name, UIBoard::GetRoot(), LayoutPoint{});
         UIBoard::GetRoot()->RedrawAll();
         m_table.Take(name, *KVScreenImage::GetBackBuffer()->GetSurface());
     }
@@ -300,6 +319,64 @@ private:
                                               << "\" of \"" << home::Utf8(whole.c_str()) << "\" without a mark";
         EXPECT_TRUE(whole.empty() || kClosing.find(whole[0]) == std::u16string::npos)
             << where << " row " << row << " starts with a closing mark: \"" << home::Utf8(whole.c_str()) << "\"";
+    }
+
+    // The worst contrast between a face and what stands on it: inside the face, clear of its
+    // rounded edge, each pixel line's most common colour is the face there (faces are shaded
+    // top to bottom), and every other pixel of the line is glyph or caption. 21 when none.
+    static double WorstOnFace(const plat::Surface& s, const Rect& face)
+    {
+        const int32_t inset = std::max<int32_t>(2, std::min(face.w, face.h) / 4);
+        const Rect inner = Rect{face.x + inset, face.y + inset, face.w - 2 * inset, face.h - 2 * inset}.Intersect(
+            s.Bounds());
+        double worst = 21;
+        for (int32_t y = inner.y; y < inner.y + inner.h; ++y) {
+            std::map<uint32_t, int> counts;
+            for (int32_t x = inner.x; x < inner.x + inner.w; ++x)
+                ++counts[s.ColorAt(x, y).ToRef()];
+            uint32_t ground = 0;
+            int most = 0;
+            for (const auto& [colour, n] : counts)
+                if (n > most)
+                    std::tie(ground, most) = std::tie(colour, n);
+            for (const auto& [colour, n] : counts)
+                if (colour != ground)
+                    worst = std::min(worst, ColourContrast(colour, ground));
+        }
+        return worst;
+    }
+
+    // Every enabled button of the screen, as it stands and focused: what is drawn on its face
+    // (an icon's glyph, its caption, a tab's label) reads against the face, 4.5:1 or better.
+    static void ExpectGlyphsReadOnTheirFaces(const std::string& name, UIBoard* board, const LayoutPoint& at)
+    {
+        const Rect r = board->GetRect();
+        const LayoutPoint corner{at.x + r.x, at.y + r.y};
+        for (uint32_t i = 0; i < board->GetChildCount(); ++i) {
+            UIBase* child = board->GetChild(i);
+            if (!child || !child->IsVisible())
+                continue;
+            if (auto* inner = dynamic_cast<UIBoard*>(child)) {
+                ExpectGlyphsReadOnTheirFaces(name, inner, corner);
+                continue;
+            }
+            auto* button = dynamic_cast<UIButton*>(child);
+            if (!button || !button->IsEnabled())
+                continue;
+            const int wasFocused = button->IsFocused();
+            for (int focused : {wasFocused, 1}) {
+                button->SetFocusedFlag(focused);
+                UIBoard::GetRoot()->RedrawAll();
+                const Rect c = button->GetRect();
+                const Rect face = button->FaceArea();
+                const Rect onScreen{corner.x + c.x + face.x, corner.y + c.y + face.y, face.w, face.h};
+                EXPECT_GE(WorstOnFace(*KVScreenImage::GetBackBuffer()->GetSurface(), onScreen), kReadableContrast)
+                    << name << ": button " << button->GetId() << (focused ? " focused" : "") << " at " << onScreen.x
+                    << "," << onScreen.y << " " << onScreen.w << "x" << onScreen.h;
+            }
+            button->SetFocusedFlag(wasFocused);
+        }
+        UIBoard::GetRoot()->RedrawAll();
     }
 
     // Three picture pages in the program folder; the reader's path to the file.

@@ -84,6 +84,15 @@ protected:
         return m_board;
     }
 
+    // One channel of that many items, from the device, on the screen.
+    UINetMan* ShowOneChannelOf(int items)
+    {
+        WriteGroup(1);
+        WriteChannel(0, items);
+        Answer() = 0;
+        return Show(RssChannelBoard::kFromDevice);
+    }
+
     // A whole redraw a control asked for is done, as the window does it when the message
     // comes.
     static void Settle()
@@ -376,10 +385,7 @@ TEST_F(UINetManTest, AScrollBarOnlyForMoreThanTenItems)
 // to the item list on whatever key comes.
 TEST_F(UINetManTest, TheScrollBarPagesTheItemsAndGivesTheFocusAway)
 {
-    WriteGroup(1);
-    WriteChannel(0, 25);
-    Answer() = 0;
-    Show(RssChannelBoard::kFromDevice);
+    ShowOneChannelOf(25);
     UIList* items = m_board->GetItemList();
     UIScrollBar* bar = m_board->GetScrollBar();
     ASSERT_TRUE(bar->IsVisible());
@@ -393,8 +399,8 @@ TEST_F(UINetManTest, TheScrollBarPagesTheItemsAndGivesTheFocusAway)
         int firstVisible;
         int position;
     } steps[] = {
-        {"bar to page 3", kNotifyScrollPosition, UINetMan::kScrollBarId, -1, 20, 20, 3},
-        {"bar back to page 2", kNotifyScrollPosition, UINetMan::kScrollBarId, -1, 10, 10, 2},
+        {"bar to page 3", kNotifyScrollPosition, UINetMan::kBoardId, -1, 20, 20, 3},
+        {"bar back to page 2", kNotifyScrollPosition, UINetMan::kBoardId, -1, 10, 10, 2},
         {"up across the page edge", kNotifyListUp, UINetMan::kItemListId, 9, 9, -1, 1},
         {"down across it again", kNotifyListDown, UINetMan::kItemListId, 10, 10, -1, 2},
     };
@@ -423,6 +429,33 @@ TEST_F(UINetManTest, TheScrollBarPagesTheItemsAndGivesTheFocusAway)
         EXPECT_EQ(m_board->GetFocusedChild(), items);
         EXPECT_NE(m_board->DescribeState().find("focusarea=2"), std::string::npos);
     }
+}
+
+// As a person does it: a tap on the scroll bar gives it the focus; Down then steps the bar a
+// page on its press, and on its release the focus goes to the item list and the key goes on
+// to it, moving the selection one row further.
+TEST_F(UINetManTest, DownOnATappedScrollBarPagesThenMovesTheSelection)
+{
+    ShowOneChannelOf(25);
+    UIList* items = m_board->GetItemList();
+    UIScrollBar* bar = m_board->GetScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const Rect r = bar->GetRect();
+    UIBoard::GetRoot()->HandleEvent(kEventPenDown, r.x + r.w / 2, r.y + 3, 0);  // on the up arrow
+    UIBoard::GetRoot()->HandleEvent(kEventPenUp, r.x + r.w / 2, r.y + 3, 0);
+    DrainQueue();
+    ASSERT_EQ(m_board->GetFocusedChild(), bar);
+    EXPECT_EQ(bar->GetPosition(), 1);
+    EXPECT_EQ(items->GetSelection(), 0);
+
+    Key(kKeyDown);
+    EXPECT_EQ(bar->GetPosition(), 2);
+    EXPECT_EQ(m_board->GetFocusedChild(), items);
+    EXPECT_EQ(items->GetSelection(), 11);
+    int32_t channel = -1, item = -1;
+    m_board->GetPositions(&channel, &item);
+    EXPECT_EQ(item, 11);
+    EXPECT_NE(m_board->DescribeState().find("focusarea=2"), std::string::npos);
 }
 
 // Enter on an item hands its link to the manager with 8526; the back button and the right

@@ -457,3 +457,35 @@ TEST_F(UiTest, ChildrenAreCutToThePartTheyPaint)
     board.ClearChildren();
     TakePosted();
 }
+
+// A repaint that touches only what a child draws past its rectangle (a focused face moved
+// left, an outline) repaints that child, cut to the touched part; a child that declares no
+// such part is left alone.
+TEST_F(UiTest, ARepaintOfAChildsOverhangRepaintsTheChild)
+{
+    const Rect fill{-4, -4, 18, 18};
+    struct Case {
+        const char* name;
+        Rect area;
+        std::vector<Rect> clips;
+    } cases[] = {
+        {"declared overhang", fill, {{-4, -4, 2, 2}}},
+        {"nothing declared past it", {0, 0, 10, 10}, {}},
+    };
+    UIBoard* root = UIBoard::GetRoot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBoard screen(1, 240, 320, 0, 0);
+        root->AddChild(0, 0, &screen, 0, 0);
+        OverhangProbe probe(fill, c.area);
+        screen.AddChild(50, 50, &probe, 0, 0);
+        probe.clips.clear();  // the focus it took on arrival repainted it
+        Surface()->FillRect(Rect{0, 0, 240, 320}, kPaper);
+        screen.InvalidateRect(46, 46, 2, 2);  // above and left of the probe's rectangle
+        EXPECT_EQ(probe.clips, c.clips);
+        EXPECT_EQ(PixelAt(47, 47) == kPaper, c.clips.empty());
+        EXPECT_EQ(PixelAt(45, 45), kPaper);  // outside the repaint
+        screen.ClearChildren();
+        root->ClearChildren();
+    }
+}

@@ -305,6 +305,26 @@ TEST_F(ControlTest, StaticForwardsPaintingAndNeverTakesFocusOrTaps)
     EXPECT_EQ(inner.shows, (std::vector<std::vector<int32_t>>{{0, 0}}));
 }
 
+// A static's page stands at fixed places of the screen: it paints the screen and no more,
+// seen from wherever its board stands, and a repaint anywhere on the screen reaches it, even
+// far from the static's own rectangle.
+TEST_F(ControlTest, StaticPaintsTheScreenWhereverItsBoardStands)
+{
+    ShowRecorder inner;
+    UIBoard panel(7, 100, 100, 0, 0);
+    UIStatic layer(&inner, 6, 20, 20);
+    m_screen.AddChild(10, 20, &panel, 0, 0);
+    panel.AddChild(5, 6, &layer, 0, 0);
+    const Rect screen = m_screen.GetRect();
+    const int32_t x = screen.x + 15, y = screen.y + 26;
+    EXPECT_EQ(layer.PaintArea(), (Rect{-x, -y, 240, 320}));
+    inner.rects.clear();
+    m_screen.InvalidateRect(200 - screen.x, 300 - screen.y, 4, 4);  // the screen's far corner
+    EXPECT_EQ(inner.rects, (std::vector<std::vector<int32_t>>{{x, y, 200 - x, 300 - y, 4, 4}}));
+    panel.ClearChildren();
+    m_screen.RemoveChild(&panel, 0, 0);
+}
+
 TEST_F(ControlTest, StatusLineKeepsAtMostTenItems)
 {
     UIStatus status(200, 20);

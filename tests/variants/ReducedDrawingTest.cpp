@@ -142,7 +142,8 @@ TEST_F(ReducedDrawingTest, BottomBarDrawsWhatTheClipMovedByTheOriginTouches)
         {{0, 0}, {0, 207, 6, 14}, blue, kPaper, kPaper},         // the left cap alone
         {{0, 0}, {100, 207, 10, 14}, kPaper, green, kPaper},     // a part of the middle
         {{0, 0}, {0, 207, 176, 14}, blue, green, purple},        // the whole bar
-        {{0, 200}, {0, 7, 176, 14}, blue, green, purple},        // the clip is moved by the origin
+        {{0, 200}, {0, 207, 176, 14}, blue, green, purple},      // a board lower down: its clip moved once
+        {{0, 200}, {0, 7, 176, 14}, kPaper, kPaper, kPaper},     // moved twice it would reach the bar
         {{0, 0}, {0, 7, 176, 14}, kPaper, kPaper, kPaper},       // the same clip without the origin
     };
     for (const auto& c : cases) {

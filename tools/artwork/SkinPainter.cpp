@@ -15,11 +15,17 @@ constexpr Colour kPaler{235, 245, 254};
 constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kFocusTop{132, 188, 255};
 constexpr Colour kFocusBottom{70, 130, 220};
-constexpr Colour kTabTop{104, 150, 212};
+constexpr Colour kFocusFace{180, 214, 252};
+constexpr Colour kMarkDot{20, 90, 180};
+// A resting tab is dark enough for its pale caption (208, 231, 255) to read on it; the open
+// tab's face darker still, for its light-blue caption (98, 169, 243).
+constexpr Colour kTabTop{50, 95, 165};
 constexpr Colour kMenuRowBottom{250, 252, 255};
 constexpr Colour kMenuCurrentTop{196, 224, 255};
 constexpr Colour kMenuCurrentBottom{164, 204, 250};
-constexpr Colour kTabBottom{62, 104, 170};
+constexpr Colour kTabBottom{36, 70, 130};
+constexpr Colour kOpenTabTop{26, 48, 92};
+constexpr Colour kOpenTabBottom{20, 38, 76};
 constexpr Colour kGreyTop{226, 226, 226};
 constexpr Colour kGreyBottom{190, 190, 190};
 constexpr Colour kGreyInk{150, 150, 150};
@@ -28,10 +34,9 @@ constexpr Colour kAccent{240, 120, 40};
 constexpr Colour kGreen{70, 170, 90};
 constexpr Colour kRed{220, 70, 60};
 
+// Every face is light, the focused one too: its glyph is dark to read on it.
 Colour InkFor(int state)
 {
-    if (state == skin::kFocused)
-        return kWhite;
     if (state == skin::kDisabled)
         return kGreyInk;
     return kInk;
@@ -75,9 +80,9 @@ void SkinPainter::DrawButtonFace(Canvas& c, int state, int radius)
     Colour top = kWhite, bottom = kPale, edge = kInkLight;
     if (state == skin::kFocused) {
         // Light with an orange rim: a focused soft key must stand out from the dark blue bar
-        // it sits on, not melt into it.
+        // it sits on, not melt into it; light enough at its foot for a blue caption to read.
         top = kWhite;
-        bottom = kFocusTop;
+        bottom = kFocusFace;
         edge = kAccent;
     } else if (state == skin::kDisabled) {
         top = kGreyTop;
@@ -251,9 +256,9 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     }
     case Art::Tab:
-        // A resting tab is a shade darker than the focused one: its caption is drawn light.
-        DrawTabFace(c, w, h, state == skin::kFocused ? kFocusTop : kTabTop,
-                    state == skin::kFocused ? kFocusBottom : kTabBottom, kInk);
+        // The focused tab is light under its dark caption; a resting one dark under its light one.
+        DrawTabFace(c, w, h, state == skin::kFocused ? kWhite : kTabTop,
+                    state == skin::kFocused ? kFocusTop : kTabBottom, kInk);
         break;
     case Art::Corner:
         c.VerticalGradient(0, 0, w, h, kPaler, kPale);
@@ -262,7 +267,7 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     case Art::TabMarker:
         // The open tab while the content has the focus: a whole tab face with its marker.
-        DrawTabFace(c, w, h, kWhite, kPaler, kInkLight);
+        DrawTabFace(c, w, h, kOpenTabTop, kOpenTabBottom, kInkLight);
         c.FillRoundRect(0, h - 6, w, 6, 3, kInkLight, kInk);
         break;
     case Art::SideStrip:
@@ -296,7 +301,7 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
         break;
     case Art::ScrollArrow:
         c.FillRect(0, 0, w, h, state == skin::kFocused ? kFocusTop : kPaler);
-        DrawIcon(c, ref, 0, (h - w) / 2.0, w, state == skin::kFocused ? kWhite : kInk);
+        DrawIcon(c, ref, 0, (h - w) / 2.0, w, kInk);
         break;
     case Art::ThumbCap:
         c.FillRoundRect(0, ref == 0 ? 0 : -3, w, 5, 2, state == skin::kFocused ? kFocusBottom : kInkLight,
@@ -354,8 +359,8 @@ Canvas SkinPainter::PaintArt(Art art, int w, int h, int state, int ref)
     case Art::RadioMark:
         c.FillCircle(w / 2.0, h / 2.0, w / 2.0 - 1, kInk);
         c.FillCircle(w / 2.0, h / 2.0, w / 2.0 - 2, kWhite);
-        if (ref == 1)
-            c.FillCircle(w / 2.0, h / 2.0, w / 4.0, kInkLight);
+        if (ref == 1)  // dark enough to read on the white inside, and apart from the ring
+            c.FillCircle(w / 2.0, h / 2.0, w / 4.0, kMarkDot);
         break;
     case Art::FocusFrame:
         c.FrameRoundRect(0, 0, w, h, 3, state == skin::kFocused ? kAccent : kInkLight);

@@ -35,11 +35,6 @@ uint32_t AverageColour(uint32_t a, uint32_t b)
     return out;
 }
 
-Rect Moved(const Rect& r, const LayoutPoint& by)
-{
-    return Rect{r.x + by.x, r.y + by.y, r.w, r.h};
-}
-
 FramePainters g_painters;
 
 void FillStrips(const Painter& screen, const Rect (&strips)[3], uint32_t colour)
@@ -183,21 +178,20 @@ void DrawScreenFrame(const Painter& painter, const FrameDecoration* first, const
 
 void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImage* middle, const Painter& painter)
 {
-    const LayoutPoint& origin = painter.Origin();
-    const Rect clip = painter.SurfaceClip();
     const BottomBarRow& row = g_painters.bottomBar ? *g_painters.bottomBar : kBottomBar240;
     const bool fromLayout = row.bar.w <= 0;
     const Rect bar = fromLayout ? LayoutRect(kBottomBarRect) : row.bar;
     const Rect cap = fromLayout ? LayoutRect(kBottomCapRect) : Rect{bar.x, bar.y, row.capWidth, bar.h};
-    const LayoutPoint shift = row.fixedToScreen ? LayoutPoint{} : origin;
-    const Rect area = row.fixedToScreen ? Moved(clip, origin) : clip;
-    const Painter screen(painter.Surface(), LayoutPoint{}, area);
+    // A bar fixed to the screen is placed and cut in the screen's coordinates (the clip moved
+    // by the origin, once); any other in the painter's own.
+    const Painter at = row.fixedToScreen ? painter.OnScreen() : painter;
+    const Rect& area = at.Clip();
     const Rect leftArea{bar.x, bar.y, cap.w, cap.h};
     const Rect rightArea{bar.x + bar.w - cap.w, bar.y, cap.w, cap.h};
     if (leftCap && RectsOverlap(area, leftArea))
-        screen.DrawImageAt(leftCap, leftArea.x + shift.x, leftArea.y + shift.y, nullptr);
+        at.DrawImageAt(leftCap, leftArea.x, leftArea.y, nullptr);
     if (rightCap && RectsOverlap(area, rightArea))
-        screen.DrawImageAt(rightCap, rightArea.x + shift.x, rightArea.y + shift.y, nullptr);
+        at.DrawImageAt(rightCap, rightArea.x, rightArea.y, nullptr);
     if (!middle)
         return;
     const Rect middleArea{bar.x + cap.w, bar.y, bar.w - 2 * cap.w, bar.h};
@@ -207,8 +201,7 @@ void DrawBottomBar(const KVImage* leftCap, const KVImage* rightCap, const KVImag
         return;
     const int32_t drop = row.middleDrop;
     const int32_t height = drop && part.h == 20 ? 21 : part.h;
-    const Rect target = Moved(Rect{part.x, part.y + drop, part.w, height}, shift);
     const Rect strip = LayoutRect(kBottomStripRect);
     const Rect source{strip.x, part.y - (bar.y - drop), strip.w, part.h};
-    screen.DrawImage(middle, target, &source);
+    at.DrawImage(middle, Rect{part.x, part.y + drop, part.w, height}, &source);
 }

@@ -270,7 +270,7 @@ int KVScreenImage::DrawImageMaskedAt(const KVImage* image, const KVImage*, int32
     return DrawNatural(image, x, y, nullptr, true);
 }
 
-bool KVScreenImage::CellRects(const ImageCell* cell, const Rect& destination, const Rect* clip, Rect* src, Rect* dst)
+bool KVScreenImage::CellRects(const ImageCell* cell, const Rect& destination, const Rect* crop, Rect* src, Rect* dst)
 {
     if (!cell || !cell->image)
         return false;
@@ -280,48 +280,48 @@ bool KVScreenImage::CellRects(const ImageCell* cell, const Rect& destination, co
     if (whole)
         *src = Rect{0, 0, cell->image->GetWidth(), cell->image->GetHeight()};
     *dst = destination;
-    if (clip && clip->x < 0) {
-        src->x -= clip->x;
-        src->w += clip->x;
-        dst->x -= clip->x;
-        dst->w += clip->x;
+    if (crop && crop->x < 0) {
+        src->x -= crop->x;
+        src->w += crop->x;
+        dst->x -= crop->x;
+        dst->w += crop->x;
     }
-    if (clip && clip->y < 0) {
-        src->y -= clip->y;
-        src->h += clip->y;
-        dst->y -= clip->y;
-        dst->h += clip->y;
+    if (crop && crop->y < 0) {
+        src->y -= crop->y;
+        src->h += crop->y;
+        dst->y -= crop->y;
+        dst->h += crop->y;
     }
     return src->w >= 1 && src->h >= 1 && dst->w >= 1 && dst->h >= 1;
 }
 
-int KVScreenImage::DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip)
+int KVScreenImage::DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* crop)
 {
     if (!GetSurface())
         return 0;
     Rect src, dst;
-    if (!CellRects(cell, NaturalRect(cell, x, y), clip, &src, &dst))
+    if (!CellRects(cell, NaturalRect(cell, x, y), crop, &src, &dst))
         return 1;
     return DrawPicture(cell->image, dst, src, false);
 }
 
-int KVScreenImage::DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip)
+int KVScreenImage::DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* crop)
 {
     if (!GetSurface())
         return 0;
     Rect src, dst;
-    if (!CellRects(cell, destination, clip, &src, &dst))
+    if (!CellRects(cell, destination, crop, &src, &dst))
         return 1;
     return DrawPicture(cell->image, dst, src, false);
 }
 
 int KVScreenImage::DrawSpriteMasked(const ImageCell* cell, const ImageCell*, const Rect& destination,
-                                    const Rect* clip)
+                                    const Rect* crop)
 {
     if (!GetSurface())
         return 0;
     Rect src, dst;
-    if (!CellRects(cell, destination, clip, &src, &dst))
+    if (!CellRects(cell, destination, crop, &src, &dst))
         return 1;
     return DrawPicture(cell->image, dst, src, true);
 }

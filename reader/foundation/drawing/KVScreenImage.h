@@ -79,10 +79,12 @@ public:
     int DrawImageMasked(const KVImage* image, const KVImage* mask, const Rect* destination, const Rect* source);
     int DrawImageMaskedAt(const KVImage* image, const KVImage* mask, int32_t x, int32_t y);
 
-    // A clip with a negative x or y leaves out that many columns or rows of the cell.
-    int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip);
-    int DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip);
-    int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination, const Rect* clip);
+    // crop is no clip: only its x and y are read, and a negative one leaves out that many
+    // columns or rows of the cell (moving the destination on by as many); NULL or a
+    // non-negative offset draws the whole cell. What is drawn is cut by the surface's clip.
+    int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* crop);
+    int DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* crop);
+    int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination, const Rect* crop);
     int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y);
 
     // The font a text style stands for.
@@ -90,8 +92,8 @@ public:
     static plat::Color TextColour(const TextStyle& style);
 
 private:
-    // Source and destination of a cell after the clip; false when nothing is left.
-    static bool CellRects(const ImageCell* cell, const Rect& destination, const Rect* clip, Rect* src, Rect* dst);
+    // Source and destination of a cell after the crop offset; false when nothing is left.
+    static bool CellRects(const ImageCell* cell, const Rect& destination, const Rect* crop, Rect* src, Rect* dst);
     int DrawPicture(const KVImage* image, const Rect& destination, const Rect& source, bool keyed);
     // DrawPicture with NULL standing for the whole surface and the whole image.
     int DrawWhole(const KVImage* image, const Rect* destination, const Rect* source, bool keyed);

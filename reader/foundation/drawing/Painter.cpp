@@ -103,23 +103,23 @@ int Painter::DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect*
     return m_surface->DrawImageAt(image, x + m_origin.x, y + m_origin.y, source);
 }
 
-int Painter::DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const
+int Painter::DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* crop) const
 {
     const Cut cut(*this);
-    return m_surface->DrawSprite(cell, x + m_origin.x, y + m_origin.y, clip);
+    return m_surface->DrawSprite(cell, x + m_origin.x, y + m_origin.y, crop);
 }
 
-int Painter::DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip) const
+int Painter::DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* crop) const
 {
     const Cut cut(*this);
-    return m_surface->DrawSpriteStretched(cell, OnSurface(destination), clip);
+    return m_surface->DrawSpriteStretched(cell, OnSurface(destination), crop);
 }
 
 int Painter::DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
-                              const Rect* clip) const
+                              const Rect* crop) const
 {
     const Cut cut(*this);
-    return m_surface->DrawSpriteMasked(cell, mask, OnSurface(destination), clip);
+    return m_surface->DrawSpriteMasked(cell, mask, OnSurface(destination), crop);
 }
 
 int Painter::DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const

@@ -51,7 +51,7 @@ public:
     Painter OutOf(const Rect& r) const;
     // The surface's drawing calls in the control's coordinates, each cut to the clip: a
     // control asked to repaint a part of itself changes nothing outside it (the sprite calls
-    // also take the surface's own leave-out clip unchanged).
+    // also hand the surface its crop offset unchanged).
     int FillRect(const Rect& r, uint32_t colour) const;
     int DrawRect(const Rect& r, uint32_t colour) const;
     int FillRoundRect(const Rect& r, int32_t cornerW, int32_t cornerH, uint32_t colour) const;
@@ -65,10 +65,12 @@ public:
                                 int32_t maxWidth, const Rect& clip) const;
     int DrawImage(const KVImage* image, const Rect& destination, const Rect* source) const;
     int DrawImageAt(const KVImage* image, int32_t x, int32_t y, const Rect* source) const;
-    int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* clip) const;
-    int DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* clip) const;
+    // crop is the surface's crop offset (KVScreenImage::DrawSprite), not a clip: the painter's
+    // clip cuts these as every other call.
+    int DrawSprite(const ImageCell* cell, int32_t x, int32_t y, const Rect* crop) const;
+    int DrawSpriteStretched(const ImageCell* cell, const Rect& destination, const Rect* crop) const;
     int DrawSpriteMasked(const ImageCell* cell, const ImageCell* mask, const Rect& destination,
-                         const Rect* clip) const;
+                         const Rect* crop) const;
     int DrawSpriteMaskedAt(const ImageCell* cell, const ImageCell* mask, int32_t x, int32_t y) const;
     // Word-wrapped text in r (the rules of WrappedText.h): the whole text, lines lineSpacing
     // apart, the first startY down. Answers where the next text would start, in r.

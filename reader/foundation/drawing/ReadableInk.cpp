@@ -74,6 +74,11 @@ bool OnSurface(const plat::Surface& s, const Rect& ground, Rect* inside)
 
 }  // namespace
 
+double RelativeLuminance(uint32_t colour)
+{
+    return Luminance(plat::Color::FromRef(colour));
+}
+
 double ColourContrast(uint32_t a, uint32_t b)
 {
     return Contrast(Luminance(plat::Color::FromRef(a)), Luminance(plat::Color::FromRef(b)));

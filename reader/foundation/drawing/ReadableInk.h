@@ -10,6 +10,8 @@
 
 class KVScreenImage;
 
+// How light a colour (0x00BBGGRR) reads, from 0 (black) to 1 (white).
+double RelativeLuminance(uint32_t colour);
 // How far apart two colours (0x00BBGGRR) read: the ratio of their relative luminances,
 // from 1 (the same) to 21 (black on white).
 double ColourContrast(uint32_t a, uint32_t b);
