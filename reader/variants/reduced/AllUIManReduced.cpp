@@ -6,7 +6,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "MagFileSummary.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "PriceRecord.h"
