@@ -61,16 +61,20 @@ int KVArea::Parse(const KVMemReader& record, uint32_t offset, const Rect& rect, 
             break;
         }
     }
-    if (area.hasActions) {
-        // The list is cut after the build's last slot: no slot past it is ever written.
-        const uint32_t slots = KVMagBuildTable::Get().areaActionSlots;
-        const uint32_t max = slots < KVMagFormat::kMaxAreaActions ? slots : KVMagFormat::kMaxAreaActions;
-        KVActionRecord records[KVMagFormat::kMaxAreaActions];
-        m_actionCount = uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, max));
-        for (uint16_t i = 0; i < m_actionCount; ++i)
-            m_actions[i].Take(records[i]);
-    }
+    if (area.hasActions)
+        ReadAction(area);
     return 1;
+}
+
+void KVArea::ReadAction(const KVAreaRecord& area)
+{
+    // The list is cut after the build's last slot: no slot past it is ever written.
+    const uint32_t slots = KVMagBuildTable::Get().areaActionSlots;
+    const uint32_t max = slots < KVMagFormat::kMaxAreaActions ? slots : KVMagFormat::kMaxAreaActions;
+    KVActionRecord records[KVMagFormat::kMaxAreaActions];
+    m_actionCount = uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, max));
+    for (uint16_t i = 0; i < m_actionCount; ++i)
+        m_actions[i].Take(records[i]);
 }
 
 void KVArea::SetRect(const Rect& rect, int32_t offsetX, int32_t offsetY)

@@ -57,6 +57,8 @@ public:
     const KVResource* GetElement(uint16_t i) const { return i < m_elementCount ? m_elements[i] : nullptr; }
 
 private:
+    // The area's actions, read into its own slots (up to the build's slots, at most 16).
+    void ReadAction(const KVAreaRecord& area);
     KVResource* FirstText() const;
     Rect LinkRect(const KVAction* action) const;
 

@@ -7,7 +7,7 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "IdFilePath.h"
+#include "MagFileSummary.h"
 #include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
@@ -423,7 +423,7 @@ void AllUIMan::AddCoverRow(const CatalogRecord& record, std::unique_ptr<KVImage>
     *cover = std::make_unique<KVImage>();
     char16_t path[kMaxPath] = {};
     const ImageCell* icon = home::Skin(kNoCoverImage);
-    if (BuildIdFilePath(KVPath::kBaseProgram, DataFolders::kKindPic, record.titleId, u".jpg", path) &&
+    if (BuildPicturePath(record.titleId, path) &&
         (*cover)->LoadFile(path) && (*cover)->GetDecoded()) {
         *cell = ImageCell{cover->get()};
         icon = cell;

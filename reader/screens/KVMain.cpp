@@ -689,7 +689,7 @@ void KVMain::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_
     if (auto* form = static_cast<HighLevel*>(m_formBoard))
         form->OnClockTick(hour, minute);
     if (m_channels)
-        m_channels->OnClockTick(hour, minute);
+        m_channels->OnTick(code, minute, hour);
     if (m_viewer)
         m_viewer->OnClockTick(hour, minute);
     // The system-message viewer is the article viewer with a message in it.

@@ -52,8 +52,9 @@ int KVMain::OnListChosen(uint32_t, uint32_t wParam, uint32_t)
     AppController::Instance().GetScreenSize(&width, &height);
     NewMagBoard::HandOver handOver;
     handOver.pictureList = wParam == 0 ? 1 : 0;
-    handOver.listValue = m_listValue;
-    handOver.selectedRowId = m_selectedRowId;
+    // The board reads back what the list board handed over.
+    handOver.listValue = GetListValue();
+    handOver.selectedRowId = GetSelectedRowId();
     // The board registers itself for the worker's answers to the requests it posts.
     m_onlineBoard = NewMagBoard::Make(NewMagBoard::kBoardId, width, height, 0, this, mode - 1, handOver);
     UIBoard::GetRoot()->AddChild(0, 0, m_onlineBoard, 0, 1);

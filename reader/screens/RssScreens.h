@@ -43,6 +43,8 @@ public:
     // Start modes: the group's channel list was taken by the queue (wait for it), it was
     // not (the file on the device is used), or the return from an article.
     enum Mode { kFromDevice = 0, kAwaitingList = 1, kReturning = 2 };
+    // The clock tick, handed on to the board's clock bar.
+    virtual void OnTick(uint32_t code, uint32_t minute, uint32_t hour) = 0;
     virtual const char* GetItemLink() const = 0;
     virtual const char16_t* GetGroupPath() const = 0;
     virtual void GetPositions(int32_t* channel, int32_t* item) const = 0;

@@ -379,14 +379,24 @@ void NetContent::PostArrowUpdate()
     UpdateArrows();
 }
 
+void NetContent::SetUpArrow(int shown)
+{
+    m_up->SetEnabled(shown);
+    m_up->SetVisible(shown, 1);
+}
+
+void NetContent::SetDownArrow(int shown)
+{
+    m_down->SetEnabled(shown);
+    m_down->SetVisible(shown, 1);
+}
+
 void NetContent::UpdateArrows()
 {
     const int hasPrevious = !m_pages.empty() && m_current > 0;
     const int hasNext = !m_pages.empty() && m_current + 1 < int(m_pages.size());
-    m_up->SetEnabled(hasPrevious);
-    m_up->SetVisible(hasPrevious, 1);
-    m_down->SetEnabled(hasNext);
-    m_down->SetVisible(hasNext, 1);
+    SetUpArrow(hasPrevious);
+    SetDownArrow(hasNext);
     if (hasPrevious)
         SetFocusedChild(m_up, 0);
     else if (hasNext)

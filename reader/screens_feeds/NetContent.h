@@ -107,6 +107,9 @@ private:
     void PictureArrived(int ok);
     void CreateSoftKeyBar();
     void CreateArrowButtons();
+    // An arrow shown and enabled only when there is a page that way.
+    void SetUpArrow(int shown);
+    void SetDownArrow(int shown);
     void UpdateArrows();
     void PostArrowUpdate();
     // Lays the current page out, drawing it through painter; without one it is only measured

@@ -79,7 +79,7 @@ UINetMan::UINetMan(KVMain* owner, const char16_t* groupPath, int mode) : UIBoard
     if (mode == kAwaitingList) {
         // The group's channel list is on its way: the board waits for it (or its failure).
         m_loading = 1;
-        m_busy.Start(this, m_clock, home::TipText(tip::kLoading));
+        StartBusyAnimation(home::TipText(tip::kLoading));
         FocusList(m_channels);
         return;
     }
@@ -208,7 +208,7 @@ void UINetMan::SelectChannel(int channel)
                                                                   kChannelQuery + uint32_t(channel), 2);
         if (answer == WorkerRequests::kTaken) {
             m_fetching = channel;
-            m_busy.Start(this, m_clock, home::TipText(tip::kLoading));
+            StartBusyAnimation(home::TipText(tip::kLoading));
             feedboard::ShowControl(m_items, 0);
             feedboard::ShowControl(m_scroll, 0);
             FocusList(m_channels);
@@ -545,10 +545,15 @@ int UINetMan::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, uint
     return 1;
 }
 
-void UINetMan::OnClockTick(uint32_t hour, uint32_t minute)
+void UINetMan::OnTick(uint32_t, uint32_t minute, uint32_t hour)
 {
     if (m_clock)
         m_clock->SetTime(hour, minute);
+}
+
+void UINetMan::StartBusyAnimation(const char16_t* text)
+{
+    m_busy.Start(this, m_clock, text);
 }
 
 void UINetMan::SetStatusText(int show, const char16_t* text)

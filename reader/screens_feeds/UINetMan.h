@@ -53,7 +53,7 @@ public:
     // RssChannelBoard.
     UIBoard* GetBoard() override { return this; }
     SysMSGInterface* GetRoutedHandler() override { return this; }
-    void OnClockTick(uint32_t hour, uint32_t minute) override;
+    void OnTick(uint32_t code, uint32_t minute, uint32_t hour) override;
     void SetStatusText(int show, const char16_t* text) override;
     std::string DescribeState() const override;
     const char* GetItemLink() const override { return m_itemLink; }
@@ -63,6 +63,7 @@ public:
     // Read access for the tests.
     int IsLoading() const { return m_loading; }
     int IsBusy() const { return m_busy.IsRunning(); }
+    const BottomTimer* GetClockStrip() const { return m_clock; }
     int NeedsFetch(int channel) const;
     UIList* GetChannelList() const { return m_channels; }
     UIList* GetItemList() const { return m_items; }
@@ -80,6 +81,8 @@ private:
     };
 
     void CreateControls();
+    // The busy indicator in the clock bar's place, with its caption.
+    void StartBusyAnimation(const char16_t* text);
     void LoadGroup();
     void FillChannelList();
     int ChannelCount() const;

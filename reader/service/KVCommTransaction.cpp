@@ -105,7 +105,7 @@ KVCommTransaction& KVCommTransaction::Instance()
     if (!holder) {
         // The instance first, then the step that starts the worker.
         holder.reset(new KVCommTransaction());
-        holder->Start();
+        holder->StartWorker();
     }
     return *holder;
 }
@@ -222,7 +222,7 @@ KVCommTransaction::KVCommTransaction() : m_queue(sizeof(RequestRecord), kQueueCa
     m_running = WaitingRecord();
 }
 
-void KVCommTransaction::Start()
+void KVCommTransaction::StartWorker()
 {
     g_worker.store(this);
     KVCommProtocol::SetRequestPoster(&PostFromProtocol);

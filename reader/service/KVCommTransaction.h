@@ -201,7 +201,7 @@ private:
     int RunActivityUpload();
     int FetchSuggestions();
     // The second step of construction, run once the object is the process-wide instance.
-    void Start();
+    void StartWorker();
     void RunIdleSteps();
     void CheckForUpdate();
     void StartNextQueuedDownload();

@@ -202,7 +202,7 @@ void ClockProc(plat::Handle, uint32_t, uintptr_t, uint32_t)
 {
     DateStamp now;
     KVFile::GetNow(&now);
-    ReaderShell::Instance().HandleClockTick(kMsgClockTick, now.minute, now.hour, 0);
+    AppController::Instance().HandleClockTick(kMsgClockTick, now.minute, now.hour, 0);
 }
 
 void PurgeProgramFolder(const char16_t* first, const char16_t* second, uint32_t days)
@@ -273,7 +273,7 @@ void PurgeCaches()
         PurgeProgramFolder(u"save", u"cover", kPurgeSaveDays);
         PurgeProgramFolder(u"save", u"pic", kPurgeSaveDays);
     }
-    plat::PostMessage(GetMainWindow(), plat::MsgQuit, 0, 0);
+    PostToMainWindow(plat::MsgQuit, 0, 0);
 }
 
 void ResetShellForTests()
@@ -297,6 +297,8 @@ int InitInstance(const AppInstance*, const char16_t* commandLine, int showMode)
     if (plat::Handle found = plat::FindWindow(&title, nullptr))
         plat::ShowWindow(found, false);
     SetMainWindow(window);
+    if (plat::Handle* slot = GetMainWindowSlot())
+        *slot = window;
     g.screenDc = plat::GetWindowSurface(window);
     ApplyFullScreen();
     plat::ShowWindow(window, showMode != 0);

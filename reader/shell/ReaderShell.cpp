@@ -7,7 +7,6 @@
 #include "MainScreen.h"
 #include "MainWindow.h"
 #include "ScreenFactory.h"
-#include "ServiceHooks.h"
 #include "WorkerRequests.h"
 #include "UIBoard.h"
 
@@ -120,9 +119,8 @@ void ReaderShell::SaveForQuit()
         m_viewer->SaveForQuit();
 }
 
-void ReaderShell::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
+void ReaderShell::DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
 {
     if (m_main)
         m_main->DispatchTick(code, minute, hour, c);
-    ServiceHooks::Worker().OnClockTick();
 }

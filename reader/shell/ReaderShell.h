@@ -34,13 +34,11 @@ public:
     void DeleteUserRegScreen() override;
     void DeleteMainScreen() override;
     void DeleteViewerScreen() override;
+    void DispatchTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c) override;
 
     // Before the reader ends on a close from the window system: what the quit keeps of the
     // top screen is kept.
     void SaveForQuit();
-
-    // The 5-second clock tick: the main screens, then the worker's keep-alive check.
-    void HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c);
 
     UIBoard* GetUserRegScreen() const { return m_userReg; }
     MainScreen* GetMainScreen() const { return m_main; }

@@ -24,8 +24,10 @@ std::unique_ptr<EventRouter>& Holder()
 EventRouter& EventRouter::Instance()
 {
     std::unique_ptr<EventRouter>& holder = Holder();
-    if (!holder)
+    if (!holder) {
         holder.reset(new EventRouter());
+        holder->CreateBusyFlash();
+    }
     return *holder;
 }
 
@@ -39,6 +41,10 @@ EventRouter::EventRouter()
 {
     m_hint = std::make_unique<UIHint>(kHintSize, kHintSize);
     m_hint->SetVisible(0, 0);
+}
+
+void EventRouter::CreateBusyFlash()
+{
     m_flash = std::make_unique<UIFlash>(0, kFlashInterval);
 }
 

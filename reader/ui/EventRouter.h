@@ -49,6 +49,9 @@ public:
 
 private:
     EventRouter();
+    // The shared busy indicator (four frames, one a second), made by the accessor once the
+    // router exists.
+    void CreateBusyFlash();
 
     SysMSGInterface* m_handler = nullptr;
     std::unique_ptr<UIHint> m_hint;

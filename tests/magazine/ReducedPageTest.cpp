@@ -114,8 +114,8 @@ std::string Actions(int count)
     return text;
 }
 
-// An area keeps at most four actions; a longer block is cut after the fourth and no slot
-// past it is written.
+// An area keeps at most four actions (the other builds sixteen); a longer block is cut
+// after the last slot and no slot past it is written.
 TEST_F(ReducedPageTest, AreaKeepsAtMostFourActions)
 {
     const struct {
@@ -123,7 +123,8 @@ TEST_F(ReducedPageTest, AreaKeepsAtMostFourActions)
         int stored;
         uint16_t kept;
     } cases[] = {{kReducedBuild.magazine, 3, 3}, {kReducedBuild.magazine, 4, 4},
-                 {kReducedBuild.magazine, 9, 4}, {&KVMagBuildTable::kFull, 9, 9}};
+                 {kReducedBuild.magazine, 9, 4}, {&KVMagBuildTable::kFull, 9, 9},
+                 {&KVMagBuildTable::kFull, 17, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " stored, " << c.kept << " kept");
         KVMagBuildTable::Install(*c.table);

@@ -259,6 +259,23 @@ TEST_F(HomeScreenTest, NothingIsOpenedWithoutARecord)
     EXPECT_FALSE(Posted(screenmsg::kListChosen));
 }
 
+// 8520 keeps the list board's value (only from the picture list) and its selected row's id
+// for the online board to read back.
+TEST_F(HomeScreenTest, TheListBoardsChoiceIsKeptForTheOnlineBoard)
+{
+    AddTitle({41, u"m", 10, 0});
+    AddTitle({42, u"n", 10, 0});
+    KVMain* main = OpenHome(1);
+    AllUIMan* board = main->GetListBoard();
+    const int32_t chosen = board->GetChosenIndex();
+    const int32_t row = board->GetSelectedMagazineId();
+    ASSERT_GE(chosen, 0);
+    main->HandleSysMsg(screenmsg::kListChosen, 0, 0, 0);
+    ASSERT_NE(main->GetOnlineBoard(), nullptr);
+    EXPECT_EQ(main->GetListValue(), chosen);
+    EXPECT_EQ(main->GetSelectedRowId(), row);
+}
+
 TEST_F(HomeScreenTest, ARecordTheWorkerReplacedIsLookedUpAgain)
 {
     AddTitle({41, u"old", 10, 0});

@@ -4,6 +4,7 @@
 // its group document.
 #include "AllUIManRss.h"
 #include "AppController.h"
+#include "BottomTimer.h"
 #include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
@@ -14,6 +15,7 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "UIHint.h"
+#include "platform/PlatformClock.h"
 #include "UIList.h"
 #include "UINetMan.h"
 #include "UINotifyCodes.h"
@@ -270,6 +272,25 @@ TEST_F(UINetManTest, ListTakenByTheQueueWaitsThenShowsItsChannels)
     EXPECT_FALSE(m_board->IsBusy());
     EXPECT_EQ(m_board->GetItemList()->GetItemCount(), 3);
     EXPECT_FALSE(m_board->NeedsFetch(0));
+}
+
+// The screen manager's tick comes as (code, minute, hour); the clock bar shows hour:minute.
+// (The bar starts at the minute of the clock, and a tick within the shown minute changes
+// nothing, so the ticks take two other minutes.)
+TEST_F(UINetManTest, TheClockTickReachesTheClockBar)
+{
+    WriteGroup(1);
+    WriteChannel(0, 1);
+    Open(RssChannelBoard::kFromDevice);
+    RssChannelBoard* board = m_board;
+    ASSERT_NE(m_board->GetClockStrip(), nullptr);
+    const uint32_t now = plat::Clock::Now().minute;
+    for (uint32_t step : {1u, 2u}) {
+        const uint32_t minute = (now + step) % 60;
+        board->OnTick(kMsgClockTick, minute, 10 + step);
+        const std::string expected = std::to_string(10 + step) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
+        EXPECT_EQ(std::u16string(m_board->GetClockStrip()->GetText()), std::u16string(expected.begin(), expected.end()));
+    }
 }
 
 TEST_F(UINetManTest, ListNotTakenUsesTheFileAtOnceAndAFailedListFallsBackToIt)

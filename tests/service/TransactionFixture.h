@@ -41,7 +41,12 @@ public:
     int HasCoverFile(uint32_t magazineId) override { return covers.count(magazineId) ? 1 : 0; }
     int CheckWebCache(const char* text, int kind) override;
     int ScanMagFile(uint32_t magazineId, int deleteBad) override;
-    int LoadDownloadList() override { return 1; }
+    int LoadDownloadList() override
+    {
+        if (onLoadDownloadList)
+            onLoadDownloadList();
+        return 1;
+    }
     int SaveDownloadList() override;
     void SetDownloadComplete(uint32_t magazineId, int value) override;
     void SetViewMark(uint32_t magazineId, int value) override;
@@ -61,6 +66,8 @@ public:
     std::map<uint32_t, int> scans;
     std::vector<Download> downloads;
     int saves = 0;
+    // Runs inside the worker's start, where the download list is loaded.
+    std::function<void()> onLoadDownloadList;
 
     Download* Find(uint32_t id);
 };

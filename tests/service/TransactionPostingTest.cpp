@@ -24,6 +24,23 @@ bool Same(const RequestRecord& r, uint32_t code, uint32_t a, uint32_t b, uint32_
 
 }  // namespace
 
+// The worker's start runs once the object is the process-wide instance: what the start
+// reaches (the download list's load) finds that same worker, not a second one.
+TEST_F(TransactionTest, TheWorkersStartFindsTheInstanceAlreadyStored)
+{
+    KVCommTransaction* seen = nullptr;
+    int loads = 0;
+    m_files.onLoadDownloadList = [&] {
+        ++loads;
+        seen = &KVCommTransaction::Instance();
+    };
+    KVCommTransaction& worker = Worker();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(seen, &worker);
+    EXPECT_EQ(&Worker(), &worker);
+    EXPECT_EQ(loads, 1) << "started once";
+}
+
 TEST_F(TransactionTest, PostingTheRunningRequestQueuesNothing)
 {
     Hold(request::kCover);

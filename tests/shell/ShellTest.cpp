@@ -286,6 +286,23 @@ TEST_F(ShellTest, ClockTimerHandsTheLocalTimeToTheMainScreens)
     EXPECT_TRUE(m_handler.messages.empty());  // the tick is never posted
 }
 
+TEST_F(ShellTest, ControllersClockTickReachesTheMainScreensFirstThenTheWorker)
+{
+    StartReader();
+    FakeWorker worker;
+    std::vector<int> mainTicksSeenByWorker;
+    worker.clockTick = [&] {
+        auto* main = static_cast<StandInMain*>(ReaderShell::Instance().GetMainScreen());
+        mainTicksSeenByWorker.push_back(main ? int(main->GetTickCount()) : -1);
+    };
+    AppController::Instance().HandleClockTick(kMsgClockTick, 1, 9, 0);  // no main screens yet
+    AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+    Listen();
+    AppController::Instance().HandleClockTick(kMsgClockTick, 2, 9, 0);
+    EXPECT_EQ(mainTicksSeenByWorker, (std::vector<int>{-1, 1}));
+    EXPECT_TRUE(m_handler.messages.empty());
+}
+
 // The clock the screens start and stop: one window-less timer however many starts, and
 // the last stop ends exactly that timer.
 TEST_F(ShellTest, TheScreensClockRunsFromTheFirstStartToTheLastStop)
@@ -375,6 +392,21 @@ TEST_F(ShellTest, WinMainAnswersTheQuitValue)
     EXPECT_EQ(WinMain(&m_instance, nullptr, nullptr, 1), 3);
     EXPECT_EQ(GetMainWindowSlot(), nullptr);
     EXPECT_EQ(GetInputMethodList(), nullptr);
+}
+
+TEST_F(ShellTest, StartStoresTheWindowThroughThePublishedSlotAndPostsReachIt)
+{
+    plat::Handle slot = nullptr;
+    SetMainWindowSlot(&slot);
+    StartReader();
+    EXPECT_EQ(GetMainWindowSlot(), &slot);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot, GetMainWindow());
+    // The shell's own post and the UI post take the same road to that window.
+    EXPECT_EQ(PostToMainWindow(0x3003, 5, 6), 1);
+    Pump();
+    EXPECT_EQ(m_handler.messages, (std::vector<RoutedEvent>{{0x3003, 5, 6, plat::TickCount()}}));
+    SetMainWindowSlot(nullptr);
 }
 
 TEST_F(ShellTest, SecondInstanceBringsTheFirstForwardAndStops)

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        m_skins->LoadControlSet();
+        m_skins->LoadControlSheets();
         m_screen.AddChild(13, 27, &m_panel, 0, 0);
         BuildButton();
         BuildList();

@@ -78,7 +78,7 @@ TEST_F(SkinTest, GlobalSetIsCutAtConstruction)
 TEST_F(SkinTest, ControlAndViewerSetsLoadAndRelease)
 {
     SkinLoader skins;
-    skins.LoadControlSet();
+    skins.LoadControlSheets();
     skins.LoadParseSet();
     ExpectCellsOfTable(skins, 10, 199);
     skins.ReleaseParseSet();
@@ -106,7 +106,7 @@ TEST_F(SkinTest, MissingFirstSheetLeavesTheWholeSet)
 {
     RemoveSheet("MainUI.png");
     SkinLoader skins;
-    skins.LoadControlSet();
+    skins.LoadControlSheets();
     for (uint32_t i = 100; i < 200; ++i)
         EXPECT_EQ(skins.GetImage(i), nullptr) << i;
 }
@@ -124,9 +124,9 @@ TEST_F(SkinTest, MissingLaterSheetKeepsWhatLoadedBeforeIt)
 TEST_F(SkinTest, ReloadAfterASheetVanishedLeavesNoCellOnAFreedSheet)
 {
     SkinLoader skins;
-    skins.LoadControlSet();
+    skins.LoadControlSheets();
     RemoveSheet("StdCtrUI.png");
-    skins.LoadControlSet();
+    skins.LoadControlSheets();
     EXPECT_NE(skins.GetImage(100), nullptr);
     EXPECT_EQ(skins.GetImage(130), nullptr);
     EXPECT_EQ(skins.GetImage(132), nullptr);

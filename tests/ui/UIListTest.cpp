@@ -508,7 +508,7 @@ protected:
     void SetUp() override
     {
         ListTest::SetUp();
-        m_skins->LoadControlSet();
+        m_skins->LoadControlSheets();
         m_bar = std::make_unique<UIScrollBar>(50, 0, 10);
         m_bar->SetExtent(LayoutSize{30, 100});
         m_bar->SetTarget(&m_list);

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        m_skins->LoadControlSet();
+        m_skins->LoadControlSheets();
         m_screen.AddChild(0, 0, &m_other, 0, 0);
     }
     void TearDown() override

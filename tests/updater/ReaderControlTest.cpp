@@ -3,6 +3,7 @@
 #include "ReaderControl.h"
 #include "TempDir.h"
 #include "UpdateJob.h"
+#include "UpdaterTexts.h"
 #include "UpdateWindow.h"
 #include "UpdaterHost.h"
 
@@ -72,6 +73,19 @@ TEST_F(ReaderControlTest, ClosesEveryReaderWindow)
     EXPECT_EQ(m_host.windows, 0);
     EXPECT_EQ(m_host.searched, std::vector<std::u16string>(4, u"Reader"));
     EXPECT_FALSE(m_job.NoPackage());
+}
+
+// The title looked for is the first word of "update.txt", else the product name.
+TEST_F(ReaderControlTest, TheReaderWindowTitleComesFromTheUpdateText)
+{
+    EXPECT_EQ(renovix::GetReaderWindowTitle(renovix::ReadUpdateInfo(m_dir.Path())), renovix::texts::kDefaultTitle);
+    m_dir.WriteText("update.txt", "Leser Leser.exe");
+    const renovix::UpdateInfo info = renovix::ReadUpdateInfo(m_dir.Path());
+    EXPECT_EQ(renovix::GetReaderWindowTitle(info), u"Leser");
+    m_dir.WriteText("install/update.pkg", "x");
+    m_host.windows = 1;
+    EXPECT_EQ(renovix::CloseRunningReader(m_job, m_host, info), 1);
+    EXPECT_EQ(m_host.searched, (std::vector<std::u16string>{u"Leser", u"Leser"}));
 }
 
 TEST_F(ReaderControlTest, AWindowThatWillNotCloseOrNeverEndsSkipsTheUpdate)

@@ -64,7 +64,7 @@ protected:
         m_dir.Write("install/update.pkg", m_package);
         UpdateJob job(m_dir.Path());
         StatusWindow window(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, ProfileOf(build));
-        ASSERT_EQ(window.Create(), 1);
+        ASSERT_EQ(window.CreateStatusWindow(), 1);
         EXPECT_TRUE(window.HasLogo());
         m_placed = plat::GetWindowRect(window.Window());
         m_foreground = plat::GetForegroundWindow() == window.Window();
@@ -200,7 +200,7 @@ TEST_F(StatusWindowTest, SecondUpdaterBringsTheFirstForwardAndDoesNothing)
 
     UpdateJob job(m_dir.Path());
     StatusWindow second(job, m_host, UpdateInfo{u"Quillora", u"Quillora.exe"}, UpdaterProfile{});
-    EXPECT_EQ(second.Create(), 0);
+    EXPECT_EQ(second.CreateStatusWindow(), 0);
 
     EXPECT_EQ(plat::GetForegroundWindow(), first);
     EXPECT_FALSE(Applied());

@@ -174,7 +174,7 @@ TEST_F(ReducedDrawingTest, ControlCellsAreCutFromTheOneSheet)
     EXPECT_FALSE(std::filesystem::exists(ProgramHost() + "/icon/StdCtrUI.png"));
     SkinLoader* skin = AppController::Instance().GetSkinImages();
     ASSERT_NE(skin, nullptr);
-    skin->LoadControlSet();
+    skin->LoadControlSheets();
     const KVImage* sheet = skin->GetSheet(uint32_t(skin::Sheet::MainUI));
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(skin->GetSheet(uint32_t(skin::Sheet::StdCtrUI)), nullptr);

@@ -21,6 +21,9 @@
 #include "ReaderShell.h"
 #include "ReducedBuild.h"
 #include "ScreenFactory.h"
+#include "KVFile.h"
+#include "MagFileSummary.h"
+#include "SamplePictures.h"
 #include "ScreenMakers.h"
 #include "TempDir.h"
 #include "TransactionRequests.h"
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -288,6 +292,42 @@ TEST_F(ReducedHomeBoardTest, OneMagazineHasNoBarAndDoesNotMove)
     EXPECT_NE(board->GetPictureList()->GetItemText(0), nullptr);
     EXPECT_FALSE(std::u16string(board->GetPictureList()->GetItemText(0)).empty());
     EXPECT_FALSE(Line(0).empty());
+}
+
+// The cover shown is the picture file of the record's title id, where the shared picture
+// path puts it; a title without one shows the placeholder.
+TEST_F(ReducedHomeBoardTest, TheCoverIsThePictureFileOfTheTitleId)
+{
+    const plat::Color red{200, 30, 30};
+    AddTitle(11, 300, 0);
+    AddTitle(12, 300, 0);
+    char16_t path[kMaxPath] = {};
+    ASSERT_TRUE(BuildPicturePath(12, path));
+    std::string host;
+    ASSERT_TRUE(plat::MapPath(path, &host));
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    plat::Surface picture(60, 80);
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 60; ++x)
+            picture.SetPixel(x, y, red);
+    const std::vector<uint8_t> bytes = Png(picture);
+    std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto redPixels = [&red] {
+        UIBoard::GetRoot()->RedrawAll();
+        const plat::Surface& s = *KVScreenImage::GetBackBuffer()->GetSurface();
+        int n = 0;
+        for (int32_t y = 0; y < s.Height(); ++y)
+            for (int32_t x = 0; x < s.Width(); ++x)
+                n += s.ColorAt(x, y) == red ? 1 : 0;
+        return n;
+    };
+    OpenHome(1);
+    AllUIManReduced* board = Board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(redPixels(), 0) << "title 11 has no picture of its own";
+    Notify(kNotifyListDown, AllUIMan::kPictureListId, 0);
+    EXPECT_EQ(board->GetShownIndex(), 1);
+    EXPECT_GT(redPixels(), 1000) << "title 12's picture file is its cover";
 }
 
 TEST_F(ReducedHomeBoardTest, DetailLinesTellIssuePriceAndSize)

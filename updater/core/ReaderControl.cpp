@@ -23,13 +23,18 @@ int CloseRunningReader(UpdateJob& job, UpdaterHost& host, const UpdateInfo& info
         return 0;
     }
     for (int i = 0; i < kMostWindows; ++i) {
-        WindowHandle window = host.FindWindowByTitle(info.title);
+        WindowHandle window = host.FindWindowByTitle(GetReaderWindowTitle(info));
         if (!window)
             return 1;
         if (!host.DestroyWindow(window))
             return 0;
     }
     return 0;
+}
+
+const std::u16string& GetReaderWindowTitle(const UpdateInfo& info)
+{
+    return info.title;
 }
 
 std::filesystem::path GetReaderExePath(const UpdateJob& job, const UpdateInfo& info)

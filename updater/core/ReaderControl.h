@@ -16,5 +16,7 @@ int CloseRunningReader(UpdateJob& job, UpdaterHost& host, const UpdateInfo& info
 // 1 when the reader was started; else the user is told which program failed to start.
 int StartReader(UpdateJob& job, UpdaterHost& host, const UpdateInfo& info);
 std::filesystem::path GetReaderExePath(const UpdateJob& job, const UpdateInfo& info);
+// The title the reader's windows carry, as "update.txt" names it (or the product name).
+const std::u16string& GetReaderWindowTitle(const UpdateInfo& info);
 
 }  // namespace renovix

@@ -44,7 +44,7 @@ StatusView StatusWindow::View() const
     return StatusView{m_phase, m_dots, m_job.Total(), m_job.Done()};
 }
 
-int StatusWindow::Create()
+int StatusWindow::CreateStatusWindow()
 {
     LoadLogo();
     const std::u16string title = texts::kStatusTitle;

@@ -23,9 +23,9 @@ public:
     StatusWindow(const StatusWindow&) = delete;
     StatusWindow& operator=(const StatusWindow&) = delete;
 
-    // CreateStatusWindow: 1 when the window is up and the worker started; 0 when another
-    // updater's window is there (it is brought forward) or anything failed.
-    int Create();
+    // 1 when the window is up and the worker started; 0 when another updater's window is
+    // there (it is brought forward) or anything failed.
+    int CreateStatusWindow();
     // Until the window ends the loop; answers the loop's exit code.
     int RunMessageLoop();
 

@@ -28,7 +28,7 @@ int RunUpdater(UpdateJob& job, UpdaterHost& host, const UpdaterProfile& profile)
     int exitCode = 0;
     if (CloseRunningReader(job, host, info) == 1) {
         StatusWindow window(job, host, info, profile);
-        if (!window.Create())
+        if (!window.CreateStatusWindow())
             return 0;
         exitCode = window.RunMessageLoop();
         if (profile.StartsReaderOnCompletion())

@@ -66,7 +66,7 @@ const KVImage* SkinLoader::GetSheet(uint32_t number) const
     return number < kSheetSlots ? m_sheets[number].get() : nullptr;
 }
 
-void SkinLoader::LoadControlSet()
+void SkinLoader::LoadControlSheets()
 {
     if (!g_controlCells.cells)
         return LoadSet(kControlSet);

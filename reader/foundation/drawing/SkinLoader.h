@@ -37,7 +37,7 @@ public:
     // The sheet in slot 300 + number; NULL when not loaded.
     const KVImage* GetSheet(uint32_t number) const;
     // Control set (cells 100-199): loaded while the account or main screens are up.
-    void LoadControlSet();
+    void LoadControlSheets();
     void FreeImages100To199();
     // Viewer set (cells 10-99): loaded while the magazine viewer is up.
     void LoadParseSet();

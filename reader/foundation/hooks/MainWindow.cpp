@@ -22,9 +22,14 @@ WindowState g;
 
 }  // namespace
 
+int PostToMainWindow(uint32_t msg, plat::WParam wParam, plat::LParam lParam)
+{
+    return plat::PostMessage(g.mainWindow, msg, wParam, lParam) ? 1 : 0;
+}
+
 int PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam)
 {
-    return plat::PostMessage(g.mainWindow, msg, wParam, plat::LParam(lParam)) ? 1 : 0;
+    return PostToMainWindow(msg, wParam, plat::LParam(lParam));
 }
 
 void SetMainWindowSlot(plat::Handle* slot)
@@ -40,8 +45,6 @@ plat::Handle* GetMainWindowSlot()
 void SetMainWindow(plat::Handle window)
 {
     g.mainWindow = window;
-    if (g.slot)
-        *g.slot = window;
 }
 
 plat::Handle GetMainWindow()

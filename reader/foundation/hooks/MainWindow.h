@@ -19,10 +19,12 @@ struct InputMethodRecord {
 // Posts to the main window; the way the worker thread and screens reach the UI thread.
 // 1 posted; 0 when there is no window (yet) to post to.
 int PostUiMessage(uint32_t msg, uint32_t wParam, uint32_t lParam);
+// The one post to the main window that the shell's own messages (the quit) share.
+int PostToMainWindow(uint32_t msg, plat::WParam wParam, plat::LParam lParam);
 
 void SetMainWindowSlot(plat::Handle* slot);
 plat::Handle* GetMainWindowSlot();
-// Keeps the window the shell made and writes it into the slot, when one is set.
+// Keeps the window the shell made (the shell also stores it through the slot).
 void SetMainWindow(plat::Handle window);
 plat::Handle GetMainWindow();
 plat::Surface* GetMainWindowSurface();

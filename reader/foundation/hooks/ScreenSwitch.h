@@ -15,4 +15,6 @@ public:
     virtual void DeleteUserRegScreen() = 0;
     virtual void DeleteMainScreen() = 0;
     virtual void DeleteViewerScreen() = 0;
+    // The clock tick for the main screens, when they exist.
+    virtual void DispatchTick(uint32_t, uint32_t, uint32_t, uint32_t) {}
 };

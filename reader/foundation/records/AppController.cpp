@@ -134,7 +134,7 @@ void AppController::LoadControlSkin()
 {
     if (m_skinLoaded)
         return;
-    m_skin->LoadControlSet();
+    m_skin->LoadControlSheets();
     m_skinLoaded = 1;
 }
 
@@ -195,6 +195,13 @@ void AppController::DeleteViewerScreen()
 {
     if (g_screens)
         g_screens->DeleteViewerScreen();
+}
+
+void AppController::HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c)
+{
+    if (g_screens)
+        g_screens->DispatchTick(code, minute, hour, c);
+    ServiceHooks::Worker().OnClockTick();
 }
 
 void AppController::GetScreenSize(uint16_t* width, uint16_t* height) const

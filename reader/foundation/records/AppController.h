@@ -121,6 +121,8 @@ public:
     void DeleteUserRegScreen();
     void DeleteMainScreen();
     void DeleteViewerScreen();
+    // The 5-second clock tick: the main screens, then the worker's keep-alive check.
+    void HandleClockTick(uint32_t code, uint32_t minute, uint32_t hour, uint32_t c);
     const char16_t* GetMagazineName() const { return m_magName; }
     uint32_t GetMagazineId() const { return m_magId; }
     uint16_t GetMagazineValue() const { return m_magValue; }

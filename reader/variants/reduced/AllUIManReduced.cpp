@@ -6,7 +6,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "IdFilePath.h"
 #include "KVPath.h"
 #include "KVScreenImage.h"
 #include "PriceRecord.h"
@@ -168,25 +167,36 @@ void AllUIManReduced::BuildPicturePair()
     RestoreRowsFocus();
 }
 
-void AllUIManReduced::MoveCover(Move move, int byScrollBar)
+void AllUIManReduced::StepPicturesForward(int byScrollBar)
 {
-    const int32_t count = CatalogCount();
-    const int32_t shown = m_first;
-    int32_t to = shown;
-    switch (move) {
-    case kForward: to = shown + 1; break;
-    case kBack: to = shown - 1; break;
-    case kFirst: to = 0; break;
-    case kLast: to = count - 1; break;
-    }
-    if (to == shown || to < 0 || to >= count)
+    MoveCoverTo(m_first + 1, byScrollBar ? kBarMoved : kBarFollows);
+}
+
+void AllUIManReduced::StepPicturesBack(int byScrollBar)
+{
+    MoveCoverTo(m_first - 1, byScrollBar ? kBarMoved : kBarFollows);
+}
+
+void AllUIManReduced::ShowFirstPicturePair()
+{
+    MoveCoverTo(0, kBarToEnd);
+}
+
+void AllUIManReduced::ShowLastPicturePair()
+{
+    MoveCoverTo(CatalogCount() - 1, kBarToEnd);
+}
+
+void AllUIManReduced::MoveCoverTo(int32_t to, BarMove bar)
+{
+    if (to == m_first || to < 0 || to >= CatalogCount())
         return;
     if (!ShowCover(to))
         return;
-    if (move == kFirst || move == kLast) {
-        m_scroll->SetPosition(uint16_t(move == kFirst ? 1 : count));
+    if (bar == kBarToEnd) {
+        m_scroll->SetPosition(uint16_t(to + 1));
         m_pictureList->SetSelection(0, 0);
-    } else if (!byScrollBar) {
+    } else if (bar == kBarFollows) {
         m_scrollPosition = uint16_t(to + 1);
         m_scroll->SetPosition(m_scrollPosition);
     }
@@ -199,20 +209,24 @@ void AllUIManReduced::OnPictureListMove(uint32_t code, uint32_t)
     const int32_t count = CatalogCount();
     if (count <= 1)
         return;
-    if (code == kNotifyListUp)
-        MoveCover(m_first == 0 ? kLast : kBack, 0);
+    if (code == kNotifyListUp && m_first == 0)
+        ShowLastPicturePair();
+    else if (code == kNotifyListUp)
+        StepPicturesBack(0);
+    else if (code == kNotifyListDown && m_first >= count - 1)
+        ShowFirstPicturePair();
     else if (code == kNotifyListDown)
-        MoveCover(m_first >= count - 1 ? kFirst : kForward, 0);
+        StepPicturesForward(0);
 }
 
 void AllUIManReduced::OnPictureScroll(uint32_t position)
 {
     if (position > m_scrollPosition) {
         m_scrollPosition = uint16_t(position);
-        MoveCover(kForward, 1);
+        StepPicturesForward(1);
     } else if (position < m_scrollPosition) {
         m_scrollPosition = uint16_t(position);
-        MoveCover(kBack, 1);
+        StepPicturesBack(1);
     }
 }
 

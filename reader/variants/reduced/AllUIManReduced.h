@@ -34,11 +34,18 @@ protected:
     void OnPictureScroll(uint32_t position) override;
 
 private:
-    enum Move { kForward, kBack, kFirst, kLast };
+    // What a cover move does to the scroll bar: follows it (a key's step), leaves it (the
+    // bar made the move), or puts it at an end (the wrap to the first or last cover).
+    enum BarMove { kBarFollows, kBarMoved, kBarToEnd };
     // The cover of the record at index as the picture list's one row (when it decodes) and
     // that record as the current one; 0 when the list has no record there.
     int ShowCover(int32_t index);
-    void MoveCover(Move move, int byScrollBar);
+    // One cover on or back; byScrollBar is set when the bar made the move.
+    void StepPicturesForward(int byScrollBar);
+    void StepPicturesBack(int byScrollBar);
+    void ShowFirstPicturePair();
+    void ShowLastPicturePair();
+    void MoveCoverTo(int32_t to, BarMove bar);
     void BuildDetailTexts();
     void RepaintDetails();
     void HideScrollBar();
