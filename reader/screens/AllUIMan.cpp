@@ -8,7 +8,6 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "MagFileSummary.h"
-#include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVPath.h"
@@ -16,6 +15,7 @@
 #include "LastError.h"
 #include "MainWindow.h"
 #include "PriceRecord.h"
+#include "ServiceBuildTables.h"
 #include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
@@ -327,7 +327,7 @@ void AllUIMan::RequestMagazineList()
     }
     // Taken with the device's list shown meanwhile: where the worker repeats the list's
     // phase, only this request's two notices end the busy animation, so it stays awaited.
-    if (answer == WorkerRequests::kRefused || KVCommTransaction::GetBuildTable().listPhaseStep != 0)
+    if (answer == WorkerRequests::kRefused || WorkerBuildTable::Installed().listPhaseStep != 0)
         m_outstanding[m_mode - 1] = 0;
     BuildPicturePair();
     if (answer == WorkerRequests::kRefused)
@@ -765,7 +765,7 @@ int AllUIMan::HandleListReady(uint32_t kind, uint32_t phase)
         return 1;
     // The pictures and prices come as phase 18, or, where the worker repeats the list's
     // phase, as the outstanding request's second phase-2 notice.
-    if (phase == 2 && KVCommTransaction::GetBuildTable().listPhaseStep == 0 && m_outstanding[m_mode - 1]) {
+    if (phase == 2 && WorkerBuildTable::Installed().listPhaseStep == 0 && m_outstanding[m_mode - 1]) {
         if (m_listPhaseSeen[m_mode - 1])
             phase = 18;
         m_listPhaseSeen[m_mode - 1] = 1;

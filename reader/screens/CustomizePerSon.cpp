@@ -5,7 +5,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "KVCatalogIndex.h"
-#include "KVMagFiles.h"
 #include "KVFile.h"
 #include "KVMag.h"
 #include "KVPath.h"
@@ -15,6 +14,7 @@
 #include "MainWindow.h"
 #include "platform/PlatformClock.h"
 #include "RectHelpers.h"
+#include "ServiceHooks.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
 #include "UIList.h"
@@ -22,6 +22,7 @@
 #include "UIScrollBar.h"
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
+#include "WorkerRequests.h"
 
 #include <algorithm>
 
@@ -206,7 +207,7 @@ CustomizePerSon::~CustomizePerSon()
 void CustomizePerSon::OpenMagazine()
 {
     char16_t path[kMaxPath] = {};
-    if (!KVMagFiles::FindListed(m_magazineId, path)) {
+    if (!ServiceHooks::Worker().FindMagazineFile(m_magazineId, path)) {
         m_failed = 1;
         return;
     }

@@ -10,10 +10,8 @@
 #include "EventRouter.h"
 #include "KVFile.h"
 #include "KVImage.h"
-#include "KVMagFiles.h"
 #include "KVPath.h"
 #include "IdFilePath.h"
-#include "KVDownloadList.h"
 #include "LoadListRecord.h"
 #include "MagBoardCommon.h"
 #include "MagFileSummary.h"
@@ -893,12 +891,12 @@ void NewMagBoard::Resume()
 void NewMagBoard::OpenLocalMagazine(uint32_t magazineId)
 {
     char16_t path[kMaxPath] = {};
-    if (!KVMagFiles::FindListed(magazineId, path))
+    if (!ServiceHooks::Worker().FindMagazineFile(magazineId, path))
         return;
     // Read now opens the issue while its reading download is still running: unless its
     // record says it is complete, the viewer must know pages may be missing, so that it
     // asks for them and takes them in as they arrive.
     LoadListRecord listed;
-    const int complete = KVDownloadList::CopyRecord(magazineId, &listed) && listed.complete;
+    const int complete = ServiceHooks::Worker().CopyDownloadRecord(magazineId, &listed) && listed.complete;
     AppController::Instance().OpenMagazine(path, complete ? 0 : 1, 0, 0);
 }

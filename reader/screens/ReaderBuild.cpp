@@ -1,7 +1,6 @@
 #include "ReaderBuild.h"
 
 #include "ActivityRecord.h"
-#include "ActivityUpload.h"
 #include "AppController.h"
 #include "KVFile.h"
 #include "SkinLoader.h"
@@ -19,14 +18,11 @@ void InstallBelowTheScreens(const ReaderBuild& b)
 {
     SetConnectionStarter(b.connectionStarter);
     AppController::SetAccessPointFileUsed(b.accessPointFile ? 1 : 0);
-    KVCMNETComm::InstallBuildTable(Or(b.comm, KVCMNETComm::kPocketPc));
-    KVCommProtocol::InstallBuildTable(Or(b.protocol, KVCommProtocol::kPocketPc));
-    KVCommTransaction::InstallBuildTable(Or(b.worker, KVCommTransaction::kPocketPc));
+    CommBuildTable::Install(Or(b.comm, CommBuildTable::kPocketPc));
+    ProtocolBuildTable::Install(Or(b.protocol, ProtocolBuildTable::kPocketPc));
+    WorkerBuildTable::Install(Or(b.worker, WorkerBuildTable::kPocketPc));
+    // The service client's start installs the upload of what is recorded.
     ActivityRecord::SetRecording(b.activityRecord ? 1 : 0);
-    if (b.activityRecord)
-        ActivityUpload::Install();
-    else
-        KVCommTransaction::SetActivityUpload(nullptr, nullptr);
     ShellBuildTable::Install(Or(b.shell, ShellBuildTable::kFull));
     KVFile::SetCloseRule(b.closeReportsFailure ? KVFile::kCloseReportsFailure : KVFile::kCloseAlwaysAnswers1);
     LayoutTable::InstallBuildRects(Or(b.layout, LayoutTable::kPocketPc));

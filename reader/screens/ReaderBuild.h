@@ -10,9 +10,6 @@
 #include "DownloadBoardMaker.h"
 #include "DrawHelpers.h"
 #include "HighLevel.h"
-#include "KVCMNETComm.h"
-#include "KVCommProtocol.h"
-#include "KVCommTransaction.h"
 #include "KVMagAddMark.h"
 #include "KVMagBuildTable.h"
 #include "KVMagDialog.h"
@@ -23,6 +20,7 @@
 #include "LayoutTable.h"
 #include "MainTop.h"
 #include "NewMagBoard.h"
+#include "ServiceBuildTables.h"
 #include "ShellBuildTable.h"
 #include "SkinCellTable.h"
 #include "UIDYMessageBox.h"
@@ -40,9 +38,9 @@ struct ReaderBuild {
     // The worker and the wire.
     ConnectionStarter connectionStarter = nullptr;  // null: the connection-type choice
     bool accessPointFile = true;                    // "IAPID.dat" names the access point
-    const KVCMNETComm::BuildTable* comm = nullptr;
-    const KVCommProtocol::BuildTable* protocol = nullptr;
-    const KVCommTransaction::BuildTable* worker = nullptr;
+    const CommBuildTable* comm = nullptr;
+    const ProtocolBuildTable* protocol = nullptr;
+    const WorkerBuildTable* worker = nullptr;
     // The viewer's visits are recorded and the worker uploads them.
     bool activityRecord = false;
 

@@ -10,9 +10,9 @@
 #include "EventRouter.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
+#include "LoadListRecord.h"
 #include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "SystemMessages.h"
@@ -466,7 +466,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
     }
     if (m_pageKind == kPageCurrent && row == kRowCurrent) {
         LoadListRecord record;
-        const int listed = m_coverId && KVDownloadList::CopyRecord(m_coverId, &record);
+        const int listed = m_coverId && ServiceHooks::Worker().CopyDownloadRecord(m_coverId, &record);
         if (m_cover && m_cover->GetWidth() && listed) {
             const Rect dst{85, 52, 120, 160};
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};

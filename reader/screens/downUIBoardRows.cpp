@@ -3,17 +3,15 @@
 #include "downUIBoard.h"
 
 #include "AppController.h"
-#include "ClientLists.h"
 #include "DataFolders.h"
 #include "DownloadBoardParts.h"
 #include "EventCodes.h"
 #include "HomeCommon.h"
 #include "ImageCell.h"
-#include "KVDownloadList.h"
 #include "KVFile.h"
 #include "KVImage.h"
-#include "KVMagFiles.h"
 #include "KVPath.h"
+#include "LoadListRecord.h"
 #include "MagFileSummary.h"
 #include "ServiceHooks.h"
 #include "StringHelpers.h"
@@ -68,7 +66,7 @@ int LoadFromFolder(KVImage* image, int folderKind, uint32_t number)
 int LoadFromMagazine(KVImage* image, uint32_t magazineId)
 {
     char16_t path[kMaxPath] = {};
-    return KVMagFiles::FindListed(magazineId, path) && ReadMagFileSummary(path, image, nullptr, 0, nullptr, 0, nullptr);
+    return ServiceHooks::Worker().FindMagazineFile(magazineId, path) && ReadMagFileSummary(path, image, nullptr, 0, nullptr, 0, nullptr);
 }
 
 }  // namespace
@@ -165,16 +163,21 @@ void downUIBoard::CollectIds(std::vector<uint32_t>* out) const
 {
     out->clear();
     const uint32_t current = CurrentDownloadId();
-    std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-    LockedPtrList& list = ClientLists::Downloads();
-    const int hasCurrent = current && KVDownloadList::FindRecord(current) != nullptr;
+    // The worker's list read in one go, so the current download and the rows agree.
+    std::vector<LoadListRecord> records;
+    ServiceHooks::Worker().ReadDownloadList(
+        [](const LoadListRecord& record, void* context) {
+            static_cast<std::vector<LoadListRecord>*>(context)->push_back(record);
+            return 1;
+        },
+        &records);
+    const bool hasCurrent = current && std::any_of(records.begin(), records.end(), [current](const LoadListRecord& r) {
+                                return r.magazineId == current;
+                            });
     if (m_pageKind == kPageOpened && hasCurrent)
         out->push_back(current);
-    const uint16_t count = list.GetCount();
-    for (uint16_t i = 0; i < count; ++i) {
-        const auto* r = static_cast<const LoadListRecord*>(list.GetAt(i));
-        if (!r)
-            continue;
+    for (const LoadListRecord& record : records) {
+        const LoadListRecord* r = &record;
         bool take = false;
         if (m_pageKind == kPageQueue)
             take = r->downloadState == kQueued && r->complete == 0;
@@ -191,7 +194,7 @@ void downUIBoard::FillItemList()
         m_items->RemoveItem(m_items->GetItemCount() - 1);
     for (size_t i = 0; i < m_ids.size(); ++i) {
         LoadListRecord r;
-        if (!KVDownloadList::CopyRecord(m_ids[i], &r))
+        if (!ServiceHooks::Worker().CopyDownloadRecord(m_ids[i], &r))
             r = LoadListRecord();
         char16_t text[kRowTextUnits] = {};
         CopyCut(text, r.title, kRowTextUnits);
@@ -325,7 +328,7 @@ void downUIBoard::LoadPictures(int page)
 int downUIBoard::LoadPicture(uint32_t magazineId, KVImage* image, int coverFirst)
 {
     LoadListRecord r;
-    if (!KVDownloadList::CopyRecord(magazineId, &r))
+    if (!ServiceHooks::Worker().CopyDownloadRecord(magazineId, &r))
         return 0;
     if (coverFirst)
         return LoadFromFolder(image, DataFolders::kKindCover, magazineId) || LoadFromMagazine(image, magazineId) ||
@@ -377,9 +380,9 @@ void downUIBoard::SetRowsPosition(int row)
 int downUIBoard::CopyRowRecord(LoadListRecord* out) const
 {
     if (m_pageKind == kPageCurrent)
-        return m_coverId && KVDownloadList::CopyRecord(CurrentDownloadId(), out);
+        return m_coverId && ServiceHooks::Worker().CopyDownloadRecord(CurrentDownloadId(), out);
     const bool listPage = m_pageKind == kPageOpened || m_pageKind == kPageBackground || m_pageKind == kPageQueue;
-    return listPage && m_selected < GetRowCount() && KVDownloadList::CopyRecord(GetRowId(m_selected), out);
+    return listPage && m_selected < GetRowCount() && ServiceHooks::Worker().CopyDownloadRecord(GetRowId(m_selected), out);
 }
 
 void downUIBoard::UpdateStatus()
@@ -424,7 +427,7 @@ void downUIBoard::RefreshCover()
 {
     const uint32_t id = CurrentDownloadId();
     LoadListRecord r;
-    const int listed = id && KVDownloadList::CopyRecord(id, &r);
+    const int listed = id && ServiceHooks::Worker().CopyDownloadRecord(id, &r);
     if (!listed) {
         m_cover.reset();
         m_coverId = 0;
@@ -452,10 +455,10 @@ void downUIBoard::OpenCurrentDownload()
 void downUIBoard::OpenRow(uint32_t magazineId, int atStoredPage)
 {
     LoadListRecord r;
-    if (!magazineId || !KVDownloadList::CopyRecord(magazineId, &r))
+    if (!magazineId || !ServiceHooks::Worker().CopyDownloadRecord(magazineId, &r))
         return;
     char16_t path[kMaxPath] = {};
-    if (!KVMagFiles::FindListed(magazineId, path))
+    if (!ServiceHooks::Worker().FindMagazineFile(magazineId, path))
         return;
     const int page = atStoredPage ? DataFolders::Instance().GetPrivateSettings()->lastPageIndex : 0;
     KeepMenuRow(m_menu->GetSelection());
@@ -530,24 +533,22 @@ void downUIBoard::MoveSelected(int up)
         return;
     if (!up && (r == count - 1 || (r == 0 && running)))
         return;
+    // The row and the one it passes swap places, with their marks; the worker moves the
+    // record in its own list the same way (the queue page lists its queued records in order).
     const uint32_t id = GetRowId(r);
-    {
-        std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
-        uint32_t index = 0;
-        if (!KVDownloadList::FindRecord(id, &index))
-            return;
-        if (up)
-            KVDownloadList::MoveDownloadUp(index);
-        else
-            KVDownloadList::MoveDownloadDown(index);
+    const int other = up ? r - 1 : r + 1;
+    if (up) {
+        ServiceHooks::Worker().MoveDownloadUp(id);
+        m_items->MoveItemUp(r);
+    } else {
+        ServiceHooks::Worker().MoveDownloadDown(id);
+        m_items->MoveItemDown(r);
     }
-    CollectIds(&m_ids);
-    FillItemList();
-    int row = 0;
-    for (size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == id)
-            row = int(i);
-    SetRowsPosition(row);
+    std::swap(m_ids[size_t(r)], m_ids[size_t(other)]);
+    // The running head never moves nor is passed; a row that became the head is marked when
+    // the worker fetches it now.
+    MarkQueueHead();
+    SetRowsPosition(other);
     UpdateScrollBar();
     UpdateStatus();
 }

@@ -7,7 +7,6 @@
 #include "FeedDocument.h"
 #include "FeedText.h"
 #include "HomeCommon.h"
-#include "KVCommProtocol.h"
 #include "KVMain.h"
 #include "KVMainMenu.h"
 #include "KVScreenImage.h"
@@ -20,6 +19,7 @@
 #include "UINotifyCodes.h"
 #include "UIStatic.h"
 #include "ViewState.h"
+#include "platform/PlatformServiceHosts.h"
 #include "WorkerRequests.h"
 
 #include <algorithm>
@@ -100,8 +100,8 @@ void AllUIManRss::RequestChannelList()
 {
     EventRouter::Instance().SetHandler(this);
     m_awaiting = 1;
-    const int answer = ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, KVCommProtocol::kRssHost,
-                                                              0, 2);
+    const int answer =
+        ServiceHooks::Worker().PostTextRequest(request::kWebContentQuiet, plat::ServiceHosts::RssHost(), 0, 2);
     if (answer != WorkerRequests::kTaken) {
         m_awaiting = 0;
         LoadChannelDocument();

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-const KVCMNETComm::BuildTable* g_build = &KVCMNETComm::kPocketPc;
 
 uint32_t ReadLe32(const uint8_t* p)
 {
@@ -44,25 +43,6 @@ int FindHeaderLine(const char* head, uint32_t size, const char* name)
 }
 
 }  // namespace
-
-const KVCMNETComm::BuildTable KVCMNETComm::kPocketPc{
-    .sendWaitMs = kSendWaitMs,
-    .receiveWaitMs = kReceiveWaitMs,
-    .checkResponseMark = true,
-    .sendIdleMinutes = kSendIdleMinutes,
-    .receiveIdleMinutes = kReceiveIdleMinutes,
-    .receiveIdleSeconds = -1,
-};
-
-void KVCMNETComm::InstallBuildTable(const BuildTable& table)
-{
-    g_build = &table;
-}
-
-const KVCMNETComm::BuildTable& KVCMNETComm::GetBuildTable()
-{
-    return *g_build;
-}
 
 KVCMNETComm::KVCMNETComm() = default;
 
@@ -99,7 +79,7 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
         // A send never blocks: the wait comes only when the connection takes nothing now.
         int n = plat::Socket::Send(m_socket, data + sent, length - sent);
         if (n == 0) {
-            const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, g_build->sendWaitMs);
+            const plat::WaitResult r = plat::Socket::WaitWritable(m_socket, GetBuildTable().sendWaitMs);
             if (r == plat::WaitResult::TimedOut) {
                 SetLastErrorCode(kErrorTimeOut);
                 return 0;
@@ -120,7 +100,7 @@ int KVCMNETComm::SendAll(const uint8_t* data, uint32_t length)
 
 int KVCMNETComm::WaitForData()
 {
-    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, g_build->receiveWaitMs);
+    const plat::WaitResult r = plat::Socket::WaitReadable(m_socket, GetBuildTable().receiveWaitMs);
     if (r == plat::WaitResult::TimedOut)
         SetLastErrorCode(kErrorTimeOut);
     return r == plat::WaitResult::Ready ? 1 : 0;
@@ -171,7 +151,7 @@ int KVCMNETComm::ReceivePacket(uint8_t* buffer, uint32_t* total)
     if (!FillPending() || !ReceiveExactly(buffer, PacketHeader::kSize))
         return 0;
     const uint32_t length = ReadLe32(buffer + 11);
-    if ((g_build->checkResponseMark && buffer[0] != PacketHeader::kResponseMark) || length > kMaxBodyLength) {
+    if ((GetBuildTable().checkResponseMark && buffer[0] != PacketHeader::kResponseMark) || length > kMaxBodyLength) {
         m_connected = 0;
         return 0;
     }
@@ -211,12 +191,12 @@ int KVCMNETComm::IsReusable(int idleMinutes, int idleSeconds) const
 
 int KVCMNETComm::CanSend() const
 {
-    return IsReusable(g_build->sendIdleMinutes, -1);
+    return IsReusable(GetBuildTable().sendIdleMinutes, -1);
 }
 
 int KVCMNETComm::CanReceive() const
 {
-    return IsReusable(g_build->receiveIdleMinutes, g_build->receiveIdleSeconds);
+    return IsReusable(GetBuildTable().receiveIdleMinutes, GetBuildTable().receiveIdleSeconds);
 }
 
 void KVCMNETComm::MarkActivity()

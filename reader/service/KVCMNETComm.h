@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PacketHeader.h"
+#include "ServiceBuildTables.h"
 
 #include <cstdint>
 
@@ -13,26 +14,15 @@ public:
     static constexpr uint32_t kMaxPacket = 256000;
     static constexpr uint32_t kMaxBodyLength = kMaxPacket - PacketHeader::kSize;
     static constexpr uint32_t kConnectWaitMs = 10000;
-    static constexpr uint32_t kSendWaitMs = 10000;
-    static constexpr uint32_t kReceiveWaitMs = 48000;
-    static constexpr int kSendIdleMinutes = 7;
-    static constexpr int kReceiveIdleMinutes = 10;
     // Two decimal 32-bit numbers and the terminator.
     static constexpr uint32_t kUniqueIdSize = 21;
 
     // What a reader build changes on its links; each build's start installs its own
     // before the first connection.
-    struct BuildTable {
-        uint32_t sendWaitMs;        // wait for writability before each send
-        uint32_t receiveWaitMs;     // wait for data before each receive
-        bool checkResponseMark;     // a direct reply must start with the response mark
-        int sendIdleMinutes;        // CanSend's age rule; -1: none (connected and writable will do)
-        int receiveIdleMinutes;     // CanReceive's age rule in minutes of the day; -1: none
-        int receiveIdleSeconds;     // CanReceive's age rule since the last whole reply; -1: none
-    };
-    static const BuildTable kPocketPc;
-    static void InstallBuildTable(const BuildTable& table);
-    static const BuildTable& GetBuildTable();
+    using BuildTable = CommBuildTable;
+    static constexpr const BuildTable& kPocketPc = CommBuildTable::kPocketPc;
+    static void InstallBuildTable(const BuildTable& table) { BuildTable::Install(table); }
+    static const BuildTable& GetBuildTable() { return BuildTable::Installed(); }
 
     KVCMNETComm();
     virtual ~KVCMNETComm();
@@ -80,7 +70,7 @@ protected:
     int ReceiveExactly(uint8_t* out, uint32_t need);
     // Waits for and receives the next chunk when none is left over.
     int FillPending();
-    // The one wait of the receive side (kReceiveWaitMs): 1 readable; a time-out sets 241.
+    // The one wait of the receive side (the build table's receiveWaitMs): 1 readable; a time-out sets 241.
     int WaitForData();
     uint32_t PendingSize() const { return m_pendingEnd - m_pendingStart; }
     const uint8_t* PendingData() const { return m_chunk + m_pendingStart; }

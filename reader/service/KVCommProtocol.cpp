@@ -28,16 +28,8 @@ constexpr uint32_t kConfigAddressMin = 8;
 constexpr uint32_t kConfigAddressMax = 15;
 constexpr uint32_t kShortestDeviceId = 9;
 
-const KVCommProtocol::BuildTable* g_build = &KVCommProtocol::kPocketPc;
 
 }  // namespace
-
-const KVCommProtocol::BuildTable KVCommProtocol::kPocketPc{.addressFile = true};
-
-void KVCommProtocol::InstallBuildTable(const BuildTable& table)
-{
-    g_build = &table;
-}
 
 const char* const KVCommProtocol::kConnectionHost = plat::ServiceHosts::ConnectionHost();
 const char* const KVCommProtocol::kRssHost = plat::ServiceHosts::RssHost();
@@ -122,7 +114,7 @@ void KVCommProtocol::ReadServerAddresses()
 {
     if (m_mode != kModeDirect || m_rssServer != 0)
         return;
-    if (!g_build->addressFile) {
+    if (!ProtocolBuildTable::Installed().addressFile) {
         ResolveServerHosts();
         return;
     }
@@ -247,7 +239,7 @@ int KVCommProtocol::ConnectDirect(int kind)
 int KVCommProtocol::Connect(int kind)
 {
     SetLastErrorCode(kErrorConnecting);
-    if (!g_build->addressFile)
+    if (!ProtocolBuildTable::Installed().addressFile)
         ResolveServerHosts();
     switch (kind) {
     case kLoginServer: m_currentAddress = m_loginServer; m_currentPort = kLoginPort; break;

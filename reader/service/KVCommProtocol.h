@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PacketHeader.h"
+#include "ServiceBuildTables.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,13 +38,9 @@ public:
     using RequestPoster = int (*)(uint16_t code, uint32_t a, uint32_t b, int priority);
 
     // What a reader build changes in finding its servers; each build's start installs its own.
-    struct BuildTable {
-        // The login and RSS addresses may come from "ipconfig.ini" in the icon folder. A build
-        // without the file finds its servers by name, before every connection attempt.
-        bool addressFile;
-    };
-    static const BuildTable kPocketPc;
-    static void InstallBuildTable(const BuildTable& table);
+    using BuildTable = ProtocolBuildTable;
+    static constexpr const BuildTable& kPocketPc = ProtocolBuildTable::kPocketPc;
+    static void InstallBuildTable(const BuildTable& table) { BuildTable::Install(table); }
 
     static KVCommProtocol& Instance();
     // Tests: drop the object; the next Instance builds a fresh one.

@@ -48,7 +48,6 @@ std::recursive_mutex& HolderLock()
     return lock;
 }
 
-const KVCommTransaction::BuildTable* g_build = &KVCommTransaction::kPocketPc;
 
 bool SameRecord(const RequestRecord& x, const RequestRecord& y)
 {
@@ -149,25 +148,6 @@ int KVCommTransaction::Shutdown(uint32_t waitMs)
     return 1;
 }
 
-const KVCommTransaction::BuildTable KVCommTransaction::kPocketPc{
-    .listPhaseStep = 16,
-    .ownRequests = false,
-    .suggestions = false,
-    .recommend = true,
-    .leanLogin = false,
-    .updatePackageAtStart = true,
-};
-
-void KVCommTransaction::InstallBuildTable(const BuildTable& table)
-{
-    g_build = &table;
-}
-
-const KVCommTransaction::BuildTable& KVCommTransaction::GetBuildTable()
-{
-    return *g_build;
-}
-
 void KVCommTransaction::SetUiPoster(UiPoster poster)
 {
     g_poster.store(poster);
@@ -237,7 +217,7 @@ void KVCommTransaction::StartWorker()
     }
     Files()->LoadDownloadList();
     // A package downloaded in an earlier run waits for the updater.
-    if (g_build->updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
+    if (GetBuildTable().updatePackageAtStart && KVServiceFiles::UpdatePackageReady())
         StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
     // One the updater could not unpack is fetched again, whole: the ready mark would
     // otherwise keep every later download of it away.

@@ -7,6 +7,7 @@
 #include "ProgressNotes.h"
 #include "RequestQueue.h"
 #include "RequestTextTable.h"
+#include "ServiceBuildTables.h"
 #include "StartThread.h"
 #include "WorkerRequests.h"
 
@@ -43,17 +44,10 @@ public:
 
     // What a reader build changes in the worker; each build's start installs its own before
     // the worker starts.
-    struct BuildTable {
-        uint8_t listPhaseStep;     // the list's second notification: phase + this (0 repeats it)
-        bool ownRequests;          // 0x400C (magazine choice) and 0x400F (list of kind 5) are served
-        bool suggestions;          // list mode 3, fetched once after each login's first list
-        bool recommend;            // 0x401C is served
-        bool leanLogin;            // login keeps no mode preference, no monthly reset, no offline state
-        bool updatePackageAtStart;  // a package downloaded earlier is looked for at start
-    };
-    static const BuildTable kPocketPc;
-    static void InstallBuildTable(const BuildTable& table);
-    static const BuildTable& GetBuildTable();
+    using BuildTable = WorkerBuildTable;
+    static constexpr const BuildTable& kPocketPc = WorkerBuildTable::kPocketPc;
+    static void InstallBuildTable(const BuildTable& table) { BuildTable::Install(table); }
+    static const BuildTable& GetBuildTable() { return BuildTable::Installed(); }
 
     static KVCommTransaction& Instance();
     // Tests: stop the worker (it must not be inside a transaction that waits for the

@@ -3,7 +3,9 @@
 #include "AppController.h"
 #include "KVCommProtocol.h"
 #include "KVCommTransaction.h"
+#include "ClientLists.h"
 #include "KVDownloadList.h"
+#include "KVMagFiles.h"
 #include "MagazinePageRequests.h"
 
 int TransactionRequests::PostRequest(uint32_t code, uint32_t a, uint32_t b, uint32_t priority)
@@ -108,4 +110,40 @@ int TransactionRequests::EditDownloadRecord(uint32_t magazineId, RecordEdit edit
     if (answer && save)
         KVDownloadList::Save();
     return answer;
+}
+
+void TransactionRequests::ReadDownloadList(RecordVisit visit, void* context)
+{
+    std::lock_guard<std::recursive_mutex> lock(KVDownloadList::Lock());
+    LockedPtrList& list = ClientLists::Downloads();
+    for (uint16_t i = 0; i < list.GetCount(); ++i) {
+        const auto* record = static_cast<const LoadListRecord*>(list.GetAt(i));
+        if (record && !visit(*record, context))
+            return;
+    }
+}
+
+namespace {
+// The list's move by the record's place, found and moved under one holding of the lock.
+int MoveListed(uint32_t magazineId, int (*move)(uint32_t index))
+{
+    std::lock_guard<std::recursive_mutex> lock(KVDownloadList::Lock());
+    uint32_t index = 0;
+    return KVDownloadList::FindRecord(magazineId, &index) ? move(index) : 0;
+}
+}  // namespace
+
+int TransactionRequests::MoveDownloadUp(uint32_t magazineId)
+{
+    return MoveListed(magazineId, KVDownloadList::MoveDownloadUp);
+}
+
+int TransactionRequests::MoveDownloadDown(uint32_t magazineId)
+{
+    return MoveListed(magazineId, KVDownloadList::MoveDownloadDown);
+}
+
+int TransactionRequests::FindMagazineFile(uint32_t magazineId, char16_t* path)
+{
+    return KVMagFiles::FindListed(magazineId, path);
 }

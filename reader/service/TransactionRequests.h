@@ -25,4 +25,8 @@ public:
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second) override;
     void OnClockTick() override;
     int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save) override;
+    void ReadDownloadList(RecordVisit visit, void* context) override;
+    int MoveDownloadUp(uint32_t magazineId) override;
+    int MoveDownloadDown(uint32_t magazineId) override;
+    int FindMagazineFile(uint32_t magazineId, char16_t* path) override;
 };

@@ -270,6 +270,52 @@ TEST_F(DownloadBoardRunTest, ReorderedQueueIsFetchedInTheNewOrder)
     EXPECT_EQ(saved[0].complete + saved[1].complete, 2);
 }
 
+// Up and down on the queue as a person taps them, downloads off: the chosen row and the
+// one it passes swap, the selection goes with the moved magazine, the worker's list takes
+// the same order and the next start shows it.
+TEST_F(DownloadBoardRunTest, QueueUpAndDownSwapRowsMoveTheSelectionAndReorderTheSavedList)
+{
+    Prepare(Device{{kSpringTitle, kSampleTitle, kPartialTitle}, 0});
+    StartDouble();
+    ReaderRun run;
+    std::string all = Run(kLoggedIn + MenuRow(4) + ";state queued;" + QueueRow(2) + ";" + kUpButton +
+                              ";state up;" + kUpButton + ";state top;" + kUpButton + ";state stays;" + kDownButton +
+                              ";state down;quit",
+                          &run);
+    ASSERT_EQ(run.status, 0) << all;
+    struct Step {
+        const char* label;
+        const char* ids;
+        const char* listed;
+        const char* selected;
+    };
+    const Step steps[] = {
+        {"queued", "5001,9001,5002", "春季特刊|样例杂志|未完", "0"},
+        {"up", "5001,5002,9001", "春季特刊|未完|样例杂志", "1"},
+        {"top", "5002,5001,9001", "未完|春季特刊|样例杂志", "0"},
+        {"stays", "5002,5001,9001", "未完|春季特刊|样例杂志", "0"},
+        {"down", "5001,5002,9001", "春季特刊|未完|样例杂志", "1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        ExpectFields(run.states.at(step.label), {{"ids", step.ids}, {"listed", step.listed}, {"selected", step.selected}});
+    }
+    // The row's own name follows it into the status line.
+    EXPECT_EQ(Field(run.states.at("up"), "name"), Field(run.states.at("down"), "name"));
+    EXPECT_EQ(Field(run.states.at("up"), "lit"), "7011") << "the up button keeps the focus";
+    EXPECT_EQ(Field(run.states.at("down"), "lit"), "7012");
+
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].magazineId, kSpring);
+    EXPECT_EQ(saved[1].magazineId, kPartial);
+    EXPECT_EQ(saved[2].magazineId, kSample);
+
+    all = Run(kLoggedIn + MenuRow(4) + ";state again;quit", &run);
+    ASSERT_EQ(run.status, 0) << all;
+    EXPECT_EQ(Field(run.states.at("again"), "ids"), "5001,5002,9001") << all;
+}
+
 TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPageAndDeletesEveryFile)
 {
     Prepare(Device{{kSpringTitle}, 1});

@@ -10,10 +10,10 @@ declare -A allowed=(
   [magazine]="foundation ui magazine"
   [service]="foundation ui magazine service"
   [feeds]="foundation ui magazine service feeds"
-  [screens]="foundation ui magazine service screens"
-  [screens_feeds]="foundation ui magazine service feeds screens screens_feeds"
-  [variants]="foundation ui magazine service feeds screens screens_feeds variants"
-  [shell]="foundation ui magazine service feeds screens screens_feeds variants shell"
+  [screens]="foundation ui magazine screens"
+  [screens_feeds]="foundation ui magazine feeds screens screens_feeds"
+  [variants]="foundation ui magazine feeds screens screens_feeds variants"
+  [shell]="foundation ui magazine feeds screens screens_feeds variants shell"
   [app]="foundation ui magazine service feeds screens screens_feeds variants shell app"
 )
 declare -A owner=()

@@ -8,6 +8,7 @@
 #include "DataFolders.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
+#include "FakeWorker.h"
 #include "KVCommProtocol.h"
 #include "KVEditor.h"
 #include "KVFile.h"
@@ -22,6 +23,7 @@
 #include "ReaderShell.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "UICheckBox.h"
@@ -208,12 +210,16 @@ protected:
 
     TempDir m_dir;
     PageStateRecord m_before;
+    // The board finds the magazine's file through the worker it was given.
+    TransactionRequests m_realWorker;
+    FakeWorker m_worker{&m_realWorker};
 };
 
 TEST_F(CustomizeBoardTest, ListsSectionsAndTitledArticlesAndChecksFollowTheArticles)
 {
     auto board = Open();
     ASSERT_FALSE(board->HasFailed());
+    EXPECT_TRUE(m_worker.Saw("FindMagazineFile", kMagazineId));
     ASSERT_EQ(board->GetSections().size(), 10u);
     // The first section is open: the untitled article has no row.
     EXPECT_EQ(board->GetState(), CustomizePerSon::kInSection);

@@ -435,6 +435,11 @@ TEST_F(DownloadBoardTest, MovesKeepTheRunningDownloadOnTop)
     }
     // The shared list follows, and the stopped record stays where it was.
     EXPECT_EQ(ListOrder(), (std::vector<uint32_t>{401, 403, 499, 402, 404}));
+    // Each move reached it through the worker the screens were given; the refused ones not.
+    EXPECT_TRUE(m_worker.Saw("MoveDownloadUp", 403));
+    EXPECT_TRUE(m_worker.Saw("MoveDownloadDown", 402));
+    EXPECT_FALSE(m_worker.Saw("MoveDownloadDown", 401));
+    EXPECT_FALSE(m_worker.Saw("MoveDownloadUp", 402));
 
     // Paused, the first row may move.
     Click(downUIBoard::kPauseId);

@@ -131,6 +131,27 @@ public:
         return m_behind->EditDownloadRecord(magazineId, edit, context, save);
     }
 
+    void ReadDownloadList(RecordVisit visit, void* context) override
+    {
+        Keep("ReadDownloadList", 0);
+        m_behind->ReadDownloadList(visit, context);
+    }
+    int MoveDownloadUp(uint32_t magazineId) override
+    {
+        Keep("MoveDownloadUp", magazineId);
+        return m_behind->MoveDownloadUp(magazineId);
+    }
+    int MoveDownloadDown(uint32_t magazineId) override
+    {
+        Keep("MoveDownloadDown", magazineId);
+        return m_behind->MoveDownloadDown(magazineId);
+    }
+    int FindMagazineFile(uint32_t magazineId, char16_t* path) override
+    {
+        Keep("FindMagazineFile", magazineId);
+        return m_behind->FindMagazineFile(magazineId, path);
+    }
+
     // Whether a call of that method with that first number (code, notification, magazine id,
     // count or page) came since the log was last cleared.
     bool Saw(const std::string& method, uint32_t first) const

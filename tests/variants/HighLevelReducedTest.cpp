@@ -18,6 +18,7 @@
 #include "QueueDrain.h"
 #include "ReaderShell.h"
 #include "ReducedBuild.h"
+#include "ReducedGeometry.h"
 #include "Settings.h"
 #include "TempDir.h"
 #include "UIBoard.h"
@@ -331,10 +332,14 @@ TEST_F(HighLevelReducedTest, TheExplanationPageJoinsItsTextsAndRowsAndTopicsSwit
     EXPECT_TRUE(page->GetExplanation()->IsVisible());
     EXPECT_EQ(U(page->GetExplanationText()), tip(35) + tip(36) + tip(37));
     const int rowTips[5] = {38, 39, 40, 41, 76};
+    // The rows stand from the list base the program took at its start (117).
+    const int rowY[5] = {117, 134, 147, 160, 175};
+    ASSERT_EQ(ReducedListBase(), rowY[0]);
     for (int i = 0; i < 5; ++i) {
         ASSERT_NE(page->GetRowLabel(i), nullptr);
         EXPECT_EQ(U(page->GetRowLabel(i)->GetLabel(0)), tip(rowTips[i]));
         EXPECT_TRUE(page->GetRowLabel(i)->IsVisible());
+        EXPECT_EQ(page->GetRowLabel(i)->GetRect().y, rowY[i]) << "row " << i;
     }
     EXPECT_FALSE(page->GetAccountList()->IsVisible());
     EXPECT_FALSE(page->GetOption(2)->IsVisible());

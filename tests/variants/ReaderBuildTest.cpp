@@ -1,8 +1,11 @@
 // A build's description installed by one call and taken back by one call: every table,
 // hook and maker it names is in force after the install, and the shared code's own is back
 // after ReaderBuild{} is installed, so no build's value outlives it.
+// The service tables are read as the service classes see them.
 #include "ActivityRecord.h"
 #include "AppController.h"
+#include "KVCMNETComm.h"
+#include "KVCommTransaction.h"
 #include "ReducedBuild.h"
 #include "SmartphoneBuild.h"
 

@@ -74,3 +74,44 @@ int WorkerRequests::EditDownloadRecord(uint32_t magazineId, RecordEdit edit, voi
     }
     return 0;
 }
+
+namespace {
+int CopyRecord(LoadListRecord* record, void* out)
+{
+    *static_cast<LoadListRecord*>(out) = *record;
+    return 1;
+}
+}  // namespace
+
+int WorkerRequests::CopyDownloadRecord(uint32_t magazineId, LoadListRecord* out)
+{
+    return EditDownloadRecord(magazineId, CopyRecord, out, 0);
+}
+
+void WorkerRequests::ReadDownloadList(RecordVisit visit, void* context)
+{
+    LockedPtrList* list = SharedLists::Instance().GetList(SharedLists::kListDownloads);
+    if (!list)
+        return;
+    LockedPtrList::Hold hold(*list);
+    for (uint32_t i = 0; i < list->GetCount(); ++i) {
+        const auto* record = static_cast<const LoadListRecord*>(list->GetAt(i));
+        if (record && !visit(*record, context))
+            return;
+    }
+}
+
+int WorkerRequests::MoveDownloadUp(uint32_t)
+{
+    return 0;
+}
+
+int WorkerRequests::MoveDownloadDown(uint32_t)
+{
+    return 0;
+}
+
+int WorkerRequests::FindMagazineFile(uint32_t, char16_t*)
+{
+    return 0;
+}

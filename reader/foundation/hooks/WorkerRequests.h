@@ -1,8 +1,8 @@
 // What the shell, the screens, the boards and the viewer ask of the worker, in one place: the
 // service client installs the worker behind it at start (ServiceHooks::SetWorkerRequests),
 // tests a fake of their own. This base stands for a program without the service client: it
-// takes nothing, does nothing and answers 0, and edits download records in the shared list
-// directly without saving them.
+// takes nothing, does nothing and answers 0, and reads and edits download records in the
+// shared list directly without saving them.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ class WorkerRequests {
 public:
     // A change of one downloaded-magazine record; its answer is the edit's answer.
     using RecordEdit = int (*)(LoadListRecord* record, void* context);
+    // One record of the download list as it is read in order; answering 0 stops the reading.
+    using RecordVisit = int (*)(const LoadListRecord& record, void* context);
 
     // Answers of PostRequest and PostTextRequest.
     enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
@@ -62,4 +64,17 @@ public:
     // and saves the list afterwards when asked and the change answered 1. Answers the
     // change's answer, 0 when the id is not listed.
     virtual int EditDownloadRecord(uint32_t magazineId, RecordEdit edit, void* context, int save);
+    // A copy of the magazine's record, read through EditDownloadRecord (nothing saved); 0
+    // when the id is not listed.
+    int CopyDownloadRecord(uint32_t magazineId, LoadListRecord* out);
+    // Shows every record of the download list in its order to visit, under the list's lock:
+    // a screen keeps what it needs, never a pointer into the list.
+    virtual void ReadDownloadList(RecordVisit visit, void* context);
+    // Moves the queued magazine before the nearest earlier / after the nearest later record
+    // that is queued and not complete, and saves the list; 1 when it moved.
+    virtual int MoveDownloadUp(uint32_t magazineId);
+    virtual int MoveDownloadDown(uint32_t magazineId);
+    // The path of a listed magazine's file on the device (the card's before the program
+    // folder's); 0 when it has none.
+    virtual int FindMagazineFile(uint32_t magazineId, char16_t* path);
 };

@@ -11,6 +11,7 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "RectHelpers.h"
+#include "ReducedGeometry.h"
 #include "ServiceHooks.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -40,7 +41,8 @@ constexpr Rect kContent{30, 31, 146, 176};  // right of the topic list, above th
 constexpr int kTopicTips[HighLevelReduced::kTopics] = {73, 74, 75};
 constexpr int kExplanationTips[3] = {35, 36, 37};
 constexpr int kRowLabelTips[HighLevelReduced::kRowLabels] = {38, 39, 40, 41, 76};
-constexpr int32_t kRowLabelY[HighLevelReduced::kRowLabels] = {117, 134, 147, 160, 175};
+// The explanation's rows, below the list base.
+constexpr int32_t kRowLabelBelowBase[HighLevelReduced::kRowLabels] = {0, 17, 30, 43, 58};
 
 uint32_t Units(const char16_t* text)
 {
@@ -194,7 +196,7 @@ void HighLevelReduced::ShowExplanationPage()
         AddChild(32, 35, m_explanation, 0, 1);
         for (int i = 0; i < kRowLabels; ++i) {
             m_rowLabels[i] = MakeText(kRowLabelW, kRowLabelH, home::TipText(kRowLabelTips[i]));
-            AddChild(35, kRowLabelY[i], m_rowLabels[i], 0, 1);
+            AddChild(35, ReducedListBase() + kRowLabelBelowBase[i], m_rowLabels[i], 0, 1);
         }
     }
     m_explanation->SetVisible(1, 0);

@@ -218,7 +218,7 @@ const UIDYMessageBox::Layout kChoice{
 
 // The worker: shorter waits; a kept direct link serves while it is writable, a gateway link
 // only within 10 seconds of its last whole reply.
-const KVCMNETComm::BuildTable kComm{
+const CommBuildTable kComm{
     .sendWaitMs = 8000,
     .receiveWaitMs = 30000,
     .checkResponseMark = false,
@@ -227,10 +227,10 @@ const KVCMNETComm::BuildTable kComm{
     .receiveIdleSeconds = 10,
 };
 // No "ipconfig.ini": the servers are found by name.
-const KVCommProtocol::BuildTable kProtocol{.addressFile = false};
+const ProtocolBuildTable kProtocol{.addressFile = false};
 // The worker's own requests: the magazine choice, the list of kind 5 and the suggestions;
 // no recommendation, a lean login and no update package looked for at start.
-const KVCommTransaction::BuildTable kWorker{
+const WorkerBuildTable kWorker{
     .listPhaseStep = 0,
     .ownRequests = true,
     .suggestions = true,

@@ -1,10 +1,14 @@
 #include "ReducedGeometry.h"
 
-#include "AppController.h"
+#include "LayoutTable.h"
 
 namespace {
 
 constexpr int32_t kListBase = 198;
+
+// Taken once as the program starts, from the layout table's own metric 0 (which nothing
+// changes later): every screen that asks gets the same value.
+const int32_t g_listBase = kListBase - LayoutTable().GetMetric(0);
 
 bool IsWordChar(char16_t c)
 {
@@ -34,6 +38,5 @@ uint32_t CountWordChars(const char16_t* text, uint32_t start, uint32_t max)
 
 int32_t ReducedListBase()
 {
-    static const int32_t value = kListBase - AppController::Instance().GetLayoutTable().GetMetric(0);
-    return value;
+    return g_listBase;
 }

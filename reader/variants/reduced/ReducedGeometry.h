@@ -9,5 +9,6 @@
 // counts nothing.
 uint32_t CountWordChars(const char16_t* text, uint32_t start, uint32_t max);
 
-// The value the 176 x 220 screens place their lists by: 198 less layout metric 0, taken once.
+// The value the 176 x 220 screens place their lists by: 198 less layout metric 0, taken once
+// at program start (the option pages' explanation rows stand from it).
 int32_t ReducedListBase();

@@ -5,7 +5,6 @@
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
-#include "KVDownloadList.h"
 #include "KVImage.h"
 #include "KVScreenImage.h"
 #include "LoadListRecord.h"
@@ -374,7 +373,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
     if (m_pageKind == kPageCurrent) {
         LoadListRecord record;
         const uint32_t id = DataFolders::Instance().GetPrivateSettings()->lastMagazineId;
-        const int current = id && KVDownloadList::CopyRecord(id, &record);
+        const int current = id && ServiceHooks::Worker().CopyDownloadRecord(id, &record);
         if (current && m_cover && m_coverId == id && m_cover->GetWidth()) {
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
             painter.DrawImage(m_cover.get(), kCoverArea, &src);

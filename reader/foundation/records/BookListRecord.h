@@ -20,6 +20,7 @@ struct BookListRecord {
     DateStamp first;
     DateStamp second;
 
-    // Reads one entry; 0 when it runs past the end of the body.
+    // Reads one entry from a reply body; 0 when it runs past the end of the body. The
+    // service client's reading, defined in its own BookListRecord.cpp.
     static int Read(ReplyCursor& c, BookListRecord* out);
 };

@@ -20,6 +20,7 @@ struct CategoryRecord {
     uint8_t itemCount = 0;  // kept sub-items, at most kKeptItems
     CategoryItem items[kKeptItems];
 
-    // Reads one category; 0 when it runs past the end of the body.
+    // Reads one category from a reply body; 0 when it runs past the end of the body. The
+    // service client's reading, defined in its own CategoryRecord.cpp.
     static int Read(ReplyCursor& c, CategoryRecord* out);
 };

@@ -39,7 +39,8 @@ struct CatalogRecord {
     uint8_t issueCount = 0;  // as listed; at most kKeptIssues are kept
     CatalogIssue issues[kKeptIssues];
 
-    // Reads one list entry; 0 when it runs past the end of the body.
+    // Reads one list entry from a reply body; 0 when it runs past the end of the body. The
+    // service client's reading, defined in its own CatalogRecord.cpp.
     static int Read(ReplyCursor& c, CatalogRecord* out);
     // The kept issue with that magazine id, or NULL.
     const CatalogIssue* FindIssue(uint32_t magazineId) const;
