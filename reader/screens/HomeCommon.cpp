@@ -17,6 +17,7 @@
 #include "StringHelpers.h"
 #include "UIList.h"
 #include "WrappedText.h"
+#include "platform/StateReport.h"
 
 #include <algorithm>
 
@@ -377,7 +378,7 @@ std::string Rows(const UIList* list)
 {
     std::string out;
     for (int i = 0; list && i < list->GetItemCount(); ++i)
-        out += (i ? "|" : "") + Utf8(list->GetItemText(i));
+        plat::AppendListed(out, i, "|", Utf8(list->GetItemText(i)));
     return out;
 }
 
