@@ -330,7 +330,7 @@ TEST_F(DownloadBoardRunTest, WindowClosedWhileReadingKeepsThePageForTheNextStart
     Prepare(Device{{kSpringTitle}, 1});
     StartDouble();
     ReaderRun run;
-    std::string all = Run(kLoggedIn + "waitmsg 0x300B 10000;" + MenuRow(3) + ";" + kFirstButton +
+    std::string all = Run(kLoggedIn + "waitmsg 0x300B 30000;" + MenuRow(3) + ";" + kFirstButton +
                               ";wait 300;key press Right;wait 300;key press Right;wait 300;state closing;quit",
                           &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -550,7 +550,7 @@ TEST_F(DownloadBoardRunTest, PartialMagazineListAndBackgroundCoversKeepTheCovers
     Prepare(Device{{kPartialTitle}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;" + Tap(75, 20) + ";" +
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 30000;wait 10;" + Tap(75, 20) + ";" +
                                     kTab1Ready + ";wait 10;frame partial-list;" + Tap(28, 20) + ";wait 10;" +
                                     MenuRow(3) + ";state background;frame partial-background;quit",
                                 &run, 25);

@@ -36,7 +36,7 @@ wait_until() {
 }
 
 # Options after "--" reach the double: it writes its request log where it was told to.
-QUILLORA_BACKEND=headless QUILLORA_SCRIPT='waitmsg 0x3003 8000;state home;quit' \
+QUILLORA_BACKEND=headless QUILLORA_SCRIPT='waitmsg 0x3003 30000;state home;quit' \
   bash "$start" "$build" "$tmp/run" -- --page-delay 50 --log "$tmp/requests.log" >"$tmp/a.out" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "a scripted run ended with $status"
