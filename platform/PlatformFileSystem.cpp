@@ -96,11 +96,12 @@ bool FindFiles::First(const char16_t* pattern, FindEntry* out)
         return false;
     std::u16string full(pattern);
     size_t slash = full.rfind(u'\\');
-    std::u16string folder = slash == std::u16string::npos ? u"." : full.substr(0, slash);
+    // A pattern right under the root ("\\*") looks in the root.
+    const std::u16string folder = slash == std::u16string::npos ? u"."
+                                  : slash == 0                  ? u"\\"
+                                                                : full.substr(0, slash);
     std::u16string wildcard = slash == std::u16string::npos ? full : full.substr(slash + 1);
     std::string host;
-    if (folder.empty())
-        folder = u"\\";
     if (!MapPath(folder.c_str(), &host))
         return false;
     DIR* dir = opendir(host.c_str());

@@ -153,7 +153,8 @@ bool MapPath(const char16_t* path, std::string* host)
             c = '/';
     std::string card = CardFolderHost();
     if (!card.empty() && utf8[0] == '/') {
-        std::string prefix = "/" + CardName(card);
+        std::string prefix(1, '/');
+        prefix += CardName(card);
         if (utf8.compare(0, prefix.size(), prefix) == 0 &&
             (utf8.size() == prefix.size() || utf8[prefix.size()] == '/')) {
             *host = card + utf8.substr(prefix.size());

@@ -12,4 +12,14 @@ void SetStateReporter(StateReporter reporter);
 // The reporter's line, or "no state reporter" when none is installed.
 std::string ReportState();
 
+// Appends an item to a list in a state line, the separator before it where `separated`
+// (every item but the first). Appended piece by piece rather than as "," + item, which
+// builds a second string and, optimised, makes this compiler warn of overlapping copies.
+inline void AppendListed(std::string& list, bool separated, const char* separator, const std::string& item)
+{
+    if (separated)
+        list += separator;
+    list += item;
+}
+
 }  // namespace plat

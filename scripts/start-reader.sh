@@ -8,20 +8,12 @@
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: start-reader.sh BUILD_DIR RUN_DIR [READER ARGUMENTS] [-- DOUBLE OPTIONS]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
-mkdir -p "$2"
-run=$(cd "$2" && pwd)
+run_arg=$2
 shift 2
-reader_args=()
-double_args=()
-while [ $# -gt 0 ]; do
-  if [ "$1" = "--" ]; then
-    shift
-    double_args=("$@")
-    break
-  fi
-  reader_args+=("$1")
-  shift
-done
+. "$(dirname "$0")/reader-arguments.sh"
+reader_arguments "$@" || exit $?
+mkdir -p "$run_arg"
+run=$(cd "$run_arg" && pwd)
 
 reader_build="${QUILLORA_BUILD:-pocketpc}"
 case "$reader_build" in
@@ -83,12 +75,6 @@ if [ -z "$endpoints" ]; then
   exit 1
 fi
 gateway=$(sed -n 's/^QUILLORA_GATEWAY=//p' "$double_out")
-
-backend="${QUILLORA_BACKEND:-}"
-if [ "$backend" != sdl ] && [ "$backend" != headless ]; then
-  backend=headless
-  [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || backend=sdl
-fi
 
 echo "Started the reader in $program, logging in as 10001 to the service double on loopback (magazines 5001, 5002; log $double_out)"
 if [ "$backend" = headless ] && [ -z "${QUILLORA_SCRIPT:-}" ]; then

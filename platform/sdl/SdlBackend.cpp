@@ -43,6 +43,17 @@ const char* DisplayName()
     return display && *display ? display : wayland && *wayland ? wayland : "(none)";
 }
 
+// Where only an X display is named, only X is tried: the video library would go on to try
+// the other window system, whose library complains on stderr about a missing runtime folder
+// before the message that tells what is wrong.
+void TryOnlyTheNamedWindowSystem()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (display && *display && !(wayland && *wayland))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER, where set, still wins
+}
+
 // Where no display answers, the video library falls back on drivers that draw into memory:
 // a window there would never be seen. Only where a person asked for one by name is it taken.
 bool ShowsNothing(const char* driver)
@@ -80,9 +91,11 @@ SdlBackend::~SdlBackend()
 
 int SdlBackend::ScaleFromEnvironment()
 {
-    const char* value = std::getenv("QUILLORA_SCALE");
-    int scale = value ? std::atoi(value) : 2;
-    return scale >= 1 && scale <= 8 ? scale : 2;
+    std::string complaint;
+    const int scale = WindowScale::Parse(std::getenv("QUILLORA_SCALE"), &complaint);
+    if (!complaint.empty())
+        std::fprintf(stderr, "sdl: %s\n", complaint.c_str());
+    return scale;
 }
 
 bool SdlBackend::Open(Handle window)
@@ -90,6 +103,7 @@ bool SdlBackend::Open(Handle window)
     if (m_window || m_failed)
         return m_window != nullptr;
     // Without a window nothing would ever show, and nobody could end the program: say so.
+    TryOnlyTheNamedWindowSystem();
     const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!opened || ShowsNothing(SDL_GetCurrentVideoDriver())) {
         std::fprintf(stderr,

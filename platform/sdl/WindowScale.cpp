@@ -1,6 +1,7 @@
 #include "WindowScale.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace plat {
 
@@ -16,6 +17,22 @@ int Along(int at, int window, int screen)
 }
 
 }  // namespace
+
+int WindowScale::Parse(const char* setting, std::string* complaint)
+{
+    complaint->clear();
+    if (!setting)
+        return kDefault;
+    const std::string text(setting);
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const int scale = digits ? std::stoi(text) : 0;
+    if (scale >= 1 && scale <= kLargest)
+        return scale;
+    *complaint = "QUILLORA_SCALE is a whole number from 1 to " + std::to_string(kLargest) + ", not '" + text +
+                 "'; using " + std::to_string(kDefault);
+    return kDefault;
+}
 
 int WindowScale::Fit(int requested, Size screen, Size room)
 {

@@ -5,10 +5,18 @@
 
 #include "../Surface.h"
 
+#include <string>
+
 namespace plat {
 
 class WindowScale {
 public:
+    static constexpr int kDefault = 2;
+    static constexpr int kLargest = 8;
+    // The scale a setting asks for: kDefault when there is none; a setting that is not a
+    // whole number from 1 to kLargest also gives kDefault, and `complaint` says why, for the
+    // person who set it.
+    static int Parse(const char* setting, std::string* complaint);
     // The largest scale up to `requested` at which the screen fits into `room` (the part of
     // the display windows may use); at least 1. A room not known (empty) takes `requested`.
     static int Fit(int requested, Size screen, Size room);

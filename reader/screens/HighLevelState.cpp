@@ -10,6 +10,7 @@
 #include "HomeCommon.h"
 #include "UIList.h"
 #include "UIStatus.h"
+#include "platform/StateReport.h"
 
 using home::Utf8;
 
@@ -31,7 +32,7 @@ std::string HighLevel::DescribeState() const
     case kSettings: {
         out += " options=";
         for (int i = 0; i < kOptions; ++i)
-            out += (i ? "," : "") + std::string(m_options[i] ? std::to_string(m_options[i]->GetState()) : "-");
+            plat::AppendListed(out, i, ",", std::string(m_options[i] ? std::to_string(m_options[i]->GetState()) : "-"));
         out += " changed=" + std::to_string(m_changed);
         out += " saved=" + (Shown(m_savedNote) ? Utf8(m_savedNote->GetLabel(0)) : std::string("-"));
         break;
@@ -44,7 +45,7 @@ std::string HighLevel::DescribeState() const
         int any = 0;
         for (int i = 0; i < kBlocks; ++i)
             if (Shown(m_blocks[i]))
-                out += (any++ ? "," : "") + std::to_string(i);
+                plat::AppendListed(out, any++, ",", std::to_string(i));
         break;
     }
     case kRecommend: {

@@ -18,6 +18,7 @@
 #include "StringHelpers.h"
 #include "UIList.h"
 #include "WrappedText.h"
+#include "platform/StateReport.h"
 
 #include <algorithm>
 
@@ -389,7 +390,7 @@ std::string Rows(const UIList* list)
 {
     std::string out;
     for (int i = 0; list && i < list->GetItemCount(); ++i)
-        out += (i ? "|" : "") + Utf8(list->GetItemText(i));
+        plat::AppendListed(out, i, "|", Utf8(list->GetItemText(i)));
     return out;
 }
 

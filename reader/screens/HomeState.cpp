@@ -14,6 +14,7 @@
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "downUIBoard.h"
+#include "platform/StateReport.h"
 
 using home::Rows;
 using home::Utf8;
@@ -48,7 +49,7 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
                                                                                   : custom->GetSectionList();
         out += " customrows=";
         for (int i = 0; rows && i < rows->GetItemCount(); ++i)
-            out += (i ? "|" : "") + std::string(rows->IsItemChecked(i) ? "+" : "-") + Utf8(rows->GetItemText(i));
+            plat::AppendListed(out, i, "|", std::string(rows->IsItemChecked(i) ? "+" : "-") + Utf8(rows->GetItemText(i)));
     }
     return out;
 }

@@ -661,6 +661,10 @@ void NewMagBoard::StartBusyAnimation(const char16_t* text)
 
 void NewMagBoard::StopBusyAnimation()
 {
+    // A charge the service is making holds the board busy until its own answer has been acted
+    // on; what else arrives meanwhile (a cover, a price) does not end that.
+    if (m_chargeId)
+        return;
     if (m_flash && m_busy) {
         m_flash->Stop();
         RemoveChild(m_flash, 0, 1);

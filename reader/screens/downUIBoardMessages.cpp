@@ -15,6 +15,7 @@
 #include "UIScrollBar.h"
 #include "UIStatus.h"
 #include "WorkerRequests.h"
+#include "platform/StateReport.h"
 
 using namespace dlboard;
 using home::Utf8;
@@ -211,7 +212,7 @@ std::string downUIBoard::DescribeMessages() const
         out += "(hidden)";
     } else {
         for (int i = 0; i < m_messageList->GetItemCount(); ++i)
-            out += (i ? "|" : "") + Utf8(m_messageList->GetItemText(i));
+            plat::AppendListed(out, i, "|", Utf8(m_messageList->GetItemText(i)));
     }
     out += " msgrow=" + std::to_string(m_messageSelection);
     if (m_messageList && m_messageList->GetParent() == this)

@@ -6,6 +6,7 @@
 #include "UIList.h"
 #include "UIScrollBar.h"
 #include "UIStatus.h"
+#include "platform/StateReport.h"
 
 using home::Utf8;
 
@@ -27,10 +28,10 @@ std::string downUIBoard::DescribeState() const
     std::string out = "downloads page=" + std::to_string(m_pageKind) + " menurow=" + std::to_string(GetMenuRow());
     std::string rows, ids, shown;
     for (int i = 0; i < GetRowCount(); ++i) {
-        rows += (i ? "|" : "") + OneWord(Utf8(m_items->GetItemText(i)));
-        ids += (i ? "," : "") + std::to_string(GetRowId(i));
+        plat::AppendListed(rows, i, "|", OneWord(Utf8(m_items->GetItemText(i))));
+        plat::AppendListed(ids, i, ",", std::to_string(GetRowId(i)));
         // What the row shows of its title: all of it, or its start with the cut mark.
-        shown += (i ? "|" : "") + OneWord(Utf8(m_items->ShownText(i).c_str()));
+        plat::AppendListed(shown, i, "|", OneWord(Utf8(m_items->ShownText(i).c_str())));
     }
     out += " rows=" + (rows.empty() ? std::string("-") : rows) + " ids=" + (ids.empty() ? std::string("-") : ids);
     out += " shownrows=" + (shown.empty() ? std::string("-") : shown);
@@ -38,13 +39,13 @@ std::string downUIBoard::DescribeState() const
     out += " downloading=" + std::to_string(m_downloadState);
     std::string buttons;
     for (uint32_t i = 0; IsDetailBoardShown() && i < m_detail->GetChildCount(); ++i)
-        buttons += (i ? "," : "") + std::to_string(m_detail->GetChild(i)->GetId());
+        plat::AppendListed(buttons, i, ",", std::to_string(m_detail->GetChild(i)->GetId()));
     out += " buttons=" + (buttons.empty() ? std::string("-") : buttons);
     // The detail buttons drawn with their focused face.
     std::string lit;
     for (uint32_t i = 0; IsDetailBoardShown() && i < m_detail->GetChildCount(); ++i)
         if (m_detail->GetChild(i)->IsFocused())
-            lit += (lit.empty() ? "" : ",") + std::to_string(m_detail->GetChild(i)->GetId());
+            plat::AppendListed(lit, !lit.empty(), ",", std::to_string(m_detail->GetChild(i)->GetId()));
     out += " lit=" + (lit.empty() ? std::string("-") : lit);
     out += " scroll=" + std::string(m_scroll->GetParent() ? "shown" : "hidden");
     if (m_scroll->GetParent())
@@ -56,7 +57,7 @@ std::string downUIBoard::DescribeState() const
     if (m_account && m_account->GetParent()) {
         std::string lines;
         for (int i = 0; i < m_account->GetItemCount(); ++i)
-            lines += (i ? "|" : "") + OneWord(Utf8(m_account->GetItemText(i)));
+            plat::AppendListed(lines, i, "|", OneWord(Utf8(m_account->GetItemText(i))));
         out += " account=" + lines;
         out += " accountbuttons=" + std::to_string(m_password->IsEnabled()) + std::to_string(m_mobile->IsEnabled());
     }
@@ -67,12 +68,12 @@ std::string downUIBoard::DescribeState() const
     for (int i = 0; m_status && i < m_status->GetItemCount(); ++i) {
         const char16_t* label = m_status->GetLabel(i);
         const char16_t* value = m_status->GetValue(i);
-        status += (i ? "|" : "") + OneWord(Utf8(label ? label : u"")) + ":" + OneWord(Utf8(value ? value : u""));
+        plat::AppendListed(status, i, "|", OneWord(Utf8(label ? label : u"")) + ":" + OneWord(Utf8(value ? value : u"")));
     }
     out += " statusline=" + status;
     std::string listed;
     for (int i = 0; m_items && i < m_items->GetItemCount(); ++i)
-        listed += (i ? "|" : "") + OneWord(Utf8(m_items->GetItemText(i)));
+        plat::AppendListed(listed, i, "|", OneWord(Utf8(m_items->GetItemText(i))));
     out += " listed=" + (listed.empty() ? std::string("-") : listed);
     return out;
 }

@@ -26,6 +26,7 @@
 #include "UINotifyCodes.h"
 #include "WorkerRequests.h"
 #include "WrappedText.h"
+#include "platform/StateReport.h"
 
 #include <algorithm>
 
@@ -537,7 +538,7 @@ std::string NetContent::DescribeState() const
     out += " textstart=" + std::to_string(GetPageTextStart(m_current));
     out += " pictures=";
     for (size_t i = 0; i < m_images.size(); ++i)
-        out += (i ? "," : "") + std::string(m_images[i]->loaded ? "loaded" : "missing");
+        plat::AppendListed(out, i, ",", std::string(m_images[i]->loaded ? "loaded" : "missing"));
     out += " pending=" + std::to_string(m_pending);
     out += " up=" + std::to_string(m_up->IsEnabled()) + " down=" + std::to_string(m_down->IsEnabled());
     out += " status=" + (m_status.Text() ? feedboard::Utf8(m_status.Text()) : std::string("-"));

@@ -11,6 +11,7 @@
 #include "UIBoard.h"
 #include "UIButton.h"
 #include "platform/PlatformText.h"
+#include "platform/StateReport.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string FocusPath(const UIBoard* board)
     std::string out;
     const UIBase* focused = board->GetFocusedChild();
     while (focused) {
-        out += (out.empty() ? "" : "/") + std::to_string(focused->GetId());
+        plat::AppendListed(out, !out.empty(), "/", std::to_string(focused->GetId()));
         const auto* inner = dynamic_cast<const UIBoard*>(focused);
         focused = inner ? inner->GetFocusedChild() : nullptr;
     }
@@ -58,7 +59,7 @@ std::string DescribeScreens()
         const UIBase* child = root->GetChild(i);
         if (!child || !child->IsVisible())
             continue;
-        out += (first ? "" : ",") + std::to_string(child->GetId());
+        plat::AppendListed(out, !first, ",", std::to_string(child->GetId()));
         first = false;
     }
     out += " modal=" + std::string(root->GetModalIndex() >= 0 ? "1" : "0");
@@ -84,7 +85,9 @@ std::string DescribeScreens()
                " message=" + std::to_string(account->GetMessageText()) +
                // What the back key says it does ("-" without a back key on the page).
                " backkey=" + BackKeyCaption(*account);
-    if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main)
-        out += " " + main->DescribeState();
+    if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main) {
+        out += ' ';
+        out += main->DescribeState();
+    }
     return out;
 }

@@ -116,8 +116,13 @@ void UIDYMessageBox::BuildOfferText(int index)
     const Amount full = base * term.issues;
     const Amount saving = full.Over(price);
     const bool shown = (term.savingLimited ? saving : full) < price * term.limit;
-    if (shown && !saving.IsZero())
-        text += u"(" + std::u16string(Tip(tip::kSaving)) + saving.Text() + Tip(tip::kCurrency) + u")";
+    if (shown && !saving.IsZero()) {
+        text += u'(';
+        text += Tip(tip::kSaving);
+        text += saving.Text();
+        text += Tip(tip::kCurrency);
+        text += u')';
+    }
     CopyCut(m_offerTexts[index], text.c_str(), kMaxOfferText + 1);
 }
 

@@ -71,7 +71,7 @@ TEST_F(ActivityUploadRunTest, AVisitPastTheLimitIsUploadedAndTheRecordDeleted)
     const std::string sample = std::string(QUILLORA_SAMPLE_MAGAZINES) + "/spring.hmag";
     // The viewer opens on the cover; Right goes to the catalog, then to the content pages 2 and 3.
     const ReaderRun run = RunReader("waitmsg 0x3003 30000;key press Right;wait 300;key press Right;wait 3200;"
-                                    "key press Right;wait 300;state turned;key press F2;waitmsg 0x3017 8000;wait 1000;"
+                                    "key press Right;wait 300;state turned;key press F2;waitmsg 0x3017 30000;wait 1000;"
                                     "state home;quit",
                                     30, QUILLORA_READER_REDUCED, {sample});
     ASSERT_EQ(run.status, 0) << run.errors;

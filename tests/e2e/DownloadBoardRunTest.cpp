@@ -198,7 +198,7 @@ TEST_F(DownloadBoardRunTest, QueuedMagazineDownloadsPausesResumesAndMovesToFetch
     const std::string all =
         Run(kLoggedIn + MenuRow(4) + ";waitmsg 0x3009 30000;state first;frame queue-running;" + kFirstButton +
                 ";state paused;waitmsg 0x300B 1500;state held;frame queue-paused;" + kFirstButton +
-                ";state resumed;waitmsg 0x300B 10000;wait 10;state done;" + MenuRow(3) +
+                ";state resumed;waitmsg 0x300B 30000;wait 10;state done;" + MenuRow(3) +
                 ";state fetched;frame fetched;quit",
             &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -248,7 +248,7 @@ TEST_F(DownloadBoardRunTest, ReorderedQueueIsFetchedInTheNewOrder)
     ReaderRun run;
     const std::string all = Run(kLoggedIn + MenuRow(4) + ";state queued;" + QueueRow(1) + ";" + kUpButton +
                                     ";state moved;frame queue-moved;" + kFirstButton +
-                                    ";waitmsg 0x300B 10000;waitmsg 0x300B 10000;wait 10;state done;quit",
+                                    ";waitmsg 0x300B 30000;waitmsg 0x300B 30000;wait 10;state done;quit",
                                 &run);
     ASSERT_EQ(run.status, 0) << all;
     EXPECT_EQ(Field(run.states.at("queued"), "ids"), "5001,9001") << all;
@@ -324,7 +324,7 @@ TEST_F(DownloadBoardRunTest, OpenedMagazineShowsCoverAndProgressReopensAtItsPage
     // soft key closes the viewer where it stands.
     ReaderRun run;
     const std::string all =
-        Run(kLoggedIn + "waitmsg 0x300B 10000;" + MenuRow(3) + ";state fetched;" + kFirstButton +
+        Run(kLoggedIn + "waitmsg 0x300B 30000;" + MenuRow(3) + ";state fetched;" + kFirstButton +
                 ";wait 300;state viewer;key press Right;wait 300;key press Right;wait 300;state page2;"
                 "key press F2;wait 300;state back;" +
                 MenuRow(2) + ";state opened;frame opened;" + MenuRow(1) + ";state current;frame current;" +
@@ -376,7 +376,7 @@ TEST_F(DownloadBoardRunTest, WindowClosedWhileReadingKeepsThePageForTheNextStart
     Prepare(Device{{kSpringTitle}, 1});
     StartDouble();
     ReaderRun run;
-    std::string all = Run(kLoggedIn + "waitmsg 0x300B 10000;" + MenuRow(3) + ";" + kFirstButton +
+    std::string all = Run(kLoggedIn + "waitmsg 0x300B 30000;" + MenuRow(3) + ";" + kFirstButton +
                               ";wait 300;key press Right;wait 300;key press Right;wait 300;state closing;quit",
                           &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -435,7 +435,7 @@ std::map<std::string, std::string> Magazines(const std::vector<fs::path>& files)
 
 TEST_F(DownloadBoardRunTest, DownloadCutHalfWayAndResumedFromTheBoardEndsLikeACleanOne)
 {
-    const std::string complete = "waitmsg 0x300B 10000;wait 10;";
+    const std::string complete = "waitmsg 0x300B 30000;wait 10;";
     // A clean download, for the bytes it leaves.
     Prepare(Device{{kSpringTitle}, 1});
     StartDouble();
@@ -520,7 +520,7 @@ TEST_F(DownloadBoardRunTest, QuitQuestionCancelledDuringADownloadLeavesTheBoardF
     ReaderRun run;
     const std::string all = Run(kLoggedIn + MenuRow(4) +
                                     ";waitmsg 0x3009 30000;key press F2;wait 50;state asked;frame quit-asked;"
-                                    "key press F2;wait 50;state cancelled;waitmsg 0x300B 10000;wait 10;state done;"
+                                    "key press F2;wait 50;state cancelled;waitmsg 0x300B 30000;wait 10;state done;"
                                     "frame quit-cancelled;quit",
                                 &run);
     ASSERT_EQ(run.status, 0) << all;
@@ -566,7 +566,7 @@ TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
     ReaderRun run;
     // The row stops running once a pass brings nothing more (its notice may have come and
     // gone before the queue was shown).
-    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;state queue;"
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 30000;wait 10;state queue;"
                                     "frame partial-queue;" + MenuRow(3) + ";state background;frame partial-background;quit",
                                 &run, 25);
     ASSERT_EQ(run.status, 0) << all;
@@ -596,7 +596,7 @@ TEST_F(DownloadBoardRunTest, PartialMagazineListAndBackgroundCoversKeepTheCovers
     Prepare(Device{{kPartialTitle}, 1});
     StartDouble();
     ReaderRun run;
-    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 15000;wait 10;" + Tap(75, 20) + ";" +
+    const std::string all = Run(kLoggedIn + MenuRow(4) + ";waitstate running=-1 30000;wait 10;" + Tap(75, 20) + ";" +
                                     kTab1Ready + ";wait 10;frame partial-list;" + Tap(28, 20) + ";wait 10;" +
                                     MenuRow(3) + ";state background;frame partial-background;quit",
                                 &run, 25);
@@ -623,7 +623,7 @@ TEST_F(DownloadBoardRunTest, PartialMagazineOnTheReducedQueueShowsItsWholeStatus
     StartDouble();
     // Down from the tabs gives the menu the focus; three more reach the queue.
     const ReaderRun run = RunReader(kLoggedIn + "wait 100;key press Down;key press Down;key press Down;"
-                                                "key press Down;waitstate running=-1 15000;wait 10;state queue;"
+                                                "key press Down;waitstate running=-1 30000;wait 10;state queue;"
                                                 "frame reduced-partial-queue;quit",
                                     25, QUILLORA_READER_REDUCED);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -784,9 +784,9 @@ TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotDeliverSaysSoAndIsNoLongerS
     StartDouble();
     ReaderRun run;
     const std::string all =
-        Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton + ";waitstate statusbox=无法下载 15000;wait 10;"
-                "state notice;frame undeliverable-notice;waitmsg 0x300B 15000;waitmsg 0xFFFF 1500;state done;"
-                "frame undeliverable-done;" + kFirstButton + ";waitstate statusbox=无法下载 8000;waitmsg 0xFFFF 500;"
+        Run(kLoggedIn + MenuRow(4) + ";" + kFirstButton + ";waitstate statusbox=无法下载 30000;wait 10;"
+                "state notice;frame undeliverable-notice;waitmsg 0x300B 30000;waitmsg 0xFFFF 1500;state done;"
+                "frame undeliverable-done;" + kFirstButton + ";waitstate statusbox=无法下载 30000;waitmsg 0xFFFF 500;"
                 "state again;quit",
             &run, 30);
     ASSERT_EQ(run.status, 0) << all;

@@ -193,7 +193,7 @@ TEST_F(FormFlowsTest, HelpTopicsShowTheirTextBlocks)
 TEST_F(FormFlowsTest, RecommendationIsCheckedSentOnceAndThanked)
 {
     // The service answers late, so the second send finds the first under way.
-    StartDouble({"--delay", "0x8133=1500"});
+    StartDouble({"--delay", "0x8133=6000"});
     const ReaderRun run = RunReader(
         OpenMenuRow(1) + ";state open;text ABCDEFGHIJK;key press Down;text 13800138000;key press F1;state long;"
             "frame recommend-long;key press Up;key press Back;key press Down;key press Back;key press F1;state short;"

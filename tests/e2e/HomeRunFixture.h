@@ -110,7 +110,10 @@ protected:
         // A double started again listens on other ports.
         m_endpoints.clear();
         m_gateway.clear();
-        for (int i = 0; i < 200 && m_endpoints.empty(); ++i) {
+        // The double prints its ports once it listens; the deadline only ends a double that
+        // never does, on however busy a machine.
+        const auto until = Clock::now() + std::chrono::seconds(kBusyMachineSeconds);
+        while (m_endpoints.empty() && Clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::istringstream lines(ReadAll(out));
             for (std::string line; std::getline(lines, line);) {

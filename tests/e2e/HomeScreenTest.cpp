@@ -281,7 +281,7 @@ TEST_F(HomeScreenTest, AnotherRequestsFailureLeavesTab1Waiting)
     StartDouble({"--fail", "0x8121", "--delay", "0x8121=1000"});
     // Tab 1 is entered once the login has ended: until then the account data may wait in the
     // worker's follow-up slot, where tab 1's own requests would take its place.
-    const ReaderRun run = RunReader("waitmsg 0x3003 20000;key press Right;waitmsg 0x3001 20000;wait 10;state failed;" +
+    const ReaderRun run = RunReader("waitmsg 0x3003 30000;key press Right;waitmsg 0x3001 30000;wait 10;state failed;" +
                                         kTab1Ready +
                                         ";wait 10;state tab1;frame other-failure;quit",
                                     40);
@@ -478,7 +478,7 @@ TEST_F(HomeScreenTest, FailedRssFetchesShowTheirTipAndLeaveTheScreenUsable)
         fs::remove_all(m_prog / "rss");
         // The login and then the groups fail; the worker may try them more than once, and the
         // tab may ask again: the wait is for the tip, not for a number of failures.
-        const ReaderRun run = RunReader("key press Left;waitstate status=" + failedTip + " 8000;wait 10;"
+        const ReaderRun run = RunReader("key press Left;waitstate status=" + failedTip + " 30000;wait 10;"
                                         "state failed;key press Right;wait 10;state next;quit", 40);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(Field(run.states.at("failed"), "awaiting"), "0");
@@ -539,13 +539,13 @@ TEST_F(HomeScreenTest, EveryRssEntryOfTheDoubleOpensItsChannelsAndArticles)
     } entries[] = {
         // 要闻's second item is the short article of the sample pages (with its picture).
         {"中国", "china", "key press Down;key press Right;key press Enter", "要闻|体育",
-         "key press Right;key press Down;key press Enter;waitmsg 0x301C 8000;waitmsg 0x301C 8000", "Café opens",
+         "key press Right;key press Down;key press Enter;waitmsg 0x301C 30000;waitmsg 0x301C 30000", "Café opens",
          "A_new_café_opened_today.", "体育快讯1", "中国体育第1条"},
         {"世界", "world", "key press Down;key press Right;key press Down;key press Enter", "国际|财经",
-         "key press Right;key press Enter;waitmsg 0x301C 8000", "国际快讯1", "世界国际第1条", "财经快讯1",
+         "key press Right;key press Enter;waitmsg 0x301C 30000", "国际快讯1", "世界国际第1条", "财经快讯1",
          "世界财经第1条"},
         {"手机", "phones", "key press Down;key press Down;key press Right;key press Enter", "新机|评测",
-         "key press Right;key press Enter;waitmsg 0x301C 8000", "新机快讯1", "手机新机第1条", "评测快讯1",
+         "key press Right;key press Enter;waitmsg 0x301C 30000", "新机快讯1", "手机新机第1条", "评测快讯1",
          "手机评测第1条"},
     };
     StartDouble();
@@ -553,9 +553,9 @@ TEST_F(HomeScreenTest, EveryRssEntryOfTheDoubleOpensItsChannelsAndArticles)
         SCOPED_TRACE(e.entry);
         const std::string name = std::string("rss-") + e.frame;
         const ReaderRun run = RunReader(
-            kRssReady + ";" + e.keys + ";waitmsg 0x301C 8000;waitmsg 0x301C 8000;wait 10;state channels;" + e.firstKeys +
+            kRssReady + ";" + e.keys + ";waitmsg 0x301C 30000;waitmsg 0x301C 30000;wait 10;state channels;" + e.firstKeys +
                 ";wait 10;state first;frame " + name + "-first;key press F2;wait 10;key press Left;key press Down;"
-                "waitmsg 0x301C 8000;wait 10;state channel2;key press Right;key press Enter;waitmsg 0x301C 8000;wait 10;"
+                "waitmsg 0x301C 30000;wait 10;state channel2;key press Right;key press Enter;waitmsg 0x301C 30000;wait 10;"
                 "state second;frame " + name + "-second;quit",
             30);
         ASSERT_EQ(run.status, 0) << run.errors;

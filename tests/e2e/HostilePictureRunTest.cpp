@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,20 +109,33 @@ TEST_F(HostilePictureRunTest, HostilePicturesAreShownMissingWithinASmallMemoryBo
     }
 }
 
-// With 512 MB of address space the reader takes the hostile pictures in its stride. The
-// address sanitizer reserves far more address space than that for itself, so a sanitized
-// reader cannot run under the limit at all: there this check is skipped.
+// The reader that runs under the address-space limit: this build's own, or, where this build
+// is sanitized, the unsanitized one QUILLORA_PLAIN_READER names (the test command builds one),
+// as the address sanitizer reserves far more address space than the limit for itself. Empty
+// when there is none.
+std::string ReaderUnderALimit()
+{
+    if (!kAddressSanitizer)
+        return QUILLORA_READER;
+    const char* plain = std::getenv("QUILLORA_PLAIN_READER");
+    return plain && *plain ? plain : "";
+}
+
+// With 512 MB of address space the reader takes the hostile pictures in its stride.
 TEST_F(HostilePictureRunTest, HostilePicturesDoNotAbortTheReaderUnderAnAddressSpaceLimit)
 {
-    if (kAddressSanitizer)
-        GTEST_SKIP() << "a sanitized reader cannot run with 512 MB of address space";
+    const std::string reader = ReaderUnderALimit();
+    if (reader.empty())
+        GTEST_SKIP() << "a sanitized reader cannot run with 512 MB of address space, and QUILLORA_PLAIN_READER "
+                        "names no unsanitized one";
+    ASSERT_TRUE(fs::is_regular_file(reader)) << "QUILLORA_PLAIN_READER: " << reader;
     for (const Road& road : Roads())
         for (const Picture& picture : HostilePictures()) {
             SCOPED_TRACE(std::string(road.what) + ", " + picture.what);
             StartDouble({"--picture", PictureFile(picture)});
             ForgetFetched();
             const ReaderRun run = RunReader(road.script, 40, "/bin/sh",
-                                            {"-c", "ulimit -v 524288 && exec \"$0\"", QUILLORA_READER});
+                                            {"-c", "ulimit -v 524288 && exec \"$0\"", reader});
             ASSERT_EQ(run.status, 0) << run.errors;
             road.check(run, m_prog, picture.bytes);
             StopDouble();

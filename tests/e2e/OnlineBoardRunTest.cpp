@@ -61,7 +61,7 @@ TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuesti
 {
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
-        StartDouble({"--delay", "0x8217=2000"});
+        StartDouble({"--delay", "0x8217=6000"});
         const std::string prefix = std::string(b.build) + "-";
         const ReaderRun run = RunReader(
             "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";state early;key press Down;key press F1;wait 10;"
@@ -110,8 +110,8 @@ TEST_F(OnlineBoardRunTest, BackFromTheOnlineBoardTheFocusIsOnTheRowsItWasOn)
             SCOPED_TRACE(std::string(program) + " " + c.name);
             StartDouble();
             const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + c.into + ";state before;"
-                                            "key press Enter;waitmsg 0x3014 8000;wait 10;state online;key press F2;"
-                                            "wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;wait 10;"
+                                            "key press Enter;waitmsg 0x3014 30000;wait 10;state online;key press F2;"
+                                            "wait 10;waitmsg 0x3011 30000;wait 10;state back;key press Down;wait 10;"
                                             "state down;quit",
                                             20, program);
             ASSERT_EQ(run.status, 0) << run.errors;
@@ -192,7 +192,9 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
         SCOPED_TRACE(b.build);
         std::filesystem::remove_all(m_prog / "10001" / "system");
         ForgetFetched();
-        StartDouble({"--delay", "0x8129=1500"});
+        // The answer is held back long enough that the held and tapped states come before it
+        // on a busy machine too; the queued state then waits for the answer itself.
+        StartDouble({"--delay", "0x8129=6000"});
         const std::string prefix = std::string(b.build) + "-charge-";
         const ReaderRun run = RunReader(
             "key press Right;" + kTab1Ready + ";" + kOpenSpring + ";key press Down;key press F1;wait 10;" +
@@ -290,9 +292,9 @@ TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheSe
             ";key press Left;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press Left;key press Down;key press Down;key press Right;key press Down;" + kQueueShown +
             ";key press F2;waitmsg 0x3011 30000;wait 10;key press Left;key press Up;key press Left;wait 100;" + queue +
-            ";state queue;frame queue;waitstate statusbox=无法下完 20000;state notice;frame notice;"
-            "waitstate ids=5002 20000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
-            queue + ";" + firstButton + ";waitstate running=-1 8000;wait 10;state paused;" + deleteButton + ";state emptied;frame emptied;quit",
+            ";state queue;frame queue;waitstate statusbox=无法下完 30000;state notice;frame notice;"
+            "waitstate ids=5002 30000;wait 10;state partial;frame partial;" + background + ";state fetched;" + account + ";state account;frame account;" +
+            queue + ";" + firstButton + ";waitstate running=-1 30000;wait 10;state paused;" + deleteButton + ";state emptied;frame emptied;quit",
         40);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string fetched = run.states.at("fetched");

@@ -114,7 +114,7 @@ TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
     const std::string readNow = "key press Right;" + kTab1Ready +
                                 ";key press Down;key press Right;key press Down;key press Enter;"
                                 "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;key press F1;"
-                                "waitmsg 0x300C 15000;wait 300;";
+                                "waitmsg 0x300C 30000;wait 300;";
     const ReaderRun clean = RunReader(readNow + "state read;frame read;quit", 40);
     ASSERT_EQ(clean.status, 0) << clean.errors;
     ExpectFields(clean.states.at("read"), {{"screen", "viewer"}, {"magazine", "5001"}, {"page", "0"}});

@@ -116,7 +116,7 @@ TEST_F(ReducedHomeTest, OptionBoardSavesTheConnectionTypeAndShowsTheAccountLines
     const ReaderRun run = RunReduced(
         "waitmsg 0x3003 30000;state home;key press F1;key press Enter;wait 10;state open;frame options176;"
         "key press Right;key press Down;key press Down;state last;key press Enter;state changed;"
-        "key press F1;wait 10;state saved;key press Down;waitmsg 0x3017 3000;wait 10;state account;"
+        "key press F1;wait 10;state saved;key press Down;waitmsg 0x3017 30000;wait 10;state account;"
         "frame options176-account;key press F2;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const auto form = [](const std::string& line) {

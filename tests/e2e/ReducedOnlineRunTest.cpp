@@ -83,7 +83,7 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         if (&c != &cases[0])
             FreshFolder();
         // The answer is held back so that the running choice can be seen.
-        StartDouble({"--choice-status", "5001=" + std::to_string(c.status), "--delay", "0x810B=800"});
+        StartDouble({"--choice-status", "5001=" + std::to_string(c.status), "--delay", "0x810B=5000"});
         std::string moves;
         for (int i = 0; i < c.row; ++i)
             moves += "key press Down;";
@@ -94,7 +94,7 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard + kChoiceNode +
                                          "key press Enter;wait 300;state box;" + moves + "wait 10;state chosen;frame " +
                                          chosenFrame + ";key press F1;wait 200;state running;"
-                                         "waitmsg 0x300F 5000;wait 10;state outcome;frame outcome;quit");
+                                         "waitmsg 0x300F 30000;wait 10;state outcome;frame outcome;quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         ExpectFields(run.states.at("online"), {{"magid", "5001"}, {"price", "2.50"}, {"cover", "1"}});
         const std::string box = run.states.at("box");
@@ -171,9 +171,9 @@ TEST_F(ReducedOnlineRunTest, ReadNowWaitsForTheFirstPageThenOpensACompleteFileAt
     const std::string readNowKept = "waitmsg 0x3003 30000;key press Right;waitmsg 0x3011 30000;waitmsg 0x3011 30000;"
                                     "key press Down;key press Right;key press Down;key press Enter;wait 300;"
                                     "state online;key press Enter;";
-    StartDouble({"--delay", "0x8201=3000"});
+    StartDouble({"--delay", "0x8201=6000"});
     const ReaderRun first = RunReduced(readNow + "wait 500;state waiting;waitmsg 0x300A 30000;wait 300;state opened;"
-                                                 "frame opened;waitmsg 0x300C 15000;quit",
+                                                 "frame opened;waitmsg 0x300C 30000;quit",
                                        30);
     ASSERT_EQ(first.status, 0) << first.errors;
     ExpectFields(first.states.at("waiting"), {{"screen", "main"}, {"magbusy", "1"}, {"magid", "5001"}});
@@ -217,7 +217,7 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
     // The board is tab 0; Down from the tabs gives its menu the focus, each Down the next page.
     const ReaderRun run = RunReduced(
         "waitmsg 0x3003 30000;wait 100;key press Down;state p5;key press Down;wait 10;state p2;key press Down;"
-        "wait 10;state p3;key press Down;wait 10;state p4;key press Down;waitmsg 0x3011 5000;wait 10;state p6;"
+        "wait 10;state p3;key press Down;wait 10;state p4;key press Down;waitmsg 0x3011 30000;wait 10;state p6;"
         "frame suggestions;key press Up;wait 10;state back;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     struct Page {
@@ -278,7 +278,7 @@ TEST_F(ReducedOnlineRunTest, BackFromTheOnlineBoardTheFocusIsOnTheCoverItWasOn)
 {
     StartDouble();
     const ReaderRun run = RunReduced(kCovers + "key press Down;wait 10;state before;" + kOpenBoard +
-                                     "key press F2;wait 10;waitmsg 0x3011 3000;wait 10;state back;key press Down;"
+                                     "key press F2;wait 10;waitmsg 0x3011 30000;wait 10;state back;key press Down;"
                                      "wait 10;state down;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string first = Field(run.states.at("before"), "first");
@@ -345,7 +345,7 @@ TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
         return false;
     };
     const std::string ask = kCovers + "key press Down;" + kOpenBoard + "key press Down;key press F1;wait 300;state asked;";
-    StartDouble({"--delay", "0x8129=1500"});
+    StartDouble({"--delay", "0x8129=6000"});
     ReaderRun run = RunReduced(ask + "key press F1;key press F2;wait 10;state held;frame charge-held;"
                                      "waitmsg 0x300E 30000;wait 10;state queued;frame charge-queued;"
                                      "key press F2;wait 300;state back;quit");

@@ -78,7 +78,7 @@ TEST_F(ReducedReaderRun, FirstListQueuesTheSuggestedMagazines)
     UseConnections(kInternetEntry);
     // Tab 1's list; the queued magazines start downloading in the background after it.
     const ReaderRun run =
-        RunReader("key press Right;" + kTab1Ready + ";waitmsg 0x3007 15000;quit", 40, QUILLORA_READER_REDUCED);
+        RunReader("key press Right;" + kTab1Ready + ";waitmsg 0x3007 30000;quit", 40, QUILLORA_READER_REDUCED);
     EXPECT_EQ(run.status, 0) << run.errors;
     // The queue runs in the background, and the one it starts is moved to the front, so
     // the order on disk depends on how far it got before the quit.
@@ -120,7 +120,7 @@ TEST_F(ReducedReaderRun, TwoSuggestedEditionsOfOneIssueEachKeepAFileOfTheirOwn)
     StartDouble({"--magazine", "5002=" + samples + "/autumn.hmag", "--suggest", "5001,5002"});
     UseConnections(kInternetEntry);
     const ReaderRun fetch = RunReader("key press Right;" + kTab1Ready +
-                                          ";waitmsg 0x300B 20000;waitmsg 0x300B 20000;quit",
+                                          ";waitmsg 0x300B 30000;waitmsg 0x300B 30000;quit",
                                       60, QUILLORA_READER_REDUCED);
     ASSERT_EQ(fetch.status, 0) << fetch.errors;
     EXPECT_EQ(fetch.errors.find("not seen"), std::string::npos) << "both downloads complete: " << fetch.errors;

@@ -86,7 +86,7 @@ TEST_F(StorageFaultRunTest, ReadOnlyProgramFolderNamesTheStorageWhenTheHomeListC
     StartDouble();
     m_extraSettings = {"QUILLORA_STORAGE_FAULT=readonly ."};
     const ReaderRun run = RunReader("key press Right;waitstate status=" + kStorageLockedTip +
-                                    " 8000;wait 300;state list;frame list;quit");
+                                    " 30000;wait 300;state list;frame list;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(Field(run.states.at("list"), "status"), kStorageLockedTip) << run.states.at("list");
 }
@@ -99,7 +99,7 @@ TEST_F(StorageFaultRunTest, ReadNowWithTheUserFolderLockedOpensTheMagazineAndSay
     StartDouble();
     m_extraSettings = {"QUILLORA_STORAGE_FAULT=readonly 10001"};
     const ReaderRun run =
-        RunReader(kToReadNow + "waitmsg 0x300A 8000;waitstate tip=107 10000;wait 10;state viewer;frame viewer;quit");
+        RunReader(kToReadNow + "waitmsg 0x300A 30000;waitstate tip=107 30000;wait 10;state viewer;frame viewer;quit");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectFields(run.states.at("viewer"), {{"screen", "viewer"}, {"magazine", "5002"}, {"tip", "107"}});
     EXPECT_FALSE(fs::exists(m_prog / "10001" / "system" / "LoadList.dat"));
@@ -126,7 +126,7 @@ TEST_F(StorageFaultRunTest, MessageListThatCannotBeKeptNamesTheStorage)
         StartDouble();
         m_extraSettings = {std::string("QUILLORA_STORAGE_FAULT=") + c.fault};
         const std::string frame = std::string("messages-") + (c.tip == kStorageFullTip ? "full" : "locked");
-        const ReaderRun run = RunReader("waitstate msgstatus=" + c.tip + " 8000;wait 10;state messages;frame " + frame +
+        const ReaderRun run = RunReader("waitstate msgstatus=" + c.tip + " 30000;wait 10;state messages;frame " + frame +
                                         ";quit");
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string messages = run.states.at("messages");

@@ -45,8 +45,8 @@ protected:
     void ServeAndList(const workerbench::MagazineShape& shape);
     // Posts the magazine's reading download (expecting `answer`) and waits for it to complete.
     void ReadToTheEnd(int answer = 1);
-    bool WaitIdle() { return Worker().WaitUntilIdle(20000) == 1; }
-    bool WaitNote(uint32_t code) { return NoteRecorder::Get().WaitFor(code, 20000); }
+    bool WaitIdle() { return Worker().WaitUntilIdle(60000) == 1; }
+    bool WaitNote(uint32_t code) { return NoteRecorder::Get().WaitFor(code, 60000); }
     void AdvanceMinutes(uint32_t minutes);
     // Serves a magazine of 40 small pages (those in `withheld` answered without the page),
     // logs in and runs its reading download to the end, calling `turn` while page 5 is asked

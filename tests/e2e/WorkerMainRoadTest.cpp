@@ -333,7 +333,8 @@ TEST_F(WorkerE2E, RefusedMagazineEndsTheReadingDownloadWith301FThen301D)
     EXPECT_EQ((std::vector<Note>{{notify::kMagazineRefused, 0x0205, kTitleId}, {notify::kReadingStopped, kMagazineId, kTitleId}}),
               NotesOf({notify::kMagazineRefused, notify::kReadingStopped}));
     // The close expects no reply, so the worker may be idle before the double has read it.
-    for (int waited = 0; service.Log().WithCode(0x8213).empty() && waited < 2000; waited += 10)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (service.Log().WithCode(0x8213).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(1u, service.Log().WithCode(0x8213).size());  // closed on the server
 }

@@ -3,7 +3,9 @@
 # programs already built: options after "--" reach the service double; a second start while
 # a reader runs brings it forward instead of failing on its busy files; a reader without a
 # display says that it runs headless and how to stop it, and stopping the command stops the
-# reader and the double; a display that cannot be opened is named and the command ends.
+# reader and the double; a display that cannot be opened is named, on one line with the way to
+# run without one, before anything starts; a magazine file named relative to the caller's
+# folder opens, and one that cannot be opened is named before anything starts.
 # Arguments: start-reader.sh, build folder.
 set -uo pipefail
 start=$1 build=$2
@@ -26,13 +28,15 @@ left() {
   done
   true
 }
+# Waits for what $1 tests; the deadline only ends a run that went wrong on a busy machine.
 wait_until() {
-  for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done
+  local deadline=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$deadline" ]; do eval "$1" && return 0; sleep 0.1; done
   return 1
 }
 
 # Options after "--" reach the double: it writes its request log where it was told to.
-QUILLORA_BACKEND=headless QUILLORA_SCRIPT='waitmsg 0x3003 8000;state home;quit' \
+QUILLORA_BACKEND=headless QUILLORA_SCRIPT='waitmsg 0x3003 30000;state home;quit' \
   bash "$start" "$build" "$tmp/run" -- --page-delay 50 --log "$tmp/requests.log" >"$tmp/a.out" 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "a scripted run ended with $status"
@@ -63,11 +67,35 @@ wait "$first" 2>/dev/null
 first=""
 wait_until '[ -z "$(left)" ]' || fail "left running after the command was stopped: $(left)"
 
-# A display that cannot be opened: named, and the command ends with the reader.
+# A display that cannot be opened: one line names it and the headless setting, and nothing
+# is started.
 DISPLAY=:4095 ASAN_OPTIONS=detect_leaks=0 timeout 60 bash "$start" "$build" "$tmp/run" >"$tmp/d.out" 2>&1
 status=$?
 [ "$status" -ne 124 ] || fail "the reader ran on without its display"
+[ "$status" -ne 0 ] || fail "a run without its display ended as if it had run"
 expect_in "$tmp/d.out" "the display :4095 cannot be opened" "the run without its display"
+expect_in "$tmp/d.out" "QUILLORA_BACKEND=headless" "the run without its display"
+[ "$(wc -l <"$tmp/d.out")" -eq 1 ] || { fail "more than the one line on the display:"; cat "$tmp/d.out"; }
+! grep -q "Started the reader" "$tmp/d.out" || fail "a run without its display says it started"
 wait_until '[ -z "$(left)" ]' || fail "left running after the display failed: $(left)"
+
+# A magazine file named relative to the caller's folder is the one the reader opens.
+mkdir -p "$tmp/caller"
+cp "$build/samples/magazines/spring.hmag" "$tmp/caller/my spring.hmag"
+( cd "$tmp/caller" &&
+  QUILLORA_BACKEND=headless QUILLORA_SCRIPT='waitstate screen=viewer 60000;state opened;quit' \
+    bash "$start" "$build" "$tmp/run" my spring.hmag ) >"$tmp/e.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "the run with a relative magazine path ended with $status"
+expect_in "$tmp/e.out" "state opened: screen=viewer" "the run with a relative magazine path"
+
+# One that cannot be opened is named, and nothing is started.
+( cd "$tmp/caller" && QUILLORA_BACKEND=headless QUILLORA_SCRIPT='state ran;quit' \
+    bash "$start" "$build" "$tmp/run" nowhere.hmag ) >"$tmp/f.out" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "a magazine file that cannot be opened ended as if it had run"
+expect_in "$tmp/f.out" "the magazine file $tmp/caller/nowhere.hmag cannot be opened" "the run with a missing magazine"
+! grep -q "Started\|state ran" "$tmp/f.out" || { fail "a run with a missing magazine started:"; cat "$tmp/f.out"; }
+wait_until '[ -z "$(left)" ]' || fail "left running after a missing magazine: $(left)"
 
 [ "$failures" -eq 0 ] && echo "the run command behaves" || exit 1

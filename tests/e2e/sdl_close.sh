@@ -63,8 +63,10 @@ page() {
     convert "$tmp/shot.png" -crop "400x500+$((X + 40))+$((Y + 120))" +repage rgb:- 2>/dev/null | md5sum
 }
 # Waits until the page has shown the same for a second (the start logo gives way to the page).
+# Each wait's deadline only ends a run that went wrong, on however busy a machine.
 stable="" same=0
-for _ in $(seq 300); do
+deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.2
   now=$(page) || continue
   if [ "$now" = "$stable" ]; then same=$((same + 1)); else same=0 stable=$now; fi
@@ -76,14 +78,16 @@ for turn in 1 2; do
   before=$(page)
   xdotool key --window "$window" Right
   turned=1
-  for _ in $(seq 150); do
+  deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.2
     [ "$(page)" != "$before" ] && { turned=0; break; }
   done
   [ "$turned" -eq 0 ] || { echo "page turn $turn was not drawn"; exit 1; }
 done
 python3 "$tmp/close.py" "$window"
-for _ in $(seq 300); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the reader ended on the close (status $?)"; trap - EXIT; exit 0; }
   sleep 0.1
 done

@@ -22,7 +22,10 @@ printf 'CONIP: 127.0.8.2\r\n' | iconv -f UTF-8 -t UTF-16LE >"$tmp/prog/icon/ipco
   --magazine "5001=$samples/spring.hmag" --magazine "5002=$samples/partial.hmag" >"$tmp/double.out" 2>&1 &
 double_pid=$!
 trap 'kill "$double_pid" 2>/dev/null || true; wait "$double_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do
+# Each wait below is for what it looks at; its deadline only ends a run that went wrong, and is
+# long enough for a machine that is busy with other work.
+deadline=$((SECONDS + 90))
+while [ "$SECONDS" -lt "$deadline" ]; do
   grep -q '^QUILLORA_ENDPOINTS=' "$tmp/double.out" && break
   sleep 0.1
 done
@@ -50,7 +53,8 @@ channel() {
     sed -n 's/^srgba\?(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | cut -d' ' -f"$3"
 }
 status=1
-for _ in $(seq 100); do
+deadline=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.2
   kill -0 "$pid" 2>/dev/null || { echo "the reader ended early"; exit 1; }
   shot || continue
@@ -75,7 +79,8 @@ echo "window at scale 3 on 1024x768: ${WIDTH}x${HEIGHT}"
 # it (content at 600,700, beyond the window's first size, is no longer the bare display).
 xdotool windowmove "$window" 0 0 windowsize "$window" 960 1280
 filled=1
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
   shot || continue
   [ "$(channel 600 700 1)" != 0 ] || continue
@@ -90,7 +95,8 @@ keep resized
 # A click on the second tab at screen 75,20 chooses it (the old scale would put it on the
 # third tab).
 xdotool mousemove 300 80 click 1
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.1
   shot || continue
   if [ "$(channel 266 34 3)" -ge 240 ]; then echo "the click chose the second tab"; keep clicked; exit 0; fi

@@ -7,6 +7,29 @@
 using plat::Size;
 using plat::WindowScale;
 
+// A scale set to what is no scale is named and the window takes the usual one; the person
+// who set it hears why instead of meeting a window of another size.
+TEST(PlatformWindowScale, ASettingThatIsNoScaleIsNamedAndTheUsualOneTaken)
+{
+    const struct {
+        const char* setting;
+        int scale;
+        bool named;
+    } cases[] = {
+        {nullptr, 2, false}, {"1", 1, false}, {"8", 8, false}, {"3", 3, false}, {"9", 2, true},
+        {"0", 2, true},      {"abc", 2, true}, {"", 2, true},  {"3x", 2, true}, {"-2", 2, true},
+        {"99999999999", 2, true},
+    };
+    for (const auto& c : cases) {
+        std::string complaint;
+        EXPECT_EQ(WindowScale::Parse(c.setting, &complaint), c.scale) << (c.setting ? c.setting : "(unset)");
+        EXPECT_EQ(!complaint.empty(), c.named) << complaint;
+        if (c.named) {
+            EXPECT_NE(complaint.find(std::string("'") + c.setting + "'; using 2"), std::string::npos) << complaint;
+        }
+    }
+}
+
 TEST(PlatformWindowScale, TheScaleNeverMakesTheWindowLargerThanTheDisplay)
 {
     const struct {

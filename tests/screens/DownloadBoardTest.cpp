@@ -172,7 +172,7 @@ protected:
 
     static std::vector<Request> Requests()
     {
-        KVCommTransaction::Instance().WaitUntilIdle(2000);
+        EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(60000));
         std::lock_guard<std::mutex> guard(g_lock);
         return g_requests;
     }

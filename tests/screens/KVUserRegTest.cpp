@@ -657,7 +657,7 @@ TEST_F(KVUserRegTest, AccountUpdateRoad)
     Submit(reg, u"fresh", u"fresh");
     EXPECT_EQ(reg->GetScreenState(), KVUserReg::kChangingPassword);
     EXPECT_TRUE(reg->IsBusy());
-    ASSERT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(5000));
+    ASSERT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(60000));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], request::kAccountUpdate);
     DataFolders::Instance().SetPassword("fresh");

@@ -333,6 +333,12 @@ TEST_F(MagBoardTest, SentChargeHoldsTheBoardUntilItsAnswerComes)
         ASSERT_TRUE(board->IsMessageShown());
         EXPECT_EQ(std::u16string(board->GetMessage()), Tip(33));
         EXPECT_TRUE(board->IsBusy());
+        // The cover, or another request's failure, arriving while the charge is out leaves
+        // the board busy: only the charge's answer ends the wait.
+        board->HandleSysMsg(notify::kCoverReady, shown, 0, 0);
+        board->HandleSysMsg(notify::kError, notify::ErrorParam(241, request::kCover), request::kCover, 0);
+        EXPECT_TRUE(board->IsBusy()) << "still waiting for the charge";
+        EXPECT_EQ(board->GetPendingCharge(), 6000u);
 
         board->HandleSysMsg(c.code, c.wParam, c.lParam, 0);
         EXPECT_EQ(board->GetPendingCharge(), 0u);

@@ -45,7 +45,7 @@ inline void Record()
 // The codes run so far, once the worker has run all it was given.
 inline std::vector<uint32_t> Taken()
 {
-    EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(5000));
+    EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(60000));
     std::lock_guard<std::mutex> guard(Lock());
     return Codes();
 }

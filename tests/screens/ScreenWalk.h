@@ -248,7 +248,7 @@ private:
     // dropped, so that every run draws the same.
     void Shot(const std::string& name)
     {
-        KVCommTransaction::Instance().WaitUntilIdle(5000);
+        EXPECT_TRUE(KVCommTransaction::Instance().WaitUntilIdle(60000)) << name;
         DrainQueue();
         ExpectLabelsInsideTheirBoards(name, UIBoard::GetRoot(), LayoutPoint{});
         ExpectRowsWholeOrMarked(name, UIBoard::GetRoot());

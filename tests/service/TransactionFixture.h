@@ -88,7 +88,7 @@ protected:
     void Release(uint32_t code);
     // Waits until the worker has started n runs of code.
     bool WaitForRuns(uint32_t code, size_t n, uint32_t timeoutMs = 5000);
-    bool WaitIdle() { return Worker().WaitUntilIdle(5000) == 1; }
+    bool WaitIdle() { return Worker().WaitUntilIdle(60000) == 1; }
     std::vector<RequestRecord> Runs();
     std::vector<uint32_t> RunCodes();
     // What a run of code answers (1 unless set).

@@ -8,8 +8,10 @@ std::string Misbehaviour::Describe() const
                                          "silence", "close",          "http-status",     "split-http-head", "cut-after",
                                          "delay",   "http-error-body", "empty-http-ok"};
     std::string text = kNames[int(fault)];
-    if (value)
-        text += "=" + std::to_string(value);
+    if (value) {
+        text += '=';
+        text += std::to_string(value);
+    }
     return text;
 }
 

@@ -22,8 +22,11 @@ constexpr const char* kLoopback = "127.0.0.1";
 std::string JoinFaults(const Faults& faults)
 {
     std::string text;
-    for (const Misbehaviour& m : faults)
-        text += (text.empty() ? "" : ",") + m.Describe();
+    for (const Misbehaviour& m : faults) {
+        if (!text.empty())
+            text += ',';
+        text += m.Describe();
+    }
     return text;
 }
 

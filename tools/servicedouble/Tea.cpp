@@ -68,9 +68,11 @@ void Tea::CipherBlock(const uint8_t* in, uint8_t* out, const TeaKey& key, int ro
 Bytes Tea::Pad(const Bytes& plain)
 {
     const size_t pad = (kBlock - (plain.size() + 10) % kBlock) % kBlock;
-    Bytes padded;
-    padded.push_back(uint8_t(kPadMark | pad));
-    padded.insert(padded.end(), pad + 2, kFiller);
+    // Sized once, mark and filler written in place: growing a one-byte vector by insert is
+    // where this compiler's bounds check sees an access past that first byte.
+    Bytes padded(1 + pad + 2, kFiller);
+    padded[0] = uint8_t(kPadMark | pad);
+    padded.reserve(padded.size() + plain.size() + kTrailingZeros);
     padded.insert(padded.end(), plain.begin(), plain.end());
     padded.insert(padded.end(), kTrailingZeros, 0);
     return padded;

@@ -16,6 +16,7 @@
 #include "UIScrollBar.h"
 #include "UIStatic.h"
 #include "WorkerRequests.h"
+#include "platform/StateReport.h"
 
 #include <algorithm>
 
@@ -304,7 +305,7 @@ std::string AllUIManReduced::DescribeState() const
     std::string out = AllUIMan::DescribeState();
     out += " shown=" + std::to_string(m_first) + " lines=";
     for (int i = 0; i < kLines; ++i)
-        out += (i ? "|" : "") + home::Utf8(m_lines[i]);
+        plat::AppendListed(out, i, "|", home::Utf8(m_lines[i]));
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "UICheckBoxHL.h"
 #include "UIList.h"
 #include "UIStatus.h"
+#include "platform/StateReport.h"
 
 std::string HighLevelReduced::DescribeState() const
 {
@@ -17,7 +18,7 @@ std::string HighLevelReduced::DescribeState() const
     out += " clockstrip=" + (m_clock ? home::Utf8(m_clock->GetText()) : std::string("-"));
     out += " options=";
     for (int i = 0; i < m_optionCount; ++i)
-        out += (i ? "," : "") + std::string(shown(m_options[i]) ? std::to_string(m_options[i]->GetState()) : "-");
+        plat::AppendListed(out, i, ",", std::string(shown(m_options[i]) ? std::to_string(m_options[i]->GetState()) : "-"));
     out += " changed=" + std::to_string(m_changed);
     out += " saved=" + std::string(shown(m_savedNote) ? "1" : "0");
     out += " explanation=" + std::to_string(shown(m_explanation));
