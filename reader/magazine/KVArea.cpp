@@ -1,5 +1,6 @@
 #include "KVArea.h"
 
+#include "KVActionTable.h"
 #include "DrawHelpers.h"
 #include "KVMagBuildTable.h"
 #include "KVScreenImage.h"
@@ -61,18 +62,32 @@ int KVArea::Parse(const KVMemReader& record, uint32_t offset, const Rect& rect, 
             break;
         }
     }
-    if (area.hasActions)
+    if (!area.hasActions)
+        return 1;
+    if (KVMagBuildTable::Get().areaActionTable)
+        ReadActionTable(area);
+    else
         ReadAction(area);
     return 1;
 }
 
 void KVArea::ReadAction(const KVAreaRecord& area)
 {
-    // The list is cut after the build's last slot: no slot past it is ever written.
-    const uint32_t slots = KVMagBuildTable::Get().areaActionSlots;
-    const uint32_t max = slots < KVMagFormat::kMaxAreaActions ? slots : KVMagFormat::kMaxAreaActions;
     KVActionRecord records[KVMagFormat::kMaxAreaActions];
-    m_actionCount = uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, max));
+    TakeActions(records, uint16_t(KVActionRecord::ReadList(area.ActionReader(), records, KVMagFormat::kMaxAreaActions)));
+}
+
+void KVArea::ReadActionTable(const KVAreaRecord& area)
+{
+    // The table is cut after its last slot; the area keeps the count the table read.
+    KVActionTable table;
+    table.Parse(area.ActionReader());
+    TakeActions(&table.GetAction(0), table.GetCount());
+}
+
+void KVArea::TakeActions(const KVActionRecord* records, uint16_t count)
+{
+    m_actionCount = count;
     for (uint16_t i = 0; i < m_actionCount; ++i)
         m_actions[i].Take(records[i]);
 }

@@ -57,8 +57,11 @@ public:
     const KVResource* GetElement(uint16_t i) const { return i < m_elementCount ? m_elements[i] : nullptr; }
 
 private:
-    // The area's actions, read into its own slots (up to the build's slots, at most 16).
+    // The area's actions read into its own slots (at most 16).
     void ReadAction(const KVAreaRecord& area);
+    // The area's action block read through an action table of its own (at most 4).
+    void ReadActionTable(const KVAreaRecord& area);
+    void TakeActions(const KVActionRecord* records, uint16_t count);
     KVResource* FirstText() const;
     Rect LinkRect(const KVAction* action) const;
 

@@ -96,10 +96,9 @@ void KVMag::ReadActionTable()
         return;
     uint8_t* body = Allocate(length, false);
     if (body && m_file.ReadAt(offset, body, length))
-        m_actions.count = uint16_t(KVActionRecord::ReadList(KVMemReader(body, length), m_actions.actions, kMaxMagActions));
-    // The records point into the block, which is not kept: only numbers, kinds and values stay.
-    for (uint16_t i = 0; i < m_actions.count; ++i)
-        m_actions.actions[i].text = KVTextRef{};
+        m_actions.Parse(KVMemReader(body, length));
+    // The block is not kept: only numbers, kinds and values stay.
+    m_actions.DropTexts();
     delete[] body;
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CVOString.h"
-#include "KVActionRecord.h"
+#include "KVActionTable.h"
 #include "KVCatalogIndex.h"
 #include "KVFileReader.h"
 #include "KVMagFormat.h"
@@ -19,12 +19,6 @@ class KVCatalog;
 class KVContentPage;
 class KVPage;
 class Painter;
-
-// The magazine-level action table; the viewer keeps it but does not use it.
-struct KVActionTable {
-    uint16_t count = 0;
-    KVActionRecord actions[KVMagFormat::kMaxMagActions];
-};
 
 class KVMag {
 public:
@@ -89,6 +83,7 @@ public:
     const KVPageEntry* GetPageEntry(int32_t index) const;
     int32_t FindPresentPage(uint32_t pageId) const;
     int32_t FindPage(uint32_t pageId) const;
+    // The magazine-level action table; the viewer keeps it but does not use it.
     const KVActionTable& GetActionTable() const { return m_actions; }
 
     void OnPagesArrived(uint32_t count);

@@ -7,7 +7,7 @@ const KVMagBuildTable* g_table = &KVMagBuildTable::kFull;
 }  // namespace
 
 const KVMagBuildTable KVMagBuildTable::kFull{
-    .areaActionSlots = 16,
+    .areaActionTable = false,
     .keepAspect = false,
     .pictureMarginX = 0,
     .pictureMarginY = 0,

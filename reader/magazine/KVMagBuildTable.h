@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct KVMagBuildTable {
-    // Action slots of an area: the first this many actions of its block are kept, the rest
-    // are left out (never more than the format's 16).
-    uint32_t areaActionSlots;
+    // An area holds its action block in an action table of its own (four slots, the rest of
+    // a longer list left out); otherwise it reads up to the format's 16 actions itself.
+    bool areaActionTable;
     // Elements keep the design's aspect (pictures at their own size, pushed inside the page
     // by the margins below); otherwise width and height scale independently.
     bool keepAspect;

@@ -39,7 +39,7 @@ void KVResource::Place(int originalSize, int32_t offsetX, int32_t offsetY)
     m_downArrow = Rect{m_rect.x + m_rect.w - 10, m_rect.y + m_rect.h - 14, 10, 9};
 }
 
-int KVResource::Load(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry)
+int KVResource::ReadHeader(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry)
 {
     m_geometry = geometry;
     const int ok = m_record.Parse(area, offset);
@@ -48,6 +48,12 @@ int KVResource::Load(const KVMemReader& area, uint32_t offset, const KVPageGeome
     m_value = m_record.value;
     m_color = m_record.color;
     Place(0, 0, 0);
+    return ok;
+}
+
+int KVResource::Load(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry)
+{
+    const int ok = ReadHeader(area, offset, geometry);
     if (!ok || !m_record.body)
         return ok;
     switch (m_type) {

@@ -29,6 +29,9 @@ public:
     // Header and body of the element record at offset of the area record. An element whose
     // body cannot be read or decoded stays, and draws nothing.
     virtual int Load(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry);
+    // The element's header only: its type, colour and rectangle, placed on the page as the
+    // build places elements, with the scroll arrows beside it. 0 when the record does not fit.
+    int ReadHeader(const KVMemReader& area, uint32_t offset, const KVPageGeometry& geometry);
     // Drawn through the painter (in page coordinates).
     virtual void Draw(const Painter& painter);
 

@@ -1,6 +1,7 @@
 // Pages as the reduced build lays them out (its magazine build table installed): the 3:4
 // picture box with its near-white strip, the limited default backdrop, four action slots
 // per area, elements placed with their aspect kept, and the catalog value's low bits.
+#include "KVActionTable.h"
 #include "KVArea.h"
 #include "KVCatalog.h"
 #include "KVContentPage.h"
@@ -11,6 +12,9 @@
 #include "ReducedBuild.h"
 #include "SkinLoader.h"
 #include "platform/ImageCodec.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -147,6 +151,64 @@ TEST_F(ReducedPageTest, AreaKeepsAtMostFourActions)
     }
 }
 
+// The area's block goes through its own action table: every kind keeps its payload (a link's
+// value 0 read as 240, a text copied out of the block), and the count is the table's.
+TEST_F(ReducedPageTest, AreaTableKeepsEachActionsPayload)
+{
+    auto m = OpenAt(std::string(kPictureHead) + "page id=1 type=content background=png:8x8\n" +
+                        "area rect=10,10,110,50\ntext rect=10,10,110,50\nrun size=12 text=\"x\"\n" +
+                        "action number=0 kind=1 rect=1,2,101,52 colors=1,1,1;2,2,2;3,3,3 value=0\n"
+                        "action number=2 kind=2 rect=3,4,203,104 colors=4,4,4;5,5,5;6,6,6 value=0x1B2\n"
+                        "action number=5 kind=3 text=\"note\"\n"
+                        "action number=6 kind=4 value=123456\n"
+                        "action number=7 kind=4 value=1\n",
+                    176, 220);
+    KVContentPage* page = ContentOf(*m);
+    ASSERT_NE(page, nullptr);
+    const KVArea* area = page->GetArea(0);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetActionCount(), KVActionTable::kSlots);
+    const KVAction* frame = area->FindAction(0);
+    const KVAction* box = area->FindAction(2);
+    const KVAction* text = area->FindAction(5);
+    const KVAction* value = area->FindAction(6);
+    ASSERT_TRUE(frame && box && text && value);
+    ASSERT_TRUE(frame->GetLink() && box->GetLink());
+    EXPECT_EQ(frame->GetLink()->value, 240);
+    EXPECT_EQ(box->GetLink()->value, 0x1B2);
+    EXPECT_EQ(box->GetLink()->rect.x, 3);
+    ASSERT_NE(text->GetText(), nullptr);
+    EXPECT_EQ(std::u16string(text->GetText()), u"note");
+    EXPECT_EQ(value->GetValue(), 123456u);
+    EXPECT_EQ(area->FindAction(7), nullptr);  // the fifth action has no slot
+}
+
+// The magazine's own table has the same four slots; it outlives its block, so only the
+// numbers, kinds and values stay.
+TEST_F(ReducedPageTest, MagazineActionTableCountsItsSlots)
+{
+    for (int stored : {0, 3, 4, 9}) {
+        SCOPED_TRACE(stored);
+        std::string head = "magazine id=8 design=240x320 catalog=-1 title=\"T\"\n";
+        for (int i = 0; i < stored; ++i)
+            head += i == 1 ? "magaction number=1 kind=3 text=\"t\"\n"
+                           : "magaction number=" + std::to_string(i) + " kind=4 value=" + std::to_string(50 + i) + "\n";
+        auto m = OpenAt(head + "page id=1 type=content background=png:8x8\n", 176, 220);
+        const KVActionTable& table = m->GetActionTable();
+        const uint16_t kept = uint16_t(std::min<int>(stored, KVActionTable::kSlots));
+        ASSERT_EQ(table.GetCount(), kept);
+        for (uint16_t i = 0; i < kept; ++i) {
+            EXPECT_EQ(table.GetAction(i).number, i);
+            if (i == 1) {
+                EXPECT_EQ(table.GetAction(i).kind, KVActionRecord::kText);
+                EXPECT_FALSE(table.GetAction(i).text.IsPresent());
+            } else {
+                EXPECT_EQ(table.GetAction(i).value, 50u + i);
+            }
+        }
+    }
+}
+
 TEST_F(ReducedPageTest, AreaWithoutActionBlockHasNoActions)
 {
     auto m = OpenAt(std::string(kPictureHead) + "page id=1 type=content background=png:8x8\n" +
@@ -185,6 +247,47 @@ TEST_F(ReducedPageTest, ElementsArePlacedWithTheirAspectKept)
                            "area rect=48,64,144,192\ntext rect=48,64,144,192\nrun size=12 text=\"x\"\n",
                        176, 220);
     EXPECT_EQ(ContentOf(*full)->GetArea(0)->GetElement(0)->GetRect(), (Rect{35, 44, 70, 88}));
+}
+
+// The header alone places the element as the build places it, arrows included, before and
+// without its body: the element the page loads lands on the same rectangle.
+TEST_F(ReducedPageTest, ReadHeaderPlacesTheElementFromItsHeaderAlone)
+{
+    const mag::Built built = mag::Build(Describe(std::string(kPictureHead) +
+                                                 "page id=1 type=content background=png:8x8\n"
+                                                 "area rect=0,0,240,320\n"
+                                                 "text rect=48,64,144,192\nrun size=12 text=\"x\"\n"
+                                                 "picture rect=150,190,200,230 image=png:4x4\n"
+                                                 "fill rect=10,10,50,50 color=1,2,3\n"));
+    WriteFile(built.bytes);
+    auto m = std::make_unique<KVMag>(WidePath().c_str(), 176, 220, 1, 0);
+    KVContentPage* page = ContentOf(*m);
+    ASSERT_NE(page, nullptr);
+    const uint64_t at = built.fields.at("page[0].area[0].tag").offset;
+    const KVMemReader area(built.bytes.data() + at, uint32_t(Stored(built, "page[0].area[0].length") + 8));
+    const KVPageGeometry geometry{page->GetPageRect(), Rect{0, 0, 240, 320}};
+    const struct {
+        uint16_t element;
+        uint8_t type;
+        Rect rect;
+    } cases[] = {{0, KVElementRecord::kText, {33, 44, 66, 88}},
+                 {1, KVElementRecord::kPicture, {123, 164, 50, 40}},
+                 {2, KVElementRecord::kFill, {6, 6, 27, 27}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        KVResource header;
+        const uint32_t offset = uint32_t(Stored(built, "page[0].area[0].elementOffset[" + std::to_string(c.element) + "]"));
+        ASSERT_TRUE(header.ReadHeader(area, offset, geometry));
+        EXPECT_EQ(header.GetType(), c.type);
+        EXPECT_EQ(header.GetRect(), c.rect);
+        EXPECT_EQ(header.GetUpArrow(), (Rect{c.rect.x + c.rect.w - 10, c.rect.y + 5, 10, 9}));
+        EXPECT_EQ(header.GetDownArrow(), (Rect{c.rect.x + c.rect.w - 10, c.rect.y + c.rect.h - 14, 10, 9}));
+        EXPECT_EQ(header.GetRunCount(), 0);      // the body is not read
+        EXPECT_EQ(header.GetPicture(), nullptr);
+        EXPECT_EQ(page->GetArea(0)->GetElement(c.element)->GetRect(), c.rect);
+    }
+    KVResource outside;
+    EXPECT_FALSE(outside.ReadHeader(area, area.GetLength(), geometry));
 }
 
 // A design size of 0 leaves nothing to scale by: the elements get empty rectangles and

@@ -259,7 +259,7 @@ const LayoutTable::BuildRects kLayout{
 
 // Pages in the small screen's 3:4 picture box, elements with their aspect kept.
 const KVMagBuildTable kMagazine{
-    .areaActionSlots = 4,
+    .areaActionTable = true,
     .keepAspect = true,
     .pictureMarginX = 3,
     .pictureMarginY = 16,
