@@ -23,6 +23,7 @@
 #include "ReaderShell.h"
 #include "ScreenTestSetUp.h"
 #include "TempDir.h"
+#include "KVCommTransaction.h"
 #include "TransactionRequests.h"
 #include "UIBoard.h"
 #include "UIButton.h"
@@ -93,6 +94,9 @@ protected:
 
     void TearDown() override
     {
+        // The real worker behind the fake one ends first: it reads the settings and the
+        // lists taken down below.
+        KVCommTransaction::ResetForTests();
         if (LockedPtrList* list = EventRouter::Instance().GetList(EventRouter::kListCatalog))
             while (list->GetCount() > 0)
                 std::free(list->Detach(0));
