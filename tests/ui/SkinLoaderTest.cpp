@@ -92,6 +92,17 @@ TEST_F(SkinTest, ControlAndViewerSetsLoadAndRelease)
     ExpectCellsOfTable(skins, 10, 99);
 }
 
+TEST_F(SkinTest, TheControllersControlSheetsAreTheControlSetWhereNoBuildCutsItsOwn)
+{
+    SkinLoader set;
+    set.LoadControlSet();
+    ExpectCellsOfTable(set, 100, 199);
+    SkinLoader sheets;
+    sheets.LoadControlSheets();
+    for (uint32_t i = 100; i < 200; ++i)
+        EXPECT_EQ(sheets.GetImage(i) != nullptr, set.GetImage(i) != nullptr) << i;
+}
+
 TEST_F(SkinTest, MaskSheetsAreTakenWithoutDecoding)
 {
     SkinLoader skins;

@@ -66,10 +66,15 @@ const KVImage* SkinLoader::GetSheet(uint32_t number) const
     return number < kSheetSlots ? m_sheets[number].get() : nullptr;
 }
 
+void SkinLoader::LoadControlSet()
+{
+    LoadSet(kControlSet);
+}
+
 void SkinLoader::LoadControlSheets()
 {
     if (!g_controlCells.cells)
-        return LoadSet(kControlSet);
+        return LoadControlSet();
     // One sheet holds every control cell of this build.
     ReleaseSet(kControlSet);
     const uint32_t number = uint32_t(skin::Sheet::MainUI);

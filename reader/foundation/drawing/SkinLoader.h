@@ -37,7 +37,10 @@ public:
     // The sheet in slot 300 + number; NULL when not loaded.
     const KVImage* GetSheet(uint32_t number) const;
     // Control set (cells 100-199): loaded while the account or main screens are up.
+    // LoadControlSheets is the controller's call: the control set, or where a build cuts
+    // its controls from one sheet of its own, that sheet alone.
     void LoadControlSheets();
+    void LoadControlSet();
     void FreeImages100To199();
     // Viewer set (cells 10-99): loaded while the magazine viewer is up.
     void LoadParseSet();
