@@ -40,12 +40,14 @@ protected:
                ";key press Down;key press Right;key press Down;key press Enter;waitmsg 0x3014 30000;wait 10;";
     }
 
-    // Back from the board (and what settle waits for then), then a walk of the home screen's
+    // Back from the board (and what settle waits for then, and until the worker has answered
+    // what the home screen asked for as it came back: a list that comes mid-walk lays its
+    // covers out anew), then a walk of the home screen's
     // keys: down the covers, across to the categories, up to the tabs, along to the next tab
     // once its list has come and the worker has done all it was given, and into its content.
     static std::string BackAndWalk(const std::string& f, const std::string& settle = "")
     {
-        return "key press F2;waitstate state=0 30000;" + settle + "wait 300;state back;frame " + f +
+        return "key press F2;waitstate state=0 30000;" + settle + "waitstate worker=idle 30000;wait 300;state back;frame " + f +
                "-back;key press Down;wait 100;state down;key press Left;wait 100;state left;key press Up;wait 100;"
                "state up;frame " + f + "-up;waitstate worker=idle 30000;key press Right;" + kTab1Ready +
                ";waitstate worker=idle 30000;wait 100;state right;"
