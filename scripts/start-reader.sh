@@ -45,6 +45,9 @@ service_host="${QUILLORA_SERVICE_HOST:-service.quillora.invalid}"
 rss_host="${QUILLORA_RSS_HOST:-rss.quillora.invalid}"
 samples="$build/samples/magazines"
 double_out="$run/servicedouble.log"
+# Made before the double starts, so it is there to be read however late the double's shell
+# gets to open it.
+: >"$double_out"
 "$build/tools/servicedouble/servicedouble" \
   --login-host "$service_host" --rss-host "$rss_host" \
   --magazine "5001=$samples/spring.hmag" --magazine "5002=$samples/partial.hmag" \
@@ -63,7 +66,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 endpoints=""
-for _ in $(seq 100); do
+# The double prints its addresses once it listens; the deadline only ends a start that went
+# wrong, also on a busy machine.
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   endpoints=$(sed -n 's/^QUILLORA_ENDPOINTS=//p' "$double_out")
   [ -n "$endpoints" ] && break
   kill -0 "$double" 2>/dev/null || break
