@@ -295,6 +295,73 @@ TEST_F(DrawingTest, WideCharactersWrapOneByOne)
     EXPECT_EQ(consumed, 3u);
 }
 
+// Where each line of text starts when it is wrapped to width (one line at a time, as a box
+// one line high takes it), with the units each line took; spaces and breaks between lines
+// are skipped as a reader skips them.
+static std::vector<uint32_t> LineStarts(KVScreenImage* surface, const TextStyle& font, const std::u16string& text,
+                                        int32_t width)
+{
+    std::vector<uint32_t> starts;
+    for (uint32_t start = 0; start < text.size();) {
+        starts.push_back(start);
+        uint32_t consumed = 0;
+        MeasureWrappedText(nullptr, surface, Rect{0, 0, width, 20}, &font, 0, text.c_str(), &consumed, start,
+                           uint32_t(text.size()) - start, -1, 0, 0, nullptr);
+        if (consumed == 0)
+            break;
+        start += consumed;
+        while (start < text.size() && (text[start] == u' ' || text[start] == u'\r' || text[start] == u'\n'))
+            ++start;
+    }
+    return starts;
+}
+
+// A closing mark never starts a line: what it closes goes down with it. Every width from four
+// wide characters up (room for the longest piece that must stay together, "好。」" or
+// "words,"), so that each mark of each text falls at a line's end; nothing is lost on the
+// way (the lines take the whole text).
+TEST_F(DrawingTest, NoLineStartsWithAClosingMark)
+{
+    static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)\u300d";
+    const std::u16string texts[] = {
+        u"\u6625\u5929\u6765\u5230\u57ce\u5e02\uff0c\u516c\u56ed\u91cc\u5f00\u6ee1\u4e86\u82b1\u3002",
+        u"\u8bf7\u7262\u8bb0\u8d26\u53f7\u548c\u5bc6\u7801:\u6362\u624b\u673a\u6216\u91cd\u88c5\u540e,"
+        u"\u9700\u8981\u7528\u5b83\u4eec\u767b\u5f55\u3002",
+        u"\u4ed6\u8bf4\uff1a\u300c\u597d\u3002\u300d\u7136\u540e\u8d70\u4e86\u3002",  // two marks in a row
+        u"words, then more words. And the end.",
+    };
+    for (const std::u16string& text : texts)
+        for (int32_t width = 48; width <= 200; ++width) {
+            const std::vector<uint32_t> starts = LineStarts(&m_surface, m_font, text, width);
+            for (size_t i = 1; i < starts.size(); ++i)
+                EXPECT_EQ(kClosing.find(text[starts[i]]), std::u16string::npos)
+                    << "width " << width << ": line " << i << " starts at unit " << starts[i];
+            uint32_t consumed = 0;
+            MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, width, 330}, &m_font, 0, text.c_str(), &consumed, 0,
+                               0, -1, 0, 0, nullptr);
+            EXPECT_EQ(consumed, text.size()) << "width " << width;
+        }
+}
+
+// Where the line cannot give the mark company (a box one character wide) the mark starts the
+// next line rather than being lost; a text that follows another on its line takes its last
+// character down with its mark, leaving the earlier text's line as it was.
+TEST_F(DrawingTest, ClosingMarkWithNothingToTakeAlongStillComesOut)
+{
+    uint32_t consumed = 0;
+    MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, 12, 330}, &m_font, 0, u"\u82b1\u3002", &consumed, 0, 0, -1, 0,
+                       0, nullptr);
+    EXPECT_EQ(consumed, 2u);
+    // A character and a half of room left on the line: the flower fits, its full stop does not.
+    MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, 60, 20}, &m_font, 0, u"\u82b1\u3002", &consumed, 0, 0, -1, 42,
+                       0, nullptr);
+    EXPECT_EQ(consumed, 0u) << "the character goes down with its mark";
+    const LayoutPoint end = MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, 60, 100}, &m_font, 0,
+                                               u"\u82b1\u3002", &consumed, 0, 0, 0, 42, 0, nullptr);
+    EXPECT_EQ(consumed, 2u);
+    EXPECT_EQ(end, (LayoutPoint{24, 12}));
+}
+
 TEST_F(DrawingTest, WalkStopsAtTheBottomAndAtTheCount)
 {
     const Rect rect{0, 0, 12, 20};  // room for one line only

@@ -3,11 +3,14 @@
 #include "KVContentPage.h"
 #include "KVElementRecord.h"
 #include "KVResource.h"
+#include "KVRunLayout.h"
 #include "KVScreenImage.h"
 #include "MagazineFixture.h"
 #include "platform/ImageCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -329,6 +332,50 @@ TEST_F(MagazineTest, TextViewScreensStepAndStopAtTheEnd)
     const Rect s = page->GetScrollRect();
     EXPECT_EQ(m->HandleTap(s.x - 5, s.y), 1);
     EXPECT_EQ(page->GetCurrentScreen(), screens - 2);
+}
+
+// The text view lays its runs out line by line as wrapped text does: at every width a screen
+// may have, no line starts with a closing mark ("花" goes down with its "。"), and the lines
+// take every unit of the runs.
+TEST_F(MagazineTest, TextViewNeverStartsALineWithAClosingMark)
+{
+    const std::string text = std::string(kHead) +
+                             "page id=1 type=content background=png:8x8\narea rect=10,160,230,310 order=0\n"
+                             "text rect=10,160,230,310 color=0,0,0\n"
+                             "run size=14 color=0,0,0 text=\"春天来到城市，公园里开满了花。\"\n"
+                             "run size=9 color=120,0,0 text=\"（小字）\"\n"
+                             "run size=12 color=0,0,0 text=\"他说：「好。」然后走了。\"\n";
+    auto m = Open(text, 1, KVPage::kTextView);
+    KVContentPage* page = PageOf(*m);
+    ASSERT_NE(page, nullptr);
+    const KVResource* element = page->GetArea(0)->GetKindElement();
+    ASSERT_NE(element, nullptr);
+    const KVRun* runs = element->GetRuns();
+    const uint16_t count = element->GetRunCount();
+    std::u16string all;
+    for (uint16_t r = 0; r < count; ++r)
+        all.append(runs[r].text, runs[r].units);
+    static const std::u16string kClosing = u"\u3002\uff0c\u3001\uff1a\uff01\uff1f\uff09\u300d";
+    KVScreenImage surface(240, 320);
+    const Painter painter = WholeSurface(surface);
+    int32_t line = 0;
+    for (uint16_t r = 0; r < count; ++r)
+        line = std::max(line, KVRunLayout::LineHeight(runs[r], 0));
+    for (int32_t width = 64; width <= page->TextViewRect().w; ++width) {
+        uint32_t position = 0;
+        for (int lines = 0; position < all.size() && lines < 64; ++lines) {
+            const KVRunFlow flow = KVRunLayout::Flow(painter, Rect{0, 0, width, line}, runs, count, position, 0, 0, 0,
+                                                     nullptr, 0);
+            if (flow.position == position)
+                break;
+            position = flow.position;
+            if (position < all.size()) {
+                EXPECT_EQ(kClosing.find(all[position]), std::u16string::npos)
+                    << "width " << width << ": a line starts at unit " << position;
+            }
+        }
+        EXPECT_EQ(position, all.size()) << "width " << width;
+    }
 }
 
 TEST_F(MagazineTest, APageWithoutBackgroundTurnsToTheTextView)

@@ -32,6 +32,7 @@ struct Box {
     int32_t w, h;
     uint8_t size;
     int32_t spacing = -1;
+    uint8_t flag = 0;  // the text style's flag
 };
 
 struct Shown {
@@ -144,8 +145,9 @@ std::vector<Shown> Places()
     const Box accountButton{"account soft button caption", 36 - 6, 21, 12};
     const Box reducedAccountMessage{"account screen hint (176)", reduced::account::kHintLine.w,
                                     reduced::account::kHintLine.h, 12};
+    // The result's reminder stands in the page's title style (size 14, flag 1).
     const Box reducedAccountResult{"account screen result (176)", reduced::account::kResultLine.w,
-                                   reduced::account::kResultLine.h, 12};
+                                   reduced::account::kResultLine.h, 14, -1, 1};
     const Box reducedStatus{"viewer status (176)", reduced::kViewerStatus.w - 4, reduced::kViewerStatus.h, 12};
 
     std::vector<Shown> places = {
@@ -307,7 +309,7 @@ protected:
     static bool Fits(const std::u16string& text, const Box& box)
     {
         KVScreenImage surface(240, 320);
-        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        const TextStyle style{box.size, box.flag, 17, 17, 17, 0};
         uint32_t consumed = 0;
         MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.h}, &style, 0, text.c_str(), &consumed, 0,
                            uint32_t(text.size()), box.spacing, 0, 0, nullptr);
@@ -319,7 +321,7 @@ protected:
     {
         static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)";
         KVScreenImage surface(240, 320);
-        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        const TextStyle style{box.size, box.flag, 17, 17, 17, 0};
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;
             MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
@@ -339,7 +341,7 @@ protected:
     static bool LeavesLastCharacterAlone(const std::u16string& text, const Box& box)
     {
         KVScreenImage surface(240, 320);
-        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        const TextStyle style{box.size, box.flag, 17, 17, 17, 0};
         uint32_t lines = 0, lastLength = 0;
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;
@@ -361,7 +363,7 @@ protected:
     static std::vector<std::u16string> WrappedLines(const std::u16string& text, const Box& box)
     {
         KVScreenImage surface(240, 320);
-        const TextStyle style{box.size, 0, 17, 17, 17, 0};
+        const TextStyle style{box.size, box.flag, 17, 17, 17, 0};
         std::vector<std::u16string> lines;
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;

@@ -17,6 +17,18 @@ bool IsWide(char16_t c)
     return c > 0x80;
 }
 
+// Marks that close what stands before them: a line never starts with one, or it reads as a
+// stray character.
+bool IsClosingMark(char16_t c)
+{
+    static constexpr char16_t kClosing[] = u"\u3002\uff0c\u3001\uff0e\uff1a\uff1b\uff01\uff1f\uff09\u300d\u300f"
+                                           u"\u3011\u300b\u3009\u3015\uff5d\u201d\u2019,.:;!?)]}";
+    for (const char16_t* p = kClosing; *p; ++p)
+        if (*p == c)
+            return true;
+    return false;
+}
+
 class TextWrapper {
 public:
     // Measures on surface; draws through painter when there is one.
@@ -44,6 +56,12 @@ private:
     // Draws the pending segment up to end and starts the next line at next; false when
     // the new line does not fit.
     bool NewLine(uint32_t end, uint32_t next);
+    // Breaks the line before the character at the walk's position, which does not fit. A
+    // closing mark takes what it closes (a wide character or a word, with the marks between)
+    // down with it, unless that would leave the line empty; false when the new line does not fit.
+    bool BreakBefore();
+    // Where the line breaks when the character at the walk's position goes to the next one.
+    uint32_t BreakPoint() const;
     void Take(uint32_t n, int32_t width)
     {
         m_pos += n;
@@ -104,6 +122,33 @@ bool TextWrapper::NewLine(uint32_t end, uint32_t next)
     return !m_stop;
 }
 
+uint32_t TextWrapper::BreakPoint() const
+{
+    if (!IsClosingMark(m_text[m_pos]))
+        return m_pos;
+    uint32_t at = m_pos;
+    while (at > m_segment && IsClosingMark(m_text[at - 1]))
+        --at;
+    if (at > m_segment && IsNameChar(m_text[at - 1])) {
+        while (at > m_segment && IsNameChar(m_text[at - 1]))
+            --at;
+    } else if (at > m_segment && IsWide(m_text[at - 1])) {
+        --at;
+    } else {
+        return m_pos;  // nothing the mark closes on this line (a blank, or the line's start)
+    }
+    // The line must keep something: its own start, or what an earlier text put on it.
+    return at > m_segment || m_lineX > 0 ? at : m_pos;
+}
+
+bool TextWrapper::BreakBefore()
+{
+    const uint32_t at = BreakPoint();
+    m_consumed -= m_pos - at;
+    m_pos = at;
+    return NewLine(at, at);
+}
+
 void TextWrapper::StepBreak()
 {
     const uint32_t at = m_pos;
@@ -126,8 +171,11 @@ void TextWrapper::StepSymbol()
 {
     const char16_t c = m_text[m_pos];
     int32_t w = Width(&c, 1);
-    if (m_x + w > m_rect.w && m_x > 0 && !NewLine(m_pos, m_pos))
+    if (m_x + w > m_rect.w && m_x > 0) {
+        // The new line is walked from its first character, which the break may have carried down.
+        BreakBefore();
         return;
+    }
     if (!IsWide(c)) {
         Take(1, w);
         return;
@@ -137,8 +185,10 @@ void TextWrapper::StepSymbol()
         w = wide;
     Take(1, w);
     while (!Done() && IsWide(m_text[m_pos])) {
-        if (m_x + w > m_rect.w && !NewLine(m_pos, m_pos))
+        if (m_x + w > m_rect.w) {
+            BreakBefore();
             return;
+        }
         Take(1, w);
     }
 }
