@@ -1,6 +1,7 @@
 // The catalog page on screen: drawing the rows, moving the selection, taps and opening an
 // item's page.
 #include "AppController.h"
+#include "DrawHelpers.h"
 #include "KVCatalog.h"
 #include "KVMag.h"
 #include "KVScreenImage.h"
@@ -96,12 +97,11 @@ void KVCatalog::DrawRow(const Painter& painter, const KVCatalogItem& item, int32
     const TextStyle first = Font(1), second = Font(2);
     const int32_t x = left + numberWidth;
     const int32_t width = list.x + list.w - x;
-    if (const char16_t* text = item.GetText(0).text)
-        DrawWrappedText(nullptr, painter, Rect{x, top + 4, width, LineHeight(first)}, &first, 0, text, nullptr, 0, 0,
-                        -1, 0, 0, nullptr);
-    if (const char16_t* text = item.GetText(1).text)
-        DrawWrappedText(nullptr, painter, Rect{x, top + first.size + 8, width, LineHeight(second)}, &second, 0, text,
-                        nullptr, 0, 0, -1, 0, 0, nullptr);
+    // Each row holds one line of each text: a longer one ends with the cut mark (the selected
+    // row shows them whole).
+    DrawTextCut(painter, &first, item.GetText(0).text, LayoutPoint{x, top + 4}, width, painter.SurfaceArea());
+    DrawTextCut(painter, &second, item.GetText(1).text, LayoutPoint{x, top + first.size + 8}, width,
+                painter.SurfaceArea());
 }
 
 void KVCatalog::DrawSelected(const Painter& painter, int32_t numberWidth)

@@ -810,7 +810,7 @@ void CustomizePerSon::PaintContent(const Painter& painter)
     const auto text = [&](const LayoutPoint& p, const char16_t* s) { painter.DrawString(p.x, p.y, s, &dark); };
     text(at.titleAt, UiText(39));
     if (!m_recordTitle.empty())
-        painter.DrawTextFit(&dark, m_recordTitle.c_str(), at.recordAt, at.recordW, painter.Clip());
+        DrawTextCut(painter, &dark, m_recordTitle.c_str(), at.recordAt, at.recordW, painter.Clip());
     text(at.editionLabelAt, UiText(88));
     if (m_magazineId)
         text(at.edition1LabelAt, UiText(86));

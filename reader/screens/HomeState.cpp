@@ -31,7 +31,8 @@ std::string DescribeOnlineBoard(const NewMagBoard& board)
     std::string out = "mag kind=" + std::to_string(board.GetListKind());
     out += " index=" + std::to_string(board.GetSelectedIndex());
     out += " magid=" + std::to_string(board.HasRecord() ? board.GetRecord().titleId : 0);
-    out += " title=" + Utf8(board.GetTitleText()) + " price=" + Utf8(board.GetPriceText());
+    out += " title=" + Utf8(board.GetTitleText()) + " titleshown=" + Utf8(board.ShownTitle().c_str());
+    out += " price=" + Utf8(board.GetPriceText());
     out += " size=" + Utf8(board.GetSizeText());
     out += " cover=" + std::to_string(board.HasCover()) + " magbusy=" + std::to_string(board.IsBusy());
     static const char* const kSources[] = {"-", "list", "fetched"};

@@ -116,6 +116,7 @@ const NewMagBoard::Geometry NewMagBoard::kPocketPc{
     // message is up.
     .messageArea = {86, 266, 146, 25},
     .messageText = {88, 271, 142, 14},
+    .title = {98, 173, 135, 20},
     .boxTop = 190,
     .coverWaitsUnlessRefused = false,
 };

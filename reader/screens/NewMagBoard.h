@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class BottomTimer;
 class CustomizePerSon;
@@ -93,6 +94,8 @@ public:
         // messageArea: the message's box, clear of the title, price and size texts;
         // messageText: where its text stands inside it.
         Rect cover, placeholder, textArea, messageArea, messageText;
+        // The title's box: one line, a longer title ends with the cut mark.
+        Rect title;
         // The top of the manager's boxes over the board.
         int32_t boxTop;
         // A cover posting waits unless it was refused; otherwise only a taken one waits.
@@ -148,6 +151,8 @@ public:
     int IsMessageShown() const { return m_messageShown; }
     const char16_t* GetMessage() const { return m_message; }
     const char16_t* GetTitleText() const { return m_title; }
+    // What the title's box shows of the title.
+    std::u16string ShownTitle() const;
     const char16_t* GetPriceText() const { return m_priceText; }
     const char16_t* GetSizeText() const { return m_sizeText; }
     BottomTimer* GetClock() const { return m_timer; }
@@ -188,6 +193,8 @@ protected:
     void HideMessage();
     void HandBack(uint32_t message, uint32_t wParam);
     int FindCoverPicture() const;
+    // The title in its box, in the board's text colour.
+    void DrawTitle(const Painter& painter) const;
 
     const Geometry m_geometry;
     char16_t m_title[kTitleUnits + 1] = {};

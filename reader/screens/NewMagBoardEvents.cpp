@@ -2,6 +2,7 @@
 #include "NewMagBoard.h"
 
 #include "CustomizePerSon.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
@@ -353,6 +354,27 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
     }
 }
 
+namespace {
+TextStyle TitleStyle()
+{
+    return Style(12, 255, 0, 0);
+}
+}  // namespace
+
+std::u16string NewMagBoard::ShownTitle() const
+{
+    KVScreenImage measure(1, 1);
+    const TextStyle red = TitleStyle();
+    return CutWithMark(measure, &red, m_title, m_geometry.title.w);
+}
+
+void NewMagBoard::DrawTitle(const Painter& painter) const
+{
+    const TextStyle red = TitleStyle();
+    const Rect& box = m_geometry.title;
+    DrawTextCut(painter, &red, m_title, LayoutPoint{box.x, box.y}, box.w, painter.SurfaceArea());
+}
+
 void NewMagBoard::ShowRect(const Painter& painter)
 {
     const Rect clip = painter.SurfaceClip();
@@ -369,9 +391,9 @@ void NewMagBoard::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        painter.DrawWrappedText(Rect{98, 173, 135, 20}, red, m_title);
+        DrawTitle(painter);
         if (m_listKind == 2)
-            painter.DrawWrappedText(Rect{174, 187, 61, 20}, red, m_record.third);
+            DrawTextCut(painter, &red, m_record.third, LayoutPoint{174, 187}, 61, painter.SurfaceArea());
         painter.DrawString(98, 187, m_priceText, &red);
         painter.DrawString(145, 187, m_sizeText, &red);
     }

@@ -471,10 +471,7 @@ void downUIBoard::PaintDecoration(const Painter& painter)
             const Rect dst{85, 52, 120, 160};
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
             painter.DrawImage(m_cover.get(), dst, &src);
-            plat::Size size{};
-            const uint32_t n = WStrLen(record.title);
-            if (n && painter.MeasureText(record.title, 0, n, &kDarkText, &size))
-                painter.DrawString(85 + (120 - size.cx) / 2, 225, record.title, &kDarkText);
+            DrawTextCutCentred(painter, &kDarkText, record.title, dst.x, 225, dst.w);
         } else {
             painter.DrawString(105, 105, UiText(121), &kDarkText);
         }

@@ -476,9 +476,7 @@ std::u16string UIList::ShownText(int index) const
     KVScreenImage measure(1, 1);
     int32_t width = 0;
     FirstTextAt(measure, *item, int32_t(m_indent), 0, &width);
-    int marked = 0;
-    const uint32_t kept = FitTextWithMark(measure, &m_textStyle, text, width, &marked);
-    return std::u16string(text, kept) + (marked ? kCutMark : u"");
+    return CutWithMark(measure, &m_textStyle, text, width);
 }
 
 void UIList::DrawTexts(const Painter& painter, const Item& item, int32_t x, int32_t y) const

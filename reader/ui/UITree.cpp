@@ -341,9 +341,7 @@ std::u16string UITree::ShownText(int row) const
     int32_t width = 0;
     NameAt(rows[size_t(row)], 0, &width);
     const TextStyle style = NameStyle(false);
-    int marked = 0;
-    const uint32_t kept = FitTextWithMark(measure, &style, name, width, &marked);
-    return std::u16string(name, kept) + (marked ? kCutMark : u"");
+    return CutWithMark(measure, &style, name, width);
 }
 
 void UITree::Draw(const Painter& painter)

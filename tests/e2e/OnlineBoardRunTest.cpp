@@ -162,6 +162,33 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
     EXPECT_EQ(CountColour(strip, 15, 26 + 62 * 3, 39, 48, plat::Color{0, 0, 0}), 0) << "no black corner";
 }
 
+// A title longer than the board's title box (served from a magazine file) is cut there with
+// the mark at its end, on each build: cut silently it reads as another, whole title.
+TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
+{
+    const std::string title = "一本名字非常非常长的测试杂志";
+    const std::string mark = "\u2026";
+    const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
+    for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE, QUILLORA_READER_REDUCED}) {
+        SCOPED_TRACE(program);
+        StartDouble({"--magazine", "5003=" + samples + "/longtitle.hmag"});
+        // The picture list's fourth magazine, after the sample, spring and the partial one.
+        const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";key press Down;key press Right;"
+                                        "key press Down;key press Down;key press Down;key press Enter;"
+                                        "waitmsg 0x3014 30000;wait 10;state online;quit",
+                                        20, program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string online = run.states.at("online");
+        ExpectFields(online, {{"magid", "5003"}, {"title", title}});
+        const std::string shown = Field(online, "titleshown");
+        ASSERT_GT(shown.size(), mark.size()) << online;
+        EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark) << online;
+        EXPECT_EQ(title.rfind(shown.substr(0, shown.size() - mark.size()), 0), 0u) << "the title's start: " << online;
+        ForgetFetched();
+        StopDouble();
+    }
+}
+
 // (magazine id, download state) of every record of the user's download list on disk.
 std::vector<std::pair<uint32_t, int>> Queued(const fs::path& prog)
 {

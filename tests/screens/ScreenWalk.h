@@ -25,6 +25,7 @@
 #include "KVCommTransaction.h"
 #include "KVMain.h"
 #include "KVScreenImage.h"
+#include "NewMagBoard.h"
 #include "PictureMagazine.h"
 #include "PriceRecord.h"
 #include "QueueDrain.h"
@@ -199,7 +200,9 @@ private:
         EventRouter& router = EventRouter::Instance();
         ClientLists::Attach(router.GetList(EventRouter::kListCatalog), router.GetList(EventRouter::kListPrices),
                             router.GetList(EventRouter::kListCategories), router.GetList(EventRouter::kListDownloads));
-        const char16_t* titles[] = {u"春风", u"Spring", u"夏日阅读", u"Autumn Leaves", u"冬"};
+        // The first title is longer than any box that shows it whole.
+        const char16_t* titles[] = {u"春风一本名字非常非常长的测试杂志", u"Spring", u"夏日阅读", u"Autumn Leaves",
+                                    u"冬"};
         for (uint32_t i = 0; i < 5; ++i) {
             auto* r = new (std::malloc(sizeof(CatalogRecord))) CatalogRecord();
             CopyText(r->title, titles[i]);
@@ -282,16 +285,19 @@ private:
         }
     }
 
-    // Every row of every list and tree on the screen shows its text whole or ends with the cut
-    // mark (a title cut to its first characters without a mark reads as another, whole title),
-    // and no row starts with a closing mark (a line broken before "。" or "?" leaves it leading a
-    // row).
+    // Every row of every list and tree on the screen, and the online board's title, shows its
+    // text whole or ends with the cut mark (a title cut to its first characters without a mark
+    // reads as another, whole title), and no row starts with a closing mark (a line broken
+    // before "。" or "?" leaves it leading a row).
     static void ExpectRowsWholeOrMarked(const std::string& name, UIBoard* board)
     {
         for (uint32_t i = 0; i < board->GetChildCount(); ++i) {
             UIBase* child = board->GetChild(i);
             if (!child || !child->IsVisible())
                 continue;
+            if (auto* online = dynamic_cast<NewMagBoard*>(child); online && online->HasRecord())
+                ExpectRowWholeOrMarked(name + ": online board's title", 0, online->GetTitleText(),
+                                       online->ShownTitle());
             if (auto* inner = dynamic_cast<UIBoard*>(child)) {
                 ExpectRowsWholeOrMarked(name, inner);
             } else if (auto* list = dynamic_cast<UIList*>(child)) {

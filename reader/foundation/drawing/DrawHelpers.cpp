@@ -132,6 +132,15 @@ uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const ch
     return kept;
 }
 
+std::u16string CutWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth)
+{
+    if (!text)
+        return {};
+    int marked = 0;
+    const uint32_t kept = FitTextWithMark(surface, font, text, maxWidth, &marked);
+    return std::u16string(text, kept) + (marked ? kCutMark : u"");
+}
+
 uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16_t* text, const LayoutPoint& point,
                      int32_t maxWidth, const Rect& clip)
 {
@@ -144,6 +153,17 @@ uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16
     const std::u16string shown = std::u16string(text, kept) + kCutMark;
     DrawTextFit(painter, font, shown.c_str(), point, maxWidth, clip);
     return kept;
+}
+
+uint32_t DrawTextCutCentred(const Painter& painter, const TextStyle* font, const char16_t* text, int32_t x, int32_t y,
+                            int32_t width)
+{
+    const std::u16string shown = CutWithMark(painter.Surface(), font, text, width);
+    plat::Size size{};
+    if (shown.empty() || !painter.MeasureText(shown.c_str(), 0, uint32_t(shown.size()), font, &size))
+        return 0;
+    const LayoutPoint at{x + std::max(0, (width - size.cx) / 2), y};
+    return DrawTextCut(painter, font, text, at, width, painter.SurfaceArea());
 }
 
 void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,

@@ -9,6 +9,7 @@
 #include "TextStyle.h"
 
 #include <cstdint>
+#include <string>
 
 class KVImage;
 class KVScreenImage;
@@ -27,10 +28,15 @@ inline constexpr char16_t kCutMark[] = u"\u2026";
 // else the characters that fit beside the cut mark, with *marked set.
 uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth,
                          int* marked);
+// What a line of maxWidth shows of text: the whole text, or what fits followed by the cut mark.
+std::u16string CutWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth);
 // Draws text from point as DrawTextFit does when it fits maxWidth; a longer text is cut and
 // ends with the cut mark. Answers the characters of text drawn.
 uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16_t* text, const LayoutPoint& point,
                      int32_t maxWidth, const Rect& clip);
+// The same line centred in width from x (a text that fills it starts at x).
+uint32_t DrawTextCutCentred(const Painter& painter, const TextStyle* font, const char16_t* text, int32_t x, int32_t y,
+                            int32_t width);
 
 // Box filled with colour1 (in the painter's coordinates, cut to its clip); with a border
 // above 1 also a rim of colour2 around it and a line of the two colours' average between.

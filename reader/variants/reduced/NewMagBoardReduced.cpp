@@ -99,6 +99,7 @@ const NewMagBoard::Geometry NewMagBoardReduced::kGeometry{
     .textArea = {58, 102, 118, 20},
     .messageArea = kMagMessageBox,
     .messageText = kMagMessageText,
+    .title = kTitleRect,
     .boxTop = kMagBoxTop,
     .coverWaitsUnlessRefused = true,
 };
@@ -310,7 +311,7 @@ void NewMagBoardReduced::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-        painter.DrawWrappedText(kTitleRect, red, m_title, 5);
+        DrawTitle(painter);
         if (m_stripMode)
             painter.DrawString(129, 102, m_issueText, &red);
         painter.DrawString(kColumnX, 54, m_priceText, &red);

@@ -2,6 +2,7 @@
 
 #include "DataFolders.h"
 #include "DownloadBoardParts.h"
+#include "DrawHelpers.h"
 #include "EventCodes.h"
 #include "EventRouter.h"
 #include "HomeCommon.h"
@@ -377,10 +378,7 @@ void downUIBoardReduced::PaintPage(const Painter& painter)
         if (current && m_cover && m_coverId == id && m_cover->GetWidth()) {
             const Rect src{0, 0, m_cover->GetWidth(), m_cover->GetHeight()};
             painter.DrawImage(m_cover.get(), kCoverArea, &src);
-            plat::Size size{};
-            const uint32_t n = WStrLen(record.title);
-            if (n && painter.MeasureText(record.title, 0, n, &kDarkText, &size))
-                painter.DrawString(kCoverArea.x + (kCoverArea.w - size.cx) / 2, 170, record.title, &kDarkText);
+            DrawTextCutCentred(painter, &kDarkText, record.title, kCoverArea.x, 170, kCoverArea.w);
         } else if (!current) {
             painter.DrawString(63, 105, UiText(kUiEmpty), &kDarkText);
         }
