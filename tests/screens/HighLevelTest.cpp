@@ -8,6 +8,7 @@
 #include "EventRouter.h"
 #include "FakeWorker.h"
 #include "HighLevel.h"
+#include "HomeCommon.h"
 #include "KVCommTransaction.h"
 #include "KVEditor.h"
 #include "KVMain.h"
@@ -31,6 +32,7 @@
 #include "UIMenu.h"
 #include "UINotifyCodes.h"
 #include "UIStatus.h"
+#include "WrappedText.h"
 #include "platform/ImageCodec.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformPaths.h"
@@ -312,6 +314,36 @@ TEST_F(HighLevelTest, EachTopicShowsItsTextBlocks)
     EXPECT_EQ(page->GetShownGroup(), HighLevel::kGroupB);
     Key(kKeyDown);
     EXPECT_EQ(page->GetShownGroup(), HighLevel::kGroupC);
+}
+
+// A topic's blocks read as one text: each block's text reaches down to within a line of the
+// block below it, so no topic shows a run of empty lines in its middle.
+TEST_F(HighLevelTest, TopicsBlocksFollowEachOtherWithoutEmptyLines)
+{
+    HighLevel* page = Open(HighLevel::kHelp);
+    KVScreenImage measure(240, 320);
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        if (row > 0)
+            Key(kKeyDown);
+        std::vector<UIStatus*> shown;
+        for (int b = 0; b < HighLevel::kBlocks; ++b)
+            if (page->GetBlock(b)->IsVisible())
+                shown.push_back(page->GetBlock(b));
+        std::sort(shown.begin(), shown.end(),
+                  [](UIStatus* a, UIStatus* b) { return a->GetRect().y < b->GetRect().y; });
+        for (size_t k = 0; k + 1 < shown.size(); ++k) {
+            const Rect box = shown[k]->GetRect();
+            const TextStyle style{12, 0, 17, 17, 17, 0};  // the blocks' label style
+            const int32_t line = KVScreenImage::FontFor(style).height;
+            const int32_t pitch = line + 2 * style.size / 5;  // the blocks' default spacing
+            const LayoutPoint end = MeasureWrappedText(nullptr, &measure, Rect{0, 0, box.w, box.h}, &style, 0,
+                                                       shown[k]->GetLabel(0), nullptr, 0, 0, -1, 0, 0, nullptr);
+            const int32_t below = box.y + end.y + line;  // under the block's last line
+            EXPECT_LT(shown[k + 1]->GetRect().y - below, 2 * pitch)
+                << "empty lines under \"" << home::Utf8(shown[k]->GetLabel(0)) << "\"";
+        }
+    }
 }
 
 TEST_F(HighLevelTest, TopicZeroTurnsToItsSecondPageByScrollPosition)
