@@ -24,17 +24,18 @@ struct Frame {
 // Recorded from the drawing path before it was made faster; the text view's frames (and the
 // pages that turn to it) again once its text started below the clock and the page number and
 // took the text view's ink where the designed colour does not read on its paper; the text
-// view's page arrows once more when they were given a face of their own.
+// view's page arrows once more when they were given a face of their own; its long texts once
+// more when a closing mark began to take the character it closes down to the next line.
 const Frame kFrames[] = {
     {"large", 0, 0, 0x131620cd925db2fcull},   {"large", 0, 1, 0x8f2780f714ea7a23ull},
     {"partial", 0, 0, 0x9c8878b60e736783ull}, {"partial", 0, 1, 0x3f1acfad9581567full},
     {"partial", 0, 4, 0x8c6f948122db5678ull}, {"spring", 0, 0, 0x131620cd925db2fcull},
     {"spring", 0, 1, 0x28f8f8c7e3625154ull},  {"spring", 0, 2, 0x59cfa201c324678aull},
     {"spring", 0, 3, 0x2eb3013f4d8e88e4ull},  {"spring", 0, 4, 0x62022837b035a82bull},
-    {"large", 1, 0, 0xc4a4c19e2e63a289ull},   {"large", 1, 1, 0x1b2ac8e0f91f6426ull},
+    {"large", 1, 0, 0x28a3920ac33cbc96ull},   {"large", 1, 1, 0x7816de61bb5b9235ull},
     {"partial", 1, 0, 0xa09f1501d078b5fcull}, {"partial", 1, 1, 0x3f1acfad9581567full},
     {"partial", 1, 4, 0x8c6f948122db5678ull}, {"spring", 1, 0, 0x60d14907b3195cc4ull},
-    {"spring", 1, 1, 0x28f8f8c7e3625154ull},  {"spring", 1, 2, 0xfb3ffea2df3d1251ull},
+    {"spring", 1, 1, 0x28f8f8c7e3625154ull},  {"spring", 1, 2, 0x9ddf9804c3479593ull},
     {"spring", 1, 3, 0x2eb3013f4d8e88e4ull},  {"spring", 1, 4, 0x62022837b035a82bull},
 };
 
