@@ -335,8 +335,8 @@ TEST_F(MagazineTest, TextViewScreensStepAndStopAtTheEnd)
 }
 
 // The text view lays its runs out line by line as wrapped text does: at every width a screen
-// may have, no line starts with a closing mark ("花" goes down with its "。"), and the lines
-// take every unit of the runs.
+// may have, no line starts with a closing mark ("花" goes down with its "。", also where the
+// mark begins the next run), and the lines take every unit of the runs.
 TEST_F(MagazineTest, TextViewNeverStartsALineWithAClosingMark)
 {
     const std::string text = std::string(kHead) +
@@ -344,7 +344,9 @@ TEST_F(MagazineTest, TextViewNeverStartsALineWithAClosingMark)
                              "text rect=10,160,230,310 color=0,0,0\n"
                              "run size=14 color=0,0,0 text=\"春天来到城市，公园里开满了花。\"\n"
                              "run size=9 color=120,0,0 text=\"（小字）\"\n"
-                             "run size=12 color=0,0,0 text=\"他说：「好。」然后走了。\"\n";
+                             "run size=12 color=0,0,0 text=\"他说：「好。」然后走了。\"\n"
+                             "run size=16 style=1 color=0,0,0 text=\"地铁三号线今天开通\"\n"
+                             "run size=12 color=0,0,0 text=\"。沿线居民出行更方便了。\"\n";
     auto m = Open(text, 1, KVPage::kTextView);
     KVContentPage* page = PageOf(*m);
     ASSERT_NE(page, nullptr);

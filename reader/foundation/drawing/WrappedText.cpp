@@ -14,19 +14,7 @@ constexpr int kWideSampleText = 2;  // UI text whose first character sets the wi
 
 bool IsWide(char16_t c)
 {
-    return c > 0x80;
-}
-
-// Marks that close what stands before them: a line never starts with one, or it reads as a
-// stray character.
-bool IsClosingMark(char16_t c)
-{
-    static constexpr char16_t kClosing[] = u"\u3002\uff0c\u3001\uff0e\uff1a\uff1b\uff01\uff1f\uff09\u300d\u300f"
-                                           u"\u3011\u300b\u3009\u3015\uff5d\u201d\u2019,.:;!?)]}";
-    for (const char16_t* p = kClosing; *p; ++p)
-        if (*p == c)
-            return true;
-    return false;
+    return IsWideCharacter(c);
 }
 
 class TextWrapper {
@@ -283,6 +271,21 @@ LayoutPoint Wrap(const Painter* painter, LayoutPoint* outPosition, KVScreenImage
 }
 
 }  // namespace
+
+bool IsClosingMark(char16_t c)
+{
+    static constexpr char16_t kClosing[] = u"\u3002\uff0c\u3001\uff0e\uff1a\uff1b\uff01\uff1f\uff09\u300d\u300f"
+                                           u"\u3011\u300b\u3009\u3015\uff5d\u201d\u2019,.:;!?)]}";
+    for (const char16_t* p = kClosing; *p; ++p)
+        if (*p == c)
+            return true;
+    return false;
+}
+
+bool IsWideCharacter(char16_t c)
+{
+    return c > 0x80;
+}
 
 LayoutPoint DrawWrappedText(LayoutPoint* outPosition, const Painter& painter, const Rect& rect,
                             const TextStyle* font, int32_t, const char16_t* text, uint32_t* consumed,

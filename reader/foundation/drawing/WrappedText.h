@@ -21,6 +21,11 @@ LayoutPoint DrawWrappedText(LayoutPoint* outPosition, const Painter& painter, co
                             const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
                             uint32_t start, uint32_t count, int32_t lineSpacing, int32_t startX, int32_t startY,
                             uint32_t* lineCount);
+// Whether c closes what stands before it (a full stop, a comma, a closing bracket): a line
+// never starts with one, so the character it closes goes down with it.
+bool IsClosingMark(char16_t c);
+// Whether the wrapping takes c as one wide character (each may end a line by itself).
+bool IsWideCharacter(char16_t c);
 // The same breaking without drawing, measured on surface (nothing is taken without one).
 LayoutPoint MeasureWrappedText(LayoutPoint* outPosition, KVScreenImage* surface, const Rect& rect,
                                const TextStyle* font, int32_t value, const char16_t* text, uint32_t* consumed,
