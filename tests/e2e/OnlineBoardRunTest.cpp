@@ -59,6 +59,7 @@ class OnlineBoardRunTest : public HomeRunFixture {};
 // the question is shown: it is not lost, and it stays once the question is cancelled.
 TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuestionsButtonsAreCaptioned)
 {
+    m_paid.clear();  // the charge is asked for
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         StartDouble({"--delay", "0x8217=6000"});
@@ -188,6 +189,7 @@ bool IsQueued(const fs::path& prog, uint32_t id)
 // board says so. Only then does the back key leave.
 TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
 {
+    m_paid.clear();  // the charge is asked for
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         std::filesystem::remove_all(m_prog / "10001" / "system");
@@ -222,6 +224,7 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
 // and shows the refusal.
 TEST_F(OnlineBoardRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
 {
+    m_paid.clear();  // the charge is asked for
     StartDouble({"--balance", "1.00"});
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + kOpenSpring +
                                     ";key press Down;key press F1;wait 10;state asked;"
