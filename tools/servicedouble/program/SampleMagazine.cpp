@@ -17,8 +17,6 @@ int ServeSampleMagazine(ServiceModel& model, std::string* error)
     if (!MagazineFile::Parse(mag::Build(description).bytes, &file, error))
         return 0;
     model.magazines[SampleData::kMagazineId] = file.blobs;
-    if (!file.coverPicture.empty())
-        model.pictures[SampleData::kTitleId] = file.coverPicture;
     return 1;
 }
 

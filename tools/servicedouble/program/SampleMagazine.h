@@ -8,8 +8,8 @@
 
 namespace servicedouble {
 
-// Serves the sample magazine under its id, and its cover picture as its title's list
-// picture; 0 and the reason when the description does not build a sound file.
+// Serves the sample magazine under its id; 0 and the reason when the description does not
+// build a sound file.
 int ServeSampleMagazine(ServiceModel& model, std::string* error);
 
 } // namespace servicedouble

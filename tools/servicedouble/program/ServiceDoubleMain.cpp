@@ -401,8 +401,7 @@ int main(int argc, char** argv)
     if (!extras.updatePath.empty() && !ReadWholeFile(extras.updatePath, "update package", update))
         return 1;
     service.WithModel([&](ServiceModel& m) {
-        // The sample's list picture is its own cover, as a served file's is.
-        std::set<uint32_t> servedFiles{SampleData::kTitleId};
+        std::set<uint32_t> servedFiles;
         for (const MagazineArgument& a : magazines)
             servedFiles.insert(a.id);
         FillHomeCatalog(m, servedFiles);
