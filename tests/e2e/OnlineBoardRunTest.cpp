@@ -282,6 +282,7 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 // its focused face back to start; deleting the last row leaves no button lit.
 TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheServiceCannotComplete)
 {
+    m_paid.clear();  // each download asks for its charge
     StartDouble();
     const std::string queue = "pen down 30 157;pen up 30 157;wait 10";
     const std::string account = "pen down 30 181;pen up 30 181;wait 10";

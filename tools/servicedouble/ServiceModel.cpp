@@ -22,10 +22,10 @@ std::string DottedAddress(uint32_t a)
 TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
 {
     TitleEntry t;
-    t.title = u"suggested";
+    t.title = u"推荐";
     t.titleId = titleId;
     t.text2 = u"2026.05";
-    t.text3 = u"third";
+    t.text3 = u"编辑部";
     for (uint32_t id : magazineIds)
         t.issues.push_back({5, id, 120, {{server, 9}}});
     return t;
