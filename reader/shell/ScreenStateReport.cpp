@@ -13,6 +13,8 @@
 #include "platform/PlatformText.h"
 #include "platform/StateReport.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string FocusPath(const UIBoard* board)
@@ -78,7 +80,14 @@ std::string DescribeScreens()
                // The tip its status line shows, by number ("-" for none).
                " tip=" + (viewer->IsStatusShown() ? std::to_string(viewer->GetStatusText()) : std::string("-")) +
                // Whether the wait indicator stands in the next button's place.
-               " waiting=" + std::to_string(viewer->IsBusyShown());
+               " waiting=" + std::to_string(viewer->IsBusyShown()) +
+               // The question its message box asks (0 none, 1 quit, 2 pay the refused issue).
+               " question=" + std::to_string(int(viewer->GetQuestion()));
+        if (viewer->GetQuestion() != KVMagShow::kNoQuestion) {
+            std::string asks = plat::Utf16ToUtf8(viewer->GetQuestionText());
+            std::replace(asks.begin(), asks.end(), ' ', '_');
+            out += " asks=" + asks;
+        }
     }
     else if (const auto* account = dynamic_cast<const KVUserReg*>(shell.GetUserRegScreen()))
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +

@@ -102,6 +102,8 @@ protected:
         const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
         args.insert(args.end(), {"--magazine", "5001=" + samples + "/spring.hmag", "--magazine",
                                  "5002=" + samples + "/partial.hmag"});
+        if (!m_paid.empty())
+            args.insert(args.end(), {"--paid", m_paid});
         args.insert(args.end(), extra.begin(), extra.end());
         const fs::path out = m_dir.Path() / "double.out";
         m_double = std::make_unique<ReaderProcess>(std::vector<std::string>{}, args, QUILLORA_SERVICEDOUBLE,
@@ -128,6 +130,10 @@ protected:
 
     // Further QUILLORA_ settings for every run.
     std::vector<std::string> m_extraSettings;
+
+    // The issues the double's account starts with paid: the two issues served from files, so
+    // that reading them asks nothing. A test of the charge itself clears it.
+    std::string m_paid = "5001,5002";
 
     // Forgets what earlier runs fetched (lists, covers, pictures, feeds, messages), so that a
     // further run fetches them anew and the script's waits for their arrival are met.

@@ -315,6 +315,7 @@ TEST_F(HomeScreenTest, UnreachableServiceShowsItsTipAndStopsTheBusyAnimation)
 // OK asks for the magazine's flag and queues it.
 TEST_F(HomeScreenTest, OnlineBoardShowsTheIssueAndAsksBeforeACharge)
 {
+    m_paid.clear();  // the charge is asked for
     StartDouble();
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready +
                                     ";key press Down;key press Right;key press Down;key press Enter;"
@@ -393,7 +394,7 @@ TEST_F(HomeScreenTest, RssGroupsChannelsArticleAndBackAgain)
     const std::string back1 = run.states.at("back1");
     ExpectFields(back1, {{"state", "4"}, {"item", "0"}, {"focusarea", "2"}});
     EXPECT_EQ(Field(run.states.at("row11"), "item"), "11");
-    EXPECT_EQ(Field(run.states.at("short"), "title"), "Café");
+    EXPECT_EQ(Field(run.states.at("short"), "title"), "街角咖啡馆开业");
     const std::string back2 = run.states.at("back2");
     ExpectFields(back2, {{"channel", "0"}, {"item", "11"}, {"scroll", "shown(1..2@2)"}});
 
@@ -539,8 +540,8 @@ TEST_F(HomeScreenTest, EveryRssEntryOfTheDoubleOpensItsChannelsAndArticles)
     } entries[] = {
         // 要闻's second item is the short article of the sample pages (with its picture).
         {"中国", "china", "key press Down;key press Right;key press Enter", "要闻|体育",
-         "key press Right;key press Down;key press Enter;waitmsg 0x301C 30000;waitmsg 0x301C 30000", "Café opens",
-         "A_new_café_opened_today.", "体育快讯1", "中国体育第1条"},
+         "key press Right;key press Down;key press Enter;waitmsg 0x301C 30000;waitmsg 0x301C 30000", "街角咖啡馆开业",
+         "街角新开了一家咖啡馆，今天开始营业。", "体育快讯1", "中国体育第1条"},
         {"世界", "world", "key press Down;key press Right;key press Down;key press Enter", "国际|财经",
          "key press Right;key press Enter;waitmsg 0x301C 30000", "国际快讯1", "世界国际第1条", "财经快讯1",
          "世界财经第1条"},
@@ -727,6 +728,7 @@ std::string ToOnlineBoard(bool cached = false)
 // queued issue skips that article's page.
 TEST_F(HomeScreenTest, PreviewCustomisesWhatTheBackgroundDownloadFetches)
 {
+    m_paid.clear();  // the download asks for the charge
     StartDouble();
     const fs::path mag = m_prog / "10001" / "mag";
     ReaderRun run = RunReader(ToOnlineBoard() +

@@ -59,6 +59,7 @@ class OnlineBoardRunTest : public HomeRunFixture {};
 // the question is shown: it is not lost, and it stays once the question is cancelled.
 TEST_F(OnlineBoardRunTest, CoverArrivingUnderThePriceQuestionIsShownAndTheQuestionsButtonsAreCaptioned)
 {
+    m_paid.clear();  // the charge is asked for
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         StartDouble({"--delay", "0x8217=6000"});
@@ -171,7 +172,7 @@ TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
     const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
     for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE, QUILLORA_READER_REDUCED}) {
         SCOPED_TRACE(program);
-        StartDouble({"--magazine", "5003=" + samples + "/longtitle.hmag"});
+        StartDouble({"--magazine", "5004=" + samples + "/longtitle.hmag"});
         // The picture list's fourth magazine, after the sample, spring and the partial one.
         const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";key press Down;key press Right;"
                                         "key press Down;key press Down;key press Down;key press Enter;"
@@ -179,7 +180,7 @@ TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
                                         20, program);
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string online = run.states.at("online");
-        ExpectFields(online, {{"magid", "5003"}, {"title", title}});
+        ExpectFields(online, {{"magid", "5004"}, {"title", title}});
         const std::string shown = Field(online, "titleshown");
         ASSERT_GT(shown.size(), mark.size()) << online;
         EXPECT_EQ(shown.substr(shown.size() - mark.size()), mark) << online;
@@ -215,6 +216,7 @@ bool IsQueued(const fs::path& prog, uint32_t id)
 // board says so. Only then does the back key leave.
 TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
 {
+    m_paid.clear();  // the charge is asked for
     for (const auto& b : kFullBuilds) {
         SCOPED_TRACE(b.build);
         std::filesystem::remove_all(m_prog / "10001" / "system");
@@ -249,6 +251,7 @@ TEST_F(OnlineBoardRunTest, SentChargeHoldsTheBoardUntilItsAnswerQueuesTheIssue)
 // and shows the refusal.
 TEST_F(OnlineBoardRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
 {
+    m_paid.clear();  // the charge is asked for
     StartDouble({"--balance", "1.00"});
     const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";" + kOpenSpring +
                                     ";key press Down;key press F1;wait 10;state asked;"
@@ -306,6 +309,7 @@ TEST_F(OnlineBoardRunTest, CategoryEntryListsItsIssuesAndTheFreeTabOnlyFreeMagaz
 // its focused face back to start; deleting the last row leaves no button lit.
 TEST_F(OnlineBoardRunTest, DownloadQueueRowsStatusLineButtonsAndTheMagazineTheServiceCannotComplete)
 {
+    m_paid.clear();  // each download asks for its charge
     StartDouble();
     const std::string queue = "pen down 30 157;pen up 30 157;wait 10";
     const std::string account = "pen down 30 181;pen up 30 181;wait 10";

@@ -75,6 +75,7 @@ struct ChoiceCase {
 
 TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEachOutcome)
 {
+    m_paid.clear();  // the charge is asked for
     // 1 taken; 2 and 3 refused for reading; 0 not taken.
     const ChoiceCase cases[] = {{0, 0, true, 88}, {1, 1, false, 31}, {2, 2, false, 29}, {3, 1, true, 29}};
     const std::string offerText = Text(49);
@@ -235,7 +236,7 @@ TEST_F(ReducedOnlineRunTest, DownloadBoardPagesByKeysAndTheSuggestionsWithTheirD
     }
     // The suggestions: the double's one book-list record, and its validity from the first
     // date to the second on the status line.
-    ExpectFields(run.states.at("p6"), {{"listed", "样例杂志"}, {"statusline", Text(60) + ":__07.5.1__07.6.1|:"}});
+    ExpectFields(run.states.at("p6"), {{"listed", "样例杂志"}, {"statusline", Text(60) + ":__26.5.1__26.6.1|:"}});
     EXPECT_EQ(Field(run.states.at("p4"), "listed"), "-");
     EXPECT_EQ(Field(run.states.at("back"), "statusline"), ":|:") << "the magazine's empty buffers again";
     // The label and each date take a line: three lines, well above the bar.
@@ -337,6 +338,7 @@ TEST_F(ReducedOnlineRunTest, CustomisationBoardKeepsTheFocusedRowOnTheScreenToTh
 // delay, back 400 ms after the question still ends with the issue queued.
 TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
 {
+    m_paid.clear();  // the charge is asked for
     const auto queued = [this] {
         const std::string bytes = ReadAll(m_prog / "10001" / "system" / "LoadList.dat");
         for (size_t at = 0; at + 336 <= bytes.size(); at += 336)
@@ -373,6 +375,7 @@ TEST_F(ReducedOnlineRunTest, SentChargeIsAnsweredBeforeTheBoardCanBeLeft)
 // and shows the refusal over the cover, clear of the price and the title.
 TEST_F(ReducedOnlineRunTest, ChargeBeyondTheBalanceIsRefusedAndNothingIsQueued)
 {
+    m_paid.clear();  // the charge is asked for
     StartDouble({"--balance", "1.00"});
     const ReaderRun run = RunReduced(kCovers + "key press Down;" + kOpenBoard +
                                      "key press Down;key press F1;wait 300;state asked;frame reduced-charge-asked;"

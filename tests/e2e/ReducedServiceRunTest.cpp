@@ -117,14 +117,14 @@ std::set<std::pair<uint32_t, uint32_t>> StoredMagazines(const fs::path& folder)
 TEST_F(ReducedReaderRun, TwoSuggestedEditionsOfOneIssueEachKeepAFileOfTheirOwn)
 {
     const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
-    StartDouble({"--magazine", "5002=" + samples + "/autumn.hmag", "--suggest", "5001,5002"});
+    StartDouble({"--magazine", "5003=" + samples + "/autumn.hmag", "--suggest", "5001,5003", "--paid", "5003"});
     UseConnections(kInternetEntry);
     const ReaderRun fetch = RunReader("key press Right;" + kTab1Ready +
                                           ";waitmsg 0x300B 30000;waitmsg 0x300B 30000;quit",
                                       60, QUILLORA_READER_REDUCED);
     ASSERT_EQ(fetch.status, 0) << fetch.errors;
     EXPECT_EQ(fetch.errors.find("not seen"), std::string::npos) << "both downloads complete: " << fetch.errors;
-    const std::set<std::pair<uint32_t, uint32_t>> expected{{5001, 100}, {5002, 300}};
+    const std::set<std::pair<uint32_t, uint32_t>> expected{{5001, 100}, {5003, 300}};
     EXPECT_EQ(StoredMagazines(m_prog), expected);
 
     // The board's third page lists what came in the background, one magazine a page: Right

@@ -180,8 +180,8 @@ TEST_F(ReducedWorker, FirstListAfterLoginQueuesTheSuggestions)
     EXPECT_EQ(r.serverWord, 9u);
     EXPECT_EQ(r.otherLayout, 0) << "screen class 5 as the device's";
     EXPECT_EQ(r.viewMark, 0);
-    EXPECT_EQ(std::u16string(r.title), u"suggested");
-    EXPECT_EQ(std::u16string(r.third), u"third");
+    EXPECT_EQ(std::u16string(r.title), u"推荐");
+    EXPECT_EQ(std::u16string(r.third), u"编辑部");
 
     // The list phases repeat instead of 17; no second suggestion fetch within the login.
     const std::vector<Note> phases = NotesOf({notify::kListReady});

@@ -32,7 +32,7 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     ASSERT_EQ(groups.GetGroupCount(), 2);
     EXPECT_EQ(Text(groups.GetGroupName(0)), u"\u65B0\u95FB");
     EXPECT_EQ(Text(groups.GetItemLink(0, 0)), u"101");
-    EXPECT_EQ(Text(groups.GetItemTitle(1, 0)), u"Phones");
+    EXPECT_EQ(Text(groups.GetItemTitle(1, 0)), u"手机");
 
     FetchOk(WebSample::kGroupId, 1);
     FeedDocument channels(ProgramPath("rss/groups/101.xml").c_str(), FeedDocument::kLayoutChannel);
@@ -44,13 +44,13 @@ TEST_P(WebFetchTest, EachQueryKindIsFetchedCachedAndReadIntoItsLayout)
     FetchOk(WebSample::kChannelLink, 2, 0);
     FeedDocument items(ProgramPath("rss/rss.quillora.net/feeds/101/top.xml").c_str(), FeedDocument::kLayoutChannel);
     ASSERT_EQ(items.GetItemCount(0), 2);
-    EXPECT_EQ(Text(items.GetItemTitle(0, 0)), u"Caf\u00E9 opens");
-    EXPECT_EQ(Text(items.GetItemTitle(0, 1)), u"Rain \xD83C\xDF27 ahead");
+    EXPECT_EQ(Text(items.GetItemTitle(0, 0)), u"街角咖啡馆开业");
+    EXPECT_EQ(Text(items.GetItemTitle(0, 1)), u"明天有雨 \xD83C\xDF27 出门带伞");
 
     FetchOk(WebSample::kArticleLink, 3);
     FeedDocument article(ProgramPath("rss/rss.quillora.net/articles/1001.xml").c_str(), FeedDocument::kLayoutContent);
-    EXPECT_EQ(Text(article.GetContentTitle()), u"Caf\u00E9 opens");
-    EXPECT_EQ(Text(article.GetContentText()), u"A new caf\u00E9 opened today.");
+    EXPECT_EQ(Text(article.GetContentTitle()), u"街角咖啡馆开业");
+    EXPECT_EQ(Text(article.GetContentText()), u"街角新开了一家咖啡馆，今天开始营业。");
     ASSERT_EQ(article.GetImageCount(), 1);
     EXPECT_EQ(Text(article.GetImageLink(0)), u"http://rss.quillora.net/pics/1001a.jpg");
 

@@ -188,10 +188,12 @@ TEST_F(ClientFilesReplies, ListPicturesAndPricesLandInTheirFiles)
     ASSERT_EQ(Client().SendPicturesRequest(1, ids), 1);
     EXPECT_EQ(dir.Read("save/pic/501.jpg"), SampleData::Jpeg());
 
+    // A charged price, so that its first word lands as sent.
+    service.WithModel([](ServiceModel& m) { return m.prices[SampleData::kMagazineId].a = Money(2, 50); });
     const uint32_t magazines[] = {SampleData::kMagazineId};
     ASSERT_EQ(Client().SendPriceRequest(0, 1, magazines), 1);
     ASSERT_NE(KVReplyFiles::FindPriceRecord(SampleData::kMagazineId), nullptr);
-    EXPECT_EQ(KVReplyFiles::FindPriceRecord(SampleData::kMagazineId)->value4, 1u);
+    EXPECT_EQ(KVReplyFiles::FindPriceRecord(SampleData::kMagazineId)->value4, Money(2, 50));
 
     ASSERT_EQ(Client().SendCategoryRequest(2), 1);
     ASSERT_NE(KVCachedLists::LoadCachedList(4, 2), KVCachedLists::kCacheNone);

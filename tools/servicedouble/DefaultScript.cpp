@@ -128,8 +128,8 @@ Bytes DefaultScript::MagazineFlag(const DecodedFields& f, ServiceModel& model)
     if (it != model.flagStatus.end())
         return RB::Status(it->second);
     // The service charges nothing beyond what the account holds: the balance and the monthly
-    // balance together.
-    return RB::Status(model.CanPay(id) ? RB::kOk : kChargeRefused);
+    // balance together. A paid issue is accepted again without a second charge.
+    return RB::Status(model.Charge(id) ? RB::kOk : kChargeRefused);
 }
 
 Bytes DefaultScript::MagazineChoice(const DecodedFields& f, ServiceModel& model)
@@ -185,17 +185,21 @@ Bytes DefaultScript::Pages(const DecodedFields& f, ServiceModel& model)
     const MagazineBlobs* m = FindMagazine(f, model, true);
     if (!m)
         return RB::Status(kNotAvailable);
+    const uint32_t id = f.Number("magazineId");
     std::vector<RB::NumberedRecord> records;
     for (uint32_t number : f.Numbers("pages")) {
         if (number < 1 || number > m->pages.size())
             return RB::Status(kNotAvailable);
+        // Past the preview, an issue is read only once the account has paid it.
+        if (!m->IsPreviewPage(number) && !model.HasPaid(id))
+            return RB::RefusedMagazine(model.PriceOf(id));
         // A page the service does not hold yet is left out of the reply.
         if (records.size() < 2 && !m->pages[number - 1].empty()) // at most two records a reply
             records.push_back({uint16_t(number), &m->pages[number - 1]});
     }
     if (records.empty())
         return RB::Status(RB::kNothingMore);
-    return RB::Pages(f.Number("magazineId"), f.Number("session"), records);
+    return RB::Pages(id, f.Number("session"), records);
 }
 
 Bytes DefaultScript::Cover(const DecodedFields& f, ServiceModel& model)

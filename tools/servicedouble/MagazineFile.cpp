@@ -178,7 +178,7 @@ void MagazineFile::Offer(ServiceModel& model, uint32_t magazineId) const
         offer(model.listsByKind[kind]);
     offer(model.listsById[SampleData::kListId]);
     model.pictures[magazineId] = coverPicture.empty() ? SampleData::Jpeg() : coverPicture;
-    model.prices[magazineId] = {magazineId, 1, 0, 0, 0, 0, 0, 0, 0};
+    model.prices[magazineId] = {magazineId, 0, 0, 0, 0, 0, 0, 0, 0}; // free until a price is set
     model.magazines[magazineId] = blobs;
 }
 

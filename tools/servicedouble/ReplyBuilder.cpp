@@ -20,6 +20,11 @@ Bytes ReplyBuilder::Status(uint8_t status)
     return {status};
 }
 
+Bytes ReplyBuilder::RefusedMagazine(uint32_t value)
+{
+    return ByteWriter().U8(kRefusedMagazine).U32(value).Take();
+}
+
 Bytes ReplyBuilder::Redirect(uint8_t subtype, uint32_t wireAddress)
 {
     return ByteWriter().U8(1).U8(subtype).U32(wireAddress).Take();

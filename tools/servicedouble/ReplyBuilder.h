@@ -21,6 +21,9 @@ public:
     };
 
     static Bytes Status(uint8_t status);
+    // A page refused until the issue is paid: status 131 and the value the reader asks the
+    // user to pay (the issue's price, as Money).
+    static Bytes RefusedMagazine(uint32_t value);
     // Status 1: subtype 1 moves the list server, 2 the content server.
     static Bytes Redirect(uint8_t subtype, uint32_t wireAddress);
 

@@ -97,9 +97,9 @@ void SampleData::Fill(ServiceModel& model)
         model.listsByKind[kind] = {title};
     model.listsById[kListId] = {title};
     model.categories = {{1, u"综合", {{kListId, u"样例"}}}};
-    model.books = {{kMagazineId, 1, 1, u"样例杂志", {2007, 5, 1, 8, 0, 0}, {2007, 6, 1, 8, 0, 0}}};
+    model.books = {{kMagazineId, 1, 1, u"样例杂志", {2026, 5, 1, 8, 0, 0}, {2026, 6, 1, 8, 0, 0}}};
     model.pictures[kTitleId] = Jpeg();
-    model.prices[kMagazineId] = {kMagazineId, 1, 0, 0, 0, 0, 0, 0, 0};
+    model.prices[kMagazineId] = {kMagazineId, 0, 0, 0, 0, 0, 0, 0, 0}; // free, as its list says
     // A balance of 20.00 and a monthly balance of 0.30 (enough for any one issue offered),
     // the monthly package running to the end of next year.
     model.account = {Money(20, 0), Money(0, 30), {2027, 12, 31, 23, 59, 0}, 0};

@@ -22,10 +22,10 @@ std::string DottedAddress(uint32_t a)
 TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> magazineIds, uint32_t server)
 {
     TitleEntry t;
-    t.title = u"suggested";
+    t.title = u"推荐";
     t.titleId = titleId;
     t.text2 = u"2026.05";
-    t.text3 = u"third";
+    t.text3 = u"编辑部";
     for (uint32_t id : magazineIds)
         t.issues.push_back({5, id, 120, {{server, 9}}});
     return t;
@@ -34,20 +34,48 @@ TitleEntry SuggestedTitle(uint32_t titleId, std::initializer_list<uint32_t> maga
 std::vector<TitleEntry> ServiceModel::ServedTo(const std::vector<TitleEntry>& titles) const
 {
     std::vector<TitleEntry> served = titles;
-    for (TitleEntry& t : served)
+    for (TitleEntry& t : served) {
+        // A paid issue is flagged, so that the reader neither charges it again nor asks.
+        if (paid.count(t.titleId))
+            t.flag = 1;
         for (IssueEntry& issue : t.issues)
             if (issue.screenClass == IssueEntry::kReaderClass)
                 issue.screenClass = readerScreenClass;
+    }
     return served;
+}
+
+uint32_t ServiceModel::PriceOf(uint32_t magazineId) const
+{
+    auto it = prices.find(magazineId);
+    if (it == prices.end())
+        return 0;
+    return Hundredths(it->second.a) >= Hundredths(it->second.b) ? it->second.a : it->second.b;
+}
+
+bool ServiceModel::HasPaid(uint32_t magazineId) const
+{
+    return PriceOf(magazineId) == 0 || paid.count(magazineId) != 0;
 }
 
 bool ServiceModel::CanPay(uint32_t magazineId) const
 {
-    auto it = prices.find(magazineId);
-    if (it == prices.end())
+    return Hundredths(PriceOf(magazineId)) <= Hundredths(account.a) + Hundredths(account.b);
+}
+
+bool ServiceModel::Charge(uint32_t magazineId)
+{
+    if (HasPaid(magazineId))
         return true;
-    const uint64_t price = std::max(Hundredths(it->second.a), Hundredths(it->second.b));
-    return price <= Hundredths(account.a) + Hundredths(account.b);
+    if (!CanPay(magazineId))
+        return false;
+    const uint64_t price = Hundredths(PriceOf(magazineId));
+    const uint64_t balance = Hundredths(account.a);
+    const uint64_t fromBalance = std::min(price, balance);
+    account.a = MoneyOf(balance - fromBalance);
+    account.b = MoneyOf(Hundredths(account.b) - (price - fromBalance));
+    paid.insert(magazineId);
+    return true;
 }
 
 uint16_t MagazineBlobs::PageCount() const
@@ -62,6 +90,18 @@ uint32_t MagazineBlobs::PageIdAt(size_t index) const
         return 0;
     ByteReader in(header.data() + at, 4);
     return in.U32();
+}
+
+uint8_t MagazineBlobs::PageFlagAt(size_t index) const
+{
+    const size_t at = kTableOffset + index * kEntrySize + 8;
+    return at < header.size() ? header[at] : 0;
+}
+
+bool MagazineBlobs::IsPreviewPage(uint32_t number) const
+{
+    constexpr uint8_t kPreviewFlag = 1;
+    return number == 1 || (number >= 1 && PageFlagAt(number - 1) == kPreviewFlag);
 }
 
 std::optional<size_t> MagazineBlobs::IndexOfPageId(uint32_t pageId) const

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ struct CategoryEntry {
 };
 
 struct DateStamp {
-    uint16_t year = 2007;
+    uint16_t year = 2026;
     uint8_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
@@ -97,6 +98,11 @@ constexpr uint64_t Hundredths(uint32_t money)
 {
     return uint64_t(money >> 8) * 100 + (money & 0xFF);
 }
+// A sum counted in hundredths as the wire carries it.
+constexpr uint32_t MoneyOf(uint64_t hundredths)
+{
+    return Money(uint32_t(hundredths / 100), uint32_t(hundredths % 100));
+}
 
 struct AccountData {
     uint32_t a = 0, b = 0; // the balance and the monthly balance, as Money
@@ -121,6 +127,11 @@ struct MagazineBlobs {
 
     uint16_t PageCount() const;
     uint32_t PageIdAt(size_t index) const;     // from the page table; 0 when outside it
+    uint8_t PageFlagAt(size_t index) const;    // the page table's flag byte; 0 when outside it
+    // Whether the service hands page 'number' (1-based) out before the issue is paid: the
+    // cover, and the pages flagged 1 in the page table (the catalog), which a reader fetches
+    // to preview an issue.
+    bool IsPreviewPage(uint32_t number) const;
     std::optional<size_t> IndexOfPageId(uint32_t pageId) const;
 };
 
@@ -148,10 +159,22 @@ public:
     std::vector<TitleEntry> suggestions;      // answered to the list request in mode 3
     uint8_t readerScreenClass = 5;            // the class the reader logged in with
 
-    // Whether the account pays the magazine's price: the larger of its price record's two
-    // price words against the balance and the monthly balance together. A magazine without
-    // a price record costs nothing.
+    // The issues the account has paid, by magazine id: their pages are served, their list
+    // entries carry flag 1 and a further charge of them takes nothing.
+    std::set<uint32_t> paid;
+
+    // The magazine's price: the larger of its price record's two price words, as Money. A
+    // magazine without a price record costs nothing.
+    uint32_t PriceOf(uint32_t magazineId) const;
+    // Whether the account may read every page of the magazine: it costs nothing or is paid.
+    bool HasPaid(uint32_t magazineId) const;
+    // Whether the account pays the magazine's price: against the balance and the monthly
+    // balance together.
     bool CanPay(uint32_t magazineId) const;
+    // Charges the account the magazine's price and marks it paid; false (nothing taken) when
+    // the price does not fit. The balance pays first, the monthly balance only what the
+    // balance lacks. A paid or free magazine is accepted without taking anything.
+    bool Charge(uint32_t magazineId);
 
     // The titles as this reader gets them: issues of the reader's class in its class.
     std::vector<TitleEntry> ServedTo(const std::vector<TitleEntry>& titles) const;

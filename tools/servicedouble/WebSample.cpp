@@ -7,34 +7,34 @@ namespace {
 const char kGroups[] = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<groups>\n"
                        " <group><name>\xE6\x96\xB0\xE9\x97\xBB</name>\n" // 新闻
-                       "  <web><title>China</title><id>101</id></web>\n"
-                       "  <web><title>World</title><id>102</id></web>\n"
+                       "  <web><title>中国</title><id>101</id></web>\n"
+                       "  <web><title>世界</title><id>102</id></web>\n"
                        " </group>\n"
-                       " <group><title>Tech</title>\n"
-                       "  <web><name>Phones</name><link>201</link></web>\n"
+                       " <group><title>科技</title>\n"
+                       "  <web><name>手机</name><link>201</link></web>\n"
                        " </group>\n"
                        "</groups>\n";
 
 const char kChannelList[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<group><name>China</name>\n"
-                            " <channel><title>Top stories</title>"
-                            "<link>http://rss.quillora.net/feeds/101/top.xml</link><date>2007-05-01</date></channel>\n"
-                            " <channel><name>Sport</name>"
+                            "<group><name>中国</name>\n"
+                            " <channel><title>要闻</title>"
+                            "<link>http://rss.quillora.net/feeds/101/top.xml</link><date>2026-05-01</date></channel>\n"
+                            " <channel><name>体育</name>"
                             "<url>http://rss.quillora.net/feeds/101/sport.xml</url><time>08:30</time></channel>\n"
                             "</group>\n";
 
 const char kChannel[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<channel><title>Top stories</title>\n"
-                        " <item><title>Caf\xC3\xA9 opens</title>"
-                        "<link>http://rss.quillora.net/articles/1001.xml</link><date>2007-05-01</date></item>\n"
-                        " <item><title>Rain \xF0\x9F\x8C\xA7 ahead</title>"
-                        "<link>http://rss.quillora.net/articles/1002.xml</link><date>2007-05-02</date></item>\n"
+                        "<channel><title>要闻</title>\n"
+                        " <item><title>街角咖啡馆开业</title>"
+                        "<link>http://rss.quillora.net/articles/1001.xml</link><date>2026-05-01</date></item>\n"
+                        " <item><title>明天有雨 \xF0\x9F\x8C\xA7 出门带伞</title>"
+                        "<link>http://rss.quillora.net/articles/1002.xml</link><date>2026-05-02</date></item>\n"
                         "</channel>\n";
 
 const char kArticle[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<web><title>Caf\xC3\xA9 opens</title><time>2007-05-01 09:00</time>\n"
-                        " <content>A new caf\xC3\xA9 opened today.</content>\n"
-                        " <img><title>The front</title><link>http://rss.quillora.net/pics/1001a.jpg</link></img>\n"
+                        "<web><title>街角咖啡馆开业</title><time>2026-05-01 09:00</time>\n"
+                        " <content>街角新开了一家咖啡馆，今天开始营业。</content>\n"
+                        " <img><title>店门</title><link>http://rss.quillora.net/pics/1001a.jpg</link></img>\n"
                         "</web>\n";
 
 // The system messages are in the screens' language, as the service writes them.

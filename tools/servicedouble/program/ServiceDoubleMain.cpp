@@ -2,6 +2,7 @@
 // magazine files given) until it is killed, and prints what a reader needs to reach it.
 #include "HomeCatalog.h"
 #include "HomeWeb.h"
+#include "SampleMagazine.h"
 #include "servicedouble/CommandTable.h"
 #include "servicedouble/MagazineFile.h"
 #include "servicedouble/Misbehaviour.h"
@@ -34,6 +35,7 @@ void PrintUsage()
               "                     [--page-delay MS] [--web-delay MS] [--hangup-after-pages N]\n"
               "                     [--choice-status [ID=]STATUS ...] [--suggest ID[,ID...] ...]\n"
               "                     [--picture FILE] [--update VERSION=FILE] [--balance WHOLE.HH]\n"
+              "                     [--paid ID[,ID...] ...]\n"
               "Ports default to ones the system picks. Each --magazine serves a magazine file under\n"
               "that id, listed in every catalog. --log writes the requests it saw to FILE when it stops\n"
               "(one line each: index, code in hex, command name, and the magazine and pages asked for;\n"
@@ -51,8 +53,12 @@ void PrintUsage()
               "issues (at most three). --picture serves FILE as every list picture and as the long\n"
               "article's pictures. --update offers FILE as the update package of program version\n"
               "VERSION (announced at login, fetched in chunks). --balance sets the account's balance\n"
-              "(the monthly balance stays); a charge beyond the two together is refused. Runs until\n"
-              "interrupted.");
+              "(the monthly balance stays). A charge (0x8129) takes the price from the balance, and\n"
+              "what the balance lacks from the monthly balance; one beyond the two together is\n"
+              "refused. The account starts with no issue paid: a page of a charged issue past its\n"
+              "cover and catalog is refused with status 131 until the issue is charged. --paid starts\n"
+              "the account with those issues paid (listed with flag 1, served, never charged again).\n"
+              "What the account pays lasts while the double runs. Runs until interrupted.");
 }
 
 // A whole number of digits only (base 0 also takes 0x..), between min and max.
@@ -101,6 +107,7 @@ struct Extras {
     uint16_t updateVersion = 0;
     std::string updatePath;
     int64_t balance = -1; // as Money; -1 keeps the sample's
+    std::set<uint32_t> paid;
 };
 
 // "WHOLE.HH" (or "WHOLE"), as the wire's money: whole units and two digits of hundredths.
@@ -121,14 +128,14 @@ bool ParseMoney(const std::string& text, int64_t& money)
     return true;
 }
 
-// "ID,ID,..." with one to three magazine ids of 1 or more.
-bool ParseIdList(const std::string& text, std::vector<uint32_t>& ids)
+// "ID,ID,..." with one to 'most' magazine ids of 1 or more.
+bool ParseIdList(const std::string& text, std::vector<uint32_t>& ids, size_t most = 3)
 {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         unsigned long id = 0;
-        if (ids.size() >= 3 || !ParseNumber(text.substr(start, comma - start), 1, 0xFFFFFFFFul, id))
+        if (ids.size() >= most || !ParseNumber(text.substr(start, comma - start), 1, 0xFFFFFFFFul, id))
             return false;
         ids.push_back(uint32_t(id));
         start = comma + 1;
@@ -229,6 +236,11 @@ bool ParseArgument(const std::string& flag, const std::string& value, DoublePort
         if (!ParseIdList(value, ids))
             return false;
         extras.suggestions.push_back(ids);
+    } else if (flag == "--paid") {
+        std::vector<uint32_t> ids;
+        if (!ParseIdList(value, ids, 100))
+            return false;
+        extras.paid.insert(ids.begin(), ids.end());
     } else if (flag == "--update") {
         // "VERSION=PATH" with a version of 1 or more.
         if (!SplitAtEquals(value, left, right) || right.empty() || !ParseNumber(left, 1, 0xFFFF, n))
@@ -331,6 +343,23 @@ void WriteLog(ServiceDouble& service, const std::string& path)
     std::fclose(f);
 }
 
+std::string MoneyText(uint32_t money)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%02u", money >> 8, money & 0xFF);
+    return text;
+}
+
+// The account the reader logs in to: its balances and the issues it has paid.
+void PrintAccount(const AccountData& account, const std::set<uint32_t>& paid)
+{
+    std::string ids;
+    for (uint32_t id : paid)
+        ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    std::printf("account: balance %s, monthly balance %s, paid issues: %s\n", MoneyText(account.a).c_str(),
+                MoneyText(account.b).c_str(), ids.empty() ? "none" : ids.c_str());
+}
+
 void PrintMagazines(const std::vector<MagazineArgument>& magazines)
 {
     for (const MagazineArgument& a : magazines)
@@ -358,6 +387,11 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     ServiceDouble service;
+    std::string sampleError;
+    if (!service.WithModel([&](ServiceModel& m) { return ServeSampleMagazine(m, &sampleError); })) {
+        std::fprintf(stderr, "servicedouble: sample magazine: %s\n", sampleError.c_str());
+        return 1;
+    }
     if (!OfferMagazines(service, magazines))
         return 1;
     Bytes picture;
@@ -384,6 +418,7 @@ int main(int argc, char** argv)
             m.update = {extras.updateVersion, update};
         if (extras.balance >= 0)
             m.account.a = uint32_t(extras.balance);
+        m.paid = extras.paid;
         return 0;
     });
     FillHomeWeb(service.Web(), names.rssHostName);
@@ -417,6 +452,10 @@ int main(int argc, char** argv)
     std::printf("ipconfig.ini line: CONIP: %s\n", DottedAddress(loginAddress).c_str());
     std::printf("sample user %u, password \"%s\", magazine %u\n", SampleData::kUserId, SampleData::kPassword,
                 SampleData::kMagazineId);
+    service.WithModel([](ServiceModel& m) {
+        PrintAccount(m.account, m.paid);
+        return 0;
+    });
     PrintMagazines(magazines);
     std::fflush(stdout);
 
