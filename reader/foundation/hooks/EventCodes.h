@@ -139,8 +139,8 @@ constexpr uint32_t kMagazineRefused = 0x301F;
 constexpr uint32_t kRecommendSent = 0x3020;
 static_assert(CodesDistinct({kError, kRegistered, kLoggedIn, kAccountReady, kPicturesReady, kCoverReady,
                              kBackgroundStarted, kReadingStarted, kBackgroundPage, kReadingPage, kBackgroundComplete,
-                             kReadingComplete, kReadingBegun, kDownloadListResult, kChoiceResult, kListReady, kWaitedPageArrived,
-                             kListByIdReady, kAccountDataReady, kPriceReady, kOpenedOnline, kFlagResult,
+                             kReadingComplete, kReadingBegun, kDownloadListResult, kChoiceResult, kListReady,
+                             kWaitedPageArrived, kListByIdReady, kAccountDataReady, kPriceReady, kOpenedOnline, kFlagResult,
                              kWebContentReady, kReadingStopped, kAccountUpdated, kMagazineRefused, kRecommendSent}),
               "two notifications share a code");
 
