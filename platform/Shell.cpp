@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "Backend.h"
+#include "EndSignals.h"
 #include "PlatformText.h"
 
 #include <fcntl.h>
@@ -198,6 +199,7 @@ bool Shell::StartProcess(const std::string& path)
         setsid();
         pid_t grandchild = fork();
         if (grandchild == 0) {
+            ReleaseEndSignals();
             char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
             execv(path.c_str(), argv);
             int err = errno;

@@ -76,7 +76,69 @@ struct ColumnRun {
     int32_t sx;
 };
 
+// The source pixels [first, last) of one axis that destination position i takes, cut to
+// the source surface: where the copy shrinks, every source pixel whose position maps into
+// i; else the one pixel i's position falls on.
+struct Span {
+    int32_t first;
+    int32_t last;
+};
+
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return (a + b - 1) / b;
+}
+
+Span SourceSpan(int64_t i, int32_t dstLen, int32_t srcStart, int32_t srcLen, int32_t limit)
+{
+    int64_t first = srcStart + i * srcLen / dstLen;
+    int64_t last = first + 1;
+    if (srcLen > dstLen) {
+        first = srcStart + CeilDiv(i * srcLen, dstLen);
+        last = srcStart + CeilDiv((i + 1) * srcLen, dstLen);
+    }
+    return Span{int32_t(std::clamp<int64_t>(first, 0, limit)), int32_t(std::clamp<int64_t>(last, 0, limit))};
+}
+
+// The mean of each of the pixel's four bytes over the block, rounded to the nearest.
+uint32_t MeanPixel(const Surface& from, const Span& columns, const Span& rows)
+{
+    uint64_t sums[4] = {};
+    for (int32_t y = rows.first; y < rows.last; ++y) {
+        const uint32_t* row = from.Row(y);
+        for (int32_t x = columns.first; x < columns.last; ++x)
+            for (int byte = 0; byte < 4; ++byte)
+                sums[byte] += (row[x] >> (8 * byte)) & 0xFF;
+    }
+    const uint64_t count = uint64_t(columns.last - columns.first) * uint64_t(rows.last - rows.first);
+    uint32_t mean = 0;
+    for (int byte = 0; byte < 4; ++byte)
+        mean |= uint32_t((sums[byte] + count / 2) / count) << (8 * byte);
+    return mean;
+}
+
 }  // namespace
+
+// A picture drawn smaller keeps what it shows: each destination pixel is the mean of the
+// source pixels that fall into it (fine stripes become their mean colour, not a pattern of
+// whichever pixels a sampling hit). An axis that is not shrunk takes one pixel, as Blit.
+void Surface::ShrinkBlit(const Rect& dst, const Rect& clip, const Surface& from, const Rect& srcRect)
+{
+    thread_local std::vector<Span> columns;
+    columns.clear();
+    for (int32_t i = 0; i < clip.w; ++i)
+        columns.push_back(SourceSpan(clip.x + i - dst.x, dst.w, srcRect.x, srcRect.w, from.m_width));
+    for (int32_t y = clip.y; y < clip.Bottom(); ++y) {
+        const Span rows = SourceSpan(y - dst.y, dst.h, srcRect.y, srcRect.h, from.m_height);
+        if (rows.first >= rows.last)
+            continue;
+        uint32_t* drow = Row(y) + clip.x;
+        for (int32_t i = 0; i < clip.w; ++i)
+            if (columns[size_t(i)].first < columns[size_t(i)].last)
+                drow[i] = MeanPixel(from, columns[size_t(i)], rows);
+    }
+    ++m_generation;
+}
 
 // Every destination pixel takes the source pixel its centre falls on; source
 // pixels outside the source surface leave the destination alone. The source column of
@@ -99,6 +161,11 @@ void Surface::Blit(const Rect& dst, const Surface& src, const Rect& srcRect, con
     if (&src == this) {
         snapshot = src;
         from = &snapshot;
+    }
+    // A key colour is left out pixel by pixel, so a keyed copy is never averaged.
+    if (!key && (dst.w < srcRect.w || dst.h < srcRect.h)) {
+        ShrinkBlit(dst, clip, *from, srcRect);
+        return;
     }
     thread_local std::vector<ColumnRun> runs;
     runs.clear();

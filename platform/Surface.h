@@ -87,9 +87,10 @@ public:
     void FillRect(const Rect& r, Color c);
     // Copies src's srcRect to (x, y) at natural size.
     void Copy(int32_t x, int32_t y, const Surface& src, const Rect& srcRect);
-    // Stretches srcRect of src into dst, nearest neighbour.
+    // Stretches srcRect of src into dst: wider or taller by nearest neighbour; narrower or
+    // lower, each pixel the mean of the source pixels that fall into it.
     void StretchCopy(const Rect& dst, const Surface& src, const Rect& srcRect);
-    // The same, leaving out every source pixel of the key colour.
+    // Nearest neighbour either way, leaving out every source pixel of the key colour.
     void StretchCopyKeyed(const Rect& dst, const Surface& src, const Rect& srcRect, Color key);
     // Outline with the pen on the rectangle's outermost pixels, inside with the brush.
     void DrawRectangle(const Rect& r, const Pen& pen, const Brush& brush);
@@ -100,6 +101,7 @@ public:
 
 private:
     void Blit(const Rect& dst, const Surface& src, const Rect& srcRect, const Color* key);
+    void ShrinkBlit(const Rect& dst, const Rect& clip, const Surface& from, const Rect& srcRect);
     void DrawShape(const Rect& r, const std::vector<int32_t>& inset, const Pen& pen, const Brush& brush);
 
     int32_t m_width = 0;

@@ -5,6 +5,7 @@
 #include "ScreenMakers.h"
 #include "ServiceClientStart.h"
 #include "platform/Backend.h"
+#include "platform/EndSignals.h"
 #include "platform/PlatformText.h"
 
 #include <cstdlib>
@@ -32,6 +33,8 @@ std::u16string JoinCommandLine(int argc, char** argv)
 
 int RunReader(const ReaderBuild& build, FeatureStart features, int argc, char** argv)
 {
+    // Before any thread starts, so that every thread holds them for the one that watches.
+    plat::CloseWindowOnEndSignals();
     // The tables and hooks below the shell are in place before the worker can start.
     InstallReaderBuild(build);
     StartServiceClient();

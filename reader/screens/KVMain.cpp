@@ -184,13 +184,11 @@ void KVMain::Init(int)
     root->RedrawAll();
 }
 
-void KVMain::KeepShownTab()
+void KVMain::StartOverForReading()
 {
-    if (m_screenState != kHome || !m_top)
+    if (g_instance && g_instance->m_top)
         return;
-    const int tab = m_top->GetFocusIndex();
-    if (tab >= 0 && tab <= g_build->lastAppMode && tab != AppMode())
-        SetAppMode(tab);
+    AppController::Instance().GetViewState().Reset();
 }
 
 AllUIMan* KVMain::MakeListBoard()

@@ -97,6 +97,11 @@ public:
 
     // The manager that is live now (set by Init, cleared by the destructor); null when none.
     static KVMain* GetInstance();
+    // A reading download has begun (the worker's notice, on the window's thread): the home
+    // screen to come starts over, on the downloads with no rows kept. Not while a home screen
+    // keeps its tab strip (shown, or under a form board): a read left before the worker took
+    // it would pull the tab and the rows from under it.
+    static void StartOverForReading();
     // Makes the manager of this build: a build whose manager is its own installs its maker
     // at start (NULL brings the shared one back).
     using Maker = KVMain* (*)();
@@ -145,10 +150,6 @@ public:
 
     // Read access for the boards and the tests.
     int32_t GetScreenState() const { return m_screenState; }
-    // While the home screen is up the application mode is the tab its strip shows: a reading
-    // download that starts the view state over under it (read now, then back before the
-    // worker took it) does not leave the strip on one tab and the content on another.
-    void KeepShownTab();
     int GetDialogOpen() const { return m_dialogOpen; }
     MainTop* GetMainTop() const { return m_top; }
     KVMainMenu* GetMainMenu() const { return m_menu; }

@@ -2,7 +2,6 @@
 // their resume from what the file already holds, and the download-list controls.
 #include "KVCommTransaction.h"
 
-#include "AppController.h"
 #include "EventCodes.h"
 #include "KVCommProtocol.h"
 #include "KVDownloadList.h"
@@ -214,11 +213,10 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     KVReplyFiles& files = MagFiles();
     if (!EnsureLogin())
         return 0;
-    // Reading starts the home screen over: back from the viewer it opens on the downloads,
-    // where this magazine now is, with no rows kept. Not the background download: it runs
-    // under a live home screen, whose tab and rows would be pulled from under it.
+    // Reading starts the home screen over, on the window's thread, which alone owns the
+    // view state. Not the background download: it runs under a live home screen.
     if (reading)
-        AppController::Instance().GetViewState().Reset();
+        Notify(notify::kReadingBegun, magazineId, 0);
     const int scan = ServiceFiles().ScanMagFile(magazineId, 1);
     if (scan == KVClientFiles::kScanComplete) {
         Notify(completeNote, magazineId, reading ? 0 : code);

@@ -60,9 +60,11 @@ ShellState g;
 
 void Route(uint32_t code, uint32_t first, uint32_t second, uint32_t tick)
 {
-    // The worker may have started the view state over since the last message.
-    if (KVMain* home = KVMain::GetInstance())
-        home->KeepShownTab();
+    // The shell's own: whatever board is registered, the view state starts over here.
+    if (code == notify::kReadingBegun) {
+        KVMain::StartOverForReading();
+        return;
+    }
     EventRouter::Instance().Route(code, first, second, tick);
 }
 

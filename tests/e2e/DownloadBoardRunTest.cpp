@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <regex>
@@ -588,9 +589,27 @@ TEST_F(DownloadBoardRunTest, PartialMagazineCountsThePagesItsFileHolds)
     EXPECT_EQ(saved[0].complete, 0);
 }
 
+// The pixels of the area that are a mix of colours a and b (each channel where the mix of
+// the channel that differs most puts it, give or take rounding).
+int CountMixes(const plat::Surface& s, int x0, int y0, int w, int h, plat::Color a, plat::Color b)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const plat::Color c = s.ColorAt(x, y);
+            const double t = double(c.r - a.r) / double(b.r - a.r);
+            const auto near = [&](uint8_t got, uint8_t from, uint8_t to) {
+                return std::abs(got - (from + t * (to - from))) <= 2.0;
+            };
+            n += t >= -0.01 && t <= 1.01 && near(c.g, a.g, b.g) && near(c.b, a.b, b.b);
+        }
+    return n;
+}
+
 // The partial magazine's cover is blue and orange stripes. Its list picture (fetched with the
 // magazine tab's list) and the background page's cover drawn from it keep those colours,
-// shrunk: no colour of the list that the service makes up for other magazines.
+// shrunk (each pixel a mix of the two, the mean of the pixels it stands for): no colour of the
+// list that the service makes up for other magazines.
 TEST_F(DownloadBoardRunTest, PartialMagazineListAndBackgroundCoversKeepTheCoversColours)
 {
     Prepare(Device{{kPartialTitle}, 1});
@@ -604,7 +623,7 @@ TEST_F(DownloadBoardRunTest, PartialMagazineListAndBackgroundCoversKeepTheCovers
     EXPECT_EQ(Field(run.states.at("background"), "ids"), "5002") << all;
     const plat::Color kBlue{40, 90, 160}, kOrange{215, 165, 95};
     auto coverColours = [&](const plat::Surface& s, int x, int y, int w, int h) {
-        return CountColour(s, x, y, w, h, kBlue) + CountColour(s, x, y, w, h, kOrange);
+        return CountMixes(s, x, y, w, h, kBlue, kOrange);
     };
     plat::Surface listPicture;
     ASSERT_TRUE(plat::ImageCodec::DecodeFile((m_prog / "save" / "pic" / "5002.jpg").string(), &listPicture)) << all;

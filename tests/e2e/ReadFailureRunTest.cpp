@@ -101,9 +101,9 @@ TEST_P(ReadFailureRunTest, BackFromAFailedOrNotYetStartedReadTheTabShownHasTheFo
     ForgetFetched();
 
     // Read now waits behind the cover the board asked for, and the board is left before the
-    // worker takes it: the reading download starts the view state over under the home screen
-    // already back, then stops at its first page there. The walk, once the worker is done,
-    // is the plain one all the same.
+    // worker takes it: the reading download begins under the home screen already back, which
+    // keeps its tab and rows, and stops at its first page there. The walk, once the worker is
+    // done, is the plain one.
     StartDouble({"--delay", "0x8217=3000"});
     const ReaderRun early = RunReader(OpenSpring() + readNow + BackAndWalk("early", "waitstate worker=idle 30000;"),
                                       kBusyMachineSeconds, b.program);

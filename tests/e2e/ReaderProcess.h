@@ -79,6 +79,8 @@ public:
         }
     }
     bool Started() const { return m_pid > 0; }
+    // Sends the process a signal; false once it has ended.
+    bool Signal(int signal) { return m_pid > 0 && !m_done && kill(m_pid, signal) == 0; }
     // Asks the process to end (SIGTERM) and waits for it, at most seconds.
     int Stop(int seconds)
     {

@@ -4,6 +4,7 @@
 #include "WorkerE2EFixture.h"
 
 #include "DataFolders.h"
+#include "KVMain.h"
 #include "LoginRecord.h"
 #include "ViewState.h"
 
@@ -123,9 +124,10 @@ TEST_F(WorkerE2E, AccountUpdateKeepsItsFieldsOnTheDeviceOnlyWhenAccepted)
     EXPECT_EQ(0, priv->accountText[11]);
 }
 
-// A reading download starts the home screen's saved tab and rows over; a background
-// download, which runs under a live home screen, leaves them alone.
-TEST_F(WorkerE2E, ReadingDownloadClearsTheSavedRowsTheBackgroundOneKeepsThem)
+// A reading download starts the home screen's saved tab and rows over, on the window's
+// thread: the worker leaves them alone and posts the notice that the window's thread acts
+// on. A background download, which runs under a live home screen, posts none.
+TEST_F(WorkerE2E, ReadingDownloadHasTheWindowsThreadClearTheSavedRowsTheBackgroundOneKeepsThem)
 {
     // A second magazine, for reading.
     workerbench::MagazineShape other;
@@ -158,10 +160,20 @@ TEST_F(WorkerE2E, ReadingDownloadClearsTheSavedRowsTheBackgroundOneKeepsThem)
     ASSERT_TRUE(WaitNote(notify::kBackgroundComplete));
     ASSERT_TRUE(WaitIdle());
     expectSaved(2, 2, 3);
+    EXPECT_TRUE(NotesOf({notify::kReadingBegun}).empty());
 
+    NoteRecorder::Get().Clear();
     ASSERT_EQ(1, Worker().PostRequest(request::kReadingDownload, kMagazineId + 1, kTitleId + 1, 2));
     ASSERT_TRUE(WaitNote(notify::kReadingComplete));
     ASSERT_TRUE(WaitIdle());
+    expectSaved(2, 2, 3);
+    // The notice comes first, before the download's own.
+    const std::vector<Note> notes = NotesOf({notify::kReadingBegun, notify::kReadingStarted});
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ((Note{notify::kReadingBegun, kMagazineId + 1, 0}), notes.front());
+    EXPECT_EQ(1u, NotesOf({notify::kReadingBegun}).size());
+    // What the window's thread does with it, no main screens being up.
+    KVMain::StartOverForReading();
     expectSaved(0, 0, 0);
 }
 

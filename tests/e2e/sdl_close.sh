@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The reader in a real window under a virtual X display, a magazine open on its page 2, closed
-# by the window system as a window manager's close button does (WM_DELETE_WINDOW): the reader
-# ends by itself and its private record keeps the magazine and page 2 for the next start.
+# by the window system as a window manager's close button does (WM_DELETE_WINDOW), or ended
+# by a signal (the terminal closed, an interrupt, a termination): the reader ends by itself
+# and its private record keeps the magazine and page 2 for the next start.
 # Skips (77) without xvfb-run, ImageMagick, xdotool or python3.
-# Arguments: reader, makelogin, sample magazines folder.
+# Arguments: reader, makelogin, sample magazines folder, and how it is ended: "close" (the
+# default) or a signal's name (HUP, INT, TERM).
 set -euo pipefail
-reader=$1 makelogin=$2 samples=$3
+reader=$1 makelogin=$2 samples=$3 ending=${4:-close}
 for tool in xvfb-run import xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$tool not installed: skipped"; exit 77; }
 done
@@ -47,7 +49,7 @@ PY
 cat >"$tmp/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
 set -u
-reader=$1 tmp=$2
+reader=$1 tmp=$2 ending=$3
 # No service: every connection ends at a loopback port where nothing listens.
 ASAN_OPTIONS=detect_leaks=0 QUILLORA_BACKEND=sdl QUILLORA_SCALE=2 QUILLORA_PROGRAM_DIR="$tmp/prog" \
   XDG_RUNTIME_DIR="$tmp/rt" QUILLORA_ENDPOINTS="127.0.8.2:8082=127.0.0.1:9,service.quillora.invalid:8082=127.0.0.1:9" \
@@ -85,17 +87,28 @@ for turn in 1 2; do
   done
   [ "$turned" -eq 0 ] || { echo "page turn $turn was not drawn"; exit 1; }
 done
-python3 "$tmp/close.py" "$window"
+if [ "$ending" = close ]; then
+  python3 "$tmp/close.py" "$window"
+else
+  kill -s "$ending" "$pid"
+fi
 deadline=$((SECONDS + 60))
 while [ "$SECONDS" -lt "$deadline" ]; do
-  kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "the reader ended on the close (status $?)"; trap - EXIT; exit 0; }
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+    trap - EXIT
+    echo "the reader ended on $ending (status $status)"
+    [ "$status" -eq 0 ] || { echo "the reader did not end as it does on a quit"; exit 1; }
+    exit 0
+  fi
   sleep 0.1
 done
-echo "the reader did not end on the window system's close"
+echo "the reader did not end on $ending"
 exit 1
 INSIDE
 chmod +x "$tmp/inside.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh" "$reader" "$tmp"
+xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh" "$reader" "$tmp" "$ending"
 
 # The private record (program folder, user 10001): magazine id at byte 20, page at byte 24.
 record=$(find "$tmp/prog" -name privateini.dat | head -n 1)

@@ -132,11 +132,36 @@ std::vector<uint8_t> StripedPng(const PngKind& kind, int32_t width, int32_t heig
     return WritePng(layout, pointers);
 }
 
+// The source pixels [first, last) that target pixel i of a picture shrunk from `from` to
+// `to` pixels takes: those whose position falls into it.
+std::pair<int32_t, int32_t> Block(int32_t i, int32_t to, int32_t from)
+{
+    return {(i * from + to - 1) / to, ((i + 1) * from + to - 1) / to};
+}
+
+// The colour the striped picture shrunk to (w, h) has at (x, y): the mean of its two colours
+// over the source pixels that fall into that pixel, rounded to the nearest.
+Color StripedMean(const PngKind& kind, int32_t width, int32_t height, int32_t w, int32_t h, int32_t x, int32_t y)
+{
+    const auto [x0, x1] = Block(x, w, width);
+    const auto [y0, y1] = Block(y, h, height);
+    int seconds = 0;
+    for (int32_t sy = y0; sy < y1; ++sy)
+        for (int32_t sx = x0; sx < x1; ++sx)
+            seconds += SecondAt(sx, sy);
+    const int count = (x1 - x0) * (y1 - y0);
+    const auto mean = [&](uint8_t first, uint8_t second) {
+        return uint8_t(((count - seconds) * first + seconds * second + count / 2) / count);
+    };
+    return Color{mean(kind.first.r, kind.second.r), mean(kind.first.g, kind.second.g),
+                 mean(kind.first.b, kind.second.b)};
+}
+
 }  // namespace
 
 // Every kind of PNG decodes to its own colours in their places, and shrunk (as the lists and
-// the download board show covers) it keeps exactly those colours: an odd width and height
-// catch a row or sample misplaced.
+// the download board show covers) each pixel is the mean of the source pixels that fall into
+// it, in the source's colours: an odd width and height catch a row or sample misplaced.
 TEST(PlatformImage, EveryKindOfPngKeepsItsColoursDecodedAndShrunk)
 {
     constexpr int32_t kWidth = 61, kHeight = 47;
@@ -155,16 +180,37 @@ TEST(PlatformImage, EveryKindOfPngKeepsItsColoursDecodedAndShrunk)
         for (const plat::Size size : {plat::Size{15, 12}, plat::Size{50, 35}}) {
             Surface shrunk(size.cx, size.cy);
             shrunk.StretchCopy(shrunk.Bounds(), decoded, decoded.Bounds());
-            int first = 0, second = 0;
+            int off = 0;
             for (int32_t y = 0; y < size.cy; ++y)
-                for (int32_t x = 0; x < size.cx; ++x) {
-                    first += shrunk.ColorAt(x, y) == kind.first;
-                    second += shrunk.ColorAt(x, y) == kind.second;
-                }
-            EXPECT_EQ(first + second, size.cx * size.cy) << size.cx << "x" << size.cy;
-            EXPECT_GT(first, 0);
-            EXPECT_GT(second, 0);
+                for (int32_t x = 0; x < size.cx; ++x)
+                    off += shrunk.ColorAt(x, y) != StripedMean(kind, kWidth, kHeight, size.cx, size.cy, x, y);
+            EXPECT_EQ(off, 0) << size.cx << "x" << size.cy;
         }
+    }
+}
+
+// A JPEG cover of one-pixel black and white stripes shrunk to half its width is an even grey
+// all over, as the stripes' mean; sampled it would be all black, all white or a pattern.
+TEST(PlatformImage, AStripedJpegShrinksToTheStripesMeanColour)
+{
+    constexpr uint32_t kWidth = 64, kHeight = 48;
+    std::vector<uint8_t> pixels;
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            pixels.insert(pixels.end(), 3, x % 2 ? 0 : 255);
+    const std::vector<uint8_t> jpeg = mag::EncodeJpeg(pixels, kWidth, kHeight, mag::JpegOptions{.quality = 95});
+    Surface decoded;
+    ASSERT_TRUE(ImageCodec::Decode(jpeg.data(), jpeg.size(), &decoded));
+    for (const plat::Size size : {plat::Size{32, 48}, plat::Size{16, 12}}) {
+        Surface shrunk(size.cx, size.cy);
+        shrunk.StretchCopy(shrunk.Bounds(), decoded, decoded.Bounds());
+        int off = 0;
+        for (int32_t y = 0; y < size.cy; ++y)
+            for (int32_t x = 0; x < size.cx; ++x) {
+                const Color c = shrunk.ColorAt(x, y);
+                off += std::abs(c.r - 128) > 8 || std::abs(c.g - 128) > 8 || std::abs(c.b - 128) > 8;
+            }
+        EXPECT_EQ(off, 0) << size.cx << "x" << size.cy;
     }
 }
 

@@ -44,10 +44,43 @@ TEST(PlatformSurface, StretchByNearestNeighbourDoublesEveryPixel)
     Surface dst(4, 4);
     dst.StretchCopy(Rect{0, 0, 4, 4}, src, Rect{0, 0, 2, 2});
     EXPECT_EQ(Picture(dst), (std::vector<std::string>{"rr..", "rr..", "..bb", "..bb"}));
-    // Shrinking takes every other pixel.
+    // Shrinking takes the mean of the pixels that fall into each one: 4 red, 4 blue, 8 black.
     Surface small(1, 1);
     small.StretchCopy(Rect{0, 0, 1, 1}, dst, Rect{0, 0, 4, 4});
-    EXPECT_EQ(small.ColorAt(0, 0), kRed);
+    EXPECT_EQ(small.ColorAt(0, 0), (Color{64, 0, 64}));
+}
+
+// Fine stripes drawn smaller are their mean colour, not a pattern of the pixels a sampling
+// happened to hit. Six columns in threes (red, red, blue | white, black, black) over two
+// rows give two pixels; five columns into two split 3 and 2; a keyed copy is not averaged.
+TEST(PlatformSurface, ShrinkingTakesTheMeanOfTheSourcePixelsInEachTargetPixel)
+{
+    const Color stripes[6] = {kRed, kRed, kBlue, kWhite, kBlack, kBlack};
+    Surface src(6, 2);
+    for (int32_t x = 0; x < 6; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            src.SetPixel(x, y, stripes[x]);
+    Surface dst(2, 1);
+    dst.StretchCopy(Rect{0, 0, 2, 1}, src, Rect{0, 0, 6, 2});
+    EXPECT_EQ(dst.ColorAt(0, 0), (Color{170, 0, 85}));
+    EXPECT_EQ(dst.ColorAt(1, 0), (Color{85, 85, 85}));
+    dst.StretchCopy(Rect{0, 0, 2, 1}, src, Rect{1, 0, 5, 1});
+    EXPECT_EQ(dst.ColorAt(0, 0), (Color{170, 85, 170}));
+    EXPECT_EQ(dst.ColorAt(1, 0), (Color{0, 0, 0}));
+    // Alternate black and white columns, halved in width only: every pixel the same grey.
+    Surface fine(8, 3);
+    for (int32_t x = 0; x < 8; x += 2)
+        for (int32_t y = 0; y < 3; ++y)
+            fine.SetPixel(x, y, kWhite);
+    Surface half(4, 3);
+    half.StretchCopy(Rect{0, 0, 4, 3}, fine, fine.Bounds());
+    for (int32_t x = 0; x < 4; ++x)
+        for (int32_t y = 0; y < 3; ++y)
+            EXPECT_EQ(half.ColorAt(x, y), (Color{128, 128, 128})) << x << "," << y;
+    Surface keyed(2, 1);
+    keyed.StretchCopyKeyed(Rect{0, 0, 2, 1}, src, Rect{0, 0, 6, 2}, kBlue);
+    EXPECT_EQ(keyed.ColorAt(0, 0), kRed);
+    EXPECT_EQ(keyed.ColorAt(1, 0), kWhite);
 }
 
 TEST(PlatformSurface, CopyIsClippedOnEverySide)
@@ -129,23 +162,50 @@ TEST(PlatformSurface, LinesLeaveOutTheirEndPixel)
 
 namespace {
 
-// Every destination pixel computed on its own: the source pixel its position maps to, none
-// outside the source, none of the key colour. The surface's copies must match it exactly.
+// The source pixels [first, last) of one axis for destination position i: those whose
+// position maps into i where the copy shrinks (and no key is given), else the one that i's
+// position maps to.
+std::pair<int64_t, int64_t> ReferenceSpan(int64_t i, int32_t to, int32_t from, int32_t fromLength, bool shrink)
+{
+    if (!shrink) {
+        const int64_t s = from + i * fromLength / to;
+        return {s, s + 1};
+    }
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (int64_t s = 0; s < fromLength; ++s)
+        if (s * to / fromLength == i) {
+            first = std::min(first, from + s);
+            last = std::max(last, from + s + 1);
+        }
+    return {first, last};
+}
+
+// Every destination pixel computed on its own: the mean of the source pixels it takes (one
+// when nothing shrinks), none outside the source, none of the key colour. The surface's
+// copies must match it exactly.
 Surface ReferenceCopy(Surface dst, const Rect& to, const Surface& src, const Rect& from, const Color* key)
 {
     const Surface source = src;
+    const bool shrink = !key && (to.w < from.w || to.h < from.h);
     for (int32_t y = 0; y < dst.Height(); ++y)
         for (int32_t x = 0; x < dst.Width(); ++x) {
             if (!to.Contains(x, y))
                 continue;
-            const int64_t sx = from.x + int64_t(x - to.x) * from.w / to.w;
-            const int64_t sy = from.y + int64_t(y - to.y) * from.h / to.h;
-            if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height())
+            const auto [x0, x1] = ReferenceSpan(x - to.x, to.w, from.x, from.w, shrink && to.w < from.w);
+            const auto [y0, y1] = ReferenceSpan(y - to.y, to.h, from.y, from.h, shrink && to.h < from.h);
+            int sums[3] = {}, count = 0;
+            uint32_t p = 0;
+            for (int64_t sy = std::max<int64_t>(y0, 0); sy < std::min<int64_t>(y1, source.Height()); ++sy)
+                for (int64_t sx = std::max<int64_t>(x0, 0); sx < std::min<int64_t>(x1, source.Width()); ++sx) {
+                    p = source.PixelAt(int32_t(sx), int32_t(sy));
+                    const Color c = Color::FromPixel(p);
+                    sums[0] += c.r, sums[1] += c.g, sums[2] += c.b;
+                    ++count;
+                }
+            if (count == 0 || (key && p == key->ToPixel()))
                 continue;
-            const uint32_t p = source.PixelAt(int32_t(sx), int32_t(sy));
-            if (key && p == key->ToPixel())
-                continue;
-            dst.SetPixel(x, y, Color::FromPixel(p));
+            const auto mean = [&](int sum) { return uint8_t((sum + count / 2) / count); };
+            dst.SetPixel(x, y, Color{mean(sums[0]), mean(sums[1]), mean(sums[2])});
         }
     return dst;
 }
@@ -187,6 +247,9 @@ TEST(PlatformSurface, CopiesMatchThePixelByPixelRule)
         {"source past its right edge", {1, 1, 20, 10}, {10, 9, 20, 10}, false},
         {"wider", {0, 0, 40, 17}, {0, 0, 23, 17}, false},
         {"narrower and lower", {2, 3, 9, 5}, {1, 1, 22, 16}, false},
+        {"narrower, taller", {0, 0, 7, 29}, {2, 1, 20, 12}, false},
+        {"narrower, partly outside the source", {1, 2, 6, 9}, {-5, 10, 18, 14}, false},
+        {"narrower and lower, keyed", {2, 3, 9, 5}, {1, 1, 22, 16}, true},
         {"stretched off every side", {-7, -9, 50, 45}, {2, 2, 15, 12}, false},
         {"keyed at natural size", {4, 4, 23, 17}, {0, 0, 23, 17}, true},
         {"keyed and stretched", {0, 0, 31, 29}, {3, 1, 17, 15}, true},

@@ -434,6 +434,10 @@ TEST_F(HighLevelTest, AFailedSendCanBeTriedAgainAsTyped)
     Type(0, u"Li");
     Type(1, u"13800138000");
     Key(kKeySoftLeft);
+    // The worker's error comes once it has run the request, as it does in the reader: a
+    // retry posted while the first still waits in the queue would be merged with it.
+    const std::vector<uint32_t> first = Runs();
+    ASSERT_EQ(std::count(first.begin(), first.end(), request::kRecommend), 1);
     // Another request's error is not this form's.
     page->HandleSysMsg(notify::kError, 3, request::kAccountData, 0);
     EXPECT_EQ(page->GetSentFlag(), 1u);

@@ -276,6 +276,59 @@ TEST_F(HomeScreenTest, TheListBoardsChoiceIsKeptForTheOnlineBoard)
     EXPECT_EQ(main->GetSelectedRowId(), row);
 }
 
+// The notice of a reading download's start, on the window's thread: with no main screens up
+// (the viewer's read) and under the online board the saved tab and rows start over; under a
+// home screen or a form board, which keep their tab strip, nothing changes. Back from the
+// online board its own tab and rows come back all the same.
+TEST_F(HomeScreenTest, AReadingStartStartsTheViewStateOverOnlyWhereNoTabStripIsKept)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        void (*leave)(KVMain*);
+        bool startsOver;
+    };
+    const Case cases[] = {
+        {"home", 2, [](KVMain*) {}, false},
+        {"form", 2, [](KVMain* m) { m->HandleUserMsg(kNotifyMenuChosen, KVMainMenu::kBoardId, 1, 0); }, false},
+        {"online", 1, [](KVMain* m) { m->HandleSysMsg(screenmsg::kListChosen, 0, 0, 0); }, true},
+        {"none", 2, [](KVMain*) { AppController::Instance().DeleteMainScreen(); }, true},
+    };
+    const int8_t otherRows[3] = {3, 2, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        AddTitle({41, u"m", 10, 0});
+        AddTitle({42, u"n", 10, 0});
+        KVMain* main = OpenHome(c.mode);
+        c.leave(main);
+        ViewState& view = AppController::Instance().GetViewState();
+        // Rows of a tab no board shows now: only the start-over touches them.
+        view.SetSelection(3, otherRows, 7);
+        KVMain::StartOverForReading();
+        ViewSelection saved;
+        view.GetSelection(3, &saved);
+        EXPECT_EQ(view.GetAppMode(), c.startsOver ? 0 : c.mode);
+        EXPECT_EQ(saved.rows[0], c.startsOver ? 0 : 3);
+        EXPECT_EQ(saved.value, c.startsOver ? 0u : 7u);
+    }
+    // The last online board's back: the tab it came from, its rows as they were.
+    Reset();
+    for (uint32_t id : {41, 42, 43, 44})
+        AddTitle({id, u"m", 10, 0});
+    KVMain* main = OpenHome(1);
+    main->GetListBoard()->HandleUserMsg(kNotifyListDown, AllUIMan::kPictureListId, 1, 0);
+    main->GetListBoard()->HandleUserMsg(kNotifyListDown, AllUIMan::kPictureListId, 1, 0);
+    const int32_t first = main->GetListBoard()->GetFirstPicture();
+    ASSERT_GT(first, 0);
+    main->HandleSysMsg(screenmsg::kListChosen, 0, 0, 0);
+    KVMain::StartOverForReading();
+    main->HandleSysMsg(screenmsg::kOnlineBoardBack, 0, 0, 0);
+    EXPECT_EQ(AppController::Instance().GetViewState().GetAppMode(), 1);
+    ASSERT_NE(main->GetListBoard(), nullptr);
+    EXPECT_EQ(main->GetListBoard()->GetFirstPicture(), first);
+}
+
 TEST_F(HomeScreenTest, ARecordTheWorkerReplacedIsLookedUpAgain)
 {
     AddTitle({41, u"old", 10, 0});

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -179,6 +180,27 @@ TEST_F(ShellTest, OtherUserMessagesAreRoutedWithTheirValues)
     PostUiMessage(0x4004, 1, 2);  // a request code is never delivered
     Pump();
     EXPECT_EQ(m_handler.messages, (std::vector<RoutedEvent>{{0x3003, 11, 22, plat::TickCount()}}));
+}
+
+// The worker's notice that a reading download began reaches no board: the window's thread
+// starts the view state over when it handles it, not the thread that posted it.
+TEST_F(ShellTest, TheReadingStartsNoticeStartsTheViewStateOverWhenTheWindowHandlesIt)
+{
+    StartReader();
+    ViewState& view = AppController::Instance().GetViewState();
+    const int8_t rows[3] = {2, 1, 4};
+    view.SetAppMode(2);
+    view.SetSelection(2, rows, 3);
+    std::thread worker([] { PostUiMessage(notify::kReadingBegun, 5002, 0); });
+    worker.join();
+    EXPECT_EQ(view.GetAppMode(), 2) << "the posting thread touched it";
+    Pump();
+    ViewSelection saved;
+    view.GetSelection(2, &saved);
+    EXPECT_EQ(view.GetAppMode(), 0);
+    EXPECT_EQ(saved.rows[0], 0);
+    EXPECT_EQ(saved.value, 0u);
+    EXPECT_EQ(m_handler.messages, std::vector<RoutedEvent>{});
 }
 
 class EditBoxHookTest : public ShellTest {

@@ -120,6 +120,9 @@ constexpr uint32_t kBackgroundPage = 0x3009;
 constexpr uint32_t kReadingPage = 0x300A;
 constexpr uint32_t kBackgroundComplete = 0x300B;
 constexpr uint32_t kReadingComplete = 0x300C;
+// A reading download has begun: the window's thread starts the home screen's view state
+// over (the worker never touches it). magazine id, 0.
+constexpr uint32_t kReadingBegun = 0x300D;
 constexpr uint32_t kDownloadListResult = 0x300E;
 constexpr uint32_t kChoiceResult = 0x300F;
 constexpr uint32_t kListReady = 0x3011;
@@ -136,8 +139,8 @@ constexpr uint32_t kMagazineRefused = 0x301F;
 constexpr uint32_t kRecommendSent = 0x3020;
 static_assert(CodesDistinct({kError, kRegistered, kLoggedIn, kAccountReady, kPicturesReady, kCoverReady,
                              kBackgroundStarted, kReadingStarted, kBackgroundPage, kReadingPage, kBackgroundComplete,
-                             kReadingComplete, kDownloadListResult, kChoiceResult, kListReady, kWaitedPageArrived,
-                             kListByIdReady, kAccountDataReady, kPriceReady, kOpenedOnline, kFlagResult,
+                             kReadingComplete, kReadingBegun, kDownloadListResult, kChoiceResult, kListReady,
+                             kWaitedPageArrived, kListByIdReady, kAccountDataReady, kPriceReady, kOpenedOnline, kFlagResult,
                              kWebContentReady, kReadingStopped, kAccountUpdated, kMagazineRefused, kRecommendSent}),
               "two notifications share a code");
 

@@ -51,8 +51,9 @@ Bytes ListPicture(uint32_t index)
     return mag::MakeJpeg(kListPictureWidth, kListPictureHeight, colours[index % (sizeof(colours) / sizeof(colours[0]))]);
 }
 
-// A magazine's cover (PNG or JPEG) shrunk to a list picture, losslessly so that it keeps
-// exactly the cover's colours; empty when the cover does not decode.
+// A magazine's cover (PNG or JPEG) shrunk to a list picture, kept as PNG so that it holds
+// the cover's colours (each pixel the mean of those it stands for); empty when the cover
+// does not decode.
 Bytes ShrunkToListPicture(const Bytes& cover)
 {
     plat::Surface source;
