@@ -15,12 +15,16 @@ namespace plat {
 struct FindEntry {
     std::u16string name;
     bool isFolder = false;
+    // A link is reported as itself, never as what it points to (isFolder false, size 0):
+    // a walk that enters folders or deletes files goes no further through it, so nothing
+    // outside the folders walked is touched by way of a link.
+    bool isLink = false;
     uint64_t size = 0;
 };
 
 // Walks the entries of one folder that match a pattern such as "*.*" or "*.hmag"
 // ('*' any run, '?' one unit, letters compared without case; "*.*" matches every
-// name, with or without a dot). "." and ".." are never reported.
+// name, with or without a dot). "." and ".." are never reported; links are, as links.
 class FindFiles {
 public:
     // pattern: folder + '\' + wildcard. False when the folder cannot be read or

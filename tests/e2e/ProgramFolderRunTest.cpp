@@ -1,5 +1,6 @@
 // The built reader and its program folder: one reader per folder however the folder is
-// reached, the side files killed readers left removed at the next start, and a display
+// reached, the side files killed readers left removed at the next start (and nothing
+// through a link), and a display
 // that cannot be opened ending the reader with a message.
 #include "ReaderProcess.h"
 #include "platform/WindowRegistry.h"
@@ -244,13 +245,15 @@ TEST_F(ProgramFolderRunTest, AStartRemovesTheSideFilesNoRunningProcessOwns)
     fs::create_directories(windows);
     fs::create_directories(m_prog / "system");
     fs::create_directories(m_prog / "save" / "mag");
+    fs::create_directories(m_prog / "login");
     const struct {
         fs::path file;
         bool removed;
     } cases[] = {
         {m_prog / "system" / ("mainini.dat." + dead + ".new"), true},
         {m_prog / "save" / "mag" / ("LoadList.dat." + dead + ".new"), true},
-        {m_prog / ("PriceList.dat." + dead + ".new"), true},
+        {m_prog / "login" / ("login.dat." + dead + ".new"), true},
+        {m_prog / ("PriceList.dat." + dead + ".new"), false},  // no record of the reader's
         {m_prog / "system" / "notes.new", false},
         {windows / (dead + ".sock"), true},
         {windows / (dead + "-4.win.tmp"), true},
@@ -265,6 +268,42 @@ TEST_F(ProgramFolderRunTest, AStartRemovesTheSideFilesNoRunningProcessOwns)
     EXPECT_NE(ReadText(Output("out")).find("state ran:"), std::string::npos);
     for (const auto& c : cases)
         EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+}
+
+// Links in the program folder to a person's folders and files elsewhere, named like the files
+// a save leaves: a start of the reader removes its own leftovers in the folder and leaves
+// everything behind a link, and the links themselves, alone.
+TEST_F(ProgramFolderRunTest, AStartLeavesWhatLiesBehindALinkAlone)
+{
+    const std::string dead = std::to_string(EndedProcessId());
+    const fs::path outside = m_dir.Path() / "outside", outside2 = m_dir.Path() / "outside2";
+    const std::vector<fs::path> persons = {
+        outside / "report.2024.new", outside / "a.1.new", outside / "deeper" / "x.99.new",
+        outside / ("login.dat." + dead + ".new"), outside2 / ("mainini.dat." + dead + ".new"), outside2 / "victim",
+    };
+    for (const fs::path& file : persons) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "a person's";
+    }
+    fs::create_directories(m_prog / "save");
+    fs::create_directories(m_prog / "system");
+    fs::create_directories(m_prog / "login");
+    const std::vector<fs::path> links = {m_prog / "ext", m_prog / "save" / "linked",
+                                         m_prog / "system" / ("mainini.dat." + dead + ".new")};
+    fs::create_directory_symlink(outside, links[0]);
+    fs::create_directory_symlink(outside2, links[1]);
+    fs::create_symlink(outside2 / "victim", links[2]);
+    const fs::path own = m_prog / "login" / ("login.dat." + dead + ".new");
+    std::ofstream(own) << "left";
+    ReaderProcess reader(Settings(kQuickScript, m_prog, m_runtime), {}, QUILLORA_READER, Output("out").string());
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(30), 0);
+    EXPECT_NE(ReadText(Output("out")).find("state ran:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(own)) << "the reader's own leftover stayed";
+    for (const fs::path& file : persons)
+        EXPECT_EQ(ReadText(file), "a person's") << file;
+    for (const fs::path& link : links)
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
 }
 
 // A display that is named but cannot be opened: the reader says so and ends, instead of

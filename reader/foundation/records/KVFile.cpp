@@ -174,7 +174,8 @@ int KVFile::PurgeFolder(const char16_t* folder, uint32_t days)
     if (!find.First(pattern, &entry))
         return 1;
     do {
-        if (entry.name == u"." || entry.name == u"..")
+        // A link stays, and so does the folder: what it points to is not the cache's.
+        if (entry.name == u"." || entry.name == u".." || entry.isLink)
             continue;
         char16_t path[kMaxPath];
         if (!WStrCopyBounded(path, folder, kMaxPath) || !WStrAppendBounded(path, u"\\", kMaxPath) ||
