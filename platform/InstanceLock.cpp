@@ -89,8 +89,13 @@ int OpenLockFile(const std::string& path)
 {
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int refused = errno;
         fd = open(path.c_str(), O_RDONLY | kFlags);
+        // Not there, and it could not be made: say why it could not.
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
     if (fd < 0)
         return -1;
     struct stat st;
