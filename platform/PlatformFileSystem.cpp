@@ -189,6 +189,13 @@ bool ReplaceFile(const char16_t* from, const char16_t* to)
     return false;
 }
 
+bool IsLink(const char16_t* path)
+{
+    std::string host;
+    struct stat st;
+    return MapPath(path, &host) && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool DeleteFile(const char16_t* path)
 {
     std::string host;

@@ -48,6 +48,8 @@ bool MoveFile(const char16_t* from, const char16_t* to);
 // opening the target finds the old file or the new one, never neither; fails while this
 // process holds the source open.
 bool ReplaceFile(const char16_t* from, const char16_t* to);
+// True when the path names a link itself (whatever it points to, or nothing).
+bool IsLink(const char16_t* path);
 // Deletes a file (never a folder); fails while this process holds it open.
 bool DeleteFile(const char16_t* path);
 MakeFolderResult MakeFolder(const char16_t* path);

@@ -300,6 +300,8 @@ TEST_F(LinkedFolders, APurgeGoesNoFurtherThanALinkAndKeepsItsFolder)
     EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("rss").c_str(), 10), 0);
     EXPECT_FALSE(m_dir.Exists("prog/rss/own.xml"));
     EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("save").c_str(), 0), 0);
+    // A folder that is itself a link.
+    EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("ext").c_str(), 0), 0);
     ExpectAllLeftAlone();
 }
 

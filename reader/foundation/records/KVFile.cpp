@@ -169,6 +169,9 @@ int KVFile::PurgeFolder(const char16_t* folder, uint32_t days)
     char16_t pattern[kMaxPath];
     if (!folder || !WStrCopyBounded(pattern, folder, kMaxPath) || !WStrAppendBounded(pattern, u"\\*.*", kMaxPath))
         return 0;
+    // A folder that is a link is not the cache's own: nothing through it is purged.
+    if (plat::IsLink(folder))
+        return 0;
     plat::FindFiles find;
     plat::FindEntry entry;
     if (!find.First(pattern, &entry))
