@@ -57,9 +57,8 @@ bool IsRecordName(const std::u16string& name)
         const std::u16string text(record.text);
         if (!record.numbered && name == text)
             return true;
-        const size_t digits = name.size() - text.size();
         if (record.numbered && name.size() > text.size() && EndsWith(name, text) &&
-            std::all_of(name.begin(), name.begin() + long(digits), IsDigit))
+            std::all_of(name.begin(), name.end() - long(text.size()), IsDigit))
             return true;
     }
     return false;
