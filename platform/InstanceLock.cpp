@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +25,7 @@ struct Held {
     std::string folder;
     int folderFd = -1;
     int fileFd = -1;
-    bool unlocked = false;  // the folder could not be locked; said once
+    bool unlocked = false;  // neither lock could be had; said once
 
     bool Holds(const std::string& f) const { return folder == f && (folderFd >= 0 || fileFd >= 0 || unlocked); }
     void Release()
@@ -59,14 +60,9 @@ Attempt Failed(int error)
     return Attempt{Outcome::Failed, -1, error};
 }
 
-// The folder itself: it only needs to be opened, not written.
-Attempt LockFolder(const std::string& folder)
+// Takes the lock on an open file or folder; closes it again unless the lock is held.
+Attempt LockOpened(int fd)
 {
-    if (const int scripted = FileFaults::FolderLockFailure(folder))
-        return Failed(scripted);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return Failed(errno);
     int locked;
     while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
@@ -77,34 +73,55 @@ Attempt LockFolder(const std::string& folder)
     return error == EWOULDBLOCK ? Attempt{Outcome::Busy, -1, error} : Failed(error);
 }
 
-// A record lock on a file inside: it needs the folder entered and written, not listed, and
-// record locks work where folder locks may not. The file is never removed: a copy waiting on
-// the old file and one that made a new one would both hold "the" lock.
-Attempt LockFileInside(const std::string& folder, bool create)
+// The folder itself: it only needs to be opened, not written.
+Attempt LockFolder(const std::string& folder)
 {
-    const std::string path = folder + "/" + InstanceLock::kLockFileName;
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-    if (fd < 0)
-        return Failed(errno);
-    struct flock whole{};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    int locked;
-    while ((locked = fcntl(fd, F_SETLK, &whole)) != 0 && errno == EINTR) {
-    }
-    if (locked == 0)
-        return Attempt{Outcome::Held, fd, 0};
-    const int error = errno;
-    close(fd);
-    return error == EACCES || error == EAGAIN ? Attempt{Outcome::Busy, -1, error} : Failed(error);
+    if (const int scripted = FileFaults::FolderLockFailure(folder))
+        return Failed(scripted);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd < 0 ? Failed(errno) : LockOpened(fd);
 }
 
-void SayUnlocked(const std::string& folder, int folderError, int fileError)
+// The lock file, made when missing, else opened as this user may; never through a link (what
+// it points to is not the reader's), and never anything but a plain file (a pipe of that name
+// would hold the open up).
+int OpenLockFile(const std::string& path)
+{
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const int refused = errno;
+        fd = open(path.c_str(), O_RDONLY | kFlags);
+        // Not there, and it could not be made: say why it could not.
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    // Whoever made it (under whatever umask) lets every user of the folder open it to lock it.
+    if (st.st_uid == geteuid() && (st.st_mode & 0444) != 0444)
+        fchmod(fd, (st.st_mode & 07777) | 0444);
+    return fd;
+}
+
+Attempt LockFileInside(const std::string& folder)
+{
+    const int fd = OpenLockFile(folder + "/" + InstanceLock::kLockFileName);
+    return fd < 0 ? Failed(errno) : LockOpened(fd);
+}
+
+void SayUnlocked(const std::string& folder, int fileError, int folderError)
 {
     std::fprintf(stderr,
-                 "Quillora: the program folder %s cannot be locked (%s; its lock file %s: %s); this reader runs "
-                 "without keeping a second one out of it.\n",
-                 folder.c_str(), std::strerror(folderError), InstanceLock::kLockFileName, std::strerror(fileError));
+                 "Quillora: the program folder %s cannot be locked (its lock file %s: %s; the folder: %s); this "
+                 "reader runs without keeping a second one out of it.\n",
+                 folder.c_str(), InstanceLock::kLockFileName, std::strerror(fileError), std::strerror(folderError));
 }
 
 }  // namespace
@@ -118,23 +135,23 @@ bool InstanceLock::TryAcquire()
         return true;
     // Only a test moves the program folder while a process runs.
     held.Release();
-    const Attempt itself = LockFolder(folder);
-    if (itself.outcome == Outcome::Busy)
+    // Every lock this reader can take: a reader that can take only one of them still meets
+    // every other reader that can take that one.
+    const Attempt file = LockFileInside(folder);
+    if (file.outcome == Outcome::Busy)
         return false;
-    // A copy that could not lock the folder itself holds the file inside; where the file is
-    // there, a copy that locked the folder holds the file as well.
-    const Attempt inside = LockFileInside(folder, itself.outcome == Outcome::Failed);
-    if (inside.outcome == Outcome::Busy) {
-        if (itself.fd >= 0)
-            close(itself.fd);
+    const Attempt itself = LockFolder(folder);
+    if (itself.outcome == Outcome::Busy) {
+        if (file.fd >= 0)
+            close(file.fd);
         return false;
     }
     held.folder = folder;
     held.folderFd = itself.fd;
-    held.fileFd = inside.fd;
-    held.unlocked = itself.outcome == Outcome::Failed && inside.outcome == Outcome::Failed;
+    held.fileFd = file.fd;
+    held.unlocked = itself.outcome == Outcome::Failed && file.outcome == Outcome::Failed;
     if (held.unlocked)
-        SayUnlocked(folder, itself.error, inside.error);
+        SayUnlocked(folder, file.error, itself.error);
     return true;
 }
 

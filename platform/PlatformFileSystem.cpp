@@ -113,12 +113,13 @@ bool FindFiles::First(const char16_t* pattern, FindEntry* out)
             continue;
         FindEntry entry;
         struct stat st;
-        if (!Utf8ToUtf16(name, &entry.name) || stat((host + "/" + name).c_str(), &st) != 0)
+        if (!Utf8ToUtf16(name, &entry.name) || lstat((host + "/" + name).c_str(), &st) != 0)
             continue;
         if (!MatchesPattern(wildcard, entry.name))
             continue;
+        entry.isLink = S_ISLNK(st.st_mode);
         entry.isFolder = S_ISDIR(st.st_mode);
-        entry.size = entry.isFolder ? 0 : static_cast<uint64_t>(st.st_size);
+        entry.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
         m_entries.push_back(std::move(entry));
     }
     closedir(dir);
@@ -186,6 +187,13 @@ bool ReplaceFile(const char16_t* from, const char16_t* to)
         return true;
     NoteStorageFault(errno);
     return false;
+}
+
+bool IsLink(const char16_t* path)
+{
+    std::string host;
+    struct stat st;
+    return MapPath(path, &host) && lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool DeleteFile(const char16_t* path)

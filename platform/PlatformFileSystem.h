@@ -15,12 +15,16 @@ namespace plat {
 struct FindEntry {
     std::u16string name;
     bool isFolder = false;
+    // A link is reported as itself, never as what it points to (isFolder false, size 0):
+    // a walk that enters folders or deletes files goes no further through it, so nothing
+    // outside the folders walked is touched by way of a link.
+    bool isLink = false;
     uint64_t size = 0;
 };
 
 // Walks the entries of one folder that match a pattern such as "*.*" or "*.hmag"
 // ('*' any run, '?' one unit, letters compared without case; "*.*" matches every
-// name, with or without a dot). "." and ".." are never reported.
+// name, with or without a dot). "." and ".." are never reported; links are, as links.
 class FindFiles {
 public:
     // pattern: folder + '\' + wildcard. False when the folder cannot be read or
@@ -44,6 +48,8 @@ bool MoveFile(const char16_t* from, const char16_t* to);
 // opening the target finds the old file or the new one, never neither; fails while this
 // process holds the source open.
 bool ReplaceFile(const char16_t* from, const char16_t* to);
+// True when the path names a link itself (whatever it points to, or nothing).
+bool IsLink(const char16_t* path);
 // Deletes a file (never a folder); fails while this process holds it open.
 bool DeleteFile(const char16_t* path);
 MakeFolderResult MakeFolder(const char16_t* path);

@@ -1,9 +1,12 @@
 #include "PlatformSync.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -113,6 +116,14 @@ uint32_t CurrentThreadId()
 uint32_t CurrentProcessId()
 {
     return static_cast<uint32_t>(getpid());
+}
+
+bool ProcessRuns(uint32_t pid)
+{
+    // Numbers past a pid_t would wrap into "every process" numbers (0, negatives).
+    if (pid == 0 || pid > uint32_t(std::numeric_limits<pid_t>::max()))
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace plat

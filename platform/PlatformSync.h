@@ -51,5 +51,7 @@ bool WaitThread(const ThreadInfo& info, uint32_t timeoutMs);
 void CloseThread(ThreadInfo* info);
 uint32_t CurrentThreadId();
 uint32_t CurrentProcessId();
+// True while a process of that number runs, whoever's it is (0 is no process).
+bool ProcessRuns(uint32_t pid);
 
 }  // namespace plat

@@ -20,6 +20,7 @@
 #include "platform/AcceleratorTable.h"
 #include "platform/Backend.h"
 #include "platform/InstanceLock.h"
+#include "platform/PlatformFileSystem.h"
 #include "platform/PlatformPaths.h"
 #include "platform/PlatformTicks.h"
 #include "platform/Shell.h"
@@ -210,6 +211,9 @@ void ClockProc(plat::Handle, uint32_t, uintptr_t, uint32_t)
 void PurgeProgramFolder(const char16_t* first, const char16_t* second, uint32_t days)
 {
     KVPath path(KVPath::kBaseProgram, first, nullptr);
+    // Nothing is purged through a link on the way: what it points to is not the program folder.
+    if (second && plat::IsLink(path.GetFullPath()))
+        return;
     if (second)
         path.AddFolder(second);
     if (path.GetFullPath()[0])

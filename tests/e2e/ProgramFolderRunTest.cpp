@@ -1,5 +1,6 @@
 // The built reader and its program folder: one reader per folder however the folder is
-// reached, the side files killed readers left removed at the next start, and a display
+// reached, the side files killed readers left removed at the next start (and nothing
+// through a link), and a display
 // that cannot be opened ending the reader with a message.
 #include "ReaderProcess.h"
 #include "platform/WindowRegistry.h"
@@ -68,6 +69,42 @@ int EndedProcessId()
         _exit(0);
     waitpid(child, nullptr, 0);
     return int(child);
+}
+
+// The test's own folders let every user through to the folders inside them.
+void OpenTheWayTo(const fs::path& folder)
+{
+    for (fs::path p = folder; p != p.root_path() && p.string().rfind("/tmp", 0) == 0; p = p.parent_path())
+        chmod(p.c_str(), 0711);
+}
+
+// Makes the folders, and everything in them, the user's.
+::testing::AssertionResult GiveTo(uid_t user, const std::vector<fs::path>& folders)
+{
+    for (const fs::path& own : folders) {
+        if (lchown(own.c_str(), user, user) != 0)
+            return ::testing::AssertionFailure() << own;
+        for (const auto& e : fs::recursive_directory_iterator(own))
+            if (lchown(e.path().c_str(), user, user) != 0)
+                return ::testing::AssertionFailure() << e.path();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The program and arguments that start the reader as the user, through the system's own tool
+// (root, or the user the test runs as: the reader itself).
+struct StartAs {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+StartAs As(uid_t user)
+{
+    if (user == geteuid())
+        return {QUILLORA_READER, {}};
+    return {"/usr/bin/setpriv",
+            {"--reuid=" + std::to_string(user), "--regid=" + std::to_string(user), "--clear-groups", "--",
+             QUILLORA_READER}};
 }
 
 class ProgramFolderRunTest : public ReaderFolderTest {
@@ -204,21 +241,13 @@ TEST_F(ProgramFolderRunTest, AFolderThatCannotBeListedStillLetsOnlyOneRun)
     const fs::path otherRuntime = m_dir.Path() / "rt-other";
     fs::create_directories(otherRuntime);
     if (root) {
-        for (fs::path p = m_dir.Path(); p != p.root_path() && p.string().rfind("/tmp", 0) == 0; p = p.parent_path())
-            chmod(p.c_str(), 0711);
-        for (const fs::path& own : {m_prog, m_runtime, otherRuntime}) {
-            ASSERT_EQ(lchown(own.c_str(), kNobody, kNobody), 0);
-            for (const auto& e : fs::recursive_directory_iterator(own))
-                ASSERT_EQ(lchown(e.path().c_str(), kNobody, kNobody), 0);
-        }
+        OpenTheWayTo(m_dir.Path());
+        ASSERT_TRUE(GiveTo(kNobody, {m_prog, m_runtime, otherRuntime}));
     }
     chmod(m_prog.c_str(), 0300);
-    // As the unprivileged user through the system's own tool.
-    const std::string program = root ? "/usr/bin/setpriv" : QUILLORA_READER;
-    const std::vector<std::string> arguments =
-        root ? std::vector<std::string>{"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
-                                        "--clear-groups", "--", QUILLORA_READER}
-             : std::vector<std::string>{};
+    const StartAs as = As(root ? kNobody : geteuid());
+    const std::string& program = as.program;
+    const std::vector<std::string>& arguments = as.arguments;
     ReaderProcess first(Settings(kHoldingScript, m_prog, m_runtime), arguments, program, Output("first").string());
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitForText(Output("first"), "state ran:", 30)) << ReadText(Output("first").string() + ".err");
@@ -233,6 +262,58 @@ TEST_F(ProgramFolderRunTest, AFolderThatCannotBeListedStillLetsOnlyOneRun)
     chmod(m_prog.c_str(), 0700);
 }
 
+// Two real readers on one folder that each may do different things with: of one user with
+// the folder's mode changed between the starts, of two users, of root and a user. The second
+// is kept out while the first runs (it cannot see the first one's window: only the lock
+// keeps it out), and no second reader ever writes the folder's records.
+TEST_F(ProgramFolderRunTest, ReadersThatMayDoDifferentThingsWithTheFolderStillLetOnlyOneRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: the readers run as other users, which only root can start";
+    constexpr uid_t kOther = 65533;  // another unprivileged user
+    const struct {
+        const char* name;
+        uid_t first;
+        mode_t firstMode;
+        uid_t second;
+        mode_t secondMode;
+    } cases[] = {
+        {"one user, the folder made unlistable between the starts", kNobody, 0755, kNobody, 0333},
+        {"two users on a folder both may write but not list", kNobody, 0333, kOther, 0333},
+        {"root, then the owner of a folder it may not list", 0, 0300, kNobody, 0300},
+    };
+    OpenTheWayTo(m_dir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = m_dir.Path() / c.name;
+        const ReaderFolders folders(root);
+        const fs::path secondRuntime = root / "rt-second";
+        fs::create_directories(secondRuntime);
+        chmod(root.c_str(), 0711);
+        ASSERT_TRUE(GiveTo(kNobody, {folders.prog}));
+        ASSERT_TRUE(GiveTo(c.first, {folders.runtime}));
+        ASSERT_TRUE(GiveTo(c.second, {secondRuntime}));
+        chmod(folders.prog.c_str(), c.firstMode);
+        const StartAs first = As(c.first), second = As(c.second);
+        ReaderProcess one(Settings(kHoldingScript, folders.prog, folders.runtime), first.arguments, first.program,
+                          (root / "first").string());
+        ASSERT_TRUE(one.Started());
+        ASSERT_TRUE(WaitForText(root / "first", "state ran:", 30)) << ReadText(root / "first.err");
+        chmod(folders.prog.c_str(), c.secondMode);
+        ReaderProcess two(Settings(kQuickScript, folders.prog, secondRuntime), second.arguments, second.program,
+                          (root / "second").string());
+        ASSERT_TRUE(two.Started());
+        EXPECT_EQ(two.Wait(60), 0);
+        EXPECT_EQ(ReadText(root / "second").find("state ran:"), std::string::npos) << "the second reader ran";
+        const std::string said = ReadText(root / "second.err");
+        EXPECT_NE(said.find("a reader already runs"), std::string::npos) << said;
+        EXPECT_EQ(said.find("runs without keeping"), std::string::npos) << said;
+        EXPECT_EQ(one.Wait(0), -1) << "the first reader ended";
+        one.Stop(30);
+        chmod(folders.prog.c_str(), 0755);
+    }
+}
+
 // Readers killed half way through a save leave "<record>.<process>.new" files, and readers
 // killed with their window open leave registry entries and sockets. The next reader to start
 // on the folder removes them, and leaves alone what belongs to a process that runs.
@@ -244,13 +325,15 @@ TEST_F(ProgramFolderRunTest, AStartRemovesTheSideFilesNoRunningProcessOwns)
     fs::create_directories(windows);
     fs::create_directories(m_prog / "system");
     fs::create_directories(m_prog / "save" / "mag");
+    fs::create_directories(m_prog / "login");
     const struct {
         fs::path file;
         bool removed;
     } cases[] = {
         {m_prog / "system" / ("mainini.dat." + dead + ".new"), true},
         {m_prog / "save" / "mag" / ("LoadList.dat." + dead + ".new"), true},
-        {m_prog / ("PriceList.dat." + dead + ".new"), true},
+        {m_prog / "login" / ("login.dat." + dead + ".new"), true},
+        {m_prog / ("PriceList.dat." + dead + ".new"), false},  // no record of the reader's
         {m_prog / "system" / "notes.new", false},
         {windows / (dead + ".sock"), true},
         {windows / (dead + "-4.win.tmp"), true},
@@ -265,6 +348,42 @@ TEST_F(ProgramFolderRunTest, AStartRemovesTheSideFilesNoRunningProcessOwns)
     EXPECT_NE(ReadText(Output("out")).find("state ran:"), std::string::npos);
     for (const auto& c : cases)
         EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+}
+
+// Links in the program folder to a person's folders and files elsewhere, named like the files
+// a save leaves: a start of the reader removes its own leftovers in the folder and leaves
+// everything behind a link, and the links themselves, alone.
+TEST_F(ProgramFolderRunTest, AStartLeavesWhatLiesBehindALinkAlone)
+{
+    const std::string dead = std::to_string(EndedProcessId());
+    const fs::path outside = m_dir.Path() / "outside", outside2 = m_dir.Path() / "outside2";
+    const std::vector<fs::path> persons = {
+        outside / "report.2024.new", outside / "a.1.new", outside / "deeper" / "x.99.new",
+        outside / ("login.dat." + dead + ".new"), outside2 / ("mainini.dat." + dead + ".new"), outside2 / "victim",
+    };
+    for (const fs::path& file : persons) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "a person's";
+    }
+    fs::create_directories(m_prog / "save");
+    fs::create_directories(m_prog / "system");
+    fs::create_directories(m_prog / "login");
+    const std::vector<fs::path> links = {m_prog / "ext", m_prog / "save" / "linked",
+                                         m_prog / "system" / ("mainini.dat." + dead + ".new")};
+    fs::create_directory_symlink(outside, links[0]);
+    fs::create_directory_symlink(outside2, links[1]);
+    fs::create_symlink(outside2 / "victim", links[2]);
+    const fs::path own = m_prog / "login" / ("login.dat." + dead + ".new");
+    std::ofstream(own) << "left";
+    ReaderProcess reader(Settings(kQuickScript, m_prog, m_runtime), {}, QUILLORA_READER, Output("out").string());
+    ASSERT_TRUE(reader.Started());
+    EXPECT_EQ(reader.Wait(30), 0);
+    EXPECT_NE(ReadText(Output("out")).find("state ran:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(own)) << "the reader's own leftover stayed";
+    for (const fs::path& file : persons)
+        EXPECT_EQ(ReadText(file), "a person's") << file;
+    for (const fs::path& link : links)
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
 }
 
 // A display that is named but cannot be opened: the reader says so and ends, instead of

@@ -4,10 +4,13 @@
 #include "RecordFile.h"
 #include "platform/PlatformFileSystem.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -185,21 +188,47 @@ TEST_F(FilePurge, ZeroDaysEmptiesAndRemovesTheFolder)
     EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("temp").c_str(), 0), 1);  // nothing there
 }
 
-// A reader killed half way through a save leaves "<record>.<process>.new" beside the record;
-// the reader that holds the folder next removes those of every other process, in every
-// folder inside, and nothing else.
-TEST_F(FilePurge, LeftoversOfOtherProcessesSavesAreRemovedAndNothingElse)
+// A process number that no process has now: a child that ended.
+std::string EndedProcess()
 {
-    const std::string own = std::to_string(getpid()), other = std::to_string(getpid() + 1);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+// A reader killed half way through a save leaves "<record>.<process>.new" beside the record;
+// the reader that holds the folder next removes those of processes that no longer run, of
+// the records it keeps, in every folder inside, and nothing else: a person's files of the
+// same shape stay.
+TEST_F(FilePurge, LeftoversOfEndedProcessesSavesAreRemovedAndNothingElse)
+{
+    const std::string own = std::to_string(getpid()), dead = EndedProcess();
+    const std::string running = std::to_string(getppid());
     const struct {
         std::string name;
         bool removed;
     } cases[] = {
-        {"system/settings.dat." + other + ".new", true},
-        {"save/mag/LoadList.dat.17.new", true},
-        {"deep/a/b/c/login.dat.99999.new", true},
-        {"system/settings.dat." + own + ".new", false},  // this process's own save
-        {"system/settings.dat", false},
+        {"system/mainini.dat." + dead + ".new", true},
+        {"save/mag/LoadList.dat." + dead + ".new", true},
+        {"deep/a/b/c/login.dat." + dead + ".new", true},
+        {"10001/system/privateini.dat." + dead + ".new", true},
+        {"10001/system/actrec.dat." + dead + ".new", true},
+        {"10001/system/actrec.up." + dead + ".new", true},
+        {"10001/mag/9001.dat." + dead + ".new", true},
+        {"10001/mag/9001.ini." + dead + ".new", true},
+        {"system/mainini.dat." + own + ".new", false},      // this process's own save
+        {"system/mainini.dat." + running + ".new", false},  // a save under way elsewhere
+        {"system/mainini.dat.0" + dead + ".new", false},
+        {"system/mainini.dat.99999999999.new", false},
+        {"system/mainini.dat", false},
+        {"system/settings.dat." + dead + ".new", false},  // no record of the reader's
+        {"report.2024.new", false},
+        {"a.1.new", false},
+        {"x.99.new", false},
+        {"a9001.ini." + dead + ".new", false},
+        {".ini." + dead + ".new", false},
         {"notes.new", false},
         {"a.b.new", false},
         {".12.new", false},
@@ -210,11 +239,70 @@ TEST_F(FilePurge, LeftoversOfOtherProcessesSavesAreRemovedAndNothingElse)
     };
     for (const auto& c : cases)
         m_dir.WriteText("prog/" + c.name, "x");
-    EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost()).c_str()), 3u);
+    EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost()).c_str()), 8u);
     for (const auto& c : cases)
         EXPECT_EQ(m_dir.Exists("prog/" + c.name), !c.removed) << c.name;
     EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost() + "/missing").c_str()), 0u);
     EXPECT_EQ(RecordFile::RemoveLeftovers(u""), 0u);
+}
+
+// Links in the program folder to folders and files elsewhere: the start's clean-up and the
+// cache purge neither enter a linked folder nor remove a link or what it points to, however
+// the names look; what lies in the folders themselves is handled as ever.
+class LinkedFolders : public FilePurge {
+protected:
+    void SetUp() override
+    {
+        FilePurge::SetUp();
+        m_dead = EndedProcess();
+        for (const std::string& name : OutsideFiles())
+            m_dir.WriteText("outside/" + name, "a person's");
+        std::filesystem::create_directories(Host("save"));
+        std::filesystem::create_directories(Host("system"));
+        std::filesystem::create_directories(Host("rss"));
+        for (const char* link : {"ext", "save/linked", "rss/ext"})
+            std::filesystem::create_directory_symlink(Outside(), Host(link));
+        std::filesystem::create_symlink(Outside() / "victim", Host("system/mainini.dat." + m_dead + ".new"));
+    }
+    // A person's files, named like the files a save leaves.
+    std::vector<std::string> OutsideFiles() const
+    {
+        return {"report.2024.new", "a.1.new", "deeper/x.99.new", "login.dat." + m_dead + ".new",
+                "deeper/mainini.dat." + m_dead + ".new", "old.xml", "victim"};
+    }
+    std::filesystem::path Outside() const { return m_dir.Path() / "outside"; }
+    std::filesystem::path Host(const std::string& relative) const { return ProgramHost() + "/" + relative; }
+    // Everything under the outside folder still there, and every link in the program folder.
+    void ExpectAllLeftAlone() const
+    {
+        for (const std::string& name : OutsideFiles())
+            EXPECT_TRUE(m_dir.Exists("outside/" + name)) << name;
+        for (const std::string& link :
+             std::vector<std::string>{"ext", "save/linked", "rss/ext", "system/mainini.dat." + m_dead + ".new"})
+            EXPECT_TRUE(std::filesystem::is_symlink(Host(link))) << link;
+    }
+    std::string m_dead;
+};
+
+TEST_F(LinkedFolders, TheStartsCleanUpGoesNoFurtherThanALink)
+{
+    m_dir.WriteText("prog/login/login.dat." + m_dead + ".new", "left");
+    EXPECT_EQ(RecordFile::RemoveLeftovers(Wide(ProgramHost()).c_str()), 1u);
+    EXPECT_FALSE(m_dir.Exists("prog/login/login.dat." + m_dead + ".new"));
+    ExpectAllLeftAlone();
+}
+
+TEST_F(LinkedFolders, APurgeGoesNoFurtherThanALinkAndKeepsItsFolder)
+{
+    ASSERT_TRUE(plat::SetLastWriteTime(Wide((Outside() / "old.xml").string()).c_str(), Day(2007, 6, 1)));
+    Write("rss/own.xml", 1);
+    Today(20);
+    EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("rss").c_str(), 10), 0);
+    EXPECT_FALSE(m_dir.Exists("prog/rss/own.xml"));
+    EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("save").c_str(), 0), 0);
+    // A folder that is itself a link.
+    EXPECT_EQ(KVFile::PurgeFolder(ProgramPath("ext").c_str(), 0), 0);
+    ExpectAllLeftAlone();
 }
 
 class LoginAndPrivate : public FoundationTest {

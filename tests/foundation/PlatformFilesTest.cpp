@@ -4,7 +4,10 @@
 #include "platform/PlatformFileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -192,6 +195,29 @@ TEST_F(PlatformFiles, FindListsMatchingEntriesWithFolderFlags)
     plat::FindFiles find;
     plat::FindEntry e;
     EXPECT_FALSE(find.First((ProgramPath("missing") + u"\\*.*").c_str(), &e));
+}
+
+// A link is reported as a link, whatever it points to (a folder, a file, nothing): never as
+// a folder to enter, nor with the size of a file elsewhere.
+TEST_F(PlatformFiles, FindReportsALinkAsItselfNeverAsWhatItPointsTo)
+{
+    m_dir.WriteText("elsewhere/big.bin", std::string(4096, 'x'));
+    std::filesystem::create_directories(Host("sub"));
+    std::filesystem::create_directory_symlink(m_dir.Path() / "elsewhere", Host("to-folder"));
+    std::filesystem::create_symlink(m_dir.Path() / "elsewhere" / "big.bin", Host("to-file"));
+    std::filesystem::create_symlink(m_dir.Path() / "nothing", Host("to-nothing"));
+    Put("plain", "abc");
+    std::map<std::string, std::tuple<bool, bool, uint64_t>> found;
+    plat::FindFiles find;
+    plat::FindEntry e;
+    for (bool ok = find.First((ProgramPath("") + u"*.*").c_str(), &e); ok; ok = find.Next(&e))
+        found[Narrow(e.name.c_str())] = {e.isFolder, e.isLink, e.size};
+    using Entry = std::tuple<bool, bool, uint64_t>;
+    EXPECT_EQ(found, (std::map<std::string, Entry>{{"plain", Entry{false, false, 3}},
+                                                   {"sub", Entry{true, false, 0}},
+                                                   {"to-file", Entry{false, true, 0}},
+                                                   {"to-folder", Entry{false, true, 0}},
+                                                   {"to-nothing", Entry{false, true, 0}}}));
 }
 
 TEST_F(PlatformFiles, FoldersReportExistingDistinctlyAndRefuseRemovalWhileFull)

@@ -1,7 +1,8 @@
 // One running copy per program folder: the lock a running copy holds on the folder keeps
 // the next one out however the folder is reached, a folder that cannot be opened or locked
-// is held by a lock file inside it, and where nothing can be locked no copy is kept from
-// starting but each says it runs unlocked.
+// is held by a lock file inside it, copies of different users or started while the
+// folder's mode changed meet on one lock, and where nothing can be locked no copy is kept
+// from starting but each says it runs unlocked.
 #include "platform/InstanceLock.h"
 #include "platform/PlatformFileFaults.h"
 #include "platform/PlatformPaths.h"
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +42,7 @@ void BecomeUser(uid_t user)
 }
 
 // A process that takes the lock of `folder`, says so on the pipe and waits to be killed.
-pid_t StartHolder(const std::string& folder, uid_t user = uid_t(-1))
+pid_t StartHolder(const std::string& folder, uid_t user = uid_t(-1), mode_t mask = 022)
 {
     int ready[2];
     if (pipe(ready) != 0)
@@ -49,6 +51,7 @@ pid_t StartHolder(const std::string& folder, uid_t user = uid_t(-1))
     if (child == 0) {
         close(ready[0]);
         BecomeUser(user);
+        umask(mask);
         plat::SetProgramFolder(folder);
         const char held = plat::InstanceLock::TryAcquire() ? 'y' : 'n';
         if (write(ready[1], &held, 1) != 1)
@@ -223,5 +226,99 @@ TEST(PlatformInstanceLock, AnyFailureToLockTheFolderFallsBackToTheLockFile)
         ::testing::internal::CaptureStderr();
         EXPECT_TRUE(plat::InstanceLock::TryAcquire());
         ::testing::internal::GetCapturedStderr();
+    }
+}
+
+namespace {
+
+constexpr uid_t kRoot = 0, kOther = 65533;  // another unprivileged user
+
+// The users can reach the folder through the test's own folders; the folder is nobody's.
+void OpenTheWayTo(const fs::path& folder)
+{
+    for (fs::path p = folder.parent_path(); p != p.root_path() && p.string().rfind("/tmp", 0) == 0;
+         p = p.parent_path())
+        chmod(p.c_str(), 0711);
+    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+}
+
+// How two copies come to one folder: who starts them, the folder's mode at each start, and
+// what lies where the lock file goes before the first.
+struct Pairing {
+    const char* name;
+    uid_t first;
+    mode_t firstMode;
+    mode_t firstMask;
+    uid_t second;
+    mode_t secondMode;
+    std::function<void(const fs::path& folder, const fs::path& outside)> before;
+};
+
+void NothingBefore(const fs::path&, const fs::path&) {}
+
+// A lock file that only its owner, root, may open.
+void RootsPrivateLockFile(const fs::path& folder, const fs::path&)
+{
+    const fs::path file = folder / plat::InstanceLock::kLockFileName;
+    std::ofstream(file) << "";
+    chmod(file.c_str(), 0600);
+}
+
+// A lock file that can be read but not written.
+void ReadOnlyLockFile(const fs::path& folder, const fs::path&)
+{
+    const fs::path file = folder / plat::InstanceLock::kLockFileName;
+    std::ofstream(file) << "";
+    chmod(file.c_str(), 0444);
+}
+
+// A link where the lock file goes, to a file that is not there yet in a folder anyone may write.
+void LinkedLockFile(const fs::path& folder, const fs::path& outside)
+{
+    chmod(outside.c_str(), 0777);
+    fs::create_directory_symlink(outside / "made", folder / plat::InstanceLock::kLockFileName);
+}
+
+const Pairing kPairings[] = {
+    {"one user, the folder made unlistable between the starts", kNobody, 0755, 022, kNobody, 0333, NothingBefore},
+    {"one user, the folder made listable between the starts", kNobody, 0333, 022, kNobody, 0755, NothingBefore},
+    {"one user, the folder made unwritable between the starts", kNobody, 0755, 022, kNobody, 0555, NothingBefore},
+    {"two users on a folder both may write but not list", kNobody, 0333, 022, kOther, 0333, NothingBefore},
+    {"two users, the first under a umask that keeps others out", kNobody, 0333, 077, kOther, 0333, NothingBefore},
+    {"two users, the second with a listable folder", kOther, 0333, 022, kNobody, 0755, NothingBefore},
+    {"root, then the owner of a folder it may not list", kRoot, 0300, 022, kNobody, 0300, NothingBefore},
+    {"the owner of a folder it may not list, then root", kNobody, 0300, 022, kRoot, 0300, NothingBefore},
+    {"a lock file only root may open", kNobody, 0755, 022, kRoot, 0755, RootsPrivateLockFile},
+    {"a lock file that cannot be written", kNobody, 0333, 022, kOther, 0333, ReadOnlyLockFile},
+    {"a link where the lock file goes", kNobody, 0755, 022, kNobody, 0755, LinkedLockFile},
+};
+
+}  // namespace
+
+// Two copies of one user, of two users, or one started after the folder's mode changed: the
+// second is kept out while the first runs, whatever each may do with the folder, and gets
+// the folder once the first has ended. Nothing is made through a link.
+TEST(PlatformInstanceLock, CopiesThatMayDoDifferentThingsWithTheFolderMeetOnOneLock)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: the copies run as other users, which only root can start";
+    const ProgramFolderReset reset;
+    for (const Pairing& pairing : kPairings) {
+        SCOPED_TRACE(pairing.name);
+        TempDir dir;
+        const fs::path folder = dir.Path() / "prog", outside = dir.Path() / "outside";
+        fs::create_directories(folder);
+        fs::create_directories(outside);
+        OpenTheWayTo(folder);
+        pairing.before(folder, outside);
+        chmod(folder.c_str(), pairing.firstMode);
+        const pid_t holder = StartHolder(folder.string(), pairing.first, pairing.firstMask);
+        ASSERT_GT(holder, 0);
+        chmod(folder.c_str(), pairing.secondMode);
+        EXPECT_EQ(AcquiredBy(folder.string(), pairing.second), 0) << "a second copy runs beside the first";
+        EndHolder(holder);
+        EXPECT_EQ(AcquiredBy(folder.string(), pairing.second), 1);
+        EXPECT_FALSE(fs::exists(outside / "made"));
+        chmod(folder.c_str(), 0755);
     }
 }

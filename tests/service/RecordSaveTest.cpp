@@ -14,8 +14,10 @@
 #include "KVReplyFiles.h"
 #include "LoadListRecord.h"
 #include "PageStateRecord.h"
+#include "RecordFile.h"
 #include "StringHelpers.h"
 
+#include "platform/PlatformPaths.h"
 #include "servicedouble/ReplyBuilder.h"
 
 #include <signal.h>
@@ -156,6 +158,11 @@ TEST_F(RecordSaveTest, EveryRecordIsWholeAfterAKillAtAnyMomentOfItsSaves)
         if (cutShort)
             break;
     }
+    // The next start removes whatever the killed saves left beside the records, all of it.
+    char16_t folder[512] = {};
+    ASSERT_GT(plat::GetProgramFolder(folder, 512), 0u);
+    RecordFile::RemoveLeftovers(folder);
+    EXPECT_EQ(SideFilesIn(dir.Path()), std::vector<std::string>{});
     // The next start reads the downloads it had, whichever save was the last.
     ClientLists::Downloads().RemoveAll();
     ASSERT_EQ(KVDownloadList::Load(), 1);

@@ -401,6 +401,27 @@ TEST_F(ShellTest, PurgeMessageAgesOutTheCachesAndQuits)
     EXPECT_TRUE(std::filesystem::exists(prog / "save" / "mag" / "m.hmag"));
 }
 
+// Cache folders, or the folder on their way, that are links to a person's folders elsewhere:
+// the purge does nothing through them, however old what lies there is.
+TEST_F(ShellTest, PurgeGoesNoFurtherThanALink)
+{
+    const std::filesystem::path prog = ProgramHost(), outside = prog.parent_path() / "outside";
+    const std::filesystem::path persons[] = {outside / "rss" / "old.xml", outside / "save" / "cover" / "b.jpg",
+                                             outside / "save" / "pic" / "c.jpg"};
+    for (const std::filesystem::path& file : persons)
+        WriteAged(file, 3);
+    std::filesystem::create_directories(prog);
+    std::filesystem::create_directory_symlink(outside / "rss", prog / "rss");
+    std::filesystem::create_directory_symlink(outside / "save", prog / "save");
+    StartReader();
+    PostUiMessage(kMsgPurgeAndQuit, 0, 0);
+    EXPECT_FALSE(Pump());
+    for (const std::filesystem::path& file : persons)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_symlink(prog / "rss"));
+    EXPECT_TRUE(std::filesystem::is_symlink(prog / "save"));
+}
+
 TEST_F(ShellTest, WinMainAnswersTheQuitValue)
 {
     // The script runs inside WinMain's loop, whenever the queue is idle.

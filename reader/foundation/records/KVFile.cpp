@@ -169,12 +169,16 @@ int KVFile::PurgeFolder(const char16_t* folder, uint32_t days)
     char16_t pattern[kMaxPath];
     if (!folder || !WStrCopyBounded(pattern, folder, kMaxPath) || !WStrAppendBounded(pattern, u"\\*.*", kMaxPath))
         return 0;
+    // A folder that is a link is not the cache's own: nothing through it is purged.
+    if (plat::IsLink(folder))
+        return 0;
     plat::FindFiles find;
     plat::FindEntry entry;
     if (!find.First(pattern, &entry))
         return 1;
     do {
-        if (entry.name == u"." || entry.name == u"..")
+        // A link stays, and so does the folder: what it points to is not the cache's.
+        if (entry.name == u"." || entry.name == u".." || entry.isLink)
             continue;
         char16_t path[kMaxPath];
         if (!WStrCopyBounded(path, folder, kMaxPath) || !WStrAppendBounded(path, u"\\", kMaxPath) ||

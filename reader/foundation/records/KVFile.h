@@ -56,7 +56,8 @@ public:
     // Deletes the file when it is older than `days` by day of the month.
     static int DeleteIfOlderThan(const char16_t* path, uint32_t days);
     // Deletes what is old in a folder (every file when days is 0), then the folder;
-    // 0 when the folder still holds young files.
+    // 0 when the folder still holds young files. Nothing is done through a link: a folder
+    // that is one is left as it is (0), and so is a link inside, with its folder.
     static int PurgeFolder(const char16_t* folder, uint32_t days);
 
     // Why the storage refused this thread's last change since ClearStorageFault: no room

@@ -4,6 +4,8 @@
 #include "platform/PlatformFileSystem.h"
 #include "platform/PlatformSync.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -15,8 +17,21 @@ namespace {
 std::mutex g_saveLock;
 
 const char16_t kSideEnd[] = u".new";
-// Folders inside folders deeper than this are not searched (a linked folder may loop).
+// Folders inside folders deeper than this are not searched.
 constexpr int kLeftoverDepth = 8;
+
+// The records saved through this class, by name: only a file beside one of these, named as a
+// save names it, is the reader's to remove; anything else of the same shape is someone
+// else's and stays. Numbered: decimal digits, then the text (a magazine's flag and page
+// states).
+struct RecordName {
+    const char16_t* text;
+    bool numbered;
+};
+const RecordName kRecordNames[] = {
+    {u"mainini.dat", false}, {u"login.dat", false},    {u"privateini.dat", false}, {u"actrec.dat", false},
+    {u"actrec.up", false},   {u"LoadList.dat", false}, {u".dat", true},            {u".ini", true},
+};
 
 std::u16string ProcessNumber(uint32_t pid)
 {
@@ -26,21 +41,52 @@ std::u16string ProcessNumber(uint32_t pid)
     return number;
 }
 
-// "<record>.<process>.new" of a process other than this one.
-bool IsOthersSideFile(const std::u16string& name)
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool EndsWith(const std::u16string& name, const std::u16string& end)
+{
+    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+bool IsRecordName(const std::u16string& name)
+{
+    for (const RecordName& record : kRecordNames) {
+        const std::u16string text(record.text);
+        if (!record.numbered && name == text)
+            return true;
+        if (record.numbered && name.size() > text.size() && EndsWith(name, text) &&
+            std::all_of(name.begin(), name.end() - long(text.size()), IsDigit))
+            return true;
+    }
+    return false;
+}
+
+// "<record>.<process>.new" exactly as a save names it, of a record the reader saves, left by a
+// process that no longer runs (a save under way in a running one is its own).
+bool IsLeftoverSideFile(const std::u16string& name)
 {
     const std::u16string end(kSideEnd);
-    if (name.size() <= end.size() || name.compare(name.size() - end.size(), end.size(), end) != 0)
+    if (name.size() <= end.size() || !EndsWith(name, end))
         return false;
     const size_t last = name.size() - end.size();
     size_t first = last;
-    while (first > 0 && name[first - 1] >= u'0' && name[first - 1] <= u'9')
+    while (first > 0 && IsDigit(name[first - 1]))
         --first;
-    if (first == last || first < 2 || name[first - 1] != u'.')
+    // A process number has no leading zero and fits its 32 bits.
+    if (first == last || first < 2 || name[first - 1] != u'.' || name[first] == u'0' || last - first > 10)
         return false;
-    return name.compare(first, last - first, ProcessNumber(plat::CurrentProcessId())) != 0;
+    uint64_t process = 0;
+    for (size_t i = first; i < last; ++i)
+        process = process * 10 + uint64_t(name[i] - u'0');
+    if (process > UINT32_MAX || process == plat::CurrentProcessId())
+        return false;
+    return IsRecordName(name.substr(0, first - 1)) && !plat::ProcessRuns(uint32_t(process));
 }
 
+// Links are never followed, nor removed: what one points to is not the reader's.
 uint32_t RemoveLeftoversIn(const std::u16string& folder, int depth)
 {
     plat::FindFiles find;
@@ -50,9 +96,11 @@ uint32_t RemoveLeftoversIn(const std::u16string& folder, int depth)
     uint32_t removed = 0;
     do {
         const std::u16string path = folder + u"\\" + entry.name;
+        if (entry.isLink)
+            continue;
         if (entry.isFolder)
             removed += RemoveLeftoversIn(path, depth + 1);
-        else if (IsOthersSideFile(entry.name) && KVFile::DeleteFile(path.c_str()))
+        else if (IsLeftoverSideFile(entry.name) && KVFile::DeleteFile(path.c_str()))
             ++removed;
     } while (find.Next(&entry));
     find.Close();

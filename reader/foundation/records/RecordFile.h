@@ -19,9 +19,10 @@ public:
     // make fills the bytes and answers 1, or 0 to save nothing.
     static int SaveMade(const char16_t* path, uint32_t size, const std::function<int(uint8_t*)>& make);
 
-    // Removes, in the folder and the folders inside it, the files that saves of other
-    // processes left beside their records (a reader killed half way through a save). Only
-    // for a reader that holds the folder, so that no other reader is saving there. Answers
-    // how many it removed.
+    // Removes, in the folder and the folders inside it, the files that saves of processes that
+    // no longer run left beside their records (a reader killed half way through a save): only
+    // names a save makes, of records the reader keeps. A link is neither entered nor removed.
+    // Only for a reader that holds the folder, so that no other reader is saving there.
+    // Answers how many it removed.
     static uint32_t RemoveLeftovers(const char16_t* folder);
 };
