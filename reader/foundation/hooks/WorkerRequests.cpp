@@ -38,9 +38,10 @@ void WorkerRequests::DeleteMagazine(uint32_t) {}
 
 void WorkerRequests::SetAutoDownload(uint32_t, int) {}
 
-int WorkerRequests::IsStalled(uint32_t)
+int WorkerRequests::IsStalled(uint32_t magazineId)
 {
-    return 0;
+    LoadListRecord r;
+    return CopyDownloadRecord(magazineId, &r) && !r.complete ? int(r.stopReason) : int(kNotStalled);
 }
 
 void WorkerRequests::RequestPages(uint32_t, const uint32_t*, uint32_t) {}
