@@ -874,11 +874,26 @@ protected:
     }
 };
 
+namespace {
+
 struct StopWalk {
     WalkedReader build;
     bool queueShown;  // the failure comes while the queue is shown, else while tab 1 is
     StopCase stop;
 };
+
+// Named in the test's listing by what it walks, not by its bytes.
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void PrintTo(const StopWalk& w, std::ostream* out)
+{
+    *out << w.build.name << " " << w.stop.name << (w.queueShown ? " on the queue" : " on tab 1");
+}
+
+}  // namespace
 
 class StoppedDownloadWalkTest : public StoppedDownloadTest, public ::testing::WithParamInterface<StopWalk> {};
 
