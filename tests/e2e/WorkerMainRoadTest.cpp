@@ -487,3 +487,39 @@ TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
         EXPECT_EQ(service.Log().Count(), asked);
     }
 }
+
+// The service answers every page with a failing status (1: an answer, and no page): the
+// magazine stops with its reason, kept in its record and told once. Queued again from the
+// online board, its mark goes at once and it is asked for again, and told again once.
+TEST_F(WorkerE2E, MagazineStoppedByARefusalGoesOnWhenQueuedAgain)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord&, ServiceModel&) { return Replies{{0x8208, {1}}}; });
+    Worker().AddToDownloadList(kMagazineId, 2);
+    Worker().SetAutoDownload(kMagazineId, 1);
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    LoadListRecord listed;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+    EXPECT_NE(listed.stopReason, WorkerRequests::kNotStalled);
+    EXPECT_EQ(Worker().IsStalled(kMagazineId), listed.stopReason);
+
+    NoteRecorder::Get().Clear();
+    const size_t asked = service.Log().Count();
+    Worker().AddToDownloadList(kMagazineId, 2);
+    EXPECT_EQ(Worker().IsStalled(kMagazineId), WorkerRequests::kNotStalled) << "queued again: it runs";
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_GT(service.Log().Count(), asked) << "asked for again";
+    const Note told{notify::kError,
+                    notify::ErrorParam(listed.stopReason == WorkerRequests::kStalledUndeliverable
+                                           ? notify::kErrorServiceUndeliverable
+                                           : notify::kErrorServiceIncomplete,
+                                       request::kBackgroundDownload),
+                    request::kBackgroundDownload};
+    const std::vector<Note> notes = NotesOf({notify::kError});
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), told), 1);
+}
