@@ -986,3 +986,26 @@ TEST_P(StoppedDownloadRestartTest, StartAsksAgainAndARunWithoutTheFaultCompletes
 
 INSTANTIATE_TEST_SUITE_P(Causes, StoppedDownloadRestartTest, ::testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A magazine the service cannot complete stalls in one run; the next start tries it once
+// more and finds the same: no notice that names no magazine floats over the home screen,
+// and the queue's row still says why.
+TEST_F(DownloadBoardRunTest, StalledMagazineFloatsNoNoticeOverTheHomeScreenAtTheNextStart)
+{
+    Prepare(Device{{kPartialTitle}, 1});
+    StartDouble();
+    const std::string untilStalled = kLoggedIn + "waitstate worker=idle 30000;wait 10;";
+    ReaderRun first;
+    const std::string all = Run(untilStalled + "state home;quit", &first);
+    ASSERT_EQ(first.status, 0) << all;
+    ASSERT_EQ(Field(first.states.at("home"), "statusbox"), "-") << all;
+    ReaderRun next;
+    const std::string again = Run(untilStalled + "state home;frame next-start-home;" + MenuRow(4) +
+                                      ";state queue;frame next-start-queue;quit",
+                                  &next);
+    ASSERT_EQ(next.status, 0) << again;
+    ExpectFields(next.states.at("home"), {{"menurow", "0"}, {"statusbox", "-"}});
+    const std::string queue = next.states.at("queue");
+    ExpectFields(queue, {{"ids", "5002"}, {"running", "-1"}});
+    EXPECT_NE(Field(queue, "progress").find("无法下完"), std::string::npos) << queue;
+}
