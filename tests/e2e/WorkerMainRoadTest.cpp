@@ -466,9 +466,10 @@ TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
             service.WithModel([](ServiceModel& m) { return int(m.magazines.erase(kMagazineId)); });
         NoteRecorder::Get().Clear();
         service.Log().Clear();
-        // Queued again by the user: its turn comes anew.
-        Worker().AddToDownloadList(kMagazineId, 2);
+        // Downloads on, then queued again by the user: its turn comes anew. (Each of the two
+        // starts it again: the other way round, a pass could stop it before the second.)
         Worker().SetAutoDownload(kMagazineId, 1);
+        Worker().AddToDownloadList(kMagazineId, 2);
         ASSERT_TRUE(WaitNote(notify::kError));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(Worker().IsStalled(kMagazineId), c.reason);
@@ -498,8 +499,8 @@ TEST_F(WorkerE2E, MagazineStoppedByARefusalGoesOnWhenQueuedAgain)
     LogIn();
     FetchList();
     service.SetHook(0x8207, [](const servicedouble::RequestRecord&, ServiceModel&) { return Replies{{0x8208, {1}}}; });
-    Worker().AddToDownloadList(kMagazineId, 2);
     Worker().SetAutoDownload(kMagazineId, 1);
+    Worker().AddToDownloadList(kMagazineId, 2);
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
     LoadListRecord listed;
@@ -509,8 +510,9 @@ TEST_F(WorkerE2E, MagazineStoppedByARefusalGoesOnWhenQueuedAgain)
 
     NoteRecorder::Get().Clear();
     const size_t asked = service.Log().Count();
+    // Its mark goes at once (the worker may stop it again before a look could see that):
+    // the stop is told only when the mark is new.
     Worker().AddToDownloadList(kMagazineId, 2);
-    EXPECT_EQ(Worker().IsStalled(kMagazineId), WorkerRequests::kNotStalled) << "queued again: it runs";
     ASSERT_TRUE(WaitNote(notify::kError));
     ASSERT_TRUE(WaitIdle());
     EXPECT_GT(service.Log().Count(), asked) << "asked for again";
