@@ -11,7 +11,6 @@
 #include "KVFile.h"
 #include "KVImage.h"
 #include "KVPath.h"
-#include "LastError.h"
 #include "LoadListRecord.h"
 #include "MagFileSummary.h"
 #include "ServiceHooks.h"
@@ -34,18 +33,16 @@ namespace {
 constexpr uint32_t kRowTextUnits = 48;
 constexpr uint8_t kQueued = 2;
 
-// A download that stopped until the user starts it again: its mark, the error the worker
-// tells it with, and the tip that says why.
+// A download that stopped until the user starts it again: its mark and the tip that says why.
 struct StopRow {
     int reason;
-    uint32_t error;
     int tip;
 };
 constexpr StopRow kStops[] = {
-    {WorkerRequests::kStalledIncomplete, notify::kErrorServiceIncomplete, downUIBoard::kTipIncomplete},
-    {WorkerRequests::kStalledUndeliverable, notify::kErrorServiceUndeliverable, downUIBoard::kTipUndeliverable},
-    {WorkerRequests::kStalledStorageFull, kErrorStorageFull, tip::kStorageFull},
-    {WorkerRequests::kStalledStorageLocked, kErrorStorageLocked, tip::kStorageLocked},
+    {WorkerRequests::kStalledIncomplete, downUIBoard::kTipIncomplete},
+    {WorkerRequests::kStalledUndeliverable, downUIBoard::kTipUndeliverable},
+    {WorkerRequests::kStalledStorageFull, tip::kStorageFull},
+    {WorkerRequests::kStalledStorageLocked, tip::kStorageLocked},
 };
 
 uint32_t CurrentDownloadId()
@@ -329,7 +326,7 @@ const char16_t* downUIBoard::StopText(int reason)
 const char16_t* downUIBoard::StopTextOfError(uint32_t error)
 {
     for (const StopRow& stop : kStops)
-        if (stop.error == error)
+        if (WorkerRequests::StallError(stop.reason) == error)
             return TipText(stop.tip);
     return nullptr;
 }

@@ -18,17 +18,6 @@ namespace {
 constexpr uint32_t kRefusedStatus = 131;
 constexpr uint8_t kQueued = 2;
 
-// The error the user is told a stopped download by.
-uint32_t StallError(uint8_t reason)
-{
-    switch (reason) {
-    case WorkerRequests::kStalledUndeliverable: return notify::kErrorServiceUndeliverable;
-    case WorkerRequests::kStalledStorageFull: return kErrorStorageFull;
-    case WorkerRequests::kStalledStorageLocked: return kErrorStorageLocked;
-    default: return notify::kErrorServiceIncomplete;
-    }
-}
-
 KVCommProtocol& Protocol()
 {
     return KVCommProtocol::Instance();
@@ -220,7 +209,7 @@ void KVCommTransaction::Stall(uint32_t magazineId, uint8_t reason)
     // leaves it to the row, which says it already.
     if (!KVDownloadList::SetStopReason(magazineId, reason))
         return;
-    Notify(notify::kError, notify::ErrorParam(StallError(reason), request::kBackgroundDownload),
+    Notify(notify::kError, notify::ErrorParam(WorkerRequests::StallError(reason), request::kBackgroundDownload),
            request::kBackgroundDownload);
 }
 

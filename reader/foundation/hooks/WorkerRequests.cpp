@@ -1,7 +1,20 @@
 #include "WorkerRequests.h"
 
+#include "EventCodes.h"
+#include "LastError.h"
 #include "LoadListRecord.h"
 #include "SharedLists.h"
+
+uint32_t WorkerRequests::StallError(int reason)
+{
+    switch (reason) {
+    case kStalledIncomplete: return notify::kErrorServiceIncomplete;
+    case kStalledUndeliverable: return notify::kErrorServiceUndeliverable;
+    case kStalledStorageFull: return kErrorStorageFull;
+    case kStalledStorageLocked: return kErrorStorageLocked;
+    default: return 0;
+    }
+}
 
 int WorkerRequests::PostRequest(uint32_t, uint32_t, uint32_t, uint32_t)
 {

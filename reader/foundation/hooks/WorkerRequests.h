@@ -29,6 +29,9 @@ public:
         kStalledStorageLocked = 4
     };
 
+    // The error number (of 0x3001 for the background download) a stop is told by.
+    static uint32_t StallError(int reason);
+
     virtual ~WorkerRequests() = default;
 
     // Queues a request (code, two arguments, priority 1 the most urgent to 4, 0 meaning 2);
