@@ -220,6 +220,13 @@ protected:
     void MarkRunning(int row);
     // The queue's first row is the one the worker fetches, unless it waits for the user.
     void MarkQueueHead();
+    // The rows follow a download that stopped or goes on again: the queue's running mark and
+    // button, and the status line.
+    void FollowQueueHead();
+    // Why a stopped download waits, by its mark (a WorkerRequests::StallReason) or by the
+    // error the worker told it with; NULL for neither.
+    static const char16_t* StopText(int reason);
+    static const char16_t* StopTextOfError(uint32_t error);
     // Pause for the running row while the downloads run, start for any other.
     void ShowRowButton();
     void RefreshCover();

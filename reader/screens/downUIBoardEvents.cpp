@@ -245,16 +245,14 @@ void downUIBoard::OnServiceFailed(uint32_t error, uint32_t failed, uint32_t step
     } else if (step == request::kLogin && error == kErrorAccountRefused) {
         StopBusy();
         SetStatusText(1, TipText(81));
-    } else if (failed == request::kBackgroundDownload && (error == notify::kErrorServiceIncomplete ||
-                                                          error == notify::kErrorServiceUndeliverable)) {
-        SetStatusText(1, TipText(error == notify::kErrorServiceIncomplete ? kTipIncomplete : kTipUndeliverable));
-        // The worker passes it over now: it is no longer shown as the one being fetched.
-        if (m_pageKind == kPageQueue) {
-            MarkQueueHead();
-            ShowRowButton();
-            m_items->Invalidate();
-        }
-        UpdateStatus();
+    } else if (failed == request::kBackgroundDownload) {
+        // A background download that stopped is told on the pages that list the background
+        // downloads, where its row says it as well (a notice over the messages could not say
+        // which magazine); every page follows it.
+        const char16_t* stopped = StopTextOfError(error);
+        if (stopped && (m_pageKind == kPageQueue || m_pageKind == kPageBackground))
+            SetStatusText(1, stopped);
+        FollowQueueHead();
     } else if (const char16_t* storage = home::StorageTip(error)) {
         SetStatusText(1, storage);  // a download (or the message list) the storage refused
     }

@@ -16,6 +16,7 @@
 #include "ServiceHooks.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
+#include "TextIds.h"
 #include "UIButton.h"
 #include "UIList.h"
 #include "UIScrollBar.h"
@@ -31,6 +32,18 @@ namespace {
 
 constexpr uint32_t kRowTextUnits = 48;
 constexpr uint8_t kQueued = 2;
+
+// A download that stopped until the user starts it again: its mark and the tip that says why.
+struct StopRow {
+    int reason;
+    int tip;
+};
+constexpr StopRow kStops[] = {
+    {WorkerRequests::kStalledIncomplete, downUIBoard::kTipIncomplete},
+    {WorkerRequests::kStalledUndeliverable, downUIBoard::kTipUndeliverable},
+    {WorkerRequests::kStalledStorageFull, tip::kStorageFull},
+    {WorkerRequests::kStalledStorageLocked, tip::kStorageLocked},
+};
 
 uint32_t CurrentDownloadId()
 {
@@ -235,7 +248,7 @@ void downUIBoard::RefreshRows()
     std::vector<uint32_t> ids;
     CollectIds(&ids);
     if (ids == m_ids) {
-        UpdateStatus();
+        FollowQueueHead();
         return;
     }
     const uint32_t selectedId = GetRowId(m_selected);
@@ -288,6 +301,34 @@ void downUIBoard::MarkQueueHead()
     const bool queue = m_pageKind == kPageQueue;
     const bool waiting = queue && GetRowCount() > 0 && ServiceHooks::Worker().IsStalled(GetRowId(0));
     MarkRunning(queue && !waiting ? 0 : -1);
+}
+
+void downUIBoard::FollowQueueHead()
+{
+    if (m_pageKind == kPageQueue) {
+        const int16_t before = m_runningRow;
+        MarkQueueHead();
+        ShowRowButton();
+        if (m_runningRow != before)
+            m_items->Invalidate();
+    }
+    UpdateStatus();
+}
+
+const char16_t* downUIBoard::StopText(int reason)
+{
+    for (const StopRow& stop : kStops)
+        if (stop.reason == reason)
+            return TipText(stop.tip);
+    return nullptr;
+}
+
+const char16_t* downUIBoard::StopTextOfError(uint32_t error)
+{
+    for (const StopRow& stop : kStops)
+        if (WorkerRequests::StallError(stop.reason) == error)
+            return TipText(stop.tip);
+    return nullptr;
 }
 
 void downUIBoard::ShowRowButton()
@@ -409,14 +450,12 @@ void downUIBoard::UpdateStatus()
             home::AppendDecimal(m_statusProgress, kLineUnits, r.pageCount);
             AppendCut(m_statusProgress, UiText(16), kLineUnits);
         }
-        // A magazine the service cannot complete, or cannot deliver, says so for as long as it
-        // stays queued.
-        const int stalled = r.complete ? 0 : ServiceHooks::Worker().IsStalled(r.magazineId);
-        if (stalled) {
+        // A magazine whose download stopped says why for as long as it waits for the user.
+        const char16_t* stopped = StopText(r.complete ? 0 : ServiceHooks::Worker().IsStalled(r.magazineId));
+        if (stopped) {
             if (m_statusProgress[0])
                 AppendCut(m_statusProgress, u"\r\n", kLineUnits);
-            const int tip = stalled == WorkerRequests::kStalledUndeliverable ? kTipUndeliverable : kTipIncomplete;
-            AppendCut(m_statusProgress, TipText(tip), kLineUnits);
+            AppendCut(m_statusProgress, stopped, kLineUnits);
         }
     }
     if (m_status)
@@ -472,6 +511,8 @@ void downUIBoard::DeleteSelected()
     const uint32_t id = GetRowId(m_selected);
     if (!id)
         return;
+    // A notice about the row goes with it.
+    SetStatusText(0, nullptr);
     // The list keeps the files of a magazine the worker is writing until its download ends.
     if (m_pageKind == kPageQueue)
         ServiceHooks::Worker().PauseDownload(id);

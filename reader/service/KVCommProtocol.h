@@ -76,6 +76,10 @@ public:
     // Packets.
     uint16_t BuildHeader(uint8_t mark, uint16_t version, uint16_t code, uint32_t userId, uint32_t bodyLength);
     int CheckStatus(uint8_t status, const uint8_t* body, uint32_t size);
+    // 1 when a reply since ForgetRefusal came whole with a status that refused the request:
+    // the service answered, and asking again the same way brings the same answer.
+    int WasRefused() const { return m_refused; }
+    void ForgetRefusal() { m_refused = 0; }
     int ReceiveAndDispatch();
     // Tests and fuzzing: reads a whole packet (header and body) as if it had just been
     // received, the way ReceiveAndDispatch does; readers may rewrite parts of its body.
@@ -220,6 +224,7 @@ private:
     // the time of its exchange.
     ReaderEntry m_replyOverride{};
     uint8_t m_choiceStatus = 0;
+    int m_refused = 0;  // worker only: see WasRefused
     std::vector<CatalogRecord>* m_suggestions = nullptr;
     KVCMNETComm* m_direct[3] = {};
     KVCMWAPComm* m_gateway = nullptr;

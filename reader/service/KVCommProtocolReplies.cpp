@@ -58,7 +58,12 @@ int NextPicture(ReplyCursor& c, Picture* out)
 int KVCommProtocol::BeginReply(ReplyCursor& c, const uint8_t* body, uint32_t size)
 {
     const uint8_t status = c.Byte();
-    return c.Ok() && CheckStatus(status, body, size) ? 1 : 0;
+    if (!c.Ok())
+        return 0;
+    if (CheckStatus(status, body, size))
+        return 1;
+    m_refused = 1;
+    return 0;
 }
 
 void KVCommProtocol::SaveLoginRecord(const char16_t* userName)

@@ -598,11 +598,8 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
         PostRequest(request::kWakeUp, 0, 0, 4);
         return;
     }
-    {
-        // Started by the user: it gets its turn again.
-        std::lock_guard<std::mutex> guard(m_state);
-        std::erase_if(m_stalled, [&](const auto& stalled) { return stalled.first == magazineId; });
-    }
+    // Started by the user: it gets its turn again.
+    ClearStall(magazineId);
     KVClientFiles* files = Files();
     uint32_t index = 0;
     if (files && files->FindQueuedDownloadById(magazineId, &index)) {
@@ -619,20 +616,16 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 
 int KVCommTransaction::IsStalled(uint32_t magazineId)
 {
-    std::lock_guard<std::mutex> guard(m_state);
-    for (const auto& [id, reason] : m_stalled)
-        if (id == magazineId)
-            return reason;
-    return WorkerRequests::kNotStalled;
+    LoadListRecord listed;
+    if (!KVDownloadList::CopyRecord(magazineId, &listed) || listed.complete)
+        return WorkerRequests::kNotStalled;
+    return listed.stopReason;
 }
 
 std::vector<uint32_t> KVCommTransaction::StalledIds() const
 {
     std::lock_guard<std::mutex> guard(m_state);
-    std::vector<uint32_t> ids;
-    for (const auto& stalled : m_stalled)
-        ids.push_back(stalled.first);
-    return ids;
+    return m_stalled;
 }
 
 void KVCommTransaction::Notify(uint32_t message, uint32_t wParam, uint32_t lParam)

@@ -92,9 +92,9 @@ public:
     void OnTimerTick();
     void CancelReadingDownload();
     void SetAutoDownload(uint32_t magazineId, int on);
-    // Not 0 (a WorkerRequests::StallReason) when a pass of the magazine's background download
-    // brought nothing: the service cannot complete it, or refuses it, and it is skipped until
-    // the user starts it again.
+    // Not 0 (a WorkerRequests::StallReason) when the magazine's background download stopped
+    // and waits for the user: the service cannot complete it or refuses it, or the storage
+    // cannot take it. Read from the mark its download record keeps.
     int IsStalled(uint32_t magazineId);
     // The wanted page as the download numbers it: from 1, 0 for none (the viewer's index goes
     // through ReadingPageOfIndex).
@@ -229,8 +229,14 @@ private:
     int AllPagesPresent(uint32_t magazineId, const class PageStateRecord& records);
     void CloseOnServer();
     int EndDownload(uint32_t magazineId, class PageStateRecord& records, bool reading, int result);
-    // Records why a background pass brought nothing and tells the user, the first time only.
+    // Why the background pass that just ended stopped for good (a StallReason, 0 when asking
+    // again may bring more).
+    uint8_t StopReasonOfPass(uint32_t magazineId, int result) const;
+    // Marks the magazine's record stopped with the reason, passes it over for the rest of the
+    // run and tells the user when the mark is new.
     void Stall(uint32_t magazineId, uint8_t reason);
+    // The magazine goes on: the mark and the passing over end.
+    void ClearStall(uint32_t magazineId);
     std::vector<uint32_t> StalledIds() const;
     void ReleaseText(const RequestRecord& record);
 
@@ -251,10 +257,11 @@ private:
     RequestRecord m_followUp;
     uint32_t m_repeatCount = 0;
     std::deque<RequestRecord> m_backlog;
-    // Queued magazines whose last background pass ended without a new page (the service lacks
-    // their missing pages, or refuses them), with the reason: the idle step passes them over,
-    // so they do not hold up the magazines queued behind them, until the user starts one again.
-    std::vector<std::pair<uint32_t, uint8_t>> m_stalled;
+    // Queued magazines whose background download stopped in this run (their records keep
+    // why): the idle step passes them over, so they do not hold up the magazines queued
+    // behind them, until the user starts one again. A new run tries each once more, so that
+    // one whose fault has gone on goes on by itself.
+    std::vector<uint32_t> m_stalled;
     RequestTextTable m_texts;
     DateStamp m_activity;
     DateStamp m_login;

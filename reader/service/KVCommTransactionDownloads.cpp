@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kRefusedStatus = 131;
+constexpr uint8_t kQueued = 2;
 
 KVCommProtocol& Protocol()
 {
@@ -159,17 +160,10 @@ int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
 {
     m_pagesGained = 0;
     m_contentReached = false;
+    Protocol().ForgetRefusal();
     const int result = DownloadPages(magazineId, titleId, false);
-    LoadListRecord listed;
-    if (!m_pagesGained && KVDownloadList::CopyRecord(magazineId, &listed) && !listed.complete) {
-        // A pass that ended without a new page: the service lacks the pages still missing, or
-        // refused the magazine, and will do the same again. A failure of the link is no reason.
-        if (result)
-            Stall(magazineId, WorkerRequests::kStalledIncomplete);
-        else if (m_contentReached && IsServerRefusal(GetLastErrorCode()))
-            Stall(magazineId,
-                  listed.lastPage ? WorkerRequests::kStalledIncomplete : WorkerRequests::kStalledUndeliverable);
-    }
+    if (const uint8_t reason = StopReasonOfPass(magazineId, result))
+        Stall(magazineId, reason);
     // The magazine was deleted while it downloaded: its files go now that they are closed.
     if (magazineId && KVDownloadList::GetDeleteMark() == magazineId) {
         MagFiles().CloseMagFile();
@@ -178,19 +172,53 @@ int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
     return result;
 }
 
+uint8_t KVCommTransaction::StopReasonOfPass(uint32_t magazineId, int result) const
+{
+    LoadListRecord listed;
+    if (!KVDownloadList::CopyRecord(magazineId, &listed) || listed.complete || listed.downloadState != kQueued)
+        return WorkerRequests::kNotStalled;
+    // The storage refused what came: it will do so again until the user makes room.
+    if (!result) {
+        const uint32_t storage = StorageErrorOfLastFileChange();
+        if (storage == kErrorStorageFull)
+            return WorkerRequests::kStalledStorageFull;
+        if (storage == kErrorStorageLocked)
+            return WorkerRequests::kStalledStorageLocked;
+    }
+    // A pass that ended without a new page: the service lacks the pages still missing, or
+    // answered with a refusal, and will do the same again. A failure of the link (or a pass
+    // cut short to let another request run) is no reason.
+    if (m_pagesGained)
+        return WorkerRequests::kNotStalled;
+    if (result)
+        return WorkerRequests::kStalledIncomplete;
+    if (m_contentReached && Protocol().WasRefused())
+        return listed.lastPage ? WorkerRequests::kStalledIncomplete : WorkerRequests::kStalledUndeliverable;
+    return WorkerRequests::kNotStalled;
+}
+
 void KVCommTransaction::Stall(uint32_t magazineId, uint8_t reason)
 {
     {
         std::lock_guard<std::mutex> guard(m_state);
-        for (const auto& stalled : m_stalled)
-            if (stalled.first == magazineId)
-                return;
-        m_stalled.emplace_back(magazineId, reason);
+        if (std::find(m_stalled.begin(), m_stalled.end(), magazineId) == m_stalled.end())
+            m_stalled.push_back(magazineId);
     }
-    // The user is told once why it does not come.
-    const uint32_t error =
-        reason == WorkerRequests::kStalledUndeliverable ? notify::kErrorServiceUndeliverable : notify::kErrorServiceIncomplete;
-    Notify(notify::kError, notify::ErrorParam(error, request::kBackgroundDownload), request::kBackgroundDownload);
+    // The user is told once why it does not go on; a new run that finds the same again
+    // leaves it to the row, which says it already.
+    if (!KVDownloadList::SetStopReason(magazineId, reason))
+        return;
+    Notify(notify::kError, notify::ErrorParam(WorkerRequests::StallError(reason), request::kBackgroundDownload),
+           request::kBackgroundDownload);
+}
+
+void KVCommTransaction::ClearStall(uint32_t magazineId)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_state);
+        std::erase(m_stalled, magazineId);
+    }
+    KVDownloadList::SetStopReason(magazineId, WorkerRequests::kNotStalled);
 }
 
 int KVCommTransaction::EndDownload(uint32_t magazineId, PageStateRecord& records, bool reading, int result)
@@ -255,6 +283,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
     Notify(startedNote, magazineId, count);
     m_progress.Restart();  // the first page of a download is announced at once
     uint16_t seenReadingPage = m_readingPage.load();
+    bool goesOn = false;
     for (uint32_t p = 1; p <= count; ++p) {
         PageStateEntry& entry = records.entries[p - 1];
         if (!entry.wanted || entry.received) {
@@ -286,6 +315,11 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
         // A reply may answer without the page (status 32): it then stays missing.
         entry.received = uint8_t(files.HasPageInFile(uint16_t(p)));
         m_pagesGained += entry.received;
+        // A stopped magazine that brings a page again (a new run, or read now) goes on.
+        if (entry.received && !goesOn) {
+            goesOn = true;
+            ClearStall(magazineId);
+        }
         held = uint16_t(held + entry.received);
         LoadListRecord listed;
         const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
@@ -323,6 +357,9 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
 
 void KVCommTransaction::AddToDownloadList(uint32_t magazineId, int mode)
 {
+    // Queued again by the user: a magazine that stopped gets its turn again.
+    if (mode == 2)
+        ClearStall(magazineId);
     // The list posts 0x300E and the wake-up 0x4010 through the worker's hooks.
     KVDownloadList::AddToDownloadList(magazineId, mode);
 }

@@ -246,6 +246,18 @@ int KVDownloadList::NoteComplete(uint32_t magazineId)
     return 1;
 }
 
+int KVDownloadList::SetStopReason(uint32_t magazineId, uint8_t reason)
+{
+    Guard guard(Lock());
+    LoadListRecord* r = FindRecord(magazineId);
+    if (!r || r->stopReason == reason)
+        return 0;
+    r->stopReason = reason;
+    // A list that cannot be kept still shows the mark for this run.
+    Save();
+    return 1;
+}
+
 int KVDownloadList::PauseDownload(uint32_t magazineId)
 {
     int saved = 0;

@@ -53,6 +53,9 @@ public:
     // A download's last page arrived: complete, saved with the list once the download ends.
     static int NoteComplete(uint32_t magazineId);
     static int PauseDownload(uint32_t magazineId);
+    // Why the magazine's background download stopped (0: it runs), saved at once; 1 when the
+    // mark changed.
+    static int SetStopReason(uint32_t magazineId, uint8_t reason);
     // Swaps the record at index with the nearest earlier / later queued, incomplete record.
     static int MoveDownloadUp(uint32_t index);
     static int MoveDownloadDown(uint32_t index);

@@ -10,6 +10,7 @@
 #include "HomeRunFixture.h"
 #include "KVDownloadList.h"
 #include "LoadListRecord.h"
+#include "WorkerRequests.h"
 #include "platform/PlatformPaths.h"
 #include "servicedouble/ServiceModel.h"
 
@@ -830,4 +831,200 @@ TEST_F(DownloadBoardRunTest, MagazineTheServiceCannotDeliverSaysSoAndIsNoLongerS
     ASSERT_EQ(saved.size(), 2u);
     for (const LoadListRecord& r : saved)
         EXPECT_EQ(r.complete, r.magazineId == kSpring ? 1 : 0) << r.magazineId;
+}
+
+namespace {
+
+// A queued magazine that will not go on without the user: how the double or the device stops
+// it, the words its row says it with, and the mark its download record keeps.
+struct StopCase {
+    const char* name;
+    std::vector<std::string> doubleArgs;
+    const char* storageFault;  // QUILLORA_STORAGE_FAULT, "" for none
+    const char* says;
+    uint8_t mark;
+};
+
+const StopCase kStopCases[] = {
+    {"pages", {"--fail", "0x8207"}, "", "无法下载", WorkerRequests::kStalledUndeliverable},
+    {"open", {"--fail", "0x8211"}, "", "无法下载", WorkerRequests::kStalledUndeliverable},
+    {"header", {"--fail", "0x8221"}, "", "无法下载", WorkerRequests::kStalledUndeliverable},
+    {"full", {}, "full 0 save/mag", "存储空间已满", WorkerRequests::kStalledStorageFull},
+    {"readonly", {}, "readonly save/mag", "存储不可写入", WorkerRequests::kStalledStorageLocked},
+};
+
+// Down from the tabs to the queue: the menu takes the focus, then four rows down (three on
+// the reduced build, which has no message row).
+std::string DownToQueue(bool reduced)
+{
+    std::string keys = "key press Down";
+    for (int i = 0; i < (reduced ? 3 : 4); ++i)
+        keys += ";key press Down";
+    return keys + ";waitstate ids=5001 30000;wait 10";
+}
+
+}  // namespace
+
+class StoppedDownloadTest : public DownloadBoardRunTest {
+protected:
+    // The double and the device as the case fails them.
+    void Fail(const StopCase& c)
+    {
+        StopDouble();
+        StartDouble(c.doubleArgs);
+        m_extraSettings.clear();
+        if (*c.storageFault)
+            m_extraSettings = {std::string("QUILLORA_STORAGE_FAULT=") + c.storageFault};
+    }
+
+    // The queue's row of a download that stopped: no running mark, start offered, the reason
+    // under it.
+    static void ExpectStopped(const std::string& state, const StopCase& c)
+    {
+        ExpectFields(state, {{"ids", "5001"}, {"running", "-1"}});
+        EXPECT_EQ(Field(state, "buttons").substr(0, 4), "7007") << "start, not pause: " << state;
+        EXPECT_NE(Field(state, "progress").find(c.says), std::string::npos) << state;
+    }
+
+    uint8_t SavedMark()
+    {
+        const std::vector<LoadListRecord> saved = SavedList();
+        return saved.size() == 1 ? saved[0].stopReason : 255;
+    }
+};
+
+namespace {
+
+struct StopWalk {
+    WalkedReader build;
+    bool queueShown;  // the failure comes while the queue is shown, else while tab 1 is
+    StopCase stop;
+};
+
+// Named in the test's listing by what it walks, not by its bytes.
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void PrintTo(const StopWalk& w, std::ostream* out)
+{
+    *out << w.build.name << " " << w.stop.name << (w.queueShown ? " on the queue" : " on tab 1");
+}
+
+}  // namespace
+
+class StoppedDownloadWalkTest : public StoppedDownloadTest, public ::testing::WithParamInterface<StopWalk> {};
+
+// On every build, whether the queue or another tab is shown when it stops, the row looks
+// stopped and says why, and the record keeps the mark.
+TEST_P(StoppedDownloadWalkTest, LooksStoppedAndSaysWhy)
+{
+    const StopWalk& w = GetParam();
+    if (w.build.reduced)
+        fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Prepare(Device{{kSpringTitle}, uint8_t(w.queueShown ? 0 : 1)});
+    Fail(w.stop);
+    const std::string frame = std::string(w.build.name) + "-" + w.stop.name + (w.queueShown ? "-queue" : "-away");
+    std::string script = kLoggedIn + "wait 100;";
+    if (w.queueShown) {
+        // Downloads are off: the queue is shown, then its row started by its button.
+        script += DownToQueue(w.build.reduced) + ";key press Right;key press Enter;key press Enter;"
+                  "waitmsg 0x3001 30000;waitstate worker=idle 30000;wait 10;";
+    } else {
+        // The download runs by itself while tab 1 lists the magazines; then back to the queue.
+        script += "key press Right;" + kTab1Ready + ";waitstate worker=idle 30000;wait 10;key press Left;wait 100;" +
+                  DownToQueue(w.build.reduced) + ";";
+    }
+    script += "state stopped;frame " + frame + ";quit";
+    const ReaderRun run = RunReader(script, kBusyMachineSeconds, w.build.program);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string stopped = run.states.at("stopped");
+    ExpectStopped(stopped, w.stop);
+    // The notice is told on the queue (the reduced build has no notice box).
+    if (!w.build.reduced) {
+        EXPECT_EQ(Field(stopped, "statusbox"), w.queueShown ? w.stop.says : "-") << stopped;
+    }
+    EXPECT_EQ(SavedMark(), w.stop.mark);
+}
+
+std::vector<StopWalk> StopWalks()
+{
+    std::vector<StopWalk> walks;
+    for (const WalkedReader& build : {WalkedReader{"pocketpc", QUILLORA_READER, false},
+                                      WalkedReader{"smartphone", QUILLORA_READER_SMARTPHONE, false},
+                                      WalkedReader{"reduced", QUILLORA_READER_REDUCED, true}})
+        for (bool queueShown : {true, false})
+            for (const StopCase& c : kStopCases)
+                walks.push_back(StopWalk{build, queueShown, c});
+    return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, StoppedDownloadWalkTest, ::testing::ValuesIn(StopWalks()), [](const auto& info) {
+    return std::string(info.param.build.name) + "_" + info.param.stop.name +
+           (info.param.queueShown ? "_queue" : "_away");
+});
+
+class StoppedDownloadRestartTest : public StoppedDownloadTest, public ::testing::WithParamInterface<StopCase> {};
+
+// The stop outlives the run: a new start with the fault still there tries once, floats no
+// notice over the home screen and leaves the row saying why; start asks again and is told
+// again; a start without the fault goes on and completes the magazine.
+TEST_P(StoppedDownloadRestartTest, StartAsksAgainAndARunWithoutTheFaultCompletes)
+{
+    const StopCase& c = GetParam();
+    Prepare(Device{{kSpringTitle}, 1});
+    Fail(c);
+    const ReaderRun first = RunReader(kLoggedIn + "waitstate worker=idle 30000;wait 10;quit");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_EQ(SavedMark(), c.mark);
+
+    Fail(c);
+    const ReaderRun again =
+        RunReader(kLoggedIn + "waitstate worker=idle 30000;wait 10;state home;frame restart-" + std::string(c.name) +
+                  "-home;" + MenuRow(4) + ";state queue;" + kFirstButton +
+                  ";waitmsg 0x3001 30000;waitstate worker=idle 30000;wait 10;state again;frame restart-" + c.name +
+                  "-again;quit");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(Field(again.states.at("home"), "statusbox"), "-") << "no notice without the magazine's name\n"
+                                                                << again.states.at("home");
+    ExpectStopped(again.states.at("queue"), c);
+    ExpectStopped(again.states.at("again"), c);
+    EXPECT_EQ(Field(again.states.at("again"), "statusbox"), c.says) << again.states.at("again");
+    EXPECT_EQ(SavedMark(), c.mark);
+
+    Fail(StopCase{c.name, {}, "", c.says, c.mark});
+    const ReaderRun fixed = RunReader(kLoggedIn + "waitmsg 0x300B 30000;wait 10;quit");
+    ASSERT_EQ(fixed.status, 0) << fixed.errors;
+    const std::vector<LoadListRecord> saved = SavedList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].complete, 1);
+    EXPECT_EQ(saved[0].stopReason, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, StoppedDownloadRestartTest, ::testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A magazine the service cannot complete stalls in one run; the next start tries it once
+// more and finds the same: no notice that names no magazine floats over the home screen,
+// and the queue's row still says why.
+TEST_F(DownloadBoardRunTest, StalledMagazineFloatsNoNoticeOverTheHomeScreenAtTheNextStart)
+{
+    Prepare(Device{{kPartialTitle}, 1});
+    StartDouble();
+    const std::string untilStalled = kLoggedIn + "waitstate worker=idle 30000;wait 10;";
+    ReaderRun first;
+    const std::string all = Run(untilStalled + "state home;quit", &first);
+    ASSERT_EQ(first.status, 0) << all;
+    ASSERT_EQ(Field(first.states.at("home"), "statusbox"), "-") << all;
+    ReaderRun next;
+    const std::string again = Run(untilStalled + "state home;frame next-start-home;" + MenuRow(4) +
+                                      ";state queue;frame next-start-queue;quit",
+                                  &next);
+    ASSERT_EQ(next.status, 0) << again;
+    ExpectFields(next.states.at("home"), {{"menurow", "0"}, {"statusbox", "-"}});
+    const std::string queue = next.states.at("queue");
+    ExpectFields(queue, {{"ids", "5002"}, {"running", "-1"}});
+    EXPECT_NE(Field(queue, "progress").find("无法下完"), std::string::npos) << queue;
 }

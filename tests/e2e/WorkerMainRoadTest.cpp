@@ -466,9 +466,10 @@ TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
             service.WithModel([](ServiceModel& m) { return int(m.magazines.erase(kMagazineId)); });
         NoteRecorder::Get().Clear();
         service.Log().Clear();
-        // Queued again by the user: its turn comes anew.
-        Worker().AddToDownloadList(kMagazineId, 2);
+        // Downloads on, then queued again by the user: its turn comes anew. (Each of the two
+        // starts it again: the other way round, a pass could stop it before the second.)
         Worker().SetAutoDownload(kMagazineId, 1);
+        Worker().AddToDownloadList(kMagazineId, 2);
         ASSERT_TRUE(WaitNote(notify::kError));
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(Worker().IsStalled(kMagazineId), c.reason);
@@ -486,4 +487,41 @@ TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(service.Log().Count(), asked);
     }
+}
+
+// The service answers every page with a failing status (1: an answer, and no page): the
+// magazine stops with its reason, kept in its record and told once. Queued again from the
+// online board, its mark goes at once and it is asked for again, and told again once.
+TEST_F(WorkerE2E, MagazineStoppedByARefusalGoesOnWhenQueuedAgain)
+{
+    workerbench::MagazineShape shape;
+    ServeMagazine(shape);
+    LogIn();
+    FetchList();
+    service.SetHook(0x8207, [](const servicedouble::RequestRecord&, ServiceModel&) { return Replies{{0x8208, {1}}}; });
+    Worker().SetAutoDownload(kMagazineId, 1);
+    Worker().AddToDownloadList(kMagazineId, 2);
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    LoadListRecord listed;
+    ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
+    EXPECT_NE(listed.stopReason, WorkerRequests::kNotStalled);
+    EXPECT_EQ(Worker().IsStalled(kMagazineId), listed.stopReason);
+
+    NoteRecorder::Get().Clear();
+    const size_t asked = service.Log().Count();
+    // Its mark goes at once (the worker may stop it again before a look could see that):
+    // the stop is told only when the mark is new.
+    Worker().AddToDownloadList(kMagazineId, 2);
+    ASSERT_TRUE(WaitNote(notify::kError));
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_GT(service.Log().Count(), asked) << "asked for again";
+    const Note told{notify::kError,
+                    notify::ErrorParam(listed.stopReason == WorkerRequests::kStalledUndeliverable
+                                           ? notify::kErrorServiceUndeliverable
+                                           : notify::kErrorServiceIncomplete,
+                                       request::kBackgroundDownload),
+                    request::kBackgroundDownload};
+    const std::vector<Note> notes = NotesOf({notify::kError});
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), told), 1);
 }

@@ -800,6 +800,8 @@ TEST_F(DownloadBoardTest, StalledFirstRowIsNotRunningAndItsStatusLineSaysWhy)
     } cases[] = {
         {WorkerRequests::kStalledIncomplete, notify::kErrorServiceIncomplete, 108},
         {WorkerRequests::kStalledUndeliverable, notify::kErrorServiceUndeliverable, 109},
+        {WorkerRequests::kStalledStorageFull, kErrorStorageFull, 106},
+        {WorkerRequests::kStalledStorageLocked, kErrorStorageLocked, 107},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tip);
@@ -841,6 +843,24 @@ TEST_F(DownloadBoardTest, StalledFirstRowIsNotRunningAndItsStatusLineSaysWhy)
         std::lock_guard<std::recursive_mutex> guard(KVDownloadList::Lock());
         ClientLists::Downloads().RemoveAll();
     }
+}
+
+// The notice of a stopped download is about its row: deleting the row takes it away.
+TEST_F(DownloadBoardTest, StoppedDownloadsNoticeLeavesWithItsRow)
+{
+    FakeWorker worker;
+    worker.stalled = [](uint32_t id) { return id == 601 ? int(WorkerRequests::kStalledIncomplete) : 0; };
+    Add(601, 2, 0, 2, 5, 1023);
+    Add(602, 2, 0);
+    Open();
+    ShowRow(downUIBoard::kRowQueue);
+    m_board->HandleSysMsg(notify::kError,
+                          notify::ErrorParam(notify::kErrorServiceIncomplete, request::kBackgroundDownload),
+                          request::kBackgroundDownload, 0);
+    ASSERT_NE(m_board->GetStatusBoxText(), nullptr);
+    Click(downUIBoard::kDeleteId);
+    EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    Frame("queue-stopped-row-deleted");
 }
 
 // A stalled partial download's status line has five lines (issue, size, "downloaded", the

@@ -314,6 +314,29 @@ TEST_F(ClientFiles, LoadListRecordsRoundTripThroughTheFile)
     back.RemoveAll();
 }
 
+// Why a download stopped is kept in the byte after the bookmark count, which lists of
+// earlier versions hold as 0: such a record reads as running, and the rest stays where it was.
+TEST(LoadListRecordTest, StopReasonSitsInTheByteAfterTheBookmarkCount)
+{
+    LoadListRecord r;
+    r.bookmarkCount = 1;
+    r.stopReason = 4;
+    r.bookmarkPages[0] = 0x1234;
+    uint8_t bytes[LoadListRecord::kSize] = {};
+    r.Write(bytes);
+    EXPECT_EQ(bytes[206], 1);
+    EXPECT_EQ(bytes[207], 4);
+    EXPECT_EQ(bytes[328], 0x34);
+    LoadListRecord back;
+    back.Read(bytes);
+    EXPECT_EQ(back.stopReason, 4);
+    bytes[207] = 0;  // as earlier versions wrote it
+    back.Read(bytes);
+    EXPECT_EQ(back.stopReason, 0);
+    EXPECT_EQ(back.bookmarkCount, 1);
+    EXPECT_EQ(back.bookmarkPages[0], 0x1234);
+}
+
 TEST(ClientRecordFileTest, ListContainsIdLooksAtTheFirstWordOfEachRecord)
 {
     LockedPtrList downloads, prices;

@@ -1,7 +1,20 @@
 #include "WorkerRequests.h"
 
+#include "EventCodes.h"
+#include "LastError.h"
 #include "LoadListRecord.h"
 #include "SharedLists.h"
+
+uint32_t WorkerRequests::StallError(int reason)
+{
+    switch (reason) {
+    case kStalledIncomplete: return notify::kErrorServiceIncomplete;
+    case kStalledUndeliverable: return notify::kErrorServiceUndeliverable;
+    case kStalledStorageFull: return kErrorStorageFull;
+    case kStalledStorageLocked: return kErrorStorageLocked;
+    default: return 0;
+    }
+}
 
 int WorkerRequests::PostRequest(uint32_t, uint32_t, uint32_t, uint32_t)
 {
@@ -38,9 +51,10 @@ void WorkerRequests::DeleteMagazine(uint32_t) {}
 
 void WorkerRequests::SetAutoDownload(uint32_t, int) {}
 
-int WorkerRequests::IsStalled(uint32_t)
+int WorkerRequests::IsStalled(uint32_t magazineId)
 {
-    return 0;
+    LoadListRecord r;
+    return CopyDownloadRecord(magazineId, &r) && !r.complete ? int(r.stopReason) : int(kNotStalled);
 }
 
 void WorkerRequests::RequestPages(uint32_t, const uint32_t*, uint32_t) {}

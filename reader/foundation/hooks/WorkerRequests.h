@@ -18,9 +18,19 @@ public:
 
     // Answers of PostRequest and PostTextRequest.
     enum PostAnswer { kRefused = 0, kTaken = 1, kTakenWithLocalData = 2 };
-    // Why a queued magazine is passed over (IsStalled): the service lacks pages of it, or it
-    // refuses to deliver it at all.
-    enum StallReason { kNotStalled = 0, kStalledIncomplete = 1, kStalledUndeliverable = 2 };
+    // Why a queued magazine's download stopped until the user starts it again (IsStalled):
+    // the service lacks pages of it or refuses to deliver it at all, or the storage has no
+    // room for it or cannot be written.
+    enum StallReason {
+        kNotStalled = 0,
+        kStalledIncomplete = 1,
+        kStalledUndeliverable = 2,
+        kStalledStorageFull = 3,
+        kStalledStorageLocked = 4
+    };
+
+    // The error number (of 0x3001 for the background download) a stop is told by.
+    static uint32_t StallError(int reason);
 
     virtual ~WorkerRequests() = default;
 
@@ -47,8 +57,8 @@ public:
     virtual int HasListedId(uint32_t magazineId);
     // 1 when the worker has run everything it was given: nothing queued, waiting or running.
     virtual int IsIdle();
-    // A StallReason: not 0 when the magazine's background download brought nothing and it is
-    // skipped until the user starts it again.
+    // A StallReason: not 0 when the magazine's background download stopped and waits for the
+    // user to start it again (the mark its download record keeps, so it outlives the program).
     virtual int IsStalled(uint32_t magazineId);
 
     // The viewer: pages of an opened magazine it lacks (marked wanted, the reading download

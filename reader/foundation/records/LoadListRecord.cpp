@@ -39,7 +39,7 @@ void LoadListRecord::Read(const uint8_t bytes[kSize])
     r.ReadByte(&viewMark);
     r.ReadByte(&complete);
     r.ReadByte(&bookmarkCount);
-    r.Skip(1);
+    r.ReadByte(&stopReason);
     for (auto& name : bookmarkNames)
         ReadUnits(r, name, kBookmarkUnits);
     for (uint16_t& page : bookmarkPages)
@@ -66,7 +66,7 @@ void LoadListRecord::Write(uint8_t bytes[kSize]) const
     w.WriteByte(viewMark);
     w.WriteByte(complete);
     w.WriteByte(bookmarkCount);
-    w.WriteByte(0);
+    w.WriteByte(stopReason);
     for (const auto& name : bookmarkNames)
         WriteUnits(w, name, kBookmarkUnits);
     for (uint16_t page : bookmarkPages)

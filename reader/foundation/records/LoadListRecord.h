@@ -23,6 +23,10 @@ struct LoadListRecord {
     uint8_t viewMark = 0;       // 0 none, 1 opened for reading, 2 fetched in the background
     uint8_t complete = 0;
     uint8_t bookmarkCount = 0;
+    // Why the background download stopped until the user starts it again (a
+    // WorkerRequests::StallReason; 0 runs). Kept in the byte after the bookmark count, which
+    // lists of earlier versions hold as 0, so their records read as running.
+    uint8_t stopReason = 0;
     char16_t bookmarkNames[3][kBookmarkUnits] = {};
     uint16_t bookmarkPages[3] = {};
 
