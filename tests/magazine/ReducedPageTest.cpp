@@ -95,9 +95,10 @@ TEST_F(ReducedPageTest, DefaultBackdropIsCutToItsTopRows)
     ASSERT_TRUE(plat::ImageCodec::DecodeFile(m_dir.Str() + "/prog/icon/global.png", &sheet));
     const ImageCell* cell = AppController::Instance().GetSkinImages()->GetImage(KVPage::kDefaultBackground);
     ASSERT_NE(cell, nullptr);
-    // The page's last row shows row 219 x rows / 220 of the strip: 193 of 194, 293 of 295.
-    ASSERT_NE(sheet.ColorAt(cell->x + 5, cell->y + 193), sheet.ColorAt(cell->x + 5, cell->y + 293));
-    for (const auto& [table, lastRow] : {std::pair{kReducedBuild.magazine, 193}, {&KVMagBuildTable::kFull, 293}}) {
+    // The page's last row shows the strip's last row: row 193 of 194 stretched taller, and row 294
+    // of 295 (the only one that falls into it) when the strip is drawn shorter.
+    ASSERT_NE(sheet.ColorAt(cell->x + 5, cell->y + 193), sheet.ColorAt(cell->x + 5, cell->y + 294));
+    for (const auto& [table, lastRow] : {std::pair{kReducedBuild.magazine, 193}, {&KVMagBuildTable::kFull, 294}}) {
         SCOPED_TRACE(lastRow);
         KVMagBuildTable::Install(*table);
         auto m = OpenAt(std::string(kPictureHead) + "page id=1 type=content\n", 176, 220);
