@@ -76,8 +76,12 @@ void KVUserReg::FocusBox(int index)
         return;
     if (m_check)
         m_check->SetFocus(0);
-    editor.FocusBox(index, 1);
+    // The box is the focused one before the editor says so: the editor's notice then reads
+    // no box, for the screen itself moved the focus (and may have just emptied the boxes).
+    // The page hears of the move all the same (the back key's caption follows the box).
     m_focusBox = int8_t(index);
+    editor.FocusBox(index, 1);
+    HandleUserMsg(kFocusNotice, 0, 0, 0);
 }
 
 int KVUserReg::FocusedBoxHasText()
