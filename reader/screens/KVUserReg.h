@@ -336,4 +336,7 @@ protected:
     uint32_t m_mayReturn = 1;
     uint32_t m_repaint = 0;
     uint32_t m_offline = 0;
+    // The worker's notice of a login the service refused (0 none): the refusal made the
+    // program offline, and the main screens hear it when the screen leaves to them.
+    uint32_t m_refusedLogin = 0;
 };

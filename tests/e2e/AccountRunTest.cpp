@@ -117,6 +117,14 @@ protected:
         plat::SetProgramFolder("");
     }
 
+    // The program folder as a new device has it: its icon folder alone.
+    void ForgetAllButTheIcons()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_prog))
+            if (entry.path().filename() != "icon")
+                std::filesystem::remove_all(entry.path());
+    }
+
     // A refused login on the program's login page, and what the page keeps (below).
     void ExpectRefusedLoginKeepsTheNumber(const char* program, const std::string& dismiss, const std::string& prefix);
 
@@ -440,6 +448,68 @@ TEST_F(AccountRunTest, ReducedRegistrationRemarksNameTheBoxThatIsWrong)
     EXPECT_EQ(StateField(out, "short", "remarks"), "至少输入3个字符|-|" + number) << out;
     EXPECT_EQ(StateField(out, "differ", "remarks"), "-|两次密码不一致|" + number) << out;
     EXPECT_TRUE(Sent(kRegisterCode).empty());
+}
+
+// The user ids the requests after the refused login (the one sent as refusedId) went out as.
+std::vector<uint32_t> IdsAfterLogin(const std::vector<servicedouble::RequestRecord>& log, uint32_t refusedId)
+{
+    std::vector<uint32_t> ids;
+    bool after = false;
+    for (const servicedouble::RequestRecord& r : log) {
+        if (after)
+            ids.push_back(r.header.userId);
+        after = after || (r.header.code == kLoginCode && r.fields.Number("userId") == refusedId);
+    }
+    return ids;
+}
+
+// A login from the menu that the service refuses, while the session of the saved account
+// works: the reader goes on as that account, never as the refused one. The Pocket PC and
+// Smartphone readers go offline on a refused login, and the home screen says so
+// (账号密码有误,已转为离线); online again, the requests go out as the saved account. The
+// reduced reader stays online and its next requests go out as the saved account.
+TEST_F(AccountRunTest, ARefusedLoginFromTheMenuKeepsTheSavedAccountOrSaysItWentOffline)
+{
+    const uint32_t refusedId = 54321;
+    const std::string login = "text " + std::to_string(refusedId) + "\nkey press Down\ntext wrong\nkey press F1\n"
+                              "waitmsg 0x3001 30000\nwait 200\n";
+    // Then a cover of tab 1 opens the online board, which asks the service for the magazine.
+    const std::string openBoard = "key press Right\nwaitstate worker=idle 30000\nkey press Down\nkey press Right\n"
+                                  "key press Enter\nwaitstate worker=idle 30000\n";
+    const struct {
+        const char* program;
+        const char* prefix;
+        std::string menuLogin, dismiss, after;
+        const char* online;
+        const char* statusbox;
+    } builds[] = {
+        // Menu item 5 (用户登录); back home, the menu's first item goes online.
+        {QUILLORA_READER, "ppc", "key press Down\nkey press Down\nkey press Down\nkey press Down\nkey press Down\n",
+         "Enter", "key press F1\nwait 100\nkey press Enter\nwait 100\n" + openBoard, "3", "账号密码有误,已转为离线"},
+        {QUILLORA_READER_SMARTPHONE, "sp", "key press Down\nkey press Down\nkey press Down\nkey press Down\nkey press Down\n",
+         "Enter", "key press F1\nwait 100\nkey press Enter\nwait 100\n" + openBoard, "3", "账号密码有误,已转为离线"},
+        // Menu item 2 (用户登录).
+        {QUILLORA_READER_REDUCED, "r", "key press Down\nkey press Down\n", "F1", openBoard, "0", "-"},
+    };
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.prefix);
+        m_service.Log().Clear();
+        ForgetAllButTheIcons();  // what a build before fetched is asked for again
+        KeepAccount(1, servicedouble::SampleData::kPassword);
+        const std::string p = build.prefix;
+        const std::string out =
+            Run("waitmsg 0x3003 30000\nwaitstate worker=idle 30000\nkey press F1\nwait 100\n" + build.menuLogin +
+                    "key press Enter\nwaitstate accountstate=7\n" + login + "key press " + build.dismiss +
+                    "\nwait 200\nkey press F2\nwait 100\nkey press F2\nwaitstate screen=main\nwait 200\nstate home\n"
+                    "frame " + p + "_refused_home\n" + build.after + "waitstate worker=idle 30000\nstate after\nquit\n",
+                build.program);
+        EXPECT_EQ(StateField(out, "home", "online"), build.online) << out;
+        EXPECT_EQ(StateField(out, "home", "statusbox"), build.statusbox) << out;
+        const std::vector<uint32_t> ids = IdsAfterLogin(m_service.Log().Snapshot(), refusedId);
+        EXPECT_FALSE(ids.empty()) << out;
+        for (uint32_t id : ids)
+            EXPECT_EQ(id, servicedouble::SampleData::kUserId);
+    }
 }
 
 TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)
