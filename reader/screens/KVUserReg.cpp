@@ -218,6 +218,13 @@ void KVUserReg::SetLine(int line, const char16_t* text)
     m_lines[line]->Invalidate();
 }
 
+const char16_t* KVUserReg::GetShownLineText(int line) const
+{
+    if (line < 0 || line >= kLines || !m_lines[line] || m_lines[line]->GetParent() != this || !m_lines[line]->IsVisible())
+        return nullptr;
+    return m_lineText[line];
+}
+
 void KVUserReg::PlaceLine(int line, int32_t x, int32_t y, int32_t w, int32_t h)
 {
     m_lines[line]->SetSize(w, h);

@@ -103,6 +103,8 @@ public:
     int IsBusy() const { return m_busyRunning; }
     // The text of status line 0-4; NULL when cleared.
     const char16_t* GetLineText(int line) const { return line >= 0 && line < kLines ? m_lineText[line] : nullptr; }
+    // The text of status line 0-4 as the page shows it: NULL when cleared or not on the page.
+    const char16_t* GetShownLineText(int line) const;
     // UI text index of the error box while it is up, else 0.
     int GetMessageText() const { return m_messageText; }
     UIButton* GetSubmitButton() const { return m_submit; }
@@ -230,6 +232,11 @@ protected:
     void FocusTarget(int target);
     void OnBoxChanged();
     int ValidatePasswords();
+    // The remarks under the two password boxes, each from its own field (KVUserRegInput.cpp).
+    int PasswordRemark(int index, int judged);
+    void SetPasswordRemarks(int judged);
+    // The pair's error bits after box judgedIndex was left, or after a submit (-1).
+    void MarkPasswordPair(int judgedIndex);
     int ValidateMobile(int required);
     int ValidateLogin();
     int ValidateRegistration();
@@ -329,4 +336,7 @@ protected:
     uint32_t m_mayReturn = 1;
     uint32_t m_repaint = 0;
     uint32_t m_offline = 0;
+    // The worker's notice of a login the service refused (0 none): the refusal made the
+    // program offline, and the main screens hear it when the screen leaves to them.
+    uint32_t m_refusedLogin = 0;
 };

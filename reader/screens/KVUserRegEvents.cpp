@@ -40,6 +40,11 @@ void KVUserReg::ShowMain()
 {
     HideEditBoxes();
     AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
+    // A refused login left the program offline: the main screens say so as they say it for a
+    // login of their own, or the person would find the reader offline without a word.
+    if (m_refusedLogin && AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline)
+        PostUiMessage(notify::kError, m_refusedLogin, request::kLogin);
+    m_refusedLogin = 0;
 }
 
 // Without main screens behind it, leaving the screen ends the program.
@@ -76,8 +81,12 @@ void KVUserReg::FocusBox(int index)
         return;
     if (m_check)
         m_check->SetFocus(0);
-    editor.FocusBox(index, 1);
+    // The box is the focused one before the editor says so: the editor's notice then reads
+    // no box, for the screen itself moved the focus (and may have just emptied the boxes).
+    // The page hears of the move all the same (the back key's caption follows the box).
     m_focusBox = int8_t(index);
+    editor.FocusBox(index, 1);
+    HandleUserMsg(kFocusNotice, 0, 0, 0);
 }
 
 int KVUserReg::FocusedBoxHasText()
@@ -160,6 +169,7 @@ void KVUserReg::LoginOffline()
     folders.SetUserId(m_userId);
     folders.SetUserName(u"");
     folders.SetAccountStatus(AccountStatus{});
+    m_refusedLogin = 0;  // offline by choice: nothing to say
     ShowMain();
 }
 
@@ -177,6 +187,7 @@ void KVUserReg::SubmitLogin()
         return;
     }
     HideEditBoxes();
+    m_refusedLogin = 0;
     SetState(kLoggingIn);
     AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
     const uint32_t id = m_userId ? m_userId : DataFolders::Instance().GetUserId();
@@ -525,6 +536,7 @@ int KVUserReg::OnLoggingInNotice(uint32_t code, uint32_t wParam, uint32_t lParam
     }
     if (RequestFailed(code, wParam, lParam, request::kLogin)) {
         const uint32_t error = notify::ErrorNumber(wParam);
+        m_refusedLogin = IsLoginRefusal(error) ? wParam : 0;
         const uint32_t kind = error == kErrorAccountRefused ? kErrorTimeOut
                                                             : (IsWrongLogin(error) ? kErrorBadAddress : kErrorConnecting);
         return ShowFailurePage(uint8_t(kind));

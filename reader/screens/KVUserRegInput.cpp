@@ -103,33 +103,52 @@ int KVUserReg::ValidateMobile(int required)
     return 0;
 }
 
+// What is wrong with one password box alone, as UI text (0 for nothing): too short, or for
+// the confirmation a text that differs from a password long enough to compare. An empty box
+// the person has not been asked for yet keeps its hint; a submit (judged) calls it short.
+int KVUserReg::PasswordRemark(int index, int judged)
+{
+    const uint32_t length = WStrLen(index == 0 ? m_password : m_confirm);
+    if (length == 0 && !judged)
+        return 123;
+    if (length < kMinPassword)
+        return 125;
+    if (index == 0 || WStrLen(m_password) < kMinPassword)
+        return 0;
+    return CheckPasswordsMatch() ? 0 : 126;
+}
+
+void KVUserReg::SetPasswordRemarks(int judged)
+{
+    for (int index = 0; index < 2; ++index) {
+        const int text = PasswordRemark(index, judged);
+        if (text)
+            SetLineUi(2 + index, text);
+        else
+            SetLine(2 + index, nullptr);
+    }
+}
+
+// The pair's error bits from both fields: a box too short (the one judged, or a short text
+// left in the other), else whether two texts long enough agree.
+void KVUserReg::MarkPasswordPair(int judgedIndex)
+{
+    const uint32_t lengths[2] = {WStrLen(m_password), WStrLen(m_confirm)};
+    const auto isShort = [&](int i) { return lengths[i] < kMinPassword && (i == judgedIndex || lengths[i] > 0); };
+    m_error &= uint8_t(~(kTooShort | kNoMatch | kMatch));
+    if (judgedIndex < 0 ? (lengths[0] < kMinPassword || lengths[1] < kMinPassword) : (isShort(0) || isShort(1)))
+        m_error |= kTooShort;
+    else if (lengths[0] >= kMinPassword && lengths[1] >= kMinPassword)
+        m_error |= CheckPasswordsMatch() ? kMatch : kNoMatch;
+}
+
 int KVUserReg::ValidatePasswords()
 {
-    const int first = ReadBoxText(0, m_password, kPasswordUnits);
-    const int second = ReadBoxText(1, m_confirm, kPasswordUnits);
-    int ok = 1;
-    if (uint32_t(first) < kMinPassword) {
-        SetLineUi(2, 125);
-        m_error |= kTooShort;
-        ok = 0;
-    } else {
-        SetLine(2, nullptr);
-    }
-    if (uint32_t(second) < kMinPassword) {
-        SetLineUi(3, 125);
-        m_error |= kTooShort;
-        ok = 0;
-    }
-    if (!ok)
-        return 0;
-    if (!CheckPasswordsMatch()) {
-        SetLineUi(3, 126);
-        m_error = uint8_t((m_error & ~kMatch) | kNoMatch);
-        return 0;
-    }
-    SetLine(3, nullptr);
-    m_error = uint8_t((m_error & ~kNoMatch) | kMatch);
-    return 1;
+    ReadBoxText(0, m_password, kPasswordUnits);
+    ReadBoxText(1, m_confirm, kPasswordUnits);
+    MarkPasswordPair(-1);
+    SetPasswordRemarks(1);
+    return (m_error & kMatch) != 0;
 }
 
 void KVUserReg::KeepLoginId()
@@ -245,16 +264,9 @@ void KVUserReg::ReadRegisterBox(int index)
 
 void KVUserReg::ReadPasswordBox(int index)
 {
-    const int length = ReadBoxField(index);
-    if (length < 0)
+    if (ReadBoxField(index) < 0)
         return;
-    if (uint32_t(length) < kMinPassword)
-        m_error |= kTooShort;
-    else if (index == 1)
-        m_error = CheckPasswordsMatch() ? uint8_t((m_error & ~(kTooShort | kNoMatch)) | kMatch)
-                                        : uint8_t((m_error & ~kMatch) | kNoMatch);
-    else
-        m_error &= uint8_t(~kTooShort);
+    MarkPasswordPair(index);
     ShowFieldErrors();
 }
 
@@ -266,16 +278,9 @@ void KVUserReg::ShowFieldErrors()
         SetLineUi(4, 124);
         return;
     }
-    if (m_error & (1 | kTooShort)) {
-        SetLineUi(2, 125);
-        SetLineUi(3, 125);
-    } else if (m_error & kNoMatch) {
-        SetLineUi(2, 126);
-        SetLineUi(3, 126);
-    } else if (m_error & kMatch) {
-        SetLine(2, nullptr);
-        SetLine(3, nullptr);
-    }
+    // Each password box says what is wrong with it alone.
+    if (m_error & (1 | kTooShort | kNoMatch | kMatch))
+        SetPasswordRemarks(0);
     if (m_error & kBadNumber)
         SetLineUi(4, 124);
     if (m_error & kNumberTaken)

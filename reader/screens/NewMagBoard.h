@@ -173,6 +173,8 @@ public:
     const CatalogRecord& GetRecord() const { return m_record; }
 
 protected:
+    // The line under the title: price, size and, on the book list, the second name.
+    void PaintPriceLine(const Painter& painter, const TextStyle& style);
     // A board with a build's geometry; the maker's class runs Start from its constructor.
     NewMagBoard(uint32_t id, uint16_t width, uint16_t height, uint32_t colour, SysMSGInterface* owner, int listKind,
                 const HandOver& handOver, const Geometry& geometry);

@@ -354,6 +354,7 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
     }
 }
 
+<<<<<<< HEAD
 namespace {
 TextStyle TitleStyle()
 {
@@ -373,6 +374,28 @@ void NewMagBoard::DrawTitle(const Painter& painter) const
     const TextStyle red = TitleStyle();
     const Rect& box = m_geometry.title;
     DrawTextCut(painter, &red, m_title, LayoutPoint{box.x, box.y}, box.w, painter.SurfaceArea());
+=======
+// The line under the title: the price, the size and, on the book list, the second name, each
+// apart from the one before; the name ends at the line's edge, cut with the mark when it is
+// longer. A long price moves the size along rather than under it.
+void NewMagBoard::PaintPriceLine(const Painter& painter, const TextStyle& style)
+{
+    constexpr int32_t kLineY = 187, kPriceX = 98, kSizeX = 145, kLineEnd = 235, kGap = 6;
+    const auto width = [&](const char16_t* text) {
+        plat::Size size{};
+        const uint32_t length = Length(text);
+        return length && painter.MeasureText(text, 0, length, &style, &size) ? size.cx : 0;
+    };
+    painter.DrawString(kPriceX, kLineY, m_priceText, &style);
+    const int32_t priceEnd = kPriceX + width(m_priceText);
+    const int32_t sizeX = std::max(kSizeX, priceEnd + kGap);
+    painter.DrawString(sizeX, kLineY, m_sizeText, &style);
+    if (m_listKind != 2)
+        return;
+    const int32_t sizeW = width(m_sizeText);
+    const int32_t nameX = sizeW ? sizeX + sizeW + kGap : sizeX;
+    DrawTextCut(painter, &style, m_record.third, LayoutPoint{nameX, kLineY}, kLineEnd - nameX, painter.SurfaceArea());
+>>>>>>> account
 }
 
 void NewMagBoard::ShowRect(const Painter& painter)
@@ -391,11 +414,16 @@ void NewMagBoard::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
+<<<<<<< HEAD
         DrawTitle(painter);
         if (m_listKind == 2)
             DrawTextCut(painter, &red, m_record.third, LayoutPoint{174, 187}, 61, painter.SurfaceArea());
         painter.DrawString(98, 187, m_priceText, &red);
         painter.DrawString(145, 187, m_sizeText, &red);
+=======
+        painter.DrawWrappedText(Rect{98, 173, 135, 20}, red, m_title);
+        PaintPriceLine(painter, red);
+>>>>>>> account
     }
     painter.DrawLine(82, 6, 82, 299, Rgb(173, 197, 211));
     painter.DrawLine(83, 6, 83, 299, Rgb(197, 219, 242));

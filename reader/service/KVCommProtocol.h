@@ -166,6 +166,8 @@ public:
     const uint32_t* GetListIds() const { return m_listIds; }
     uint32_t GetFlaggedCount() const { return m_flaggedCount; }
     const char* GetPassword() const { return m_password; }
+    // The user id and password back to those of the saved login record.
+    void RestoreSavedCredentials();
     KVCMNETComm* GetDirectConnection(int kind) const;
     KVCMWAPComm* GetGatewayConnection() const { return m_gateway; }
 

@@ -75,6 +75,16 @@ void KVCommProtocol::SaveLoginRecord(const char16_t* userName)
     folders.SaveLogin();
 }
 
+void KVCommProtocol::RestoreSavedCredentials()
+{
+    DataFolders& folders = DataFolders::Instance();
+    m_userId = folders.GetUserId();
+    memset(m_password, 0, sizeof m_password);
+    if (const char* password = folders.GetPassword())
+        strncpy(m_password, password, kPasswordSize);
+    memset(m_secondCredential, 0, kKeySize);
+}
+
 int KVCommProtocol::ReadRegisterReply(uint8_t* body, uint32_t size)
 {
     ReplyCursor c(body, size);

@@ -116,6 +116,7 @@ public:
 
     // Transactions (worker side); each answers 1 or 0.
     int Login(int mode);
+    int LoginFailed();
     int SendKeepAlive();
     int FetchMagList(uint32_t listKind, uint32_t variant);
     int FetchCategories(uint32_t variant);

@@ -150,18 +150,24 @@ int KVCommTransaction::EnsureLogin()
 
 // ---- login and keep-alive --------------------------------------------------------------
 
+// A login that fails leaves the service client with the account of the session that worked
+// (the one saved), not with the refused one: the requests that follow, and the logins the
+// worker makes again on its own, go out as that account.
+int KVCommTransaction::LoginFailed()
+{
+    ReportError(request::kLogin);
+    Protocol().RestoreSavedCredentials();
+    return 0;
+}
+
 int KVCommTransaction::Login(int mode)
 {
     KVCommProtocol& protocol = Protocol();
-    if (!protocol.Connect(KVCommProtocol::kLoginServer)) {
-        ReportError(request::kLogin);
-        return 0;
-    }
+    if (!protocol.Connect(KVCommProtocol::kLoginServer))
+        return LoginFailed();
     if (mode == 2) {
-        if (!protocol.SendRegisterRequest()) {
-            ReportError(request::kLogin);
-            return 0;
-        }
+        if (!protocol.SendRegisterRequest())
+            return LoginFailed();
         Notify(notify::kRegistered, 0, 0);
     }
     Settings& settings = AppController::Instance().GetSettings();
@@ -170,8 +176,7 @@ int KVCommTransaction::Login(int mode)
         const uint32_t error = GetLastErrorCode();
         if (!lean && IsLoginRefusal(error))
             StoreShared(settings.onlineState, uint8_t(Settings::kOnlineOffline));
-        ReportError(request::kLogin);
-        return 0;
+        return LoginFailed();
     }
     StoreShared(settings.onlineState, uint8_t(Settings::kOnlineLoggedIn));
     protocol.Disconnect(KVCommProtocol::kLoginServer);

@@ -40,6 +40,20 @@ std::string BackKeyCaption(const KVUserReg& account)
     return text.empty() ? "-" : text;
 }
 
+// The remarks under the account page's three boxes as the page shows them ("-" for none).
+std::string Remarks(const KVUserReg& account)
+{
+    std::string out;
+    for (int line = 2; line < KVUserReg::kLines; ++line) {
+        const char16_t* text = account.GetShownLineText(line);
+        std::string shown;
+        if (text)
+            plat::Utf16ToUtf8(text, &shown);
+        plat::AppendListed(out, line > 2, "|", shown.empty() ? "-" : shown);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string DescribeScreens()
@@ -93,7 +107,7 @@ std::string DescribeScreens()
         out += " mode=" + std::to_string(account->GetMode()) + " accountstate=" + std::to_string(account->GetScreenState()) +
                " message=" + std::to_string(account->GetMessageText()) +
                // What the back key says it does ("-" without a back key on the page).
-               " backkey=" + BackKeyCaption(*account);
+               " backkey=" + BackKeyCaption(*account) + " remarks=" + Remarks(*account);
     if (KVMain* main = KVMain::GetInstance(); main && shell.GetMainScreen() == main) {
         out += ' ';
         out += main->DescribeState();

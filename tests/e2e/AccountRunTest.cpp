@@ -95,7 +95,10 @@ protected:
     // A device that has run the reader before and keeps the sample user without automatic
     // login: its settings record is there, so the start takes the user's own private
     // settings, and the start shows the login page.
-    void KeepAccountWithoutAutomaticLogin()
+    void KeepAccountWithoutAutomaticLogin() { KeepAccount(0, "old"); }
+
+    // The same device with the sample user's own password, logging in at start when automatic.
+    void KeepAccount(uint32_t automatic, const char* password)
     {
         plat::SetProgramFolder(m_prog.string());
         AppController::Instance().GetSettings().connectionType = Settings::kConnectionInternet;
@@ -104,14 +107,22 @@ protected:
         DataFolders& folders = DataFolders::Instance();
         folders.SetUserId(servicedouble::SampleData::kUserId);
         folders.SetUserName(u"");
-        folders.SetPassword("old");
+        folders.SetPassword(password);
         ASSERT_TRUE(folders.SaveLogin());
         LoginRecord kept;
         ASSERT_EQ(folders.LoadLogin(&kept), 1);  // the user's own folder holds the settings
-        folders.GetPrivateSettings()->autoLogin = 0;
+        folders.GetPrivateSettings()->autoLogin = automatic;
         ASSERT_TRUE(folders.SavePrivateSettings());
         DataFolders::ResetForTests();
         plat::SetProgramFolder("");
+    }
+
+    // The program folder as a new device has it: its icon folder alone.
+    void ForgetAllButTheIcons()
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_prog))
+            if (entry.path().filename() != "icon")
+                std::filesystem::remove_all(entry.path());
     }
 
     // A refused login on the program's login page, and what the page keeps (below).
@@ -363,6 +374,142 @@ void AccountRunTest::ExpectRefusedLoginKeepsTheNumber(const char* program, const
     ASSERT_EQ(logins.size(), 2u);
     EXPECT_EQ(logins[1].fields.Number("userId"), servicedouble::SampleData::kUserId);
     EXPECT_EQ(logins[1].fields.Text("password"), "secret");
+}
+
+// A field of the state line the script printed under label ("" when either is missing).
+std::string StateField(const std::string& out, const std::string& label, const std::string& key)
+{
+    const size_t at = out.find("state " + label + ": ");
+    if (at == std::string::npos)
+        return std::string();
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const size_t from = line.find(" " + key + "=");
+    if (from == std::string::npos)
+        return std::string();
+    const size_t value = from + key.size() + 2;
+    return line.substr(value, line.find(' ', value) - value);
+}
+
+constexpr uint16_t kAccountUpdateCode = 0x8131;
+
+// Each password box says what is wrong with it alone, while the pair is typed and after a
+// refused submit (the remarks under boxes 0, 1 and 2, "-" for none): a confirmation left
+// short of the password speaks under the confirmation only, differing passwords are refused
+// with 两次密码不一致 under the confirmation (not as too short under both), and a matching pair
+// goes out. Pocket PC and Smartphone on the account page's 修改密码, from the 账户 row.
+TEST_F(AccountRunTest, PasswordChangeRemarksNameTheBoxThatIsWrong)
+{
+    const std::string hint = "密码为3-16个字符", differ = "两次密码不一致";
+    const struct {
+        const char* program;
+        const char* prefix;
+    } builds[] = {{QUILLORA_READER, "ppc"}, {QUILLORA_READER_SMARTPHONE, "sp"}};
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.prefix);
+        m_service.Log().Clear();
+        KeepAccount(1, servicedouble::SampleData::kPassword);
+        const std::string p = build.prefix;
+        const std::string out = Run(
+            "waitmsg 0x3003 30000\nwaitstate worker=idle 30000\nkey press Down\nkey press Down\nkey press Down\n"
+            "key press Down\nkey press Down\nkey press Down\nwaitstate menurow=5\nkey press Right\nkey press Enter\n"
+            "waitstate accountstate=5\nstate page\ntext abcd\nkey press Down\ntext abc\nkey press Up\nwait 100\n"
+            "state partial\nframe " + p + "_pw_partial\nkey press Down\ntext d\nkey press Up\nwait 100\nstate matched\n"
+            "key press Down\ntext e\nkey press F1\nwait 100\nstate refused\nframe " + p + "_pw_refused\n"
+            "text good1\nkey press Down\ntext good1\nkey press F1\nwaitmsg 0x301E 30000\nwait 100\nstate changed\nquit\n",
+            build.program);
+        EXPECT_EQ(StateField(out, "page", "remarks"), hint + "|" + hint + "|-") << out;
+        EXPECT_EQ(StateField(out, "partial", "remarks"), "-|" + differ + "|-") << out;
+        EXPECT_EQ(StateField(out, "matched", "remarks"), "-|-|-") << out;
+        // Refused on the page: both boxes emptied, the confirmation says why, back leaves.
+        EXPECT_EQ(StateField(out, "refused", "accountstate"), "5") << out;
+        EXPECT_EQ(StateField(out, "refused", "remarks"), "-|" + differ + "|-") << out;
+        EXPECT_EQ(StateField(out, "refused", "backkey"), "返回") << out;
+        EXPECT_EQ(StateField(out, "changed", "accountstate"), "6") << out;
+        const auto updates = Sent(kAccountUpdateCode);
+        ASSERT_EQ(updates.size(), 1u) << out;
+        EXPECT_EQ(updates[0].fields.Text("field2"), "good1");
+        m_service.WithModel([](servicedouble::ServiceModel& m) {
+            return m.users[servicedouble::SampleData::kUserId].password = servicedouble::SampleData::kPassword;
+        });
+    }
+}
+
+// The reduced registration page judges its two password boxes the same way: a short password
+// is said under it alone, and differing passwords under the confirmation alone.
+TEST_F(AccountRunTest, ReducedRegistrationRemarksNameTheBoxThatIsWrong)
+{
+    const std::string out =
+        Run("waitstate accountstate=1\nstate page\ntext ab\nkey press Down\ntext abc\nkey press F1\nwait 100\n"
+            "state short\nframe r_pw_short\ntext abcd\nkey press Down\ntext abce\nkey press F1\nwait 100\n"
+            "state differ\nframe r_pw_differ\nquit\n",
+            QUILLORA_READER_REDUCED);
+    const std::string number = "应为1开头11位数字";
+    EXPECT_EQ(StateField(out, "page", "remarks"), "-|-|-") << out;
+    EXPECT_EQ(StateField(out, "short", "remarks"), "至少输入3个字符|-|" + number) << out;
+    EXPECT_EQ(StateField(out, "differ", "remarks"), "-|两次密码不一致|" + number) << out;
+    EXPECT_TRUE(Sent(kRegisterCode).empty());
+}
+
+// The user ids the requests after the refused login (the one sent as refusedId) went out as.
+std::vector<uint32_t> IdsAfterLogin(const std::vector<servicedouble::RequestRecord>& log, uint32_t refusedId)
+{
+    std::vector<uint32_t> ids;
+    bool after = false;
+    for (const servicedouble::RequestRecord& r : log) {
+        if (after)
+            ids.push_back(r.header.userId);
+        after = after || (r.header.code == kLoginCode && r.fields.Number("userId") == refusedId);
+    }
+    return ids;
+}
+
+// A login from the menu that the service refuses, while the session of the saved account
+// works: the reader goes on as that account, never as the refused one. The Pocket PC and
+// Smartphone readers go offline on a refused login, and the home screen says so
+// (账号密码有误,已转为离线); online again, the requests go out as the saved account. The
+// reduced reader stays online and its next requests go out as the saved account.
+TEST_F(AccountRunTest, ARefusedLoginFromTheMenuKeepsTheSavedAccountOrSaysItWentOffline)
+{
+    const uint32_t refusedId = 54321;
+    const std::string login = "text " + std::to_string(refusedId) + "\nkey press Down\ntext wrong\nkey press F1\n"
+                              "waitmsg 0x3001 30000\nwait 200\n";
+    // Then a cover of tab 1 opens the online board, which asks the service for the magazine.
+    const std::string openBoard = "key press Right\nwaitstate worker=idle 30000\nkey press Down\nkey press Right\n"
+                                  "key press Enter\nwaitstate worker=idle 30000\n";
+    const struct {
+        const char* program;
+        const char* prefix;
+        std::string menuLogin, dismiss, after;
+        const char* online;
+        const char* statusbox;
+    } builds[] = {
+        // Menu item 5 (用户登录); back home, the menu's first item goes online.
+        {QUILLORA_READER, "ppc", "key press Down\nkey press Down\nkey press Down\nkey press Down\nkey press Down\n",
+         "Enter", "key press F1\nwait 100\nkey press Enter\nwait 100\n" + openBoard, "3", "账号密码有误,已转为离线"},
+        {QUILLORA_READER_SMARTPHONE, "sp", "key press Down\nkey press Down\nkey press Down\nkey press Down\nkey press Down\n",
+         "Enter", "key press F1\nwait 100\nkey press Enter\nwait 100\n" + openBoard, "3", "账号密码有误,已转为离线"},
+        // Menu item 2 (用户登录).
+        {QUILLORA_READER_REDUCED, "r", "key press Down\nkey press Down\n", "F1", openBoard, "0", "-"},
+    };
+    for (const auto& build : builds) {
+        SCOPED_TRACE(build.prefix);
+        m_service.Log().Clear();
+        ForgetAllButTheIcons();  // what a build before fetched is asked for again
+        KeepAccount(1, servicedouble::SampleData::kPassword);
+        const std::string p = build.prefix;
+        const std::string out =
+            Run("waitmsg 0x3003 30000\nwaitstate worker=idle 30000\nkey press F1\nwait 100\n" + build.menuLogin +
+                    "key press Enter\nwaitstate accountstate=7\n" + login + "key press " + build.dismiss +
+                    "\nwait 200\nkey press F2\nwait 100\nkey press F2\nwaitstate screen=main\nwait 200\nstate home\n"
+                    "frame " + p + "_refused_home\n" + build.after + "waitstate worker=idle 30000\nstate after\nquit\n",
+                build.program);
+        EXPECT_EQ(StateField(out, "home", "online"), build.online) << out;
+        EXPECT_EQ(StateField(out, "home", "statusbox"), build.statusbox) << out;
+        const std::vector<uint32_t> ids = IdsAfterLogin(m_service.Log().Snapshot(), refusedId);
+        EXPECT_FALSE(ids.empty()) << out;
+        for (uint32_t id : ids)
+            EXPECT_EQ(id, servicedouble::SampleData::kUserId);
+    }
 }
 
 TEST_F(AccountRunTest, ReducedRefusedLoginKeepsTheNumberAndTheBackKeySaysWhatItDoes)

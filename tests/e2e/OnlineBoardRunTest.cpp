@@ -163,6 +163,7 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
     EXPECT_EQ(CountColour(strip, 15, 26 + 62 * 3, 39, 48, plat::Color{0, 0, 0}), 0) << "no black corner";
 }
 
+<<<<<<< HEAD
 // A title longer than the board's title box (served from a magazine file) is cut there with
 // the mark at its end, on each build: cut silently it reads as another, whole title.
 TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
@@ -187,6 +188,58 @@ TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
         EXPECT_EQ(title.rfind(shown.substr(0, shown.size() - mark.size()), 0), 0u) << "the title's start: " << online;
         ForgetFetched();
         StopDouble();
+=======
+// The runs of columns of a band that hold red ink (the board's texts), merged across gaps
+// narrower than minGap: (first column, last column) each.
+std::vector<std::pair<int, int>> RedRuns(const plat::Surface& s, int x0, int x1, int y0, int y1, int minGap)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x < x1; ++x) {
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink; ++y) {
+            const plat::Color c = s.ColorAt(x, y);
+            ink = c.r > 180 && c.g < 120 && c.b < 120;
+        }
+        if (!ink)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= minGap)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+// The line under the title on the books tab's board: the price, the size and the second name
+// ("Quillora 示例") stand apart, and the name, too long for what is left of the line, ends
+// at the line's edge with the cut mark instead of running on from the size.
+TEST_F(OnlineBoardRunTest, BooksBoardSetsThePriceTheSizeAndTheNameApart)
+{
+    for (const auto& b : kFullBuilds) {
+        SCOPED_TRACE(b.build);
+        ForgetFetched();
+        StartDouble();
+        const std::string name = std::string(b.build) + "-books-board";
+        const ReaderRun run = RunReader("key press Right;key press Right;key press Right;"
+                                        "waitstate |示例|价格:2.50|大小:1.5M 30000;key press Down;key press Right;"
+                                        "key press Down;key press Enter;waitmsg 0x3006 30000;wait 10;state board;frame " +
+                                            name + ";quit",
+                                        20, b.program);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ExpectFields(run.states.at("board"), {{"kind", "2"}, {"magid", "5001"}, {"size", "1.5M"}});
+        // Price "2.50元" from x 98, size "1.5M" from x 145, then the name: three runs of ink
+        // with a gap of more than 5 columns between them (the gaps inside a word are narrower),
+        // the size's run no wider than itself.
+        const std::vector<std::pair<int, int>> runs = RedRuns(Frame(name), 96, 240, 188, 201, 5);
+        std::ostringstream shown;
+        for (const auto& [first, last] : runs)
+            shown << first << "-" << last << " ";
+        ASSERT_GE(runs.size(), 3u) << shown.str();
+        EXPECT_LT(runs[0].second, 145) << shown.str();
+        EXPECT_LE(std::abs(runs[1].first - 145), 2) << shown.str();
+        EXPECT_LT(runs[1].second - runs[1].first, 30) << "the size alone: " << shown.str();
+        EXPECT_LE(runs.back().second, 235) << shown.str();
+>>>>>>> account
     }
 }
 

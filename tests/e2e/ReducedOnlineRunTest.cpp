@@ -76,8 +76,9 @@ struct ChoiceCase {
 TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEachOutcome)
 {
     m_paid.clear();  // the charge is asked for
-    // 1 taken; 2 and 3 refused for reading; 0 not taken.
-    const ChoiceCase cases[] = {{0, 0, true, 88}, {1, 1, false, 31}, {2, 2, false, 29}, {3, 1, true, 29}};
+    // 1 taken; 2 and 3 refused for reading; 0 not taken, which is the service's answer and
+    // no failure of the network: the board says nothing of it (tip 0: no message).
+    const ChoiceCase cases[] = {{0, 0, true, 0}, {1, 1, false, 31}, {2, 2, false, 29}, {3, 1, true, 29}};
     const std::string offerText = Text(49);
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE("status " + std::to_string(c.status));
@@ -117,21 +118,26 @@ TEST_F(ReducedOnlineRunTest, MagazineChoiceSendsTheOfferChosenOnScreenAndShowsEa
         // While the service decides, the board waits with its busy caption and no message.
         ExpectFields(run.states.at("running"), {{"children", "198,5899"}, {"magbusy", "1"}, {"message", "-"}});
         const std::string outcome = run.states.at("outcome");
-        ExpectFields(outcome, {{"magbusy", "0"}, {"message", Text(c.tip)}, {"focus", "5899/5539"}});
+        ExpectFields(outcome, {{"magbusy", "0"}, {"message", c.tip ? Text(c.tip) : "-"}, {"focus", "5899/5539"}});
         const std::string log = RequestLog();
         EXPECT_EQ(Count(log, "0x810B magazine choice"), 1) << log;
         EXPECT_EQ(Count(log, "0x810B magazine choice magazine=5001 choice=0/" + std::to_string(c.row + 1) + "\n"), 1)
             << log;
         // The message box over the top of the cover (its text in (58, 11, 114, 38)): its
         // grey fill holds dark text, above the price column and the title.
+        // Without a message no box stands there: none of its face shows.
         const plat::Surface frame = Frame("outcome");
-        int dark = 0;
+        int dark = 0, face = 0;
         for (int x = 58; x < 172; ++x)
             for (int y = 11; y < 49; ++y) {
                 const plat::Color p = frame.ColorAt(x, y);
                 dark += p.r < 90 && p.g < 90 && p.b < 90;
+                face += p == plat::Color{239, 239, 239};
             }
-        EXPECT_GT(dark, 30);
+        if (c.tip)
+            EXPECT_GT(dark, 30);
+        else
+            EXPECT_EQ(face, 0);
     }
 }
 

@@ -369,7 +369,8 @@ TEST_F(ReducedAccountTest, LoginRefusesSmallUserIdsAndShortPasswords)
     }
 }
 
-// The registration page: the password rule alone decides; a mobile number needs at least 11
+// The registration page: the password rule alone decides, each box's remark saying what is
+// wrong with that box; a mobile number needs at least 11
 // digits and nothing else (the box takes 12), else text 124 and error bit 8.
 TEST_F(ReducedAccountTest, RegistrationChecksPasswordsAndADigitsOnlyMobileNumber)
 {
@@ -385,7 +386,9 @@ TEST_F(ReducedAccountTest, RegistrationChecksPasswordsAndADigitsOnlyMobileNumber
         {u"abc", u"abc", u"1380000-0000", 1, KVUserReg::kMatch | KVUserReg::kBadNumber, 0, 124},
         {u"abc", u"abd", u"13800000000", 0, KVUserReg::kNoMatch, 126, 0},
         {u"abc", u"ab", u"", 0, KVUserReg::kTooShort | KVUserReg::kBadNumber, 125, 124},
-        {u"ab", u"abc", u"", 0, KVUserReg::kTooShort | KVUserReg::kNoMatch | KVUserReg::kBadNumber, 126, 124},
+        // A password too short is said under it alone: the confirmation is compared with a
+        // password long enough to be one.
+        {u"ab", u"abc", u"", 0, KVUserReg::kTooShort | KVUserReg::kBadNumber, 0, 124},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.password) + "/" + Narrow(c.confirm) + "/" + Narrow(c.mobile));

@@ -278,7 +278,8 @@ TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
         int tip;
     };
     const Case cases[] = {
-        {0x300F, 0, 0, 88}, {0x300F, 1, 0, 31}, {0x300F, 2, 0, 29}, {0x300F, 3, 0, 29},
+        // Status 0 is an answer of the service: no network failure is reported for it.
+        {0x300F, 0, 0, 0}, {0x300F, 1, 0, 31}, {0x300F, 2, 0, 29}, {0x300F, 3, 0, 29},
         {notify::kError, 7, request::kOnlineBoard, 88},
     };
     for (const Case& c : cases) {
@@ -294,6 +295,11 @@ TEST_F(ReducedBoardsTest, MagazineChoiceOffersPostsAndShowsEachOutcome)
             Frame("reduced-online-choice-running");
         board->HandleSysMsg(c.code, c.wParam, c.lParam, 0);
         EXPECT_FALSE(board->IsBusy()) << c.wParam;
+        EXPECT_FALSE(board->IsChoiceRunning()) << c.wParam;
+        if (!c.tip) {
+            EXPECT_FALSE(board->IsMessageShown()) << c.wParam;
+            continue;
+        }
         ASSERT_TRUE(board->IsMessageShown());
         EXPECT_EQ(std::u16string(board->GetMessage()), Tip(c.tip)) << c.code << " " << c.wParam;
         if (c.tip == 31) {

@@ -318,24 +318,7 @@ int KVUserRegReduced::CheckMobile(const char16_t* text) const
 int KVUserRegReduced::ValidateRegistration()
 {
     m_error = 0;
-    if (uint32_t(ReadBoxText(0, m_password, kPasswordUnits)) >= kMinPassword) {
-        SetLine(2, nullptr);
-    } else {
-        SetLineUi(2, 125);
-        m_error = kTooShort;
-    }
-    int result = 0;
-    if (uint32_t(ReadBoxText(1, m_confirm, kPasswordUnits)) < kMinPassword) {
-        SetLineUi(3, 125);
-        m_error = kTooShort;
-    } else if (CheckPasswordsMatch()) {
-        SetLine(3, nullptr);
-        m_error |= kMatch;
-        result = 1;
-    } else {
-        SetLineUi(3, 126);
-        m_error |= kNoMatch;
-    }
+    const int result = ValidatePasswords();
     char16_t typed[kMobileStoreUnits + 1];
     ReadBoxText(2, typed, kMobileStoreUnits);
     if (!CheckMobile(typed)) {
@@ -397,15 +380,8 @@ void KVUserRegReduced::KeepRegisterBox(int index)
         }
         return;
     }
-    const int length = ReadBoxField(index);
-    if (length < 0)
-        return;
-    if (uint32_t(length) < kMinPassword) {
-        m_error = kTooShort;
-        return;
-    }
-    if (index == 1)
-        m_error |= CheckPasswordsMatch() ? kMatch : kNoMatch;
+    if (ReadBoxField(index) >= 0)
+        MarkPasswordPair(index);
 }
 
 // ---- answers ----

@@ -120,10 +120,11 @@ NewMagBoard* NewMagBoardReduced::Make(uint32_t id, uint16_t width, uint16_t heig
 int NewMagBoardReduced::ChoiceOutcomeTip(uint32_t status)
 {
     switch (status) {
+    case 0: return 0;  // the service answered and took nothing: no failure of the network to report
     case 1: return kTipSubscribed;
     case 2:
     case 3: return kTipNotReadable;
-    default: return kTipFetchFailed;  // 0: not taken; and every failure
+    default: return kTipFetchFailed;  // the request failed
     }
 }
 
@@ -263,7 +264,8 @@ void NewMagBoardReduced::EndChoice(int tip)
 {
     m_choiceRunning = 0;
     StopBusyAnimation();
-    ShowMessage(TipText(tip));
+    if (tip)
+        ShowMessage(TipText(tip));
 }
 
 // ---- notifications --------------------------------------------------------------------

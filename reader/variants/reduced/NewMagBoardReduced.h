@@ -26,7 +26,8 @@ public:
     const char16_t* GetIssueText() const { return m_issueText; }
     const char16_t* GetIssueTail() const { return m_issueTail; }
     int IsChoiceRunning() const { return m_choiceRunning; }
-    // The message each answer of the service to a choice shows (0 to 3), and a failure's.
+    // The message each answer of the service to a choice shows (0 to 3; 0 for none), and a
+    // failure's.
     static int ChoiceOutcomeTip(uint32_t status);
 
 protected:
