@@ -37,7 +37,11 @@ function(quillora_tests label)
   endif()
   add_executable(test_${label} ${_sources})
   target_link_libraries(test_${label} PRIVATE ${ARGN} test_support test_main GTest::gtest Threads::Threads)
+  # A test's name is its GoogleTest name: with the parameter's printed value a named case
+  # would carry "# GetParam() = <its bytes>" (memory addresses among them, so the name moves
+  # from one build to the next) and pad every line of CTest's output to its length.
   gtest_discover_tests(test_${label}
     PROPERTIES LABELS ${label} TIMEOUT 300
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -3,7 +3,7 @@
 # reader_args and double_args, takes the reader's arguments as one magazine path (the reader
 # joins them with spaces) resolved against the caller's folder, chooses the backend, and
 # returns non-zero, with one line on stderr, when the magazine file or the display cannot be
-# opened.
+# opened, or the file is no magazine.
 
 # True when the X display $1 (":N", "unix:N", "HOST:N", each maybe with ".SCREEN") has a
 # server listening.
@@ -16,6 +16,14 @@ x_display_answers() {
   else
     timeout 5 bash -c "exec 3<>/dev/tcp/$host/$((6000 + number))" 2>/dev/null
   fi
+}
+
+# True when the file $1 starts as a magazine file does (its magic, "KVAG" or "jmag"): the
+# reader would show its home screen without a word for anything else.
+is_magazine_file() {
+  local magic
+  magic=$(head -c 4 -- "$1" 2>/dev/null | tr -d '\0')
+  [ "$magic" = KVAG ] || [ "$magic" = jmag ]
 }
 
 reader_arguments() {
@@ -34,8 +42,16 @@ reader_arguments() {
   if [ ${#reader_args[@]} -gt 0 ]; then
     local magazine="${reader_args[*]}"
     [ "${magazine#/}" != "$magazine" ] || magazine="$PWD/$magazine"
-    if [ ! -f "$magazine" ] || [ ! -r "$magazine" ]; then
-      echo "run.sh: the magazine file $magazine cannot be opened ($( [ -e "$magazine" ] && echo "not a readable file" || echo "no such file")); nothing started" >&2
+    local why=""
+    if [ ! -e "$magazine" ]; then
+      why="no such file"
+    elif [ ! -f "$magazine" ] || [ ! -r "$magazine" ]; then
+      why="not a readable file"
+    elif ! is_magazine_file "$magazine"; then
+      why="not a magazine file"
+    fi
+    if [ -n "$why" ]; then
+      echo "run.sh: the magazine file $magazine cannot be opened ($why); nothing started" >&2
       return 2
     fi
     reader_args=("$magazine")

@@ -138,7 +138,12 @@ TEST_F(ReducedReaderRun, TwoSuggestedEditionsOfOneIssueEachKeepAFileOfTheirOwn)
         ASSERT_EQ(open.status, 0) << open.errors;
         const std::string state = open.states.at("opened");
         EXPECT_EQ(Field(state, "screen"), "viewer") << state;
-        opened.emplace(std::stoul("0" + Field(state, "magazine")), std::stoul("0" + Field(state, "pageid")));
+        // A field the line lacks counts as 0 (not built as "0" + field: -Wrestrict in GCC 12).
+        const auto number = [&state](const char* key) {
+            const std::string value = Field(state, key);
+            return value.empty() ? 0ul : std::stoul(value);
+        };
+        opened.emplace(number("magazine"), number("pageid"));
     }
     EXPECT_EQ(opened, expected);
 }

@@ -5,7 +5,8 @@
 # display says that it runs headless and how to stop it, and stopping the command stops the
 # reader and the double; a display that cannot be opened is named, on one line with the way to
 # run without one, before anything starts; a magazine file named relative to the caller's
-# folder opens, and one that cannot be opened is named before anything starts.
+# folder opens, and one that cannot be opened or is no magazine is named before anything
+# starts.
 # Arguments: start-reader.sh, build folder.
 set -uo pipefail
 start=$1 build=$2
@@ -89,13 +90,22 @@ status=$?
 [ "$status" -eq 0 ] || fail "the run with a relative magazine path ended with $status"
 expect_in "$tmp/e.out" "state opened: screen=viewer" "the run with a relative magazine path"
 
-# One that cannot be opened is named, and nothing is started.
-( cd "$tmp/caller" && QUILLORA_BACKEND=headless QUILLORA_SCRIPT='state ran;quit' \
-    bash "$start" "$build" "$tmp/run" nowhere.hmag ) >"$tmp/f.out" 2>&1
-status=$?
-[ "$status" -ne 0 ] || fail "a magazine file that cannot be opened ended as if it had run"
-expect_in "$tmp/f.out" "the magazine file $tmp/caller/nowhere.hmag cannot be opened" "the run with a missing magazine"
-! grep -q "Started\|state ran" "$tmp/f.out" || { fail "a run with a missing magazine started:"; cat "$tmp/f.out"; }
-wait_until '[ -z "$(left)" ]' || fail "left running after a missing magazine: $(left)"
+# One that cannot be opened, or that is no magazine (a text, a file cut before its magic), is
+# named with the reason, and nothing is started.
+printf 'not a magazine\n' >"$tmp/caller/notes.txt"
+head -c 3 "$build/samples/magazines/spring.hmag" >"$tmp/caller/cut.hmag"
+while read -r file why; do
+  ( cd "$tmp/caller" && QUILLORA_BACKEND=headless QUILLORA_SCRIPT='state ran;quit' \
+      bash "$start" "$build" "$tmp/run" "$file" ) </dev/null >"$tmp/f.out" 2>&1
+  status=$?
+  [ "$status" -ne 0 ] || fail "the magazine file $file ended as if it had run"
+  expect_in "$tmp/f.out" "the magazine file $tmp/caller/$file cannot be opened ($why)" "the run with $file"
+  ! grep -q "Started\|state ran" "$tmp/f.out" || { fail "a run with $file started:"; cat "$tmp/f.out"; }
+  wait_until '[ -z "$(left)" ]' || fail "left running after $file: $(left)"
+done <<'CASES'
+nowhere.hmag no such file
+notes.txt not a magazine file
+cut.hmag not a magazine file
+CASES
 
 [ "$failures" -eq 0 ] && echo "the run command behaves" || exit 1

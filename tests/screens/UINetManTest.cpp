@@ -47,7 +47,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i)
-            names.push_back("c" + std::to_string(i));
+            names.push_back(std::string("c").append(std::to_string(i)));  // not "c" + (-Wrestrict)
         WriteNamedGroup(names);
     }
     // A group of channels with these names, the i-th at http://t/c<i>.xml.

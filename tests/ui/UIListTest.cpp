@@ -17,7 +17,7 @@ constexpr TextStyle kRedText{11, 0, 200, 0, 0, 0};
 
 std::u16string Name(int i)
 {
-    return u"i" + std::u16string(1, char16_t(u'a' + i));
+    return std::u16string{u'i', char16_t(u'a' + i)};
 }
 
 // A focused 100 x 100 text list at (10, 20): rows of 20 pixels, five to a page.
@@ -209,7 +209,7 @@ TEST_F(ListTest, MovingARowSwapsItWithItsNeighbourButNeverPastTheEnds)
             list.MoveItemDown(c.index);
         std::string expected = c.order;
         // The data word travels with its row.
-        expected.insert(expected.find('b') + 1, "6");
+        expected.insert(expected.find('b') + 1, 1, '6');
         EXPECT_EQ(Order(list), expected) << (c.up ? "up " : "down ") << c.index;
     }
 }

@@ -354,8 +354,15 @@ TEST_F(OfferBoxTest, OfferPricesAndSavingsAddUpInHundredths)
         UIDYMessageBox& box = Open(2, u"offers", c.record);
         for (int i = 0; i < 3; ++i) {
             std::u16string expected = c.price[i] + unit;
-            if (c.saving[i])
-                expected += u"(" + std::u16string(Tip(71)) + c.saving[i] + unit + u")";
+            if (c.saving[i]) {
+                // Appended piece by piece: GCC 12 takes "literal" + std::u16string for an
+                // overlapping copy under -O2 (-Wrestrict).
+                expected += u"(";
+                expected += Tip(71);
+                expected += c.saving[i];
+                expected += unit;
+                expected += u")";
+            }
             EXPECT_EQ(std::u16string(box.GetOfferText(i)), expected) << i;
         }
     }
