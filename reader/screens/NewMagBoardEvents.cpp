@@ -354,7 +354,6 @@ int NewMagBoard::HandleSysMsg(uint32_t code, uint32_t wParam, uint32_t lParam, u
     }
 }
 
-<<<<<<< HEAD
 namespace {
 TextStyle TitleStyle()
 {
@@ -374,7 +373,8 @@ void NewMagBoard::DrawTitle(const Painter& painter) const
     const TextStyle red = TitleStyle();
     const Rect& box = m_geometry.title;
     DrawTextCut(painter, &red, m_title, LayoutPoint{box.x, box.y}, box.w, painter.SurfaceArea());
-=======
+}
+
 // The line under the title: the price, the size and, on the book list, the second name, each
 // apart from the one before; the name ends at the line's edge, cut with the mark when it is
 // longer. A long price moves the size along rather than under it.
@@ -395,7 +395,6 @@ void NewMagBoard::PaintPriceLine(const Painter& painter, const TextStyle& style)
     const int32_t sizeW = width(m_sizeText);
     const int32_t nameX = sizeW ? sizeX + sizeW + kGap : sizeX;
     DrawTextCut(painter, &style, m_record.third, LayoutPoint{nameX, kLineY}, kLineEnd - nameX, painter.SurfaceArea());
->>>>>>> account
 }
 
 void NewMagBoard::ShowRect(const Painter& painter)
@@ -414,16 +413,8 @@ void NewMagBoard::ShowRect(const Painter& painter)
     }
     const TextStyle red = Style(12, 255, 0, 0);
     if (m_hasRecord) {
-<<<<<<< HEAD
         DrawTitle(painter);
-        if (m_listKind == 2)
-            DrawTextCut(painter, &red, m_record.third, LayoutPoint{174, 187}, 61, painter.SurfaceArea());
-        painter.DrawString(98, 187, m_priceText, &red);
-        painter.DrawString(145, 187, m_sizeText, &red);
-=======
-        painter.DrawWrappedText(Rect{98, 173, 135, 20}, red, m_title);
         PaintPriceLine(painter, red);
->>>>>>> account
     }
     painter.DrawLine(82, 6, 82, 299, Rgb(173, 197, 211));
     painter.DrawLine(83, 6, 83, 299, Rgb(197, 219, 242));

@@ -163,7 +163,6 @@ TEST_F(OnlineBoardRunTest, BooksTabFetchesPricesAndPicturesAndItsStripKeepsEachC
     EXPECT_EQ(CountColour(strip, 15, 26 + 62 * 3, 39, 48, plat::Color{0, 0, 0}), 0) << "no black corner";
 }
 
-<<<<<<< HEAD
 // A title longer than the board's title box (served from a magazine file) is cut there with
 // the mark at its end, on each build: cut silently it reads as another, whole title.
 TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
@@ -188,7 +187,9 @@ TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
         EXPECT_EQ(title.rfind(shown.substr(0, shown.size() - mark.size()), 0), 0u) << "the title's start: " << online;
         ForgetFetched();
         StopDouble();
-=======
+    }
+}
+
 // The runs of columns of a band that hold red ink (the board's texts), merged across gaps
 // narrower than minGap: (first column, last column) each.
 std::vector<std::pair<int, int>> RedRuns(const plat::Surface& s, int x0, int x1, int y0, int y1, int minGap)
@@ -239,7 +240,6 @@ TEST_F(OnlineBoardRunTest, BooksBoardSetsThePriceTheSizeAndTheNameApart)
         EXPECT_LE(std::abs(runs[1].first - 145), 2) << shown.str();
         EXPECT_LT(runs[1].second - runs[1].first, 30) << "the size alone: " << shown.str();
         EXPECT_LE(runs.back().second, 235) << shown.str();
->>>>>>> account
     }
 }
 
