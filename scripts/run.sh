@@ -6,7 +6,7 @@
 #
 #   bash scripts/run.sh [MAGAZINE FILE] [-- SERVICE DOUBLE OPTIONS]
 #
-# What follows "--" is handed to the service double, e.g. "-- --page-delay 1500". A magazine
+# What follows "--" is handed to the service double, e.g. "-- --page-delay 5000". A magazine
 # file is taken from the folder run.sh is called in.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
