@@ -583,6 +583,9 @@ uint32_t KVCommTransaction::GetRepeatCount() const
 
 void KVCommTransaction::CancelReadingDownload()
 {
+    // No viewer waits for a page any more: a page number left here would send the next
+    // magazine's viewer to that page when it arrives.
+    m_readingPage.store(0);
     if (GetRunningRequest().code == request::kReadingDownload)
         m_cancel.store(1);
     PostRequest(request::kWakeUp, 0, 0, 4);

@@ -160,4 +160,23 @@ TEST_F(ReadNowTest, DamagedCompleteMagazineIsFetchedAgainAndRead)
     }
 }
 
+// A magazine opened by its path and closed on its third page leaves no page waited for: read
+// now of the sample issue afterwards opens on its cover and stays there while its pages
+// arrive, rather than jumping to the third page when that one comes in.
+TEST_F(ReadNowTest, ReadNowAfterAnotherMagazineWasClosedOpensOnTheCoverAndStaysThere)
+{
+    StartDouble();
+    const std::string samples = QUILLORA_SAMPLE_MAGAZINES;
+    const ReaderRun run = RunReader(
+        "waitstate screen=viewer 30000;wait 300;key press Right;wait 300;key press Right;wait 300;state before;"
+        "key press F2;waitstate screen=main 30000;key press Right;" + kTab1Ready +
+            ";key press Down;key press Right;key press Enter;waitmsg 0x3014 30000;wait 10;"
+            "key press F1;waitmsg 0x3008 30000;waitstate worker=idle 30000;wait 300;state read;quit",
+        kBusyMachineSeconds, QUILLORA_READER, {samples + "/autumn.hmag"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not seen"), std::string::npos) << run.errors;
+    ExpectFields(run.states.at("before"), {{"magazine", "5003"}, {"page", "2"}});
+    ExpectFields(run.states.at("read"), {{"screen", "viewer"}, {"magazine", "9001"}, {"page", "0"}});
+}
+
 }  // namespace
