@@ -375,7 +375,9 @@ TEST_F(DrawingTest, NumbersStayWholeAndWithTheirUnit)
         u"\u8bf7\u5148\u5145\u503c\u3002",
         u"\u6625\u5b63\u7279\u520a \u7b2c12\u671f 1.5M 2026.05.01",
         u"size 12345678 of 1,024 pages",
+        u"\u5df2\u4e0b\u8f7d:0/5\u9875 \u8bf7\u8bbe\u7f6e3-16\u4f4d\u5bc6\u7801 20:44\u5230",
     };
+    const std::u16string joints = u".,/-:";
     for (const std::u16string& text : texts)
         EachWidth(&m_surface, m_font, text, 72, [&](int32_t width, const std::vector<uint32_t>& starts) {
             for (size_t i = 1; i < starts.size(); ++i) {
@@ -383,7 +385,8 @@ TEST_F(DrawingTest, NumbersStayWholeAndWithTheirUnit)
                 const char16_t before = text[at - 1];
                 EXPECT_FALSE(digit(before) && (digit(text[at]) || text[at] >= 0x3400))
                     << "width " << width << ": line " << i << " parts a number or its unit at unit " << at;
-                EXPECT_FALSE((before == u'.' || before == u',') && at >= 2 && digit(text[at - 2]) && digit(text[at]))
+                EXPECT_FALSE(joints.find(before) != std::u16string::npos && at >= 2 && digit(text[at - 2]) &&
+                             digit(text[at]))
                     << "width " << width << ": line " << i << " cuts a number at its point, unit " << at;
             }
         });

@@ -22,6 +22,12 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// A mark that joins digits into one number: 2.50, 1,024, 0/5, 3-16, 20:44.
+bool IsNumberJoint(char16_t c)
+{
+    return c == u'.' || c == u',' || c == u'/' || c == u'-' || c == u':';
+}
+
 // A character written right after a number as its unit or measure word (元, 期, 本).
 bool IsIdeograph(char16_t c)
 {
@@ -63,7 +69,7 @@ private:
     uint32_t BreakPoint() const;
     // The break that keeps closing marks with what they close and numbers whole.
     uint32_t MarkBreakPoint() const;
-    // Moves a break that would part a number ("2.50") or a number from its unit ("2.50元")
+    // Moves a break that would part a number ("2.50", "0/5") or a number from its unit ("2.50元")
     // to the number's start, unless that would leave the line empty.
     uint32_t KeepNumber(uint32_t at) const;
     // Moves a break that would leave one character (with the marks that close it) alone on the
@@ -138,7 +144,7 @@ uint32_t TextWrapper::KeepNumber(uint32_t at) const
     uint32_t from = at;
     while (from > m_segment) {
         const char16_t c = m_text[from - 1];
-        const bool point = (c == u'.' || c == u',') && from - 1 > m_segment && IsDigit(m_text[from - 2]) &&
+        const bool point = IsNumberJoint(c) && from - 1 > m_segment && IsDigit(m_text[from - 2]) &&
                            IsDigit(m_text[from]);
         if (!IsDigit(c) && !point)
             break;
