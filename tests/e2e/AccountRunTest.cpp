@@ -60,6 +60,7 @@ protected:
     std::string Run(const std::string& script, const char* program = QUILLORA_READER)
     {
         const std::string out = (m_dir.Path() / "reader.out").string();
+        UseIconsOf(m_prog, program);
         {
             ReaderProcess reader(Settings(script), {}, program, out);
             EXPECT_TRUE(reader.Started());
@@ -288,6 +289,7 @@ TEST_F(AccountRunTest, SmartphoneLoginPageHasNoInputMethodButtonAndARefusedLogin
 // on its own), and the right soft key on its empty page ends the program.
 TEST_F(AccountRunTest, ReducedFirstRunOpensRegistrationAndBackEndsTheProgram)
 {
+    UseIconsOf(m_prog, QUILLORA_READER_REDUCED);
     ReaderProcess reader(Settings("wait 300\nframe r_first\nkey press F2\nwait 3000\nframe r_after\nquit\n"), {},
                          QUILLORA_READER_REDUCED);
     ASSERT_TRUE(reader.Started());

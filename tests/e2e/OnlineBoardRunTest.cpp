@@ -173,10 +173,12 @@ TEST_F(OnlineBoardRunTest, LongTitleEndsWithTheCutMarkOnEveryBuild)
     for (const char* program : {QUILLORA_READER, QUILLORA_READER_SMARTPHONE, QUILLORA_READER_REDUCED}) {
         SCOPED_TRACE(program);
         StartDouble({"--magazine", "5004=" + samples + "/longtitle.hmag"});
+        UseIconsOf(m_prog, program);
         // The picture list's fourth magazine, after the sample, spring and the partial one.
+        const std::string frame = fs::path(program).parent_path().filename().string() + "-long-title";
         const ReaderRun run = RunReader("key press Right;" + kTab1Ready + ";key press Down;key press Right;"
                                         "key press Down;key press Down;key press Down;key press Enter;"
-                                        "waitmsg 0x3014 30000;wait 10;state online;quit",
+                                        "waitmsg 0x3014 30000;wait 10;state online;frame " + frame + ";quit",
                                         20, program);
         ASSERT_EQ(run.status, 0) << run.errors;
         const std::string online = run.states.at("online");

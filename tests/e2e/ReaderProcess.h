@@ -128,6 +128,17 @@ struct ReaderFolders {
     fs::path prog, frames, runtime;
 };
 
+// Gives prog the icon folder the program's own install has: the reduced reader's holds the
+// pictures that fill its smaller screen, and drawn with the others its screens are not what a
+// person sees.
+inline void UseIconsOf(const fs::path& prog, const std::string& program)
+{
+    const bool reduced = program == QUILLORA_READER_REDUCED;
+    fs::remove_all(prog / "icon");
+    fs::copy(reduced ? QUILLORA_REDUCED_ICON_DATA_DIR : QUILLORA_ICON_DATA_DIR, prog / "icon",
+             fs::copy_options::recursive);
+}
+
 inline bool WaitForFile(const fs::path& file, int seconds)
 {
     const auto until = Clock::now() + std::chrono::seconds(seconds);

@@ -288,11 +288,12 @@ TEST_F(DrawingTest, WideCharactersWrapOneByOne)
 {
     const Rect rect{0, 0, 30, 100};
     uint32_t consumed = 0;
-    DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"中文字", &consumed, 0, 0, 0, 0, 0, nullptr);
+    DrawWrappedText(nullptr, Whole(), rect, &m_font, 0, u"中文字体", &consumed, 0, 0, 0, 0, 0, nullptr);
     EXPECT_TRUE(Ink(12, 0));
     EXPECT_FALSE(InkIn(24, 40, 0, 12));
     EXPECT_TRUE(Ink(0, 12));
-    EXPECT_EQ(consumed, 3u);
+    EXPECT_TRUE(Ink(12, 12));
+    EXPECT_EQ(consumed, 4u);
 }
 
 // Where each line of text starts when it is wrapped to width (one line at a time, as a box
@@ -306,7 +307,7 @@ static std::vector<uint32_t> LineStarts(KVScreenImage* surface, const TextStyle&
         starts.push_back(start);
         uint32_t consumed = 0;
         MeasureWrappedText(nullptr, surface, Rect{0, 0, width, 20}, &font, 0, text.c_str(), &consumed, start,
-                           uint32_t(text.size()) - start, -1, 0, 0, nullptr);
+                           0, -1, 0, 0, nullptr);  // to the end, as a screen walks a whole text
         if (consumed == 0)
             break;
         start += consumed;
@@ -314,6 +315,27 @@ static std::vector<uint32_t> LineStarts(KVScreenImage* surface, const TextStyle&
             ++start;
     }
     return starts;
+}
+
+// How much of the text a box of that width, tall enough for it all, takes.
+static uint32_t TakenAtWidth(KVScreenImage* surface, const TextStyle& font, const std::u16string& text, int32_t width)
+{
+    uint32_t consumed = 0;
+    MeasureWrappedText(nullptr, surface, Rect{0, 0, width, 330}, &font, 0, text.c_str(), &consumed, 0, 0, -1, 0, 0,
+                       nullptr);
+    return consumed;
+}
+
+// Wraps the text at every width from 'from' up to 200 and hands each wrapping's line starts
+// to check; at each width the whole text is taken.
+template <class Check>
+static void EachWidth(KVScreenImage* surface, const TextStyle& font, const std::u16string& text, int32_t from,
+                      Check check)
+{
+    for (int32_t width = from; width <= 200; ++width) {
+        check(width, LineStarts(surface, font, text, width));
+        EXPECT_EQ(TakenAtWidth(surface, font, text, width), text.size()) << "width " << width;
+    }
 }
 
 // A closing mark never starts a line: what it closes goes down with it. Every width from four
@@ -336,11 +358,71 @@ TEST_F(DrawingTest, NoLineStartsWithAClosingMark)
             for (size_t i = 1; i < starts.size(); ++i)
                 EXPECT_EQ(kClosing.find(text[starts[i]]), std::u16string::npos)
                     << "width " << width << ": line " << i << " starts at unit " << starts[i];
-            uint32_t consumed = 0;
-            MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, width, 330}, &m_font, 0, text.c_str(), &consumed, 0,
-                               0, -1, 0, 0, nullptr);
-            EXPECT_EQ(consumed, text.size()) << "width " << width;
+            EXPECT_EQ(TakenAtWidth(&m_surface, m_font, text, width), text.size()) << "width " << width;
         }
+}
+
+// A number stays whole on its line, and with the unit written right after it: "2.50" is
+// neither cut at its point nor split with a dash (which reads as a minus), and "元" never
+// starts a line away from its price. Every width from six wide characters up, so that each
+// number falls at a line's end; nothing is lost on the way.
+TEST_F(DrawingTest, NumbersStayWholeAndWithTheirUnit)
+{
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const std::u16string texts[] = {
+        u"\u4e0b\u8f7d\u672c\u671f\u9700\u652f\u4ed82.50\u5143",  // the viewer's pay question
+        u"\u4e0b\u8f7d\u672c\u671f\u9700\u652f\u4ed8257.55\u5143,\u60a8\u7684\u4f59\u989d\u4e0d\u8db3,"
+        u"\u8bf7\u5148\u5145\u503c\u3002",
+        u"\u6625\u5b63\u7279\u520a \u7b2c12\u671f 1.5M 2026.05.01",
+        u"size 12345678 of 1,024 pages",
+        u"\u5df2\u4e0b\u8f7d:0/5\u9875 \u8bf7\u8bbe\u7f6e3-16\u4f4d\u5bc6\u7801 20:44\u5230",
+    };
+    const std::u16string joints = u".,/-:";
+    for (const std::u16string& text : texts)
+        EachWidth(&m_surface, m_font, text, 72, [&](int32_t width, const std::vector<uint32_t>& starts) {
+            for (size_t i = 1; i < starts.size(); ++i) {
+                const uint32_t at = starts[i];
+                const char16_t before = text[at - 1];
+                EXPECT_FALSE(digit(before) && (digit(text[at]) || text[at] >= 0x3400))
+                    << "width " << width << ": line " << i << " parts a number or its unit at unit " << at;
+                EXPECT_FALSE(joints.find(before) != std::u16string::npos && at >= 2 && digit(text[at - 2]) &&
+                             digit(text[at]))
+                    << "width " << width << ": line " << i << " cuts a number at its point, unit " << at;
+            }
+        });
+}
+
+// The text's last line never holds one character alone, with or without the marks that close
+// it ("值。" under "您的余额不足,请先充"): the line before gives it one more. Every width from
+// three wide characters up; nothing is lost on the way. A run that another run continues
+// (a count short of the text's end) keeps its lines as they fall.
+TEST_F(DrawingTest, LastLineNeverHoldsOneCharacterAlone)
+{
+    static const std::u16string kClosing = u"\u3002\uff0c,.\u3001\uff1a:\uff1b;\uff01!\uff1f?\uff09)\u300d";
+    const std::u16string texts[] = {
+        u"\u4e0b\u8f7d\u672c\u671f\u9700\u652f\u4ed80.50\u5143,\u60a8\u7684\u4f59\u989d\u4e0d\u8db3,"
+        u"\u8bf7\u5148\u5145\u503c\u3002",
+        u"\u6625\u5929\u6765\u5230\u57ce\u5e02\uff0c\u516c\u56ed\u91cc\u5f00\u6ee1\u4e86\u82b1\u3002",
+        u"\u83b7\u53d6\u5931\u8d25,\u8bf7\u7a0d\u540e\u91cd\u8bd5",
+    };
+    for (const std::u16string& text : texts)
+        EachWidth(&m_surface, m_font, text, 36, [&](int32_t width, const std::vector<uint32_t>& starts) {
+            if (starts.size() < 2)
+                return;
+            int characters = 0;
+            for (uint32_t i = starts.back(); i < text.size(); ++i)
+                characters += kClosing.find(text[i]) == std::u16string::npos;
+            EXPECT_GT(characters, 1) << "width " << width << ": the last line starts at unit " << starts.back();
+        });
+    // Two characters of room: a run given by its count (the next run may go on after it on its
+    // last line) fills its first line.
+    uint32_t consumed = 0;
+    MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, 30, 12}, &m_font, 0, u"\u4e2d\u6587\u5b57", &consumed, 0, 3,
+                       -1, 0, 0, nullptr);
+    EXPECT_EQ(consumed, 2u);
+    MeasureWrappedText(nullptr, &m_surface, Rect{0, 0, 30, 12}, &m_font, 0, u"\u4e2d\u6587\u5b57", &consumed, 0, 0,
+                       -1, 0, 0, nullptr);
+    EXPECT_EQ(consumed, 1u) << "the whole text's last line takes company";
 }
 
 // Where the line cannot give the mark company (a box one character wide) the mark starts the

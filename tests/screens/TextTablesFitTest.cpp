@@ -242,20 +242,43 @@ const char16_t* Tip(int n)
     return AppController::Instance().GetTipText(n);
 }
 
+// The price question as the viewer and the online board compose it at run time: the price,
+// its unit, and the shortage's ending when the account cannot pay. Asked with prices of every
+// length, since where the lines break moves with them.
+std::vector<Composed> PriceQuestions()
+{
+    const std::vector<int> question{100, 56, 101, 102};
+    const struct {
+        const char* what;
+        uint8_t screens;
+        Box box;
+    } boxes[] = {{"price question", kFull, ChoiceBoxText()},
+                 {"price question", kReduced, ReducedChoiceBoxText()},
+                 {"viewer charge question", kFull, MessageBoxText()},
+                 {"viewer charge question", kReduced, ReducedMessageBoxText()}};
+    std::vector<Composed> out;
+    for (const auto& b : boxes)
+        for (const char16_t* price : {u"0.50", u"2.50", u"12.00", u"257.55", u"9999.99"})
+            for (bool short_ : {false, true}) {
+                const std::u16string p = price;
+                out.push_back({b.what, b.screens, b.box,
+                               [p, short_] {
+                                   return std::u16string(Tip(100)) + p + Tip(56) +
+                                          (short_ ? u"," + std::u16string(Tip(101)) + Tip(102) : u"");
+                               },
+                               question});
+            }
+    return out;
+}
+
 std::vector<Composed> ComposedTexts()
 {
-    const auto priceQuestion = [] {
-        return std::u16string(Tip(100)) + u"257.55" + Tip(56) + u"," + Tip(101) + Tip(102);
-    };
     const auto offerRow = [] {
         return std::u16string(Tip(70)) + u"257.55" + Tip(56) + u"(" + Tip(71) + u"257.55" + Tip(56) + u")";
     };
-    const std::vector<int> question{100, 56, 101, 102};
     const auto explanation = [] { return std::u16string(Tip(35)) + Tip(36) + Tip(37); };
-    return {
-        {"price question", kFull, ChoiceBoxText(), priceQuestion, question},
-        {"price question", kReduced, ReducedChoiceBoxText(), priceQuestion, question},
-        {"viewer charge question", kFull, MessageBoxText(), priceQuestion, question},
+    std::vector<Composed> composed = PriceQuestions();
+    const std::vector<Composed> others = {
         {"offer row", kFull, {"offer row", int32_t(UIDYMessageBox::kPocketPc.offerPriceW), 2 * kLine12, 12}, offerRow,
          {68, 69, 70, 56, 71}},
         // The reduced build's offer rows hold a price of up to 99.99 and a saving of up to 9.99.
@@ -267,6 +290,8 @@ std::vector<Composed> ComposedTexts()
          [] { return std::u16string(AppController::Instance().GetUiText(135)).substr(0, 9); }, {}},
         {"options explanation", kReduced, {"explanation", 139, 110, 12}, explanation, {35, 36, 37}},
     };
+    composed.insert(composed.end(), others.begin(), others.end());
+    return composed;
 }
 
 class TextTablesFitTest : public ::testing::Test {
@@ -325,7 +350,7 @@ protected:
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;
             MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
-                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+                               start, 0, box.spacing, 0, 0, nullptr);
             if (consumed == 0)
                 return false;  // a line the box cannot hold: the fit check reports it
             start += consumed;
@@ -346,7 +371,7 @@ protected:
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;
             MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
-                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+                               start, 0, box.spacing, 0, 0, nullptr);
             if (consumed == 0)
                 return false;
             ++lines;
@@ -368,7 +393,7 @@ protected:
         for (uint32_t start = 0; start < text.size();) {
             uint32_t consumed = 0;
             MeasureWrappedText(nullptr, &surface, Rect{0, 0, box.w, box.size}, &style, 0, text.c_str(), &consumed,
-                               start, uint32_t(text.size()) - start, box.spacing, 0, 0, nullptr);
+                               start, 0, box.spacing, 0, 0, nullptr);
             if (consumed == 0)
                 break;  // a line the box cannot hold: the fit check reports it
             lines.push_back(text.substr(start, consumed));
@@ -391,6 +416,22 @@ protected:
         for (char16_t c : lines.back())
             characters += c != u' ' && c != u'\r' && c != u'\n' && kClosing.find(c) == std::u16string::npos;
         return characters <= 1;
+    }
+    // Whether a wrapped line of the text in the box starts inside a number ("2.5" / "0") or with
+    // the unit written right after one ("2.50" / "元"): the price reads wrong.
+    static bool PartsANumber(const std::u16string& text, const Box& box)
+    {
+        const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+        uint32_t end = 0;
+        for (const std::u16string& line : WrappedLines(text, box)) {
+            const uint32_t at = uint32_t(text.find(line, end));
+            if (at > 0 && digit(text[at - 1]) && (digit(text[at]) || text[at] >= 0x3400))
+                return true;
+            if (at > 1 && (text[at - 1] == u'.' || text[at - 1] == u',') && digit(text[at - 2]) && digit(text[at]))
+                return true;
+            end = at + uint32_t(line.size());
+        }
+        return false;
     }
     // The engines to measure with: the built-in font always, the installed one when found.
     static std::vector<plat::TextRenderer::Engine> Engines()
@@ -476,6 +517,18 @@ TEST_F(TextTablesFitTest, EveryTextFitsTheBoxWhereItIsShown)
             EXPECT_TRUE(Fits(text, c.box)) << c.what << " \"" << Utf8(text) << "\" runs out of the " << c.box.where
                                            << " (" << c.box.w << "x" << c.box.h << ", " << ScreenName(c.screens)
                                            << ")";
+            EXPECT_FALSE(LeavesAMarkAlone(text, c.box))
+                << c.what << " \"" << Utf8(text) << "\" starts a line with a lone mark in the " << c.box.where
+                << " (" << ScreenName(c.screens) << ")";
+            EXPECT_FALSE(LeavesACharacterWithItsMarkAlone(text, c.box))
+                << c.what << " \"" << Utf8(text) << "\" leaves a character and its mark alone on its last line in the "
+                << c.box.where << " (" << c.box.w << " wide, " << ScreenName(c.screens) << ")";
+            EXPECT_FALSE(LeavesLastCharacterAlone(text, c.box))
+                << c.what << " \"" << Utf8(text) << "\" leaves one character alone on its last line in the "
+                << c.box.where << " (" << c.box.w << " wide, " << ScreenName(c.screens) << ")";
+            EXPECT_FALSE(PartsANumber(text, c.box))
+                << c.what << " \"" << Utf8(text) << "\" parts a number, or a number from its unit, in the "
+                << c.box.where << " (" << c.box.w << " wide, " << ScreenName(c.screens) << ")";
         }
     }
 }

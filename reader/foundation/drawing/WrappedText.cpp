@@ -17,6 +17,23 @@ bool IsWide(char16_t c)
     return IsWideCharacter(c);
 }
 
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A mark that joins digits into one number: 2.50, 1,024, 0/5, 3-16, 20:44.
+bool IsNumberJoint(char16_t c)
+{
+    return c == u'.' || c == u',' || c == u'/' || c == u'-' || c == u':';
+}
+
+// A character written right after a number as its unit or measure word (元, 期, 本).
+bool IsIdeograph(char16_t c)
+{
+    return c >= 0x3400 && c <= 0x9FFF;
+}
+
 class TextWrapper {
 public:
     // Measures on surface; draws through painter when there is one.
@@ -50,6 +67,14 @@ private:
     bool BreakBefore();
     // Where the line breaks when the character at the walk's position goes to the next one.
     uint32_t BreakPoint() const;
+    // The break that keeps closing marks with what they close and numbers whole.
+    uint32_t MarkBreakPoint() const;
+    // Moves a break that would part a number ("2.50", "0/5") or a number from its unit ("2.50元")
+    // to the number's start, unless that would leave the line empty.
+    uint32_t KeepNumber(uint32_t at) const;
+    // Moves a break that would leave one character (with the marks that close it) alone on the
+    // text's last line back by one character, so that the end reads as the sentence's end.
+    uint32_t KeepLastLineCompany(uint32_t at) const;
     void Take(uint32_t n, int32_t width)
     {
         m_pos += n;
@@ -79,6 +104,7 @@ private:
     int32_t m_x = 0;
     int32_t m_y = 0;
     bool m_stop = false;
+    bool m_toEnd = false;  // the walk runs to the text's end (no count given)
 };
 
 int32_t TextWrapper::WideWidth()
@@ -110,10 +136,53 @@ bool TextWrapper::NewLine(uint32_t end, uint32_t next)
     return !m_stop;
 }
 
+uint32_t TextWrapper::KeepNumber(uint32_t at) const
+{
+    const char16_t next = m_text[at];
+    if (!IsDigit(next) && !IsIdeograph(next))
+        return at;
+    uint32_t from = at;
+    while (from > m_segment) {
+        const char16_t c = m_text[from - 1];
+        const bool point = IsNumberJoint(c) && from - 1 > m_segment && IsDigit(m_text[from - 2]) &&
+                           IsDigit(m_text[from]);
+        if (!IsDigit(c) && !point)
+            break;
+        --from;
+    }
+    // Digits at the end of a word ("A4") belong to the word, which may break before what follows.
+    if (from > m_segment && IsNameChar(m_text[from - 1]))
+        return at;
+    return from > m_segment || m_lineX > 0 ? from : at;
+}
+
+uint32_t TextWrapper::KeepLastLineCompany(uint32_t at) const
+{
+    if (at <= m_segment || !IsIdeograph(m_text[at]) || !IsIdeograph(m_text[at - 1]))
+        return at;
+    if (at - 1 == m_segment && m_lineX == 0)
+        return at;  // the line would be left empty
+    // Only where the walk takes the text to its end: a run of a longer text (given by its
+    // count) may be continued on the same line by the next one.
+    if (!m_toEnd)
+        return at;
+    uint32_t rest = at + 1;
+    while (m_text[rest] && IsClosingMark(m_text[rest]))
+        ++rest;
+    if (m_text[rest])
+        return at;
+    return KeepNumber(at - 1);
+}
+
 uint32_t TextWrapper::BreakPoint() const
 {
+    return KeepLastLineCompany(MarkBreakPoint());
+}
+
+uint32_t TextWrapper::MarkBreakPoint() const
+{
     if (!IsClosingMark(m_text[m_pos]))
-        return m_pos;
+        return KeepNumber(m_pos);
     uint32_t at = m_pos;
     while (at > m_segment && IsClosingMark(m_text[at - 1]))
         --at;
@@ -126,7 +195,7 @@ uint32_t TextWrapper::BreakPoint() const
         return m_pos;  // nothing the mark closes on this line (a blank, or the line's start)
     }
     // The line must keep something: its own start, or what an earlier text put on it.
-    return at > m_segment || m_lineX > 0 ? at : m_pos;
+    return at > m_segment || m_lineX > 0 ? KeepNumber(at) : m_pos;
 }
 
 bool TextWrapper::BreakBefore()
@@ -219,6 +288,11 @@ void TextWrapper::StepWord()
         Take(length, wordWidth);
         return;
     }
+    // A number goes down whole: a dash in it would read as a minus.
+    if (IsDigit(m_text[m_pos])) {
+        BreakBefore();
+        return;
+    }
     const int32_t overflow = m_x + wordWidth - m_rect.w;
     const uint32_t cut = uint32_t((overflow + first - 1) / first);
     SplitWord(length, length > cut ? length - cut : 0);
@@ -228,6 +302,7 @@ LayoutPoint TextWrapper::Run(uint32_t start, uint32_t count, int32_t spacing, in
                              uint32_t* consumed, uint32_t* lineCount)
 {
     m_spacing = spacing == -1 ? (2 * m_font.size) / 5 : spacing;
+    m_toEnd = count == 0;
     m_count = count ? count : WStrLen(m_text + start);
     m_pos = m_segment = start;
     m_x = m_lineX = startX;
