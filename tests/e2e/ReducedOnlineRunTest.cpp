@@ -281,6 +281,17 @@ std::pair<int, int> HighlightRows(const plat::Surface& frame)
 
 // F2 on the online board gives the focus back to the cover it was opened from: the next Down
 // shows the next cover and leaves the category as it was.
+// The service's own sample issue, first in the lists, has its cover fetched and shown on the
+// board like every other issue: its cover page carries the picture a cover reply must hold.
+TEST_F(ReducedOnlineRunTest, TheSampleIssuesBoardShowsItsCover)
+{
+    StartDouble();
+    const ReaderRun run = RunReduced(kCovers + kOpenBoard + "frame sample-board;quit");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not seen"), std::string::npos) << run.errors;
+    ExpectFields(run.states.at("online"), {{"cover", "1"}});
+}
+
 TEST_F(ReducedOnlineRunTest, BackFromTheOnlineBoardTheFocusIsOnTheCoverItWasOn)
 {
     StartDouble();

@@ -56,11 +56,11 @@ TEST_F(SampleMagazineRunTest, EverySampleOpensAtEachPage)
         }
     }
 
-    // 样例杂志: the cover's picture (stripes of its colour) over its dark title, then dark
-    // text on every page, the third below its picture.
+    // 样例杂志: the cover is its cover picture (stripes of its colour over the whole page, the
+    // background the service's cover replies carry), then dark text on every page, the third
+    // below its picture.
     const plat::Surface cover = Frame("sample-9001-p0");
-    EXPECT_GT(CountNear(cover, 10, 30, 220, 180, 200, 80, 60), 5000) << "the cover's picture";
-    EXPECT_GT(CountNear(cover, 0, 210, 240, 70, 0, 0, 0), 300) << "the cover's title";
+    EXPECT_GT(CountNear(cover, 0, 30, 240, 270, 200, 80, 60), 20000) << "the cover's picture";
     for (const auto& [page, top] : {std::pair{"sample-9001-p1", 30}, {"sample-9001-p2", 180}, {"sample-9001-p3", 30}}) {
         SCOPED_TRACE(page);
         EXPECT_GT(CountNear(Frame(page), 0, top, 240, 100, 0, 0, 0), 300) << "text drawn";

@@ -15,7 +15,7 @@ colours r,g,b[,x], rectangles left,top,right,bottom as stored.
 
   magazine id=N design=WxH catalog=I title="..." text2="..." text3="..." [table52]
   magaction number=N kind=K ...            action of the magazine-level block
-  page id=N type=catalog|content [missing] [value=N] [background=png:WxH|jpeg:WxH]
+  page id=N type=catalog|content [missing] [value=N] [background=png:WxH|jpeg:WxH [backcolor=C]]
   style list=RECT margins=LEFT,TOP row=H line=COLOUR font1=r,g,b,SIZE font2=... font3=...
   column id=N title="..." [items=N]        a catalog column (the page gets a COLM block)
   columns                                   a COLM block with no columns
@@ -255,7 +255,8 @@ int ParseDescription(const std::string& text, Magazine* m, std::string* error)
                 p.present = !has("missing");
                 p.value12 = uint32_t(Num(get("value", "0")));
                 if (kv.count("background"))
-                    p.background = ToImage(get("background"), {40, 90, 160, 0});
+                    p.background = ToImage(get("background"),
+                                           kv.count("backcolor") ? ToColor(get("backcolor")) : Color{40, 90, 160, 0});
                 m->pages.push_back(p);
             } else if (word == "style") {
                 page().style = ToStyle(kv);
