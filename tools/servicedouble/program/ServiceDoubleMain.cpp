@@ -354,8 +354,11 @@ std::string MoneyText(uint32_t money)
 void PrintAccount(const AccountData& account, const std::set<uint32_t>& paid)
 {
     std::string ids;
-    for (uint32_t id : paid)
-        ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    for (uint32_t id : paid) {
+        if (!ids.empty())
+            ids += ',';
+        ids += std::to_string(id);
+    }
     std::printf("account: balance %s, monthly balance %s, paid issues: %s\n", MoneyText(account.a).c_str(),
                 MoneyText(account.b).c_str(), ids.empty() ? "none" : ids.c_str());
 }
