@@ -15,6 +15,7 @@
 #include "RectHelpers.h"
 #include "ServiceHooks.h"
 #include "Settings.h"
+#include "SharedByte.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
@@ -82,14 +83,14 @@ int HighLevel::SaveOptions(const SavedNotePlace& note)
     for (int i = 0; i < m_optionCount; ++i) {
         const uint8_t value = uint8_t(m_options[i]->GetState() + 1);
         switch (m_optionRows[i].kind) {
-        case kOptionStorage: settings.storageChoice = value; break;
+        case kOptionStorage: StoreShared(settings.storageChoice, value); break;
         case kOptionConnectionMode:
-            settings.connectionPreference = value;
+            StoreShared(settings.connectionPreference, value);
             // The access-point choice follows the connection mode for this run; the program
             // keeps no file of its own for it.
             app.SetAccessPointId(int8_t(value));
             break;
-        case kOptionConnectionType: settings.connectionType = value; break;
+        case kOptionConnectionType: StoreShared(settings.connectionType, value); break;
         default: break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "KVFile.h"
 #include "RecordFile.h"
+#include "SharedByte.h"
 #include "platform/PlatformFileSystem.h"
 
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -435,6 +437,26 @@ TEST_F(SettingsRecord, ShortFileFillsWhatItHasAndLongFileIsIgnored)
     m_dir.Write("prog/system/mainini.dat", bytes);
     EXPECT_EQ(AppController::Instance().GetSettings().clientWord, 0);
     EXPECT_EQ(AppController::Instance().GetSettings().connectionType, 0);
+}
+
+// The record is saved by one thread while the other stores a field of it (checked by the
+// race checker's build).
+TEST_F(SettingsRecord, SavingWhileTheOtherThreadStoresAFieldReadsItWhole)
+{
+    Settings& settings = AppController::Instance().GetSettings();
+    std::thread worker([&settings] {
+        for (uint32_t i = 1; i <= 200; ++i) {
+            AddShared(settings.trafficCounter, uint32_t(0x01010101));
+            StoreShared(settings.onlineState, uint8_t(i % 2 ? Settings::kOnlineLoggedIn : Settings::kOnlineOffline));
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        uint8_t bytes[Settings::kSize] = {};
+        settings.Write(bytes);
+        // Never torn: the four bytes of the counter move together.
+        EXPECT_TRUE(bytes[4] == bytes[5] && bytes[5] == bytes[6] && bytes[6] == bytes[7]);
+    }
+    worker.join();
 }
 
 TEST_F(SettingsRecord, SaveWritesEveryFieldAtItsOffset)
