@@ -558,12 +558,13 @@ int KVUserReg::OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
     if (code == notify::kAccountUpdated) {
         ReloadAccount();
-        if (PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings()) {
-            char number[PrivateSettings::kAccountTextSize + 1] = {};
-            memcpy(number, priv->accountText, PrivateSettings::kAccountTextSize);
-            if (strlen(number) <= kMobileUnits)
-                AnsiToWide(number, m_mobile);
-        }
+        // A copy: the worker stored the text and may store another.
+        PrivateSettings priv;
+        DataFolders::Instance().CopyPrivateSettings(&priv);
+        char number[PrivateSettings::kAccountTextSize + 1] = {};
+        memcpy(number, priv.accountText, PrivateSettings::kAccountTextSize);
+        if (strlen(number) <= kMobileUnits)
+            AnsiToWide(number, m_mobile);
         StopBusyAnimation();
         SetState(kUpdated);
         return 1;

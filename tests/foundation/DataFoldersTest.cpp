@@ -421,6 +421,30 @@ TEST_F(LoginAndPrivate, PrivateSettingsDefaultsWrongSizeAndRoundTrip)
     EXPECT_EQ(settings->lastPageIndex, 513);
 }
 
+// The worker changes the user (and with it the private settings read from that user's file)
+// while the window's thread changes, saves and copies the record: each step whole, no race
+// (checked by the race checker's build).
+TEST_F(LoginAndPrivate, PrivateSettingsStayWholeWhileTheOtherThreadChangesTheUser)
+{
+    m_dir.WriteText("prog/77/system/privateini.dat", std::string(PrivateSettings::kSize, '\x01'));
+    m_dir.WriteText("prog/78/system/privateini.dat", std::string(PrivateSettings::kSize, '\x02'));
+    DataFolders& folders = DataFolders::Instance();
+    folders.SetUserId(77);
+    folders.GetPrivateSettings();
+    std::thread worker([&folders] {
+        for (int i = 0; i < 50; ++i)
+            folders.SetUserId(i % 2 ? 77 : 78);
+    });
+    for (int i = 0; i < 50; ++i) {
+        folders.ChangePrivateSettings([i](PrivateSettings& settings) { settings.viewMode = uint8_t(i); });
+        PrivateSettings copy;
+        folders.CopyPrivateSettings(&copy);
+        // One user's record throughout: the text byte is that user's fill.
+        EXPECT_TRUE(copy.accountText[0] == 1 || copy.accountText[0] == 2);
+    }
+    worker.join();
+}
+
 class SettingsRecord : public FoundationTest {};
 
 TEST_F(SettingsRecord, ShortFileFillsWhatItHasAndLongFileIsIgnored)
