@@ -165,12 +165,12 @@ Result MessageQueue::SendFrom(MessageQueue& sender, const Message& msg)
 void MessageQueue::CompleteSend(SentItem& item, Result result)
 {
     MessageQueue& sender = *item.sender;
-    {
-        std::lock_guard<std::mutex> lock(sender.m_mutex);
-        item.done = true;
-        item.result = result;
-        ++sender.m_generation;
-    }
+    // Woken under its lock: once the sender sees the answer it may return, end its thread
+    // and take its queue with it, so nothing of the queue is touched after the lock goes.
+    std::lock_guard<std::mutex> lock(sender.m_mutex);
+    item.done = true;
+    item.result = result;
+    ++sender.m_generation;
     sender.m_cv.notify_all();
 }
 

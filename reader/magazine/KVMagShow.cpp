@@ -539,11 +539,12 @@ void KVMagShow::OnMenuSelect(int select)
 
 void KVMagShow::SavePrivateSettings()
 {
-    PrivateSettings* settings = DataFolders::Instance().GetPrivateSettings();
-    settings->viewMode = uint8_t(m_viewMode);
-    settings->lastMagazineId = m_magazineId;
-    settings->lastPageIndex = uint16_t(std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0));
-    DataFolders::Instance().SavePrivateSettings();
+    const uint16_t page = uint16_t(std::max<int32_t>(m_mag->GetCurrentPageIndex(), 0));
+    DataFolders::Instance().ChangePrivateSettings([&](PrivateSettings& settings) {
+        settings.viewMode = uint8_t(m_viewMode);
+        settings.lastMagazineId = m_magazineId;
+        settings.lastPageIndex = page;
+    });
 }
 
 void KVMagShow::SaveForQuit()

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "HomeCommon.h"
 #include "Settings.h"
+#include "SharedByte.h"
 #include "TextCut.h"
 
 namespace account {
@@ -44,9 +45,9 @@ void FillLines(char16_t (*lines)[kLineUnits])
         add(kMonthlyDate, home::UiText(117));
         add(kMonthlyDate, u")");
     }
-    number(kTraffic, settings.trafficCounter / 1048576);
+    number(kTraffic, LoadShared(settings.trafficCounter) / 1048576);
     add(kTraffic, u"M(");
-    number(kTraffic, settings.trafficCounter / 1024);
+    number(kTraffic, LoadShared(settings.trafficCounter) / 1024);
     add(kTraffic, u"K)");
 }
 

@@ -17,6 +17,7 @@
 #include "PriceRecord.h"
 #include "ServiceBuildTables.h"
 #include "ServiceHooks.h"
+#include "SharedByte.h"
 #include "StringHelpers.h"
 #include "TextCut.h"
 #include "TextIds.h"
@@ -269,7 +270,7 @@ void AllUIMan::RequestCategories()
         else
             StartBusyAnimation(home::TipText(tip::kUpdating));
     }
-    if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
+    if (LoadShared(AppController::Instance().GetSettings().onlineState) == Settings::kOnlineStart)
         StartBusyAnimation(home::TipText(tip::kConnecting));
 }
 

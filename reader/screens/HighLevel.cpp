@@ -17,6 +17,7 @@
 #include "RectHelpers.h"
 #include "ServiceHooks.h"
 #include "Settings.h"
+#include "SharedByte.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
@@ -280,11 +281,11 @@ void HighLevel::LoadOptionStates()
         uint16_t state = 0;
         switch (m_optionRows[i].kind) {
         case kOptionTextSize: state = priv->textSize ? 1 : 0; break;
-        case kOptionStorage: state = settings.storageChoice >= Settings::kStorageCard ? 1 : 0; break;
-        case kOptionConnectionMode: state = uint16_t((settings.connectionPreference + 1) % 2); break;
+        case kOptionStorage: state = LoadShared(settings.storageChoice) >= Settings::kStorageCard ? 1 : 0; break;
+        case kOptionConnectionMode: state = uint16_t((LoadShared(settings.connectionPreference) + 1) % 2); break;
         case kOptionAutoLogin: state = priv->autoLogin == 0 ? 1 : 0; break;
         case kOptionConnectionType:
-            state = settings.connectionType == Settings::kConnectionWap ? 0 : 1;
+            state = LoadShared(settings.connectionType) == Settings::kConnectionWap ? 0 : 1;
             break;
         }
         m_options[i]->SetState(state);

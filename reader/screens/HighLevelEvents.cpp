@@ -15,6 +15,7 @@
 #include "RectHelpers.h"
 #include "ServiceHooks.h"
 #include "Settings.h"
+#include "SharedByte.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
@@ -68,28 +69,28 @@ int HighLevel::SaveOptions(const SavedNotePlace& note)
         return 0;
     DataFolders& folders = DataFolders::Instance();
     AppController& app = AppController::Instance();
-    PrivateSettings* priv = folders.GetPrivateSettings();
     Settings& settings = app.GetSettings();
     // The user's own record first, then the program's.
-    for (int i = 0; i < m_optionCount; ++i) {
-        const uint16_t state = m_options[i]->GetState();
-        if (m_optionRows[i].kind == kOptionTextSize)
-            priv->textSize = uint8_t(state);
-        else if (m_optionRows[i].kind == kOptionAutoLogin)
-            priv->autoLogin = state == 0 ? 1 : 0;
-    }
-    const int privateSaved = folders.SavePrivateSettings();
+    const int privateSaved = folders.ChangePrivateSettings([this](PrivateSettings& priv) {
+        for (int i = 0; i < m_optionCount; ++i) {
+            const uint16_t state = m_options[i]->GetState();
+            if (m_optionRows[i].kind == kOptionTextSize)
+                priv.textSize = uint8_t(state);
+            else if (m_optionRows[i].kind == kOptionAutoLogin)
+                priv.autoLogin = state == 0 ? 1 : 0;
+        }
+    });
     for (int i = 0; i < m_optionCount; ++i) {
         const uint8_t value = uint8_t(m_options[i]->GetState() + 1);
         switch (m_optionRows[i].kind) {
-        case kOptionStorage: settings.storageChoice = value; break;
+        case kOptionStorage: StoreShared(settings.storageChoice, value); break;
         case kOptionConnectionMode:
-            settings.connectionPreference = value;
+            StoreShared(settings.connectionPreference, value);
             // The access-point choice follows the connection mode for this run; the program
             // keeps no file of its own for it.
             app.SetAccessPointId(int8_t(value));
             break;
-        case kOptionConnectionType: settings.connectionType = value; break;
+        case kOptionConnectionType: StoreShared(settings.connectionType, value); break;
         default: break;
         }
     }

@@ -7,6 +7,7 @@
 #include "CustomizePerSon.h"
 #include "HighLevel.h"
 #include "NewMagBoard.h"
+#include "SharedByte.h"
 #include "UIDYMessageBox.h"
 #include "HomeCommon.h"
 #include "SystemMessages.h"
@@ -92,7 +93,7 @@ std::string KVMain::DescribeState() const
         out += " clock=" + Utf8(m_menu->GetClockText());
         out += " busy=" + std::to_string(m_menu->GetBusyState());
     }
-    out += " online=" + std::to_string(AppController::Instance().GetSettings().onlineState);
+    out += " online=" + std::to_string(LoadShared(AppController::Instance().GetSettings().onlineState));
     if (m_dynamicBox && m_dynamicBox->GetOfferList())
         out += " offerchecked=" + std::to_string(m_dynamicBox->GetCheckedIndex()) +
                " offerrow=" + std::to_string(m_dynamicBox->GetOfferList()->GetSelection());

@@ -10,6 +10,7 @@
 #include "KVScreenImage.h"
 #include "MainWindow.h"
 #include "PlatformClock.h"
+#include "SharedByte.h"
 #include "SkinLoader.h"
 #include "UIButton.h"
 #include "UIFlash.h"
@@ -130,7 +131,7 @@ KVMainMenu::KVMainMenu(KVMain* owner)
     m_backButton = MakeButton(kBackButtonId, 10);
     m_exitButton = MakeButton(kExitButtonId, 0);
 
-    const int offline = AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline;
+    const int offline = LoadShared(AppController::Instance().GetSettings().onlineState) == Settings::kOnlineOffline;
     m_onlineItem = offline ? 0 : 1;
     const BuildTable& build = Build();
     m_menu = new UIMenu(kMenuId, uint32_t(build.menuW), uint32_t(build.itemH), kBoardId);
@@ -330,13 +331,13 @@ void KVMainMenu::ToggleOnline()
     if (!m_onlineItem) {
         m_onlineItem = 1;
         m_menu->SetItemText(0, home::TipText(OnlineItemText(1)));
-        settings.onlineState = Settings::kOnlineLoggedIn;
+        StoreShared(settings.onlineState, uint8_t(Settings::kOnlineLoggedIn));
         if (m_owner)
             m_owner->ShowOnlineNotice();
     } else {
         m_onlineItem = 0;
         m_menu->SetItemText(0, home::TipText(OnlineItemText(0)));
-        settings.onlineState = Settings::kOnlineOffline;
+        StoreShared(settings.onlineState, uint8_t(Settings::kOnlineOffline));
         if (m_owner)
             m_owner->ShowOfflineNotice();
     }

@@ -12,6 +12,7 @@
 #include "InputMethodChoice.h"
 #include "KVEditor.h"
 #include "ServiceHooks.h"
+#include "SharedByte.h"
 #include "StringHelpers.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
@@ -42,7 +43,7 @@ void KVUserReg::ShowMain()
     AppController::Instance().ShowMainScreen(nullptr, 0, 0, 1);
     // A refused login left the program offline: the main screens say so as they say it for a
     // login of their own, or the person would find the reader offline without a word.
-    if (m_refusedLogin && AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline)
+    if (m_refusedLogin && LoadShared(AppController::Instance().GetSettings().onlineState) == Settings::kOnlineOffline)
         PostUiMessage(notify::kError, m_refusedLogin, request::kLogin);
     m_refusedLogin = 0;
 }
@@ -163,7 +164,7 @@ void KVUserReg::SubmitAccountUpdate()
 
 void KVUserReg::LoginOffline()
 {
-    AppController::Instance().GetSettings().onlineState = Settings::kOnlineOffline;
+    StoreShared(AppController::Instance().GetSettings().onlineState, uint8_t(Settings::kOnlineOffline));
     DataFolders& folders = DataFolders::Instance();
     folders.SetPassword(m_wirePassword);
     folders.SetUserId(m_userId);
@@ -189,7 +190,7 @@ void KVUserReg::SubmitLogin()
     HideEditBoxes();
     m_refusedLogin = 0;
     SetState(kLoggingIn);
-    AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+    StoreShared(AppController::Instance().GetSettings().onlineState, uint8_t(Settings::kOnlineStart));
     const uint32_t id = m_userId ? m_userId : DataFolders::Instance().GetUserId();
     EventRouter::Instance().SetHandler(this);
     ServiceHooks::Worker().RequestLogin(kLoginOnly, id, m_wirePassword, nullptr);
@@ -246,7 +247,7 @@ int KVUserReg::HandleUserMsg(uint32_t code, uint32_t id, uint32_t a, uint32_t b)
     if (OfflineRowShown() && (code == kNotifyCheckChecked || code == kNotifyCheckUnchecked)) {
         m_offline = code == kNotifyCheckChecked;
         if (!m_offline)
-            AppController::Instance().GetSettings().onlineState = Settings::kOnlineStart;
+            StoreShared(AppController::Instance().GetSettings().onlineState, uint8_t(Settings::kOnlineStart));
         return 1;
     }
     if (code != kNotifyButtonClicked)
@@ -557,12 +558,13 @@ int KVUserReg::OnChangingNotice(uint32_t code, uint32_t wParam, uint32_t lParam)
 {
     if (code == notify::kAccountUpdated) {
         ReloadAccount();
-        if (PrivateSettings* priv = DataFolders::Instance().GetPrivateSettings()) {
-            char number[PrivateSettings::kAccountTextSize + 1] = {};
-            memcpy(number, priv->accountText, PrivateSettings::kAccountTextSize);
-            if (strlen(number) <= kMobileUnits)
-                AnsiToWide(number, m_mobile);
-        }
+        // A copy: the worker stored the text and may store another.
+        PrivateSettings priv;
+        DataFolders::Instance().CopyPrivateSettings(&priv);
+        char number[PrivateSettings::kAccountTextSize + 1] = {};
+        memcpy(number, priv.accountText, PrivateSettings::kAccountTextSize);
+        if (strlen(number) <= kMobileUnits)
+            AnsiToWide(number, m_mobile);
         StopBusyAnimation();
         SetState(kUpdated);
         return 1;

@@ -14,6 +14,7 @@
 #include "KVScreenImage.h"
 #include "LoadListRecord.h"
 #include "ServiceHooks.h"
+#include "SharedByte.h"
 #include "StringHelpers.h"
 #include "SystemMessages.h"
 #include "TextCut.h"
@@ -139,7 +140,7 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, int pageSelector, int variant
         ShowPage(kRowCurrent);
     else
         ShowPage(kRowMessages);
-    if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineStart)
+    if (LoadShared(AppController::Instance().GetSettings().onlineState) == Settings::kOnlineStart)
         StartBusyAnimation(TipText(72));
     ServiceHooks::Worker().PostRequest(request::kAccountData, 0, 0, 2);
 }
@@ -149,7 +150,7 @@ downUIBoard::downUIBoard(DownloadBoardHost* owner, const Layout& layout)
 {
     EventRouter::Instance().SetHandler(nullptr);
     SetSize(uint16_t(layout.width), uint16_t(layout.height));
-    m_downloadState = DataFolders::Instance().GetPrivateSettings()->autoDownload == 1 ? kRunning : kPaused;
+    m_downloadState = LoadShared(DataFolders::Instance().GetPrivateSettings()->autoDownload) == 1 ? kRunning : kPaused;
     SetListener(this);
     BuildControls();
 }
@@ -407,7 +408,7 @@ void downUIBoard::ShowAccountPage()
         m_account->AddItem(line, nullptr, nullptr, nullptr, nullptr, nullptr);
     const Settings& settings = AppController::Instance().GetSettings();
     AddChild(76, 22, m_account, 0, 1);
-    const int enabled = settings.onlineState != Settings::kOnlineOffline;
+    const int enabled = LoadShared(settings.onlineState) != Settings::kOnlineOffline;
     m_password->SetEnabled(enabled);
     m_mobile->SetEnabled(enabled);
     AddChild(70, 210, m_password, 0, 1);

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "LastError.h"
+#include "SharedByte.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDevice.h"
 #include "platform/PlatformEndpoints.h"
@@ -208,7 +209,7 @@ void KVCMNETComm::MarkActivity()
 
 void KVCMNETComm::CountTraffic(uint32_t bytes)
 {
-    AppController::Instance().GetSettings().trafficCounter += bytes;
+    AddShared(AppController::Instance().GetSettings().trafficCounter, bytes);
 }
 
 int KVCMNETComm::CurrentMinuteOfDay()

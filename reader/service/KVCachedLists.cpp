@@ -11,6 +11,7 @@
 #include "KVFile.h"
 #include "KVPath.h"
 #include "ReplyCursor.h"
+#include "SharedByte.h"
 
 #include <cstdlib>
 #include <new>
@@ -111,7 +112,7 @@ int KVCachedLists::IsFresh(const char16_t* path, uint32_t minutes, int againstNo
     if (!file.Open(path, KVFile::kOpenExistingRead, KVFile::kShareReadWrite) ||
         !file.GetTime(&written, KVFile::kTimeLastWrite))
         return 0;
-    if (AppController::Instance().GetSettings().onlineState == Settings::kOnlineOffline)
+    if (LoadShared(AppController::Instance().GetSettings().onlineState) == Settings::kOnlineOffline)
         return 1;
     DateStamp reference;
     if (againstNow)

@@ -9,6 +9,7 @@
 #include "KVFile.h"
 #include "KVReplyStore.h"
 #include "LastError.h"
+#include "SharedByte.h"
 #include "TeaCipher.h"
 #include "platform/PlatformEndpoints.h"
 #include "platform/PlatformServiceHosts.h"
@@ -158,11 +159,13 @@ int KVCommProtocol::FindContentServer(uint32_t magazineId)
 uint8_t KVCommProtocol::ChooseFirstMode() const
 {
     const Settings& s = AppController::Instance().GetSettings();
-    if (s.connectionType == Settings::kConnectionEntrySb || s.connectionType == Settings::kConnectionEntryFi)
+    const uint8_t type = LoadShared(s.connectionType);
+    const uint8_t preference = LoadShared(s.connectionPreference);
+    if (type == Settings::kConnectionEntrySb || type == Settings::kConnectionEntryFi)
         return kModeDirect;
-    if (s.connectionPreference == kModeGateway || s.connectionPreference == kModeDirect)
-        return s.connectionPreference;
-    return (s.connectionType & 1) ? kModeGateway : kModeDirect;
+    if (preference == kModeGateway || preference == kModeDirect)
+        return preference;
+    return (type & 1) ? kModeGateway : kModeDirect;
 }
 
 int KVCommProtocol::TryFirstMode(uint8_t mode)

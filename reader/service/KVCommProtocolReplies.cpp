@@ -12,6 +12,7 @@
 #include "KVReplyStore.h"
 #include "ReplyCursor.h"
 #include "ReplyPageTable.h"
+#include "SharedByte.h"
 
 #include <cstring>
 
@@ -133,10 +134,10 @@ int KVCommProtocol::ReadLoginReply(uint8_t* body, uint32_t size)
     m_listServer = Le32(servers);
     Settings& s = AppController::Instance().GetSettings();
     if (updateState == 0 || updateState == 1) {
-        s.updateReady = 0;
+        StoreShared(s.updateReady, uint8_t(0));
     } else if (updateState == 2) {
-        s.newestVersion = newest;
-        s.updatePackageSize = packageSize;
+        StoreShared(s.newestVersion, newest);
+        StoreShared(s.updatePackageSize, packageSize);
     }
     SaveLoginRecord(name);
     return 1;
@@ -332,7 +333,7 @@ int KVCommProtocol::ReadUpdateChunkReply(uint8_t* body, uint32_t size)
     // The package never grows past the size the login announced, or, with none announced,
     // past a size no update of this program comes near: a server cannot fill the device.
     constexpr uint32_t kLargestPackage = 64u << 20;
-    const uint32_t announced = AppController::Instance().GetSettings().updatePackageSize;
+    const uint32_t announced = LoadShared(AppController::Instance().GetSettings().updatePackageSize);
     if (uint64_t(offset) + length > (announced ? announced : kLargestPackage))
         return 0;
     DataFolders& folders = DataFolders::Instance();
@@ -352,7 +353,7 @@ int KVCommProtocol::ReadUpdateChunkReply(uint8_t* body, uint32_t size)
         KVFile::DeleteFile(readyPath);
         if (!KVFile::MoveFile(partPath, readyPath))
             return 0;
-        AppController::Instance().GetSettings().updateReady = 1;
+        StoreShared(AppController::Instance().GetSettings().updateReady, uint8_t(1));
     }
     return 1;
 }

@@ -594,8 +594,9 @@ void KVCommTransaction::CancelReadingDownload()
 void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 {
     DataFolders& folders = DataFolders::Instance();
-    StoreShared(folders.GetPrivateSettings()->autoDownload, uint8_t(on ? 1 : 0));
-    folders.SavePrivateSettings();
+    folders.ChangePrivateSettings([on](PrivateSettings& settings) {
+        StoreShared(settings.autoDownload, uint8_t(on ? 1 : 0));
+    });
     if (!on) {
         m_cancel.store(1);
         PostRequest(request::kWakeUp, 0, 0, 4);

@@ -382,10 +382,10 @@ int KVCommTransaction::UpdateAccount()
         return 0;
     }
     DataFolders& folders = DataFolders::Instance();
-    PrivateSettings* priv = folders.GetPrivateSettings();
-    std::memset(priv->accountText, 0, sizeof priv->accountText);
-    std::memcpy(priv->accountText, field1, std::min(sizeof priv->accountText, std::strlen(field1)));
-    folders.SavePrivateSettings();
+    folders.ChangePrivateSettings([&field1](PrivateSettings& priv) {
+        std::memset(priv.accountText, 0, sizeof priv.accountText);
+        std::memcpy(priv.accountText, field1, std::min(sizeof priv.accountText, std::strlen(field1)));
+    });
     folders.SetPassword(field2);
     folders.SetUserName(field3);
     folders.SaveLogin();
@@ -443,6 +443,9 @@ int KVCommTransaction::RequestAccountUpdate(const char* field1, const char* fiel
     if (!field1 && !field2 && !field3)
         return 0;
     DataFolders& folders = DataFolders::Instance();
+    // A copy: the worker may be storing the text of an earlier change.
+    PrivateSettings stored;
+    folders.CopyPrivateSettings(&stored);
     {
         std::lock_guard<std::mutex> lock(m_state);
         std::memset(m_accountField1, 0, sizeof m_accountField1);
@@ -451,7 +454,7 @@ int KVCommTransaction::RequestAccountUpdate(const char* field1, const char* fiel
         if (field1)
             CopyAnsiBounded(m_accountField1, field1, sizeof m_accountField1);
         else  // the stored text fills its 16 bytes without a terminator
-            std::memcpy(m_accountField1, folders.GetPrivateSettings()->accountText, PrivateSettings::kAccountTextSize);
+            std::memcpy(m_accountField1, stored.accountText, PrivateSettings::kAccountTextSize);
         const char* password = folders.GetPassword();
         CopyAnsiBounded(m_accountField2, field2 ? field2 : (password ? password : ""), sizeof m_accountField2);
         const char16_t* name = field3 ? field3 : folders.GetUserName();

@@ -17,12 +17,12 @@ namespace {
 
 using namespace e2e;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedReader = true;
 #elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+constexpr bool kSanitizedReader = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizedReader = false;
 #endif
 
 // What a hostile picture may add to the reader's peak memory over the same road with the
@@ -111,11 +111,11 @@ TEST_F(HostilePictureRunTest, HostilePicturesAreShownMissingWithinASmallMemoryBo
 
 // The reader that runs under the address-space limit: this build's own, or, where this build
 // is sanitized, the unsanitized one QUILLORA_PLAIN_READER names (the test command builds one),
-// as the address sanitizer reserves far more address space than the limit for itself. Empty
-// when there is none.
+// as the address and thread sanitizers reserve far more address space than the limit for
+// themselves. Empty when there is none.
 std::string ReaderUnderALimit()
 {
-    if (!kAddressSanitizer)
+    if (!kSanitizedReader)
         return QUILLORA_READER;
     const char* plain = std::getenv("QUILLORA_PLAIN_READER");
     return plain && *plain ? plain : "";

@@ -108,6 +108,9 @@ echo "the reader did not end on $ending"
 exit 1
 INSIDE
 chmod +x "$tmp/inside.sh"
+# Where the reader is built with the race checker, the GL driver's own threads are left out.
+TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions=$(cd "$(dirname "$0")/../support" && pwd)/tsan-gl-driver.supp"
+export TSAN_OPTIONS
 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh" "$reader" "$tmp" "$ending"
 
 # The private record (program folder, user 10001): magazine id at byte 20, page at byte 24.

@@ -106,4 +106,7 @@ echo "the click did not choose the second tab (blue at 266,34: $(channel 266 34 
 exit 1
 INSIDE
 chmod +x "$tmp/inside.sh"
+# Where the reader is built with the race checker, the GL driver's own threads are left out.
+TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions=$(cd "$(dirname "$0")/../support" && pwd)/tsan-gl-driver.supp"
+export TSAN_OPTIONS
 xvfb-run -a -s "-screen 0 1024x768x24" "$tmp/inside.sh" "$reader" "$tmp" "$endpoints" "$gateway"

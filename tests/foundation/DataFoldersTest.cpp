@@ -2,6 +2,7 @@
 
 #include "KVFile.h"
 #include "RecordFile.h"
+#include "SharedByte.h"
 #include "platform/PlatformFileSystem.h"
 
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -419,6 +421,30 @@ TEST_F(LoginAndPrivate, PrivateSettingsDefaultsWrongSizeAndRoundTrip)
     EXPECT_EQ(settings->lastPageIndex, 513);
 }
 
+// The worker changes the user (and with it the private settings read from that user's file)
+// while the window's thread changes, saves and copies the record: each step whole, no race
+// (checked by the race checker's build).
+TEST_F(LoginAndPrivate, PrivateSettingsStayWholeWhileTheOtherThreadChangesTheUser)
+{
+    m_dir.WriteText("prog/77/system/privateini.dat", std::string(PrivateSettings::kSize, '\x01'));
+    m_dir.WriteText("prog/78/system/privateini.dat", std::string(PrivateSettings::kSize, '\x02'));
+    DataFolders& folders = DataFolders::Instance();
+    folders.SetUserId(77);
+    folders.GetPrivateSettings();
+    std::thread worker([&folders] {
+        for (int i = 0; i < 50; ++i)
+            folders.SetUserId(i % 2 ? 77 : 78);
+    });
+    for (int i = 0; i < 50; ++i) {
+        folders.ChangePrivateSettings([i](PrivateSettings& settings) { settings.viewMode = uint8_t(i); });
+        PrivateSettings copy;
+        folders.CopyPrivateSettings(&copy);
+        // One user's record throughout: the text byte is that user's fill.
+        EXPECT_TRUE(copy.accountText[0] == 1 || copy.accountText[0] == 2);
+    }
+    worker.join();
+}
+
 class SettingsRecord : public FoundationTest {};
 
 TEST_F(SettingsRecord, ShortFileFillsWhatItHasAndLongFileIsIgnored)
@@ -435,6 +461,26 @@ TEST_F(SettingsRecord, ShortFileFillsWhatItHasAndLongFileIsIgnored)
     m_dir.Write("prog/system/mainini.dat", bytes);
     EXPECT_EQ(AppController::Instance().GetSettings().clientWord, 0);
     EXPECT_EQ(AppController::Instance().GetSettings().connectionType, 0);
+}
+
+// The record is saved by one thread while the other stores a field of it (checked by the
+// race checker's build).
+TEST_F(SettingsRecord, SavingWhileTheOtherThreadStoresAFieldReadsItWhole)
+{
+    Settings& settings = AppController::Instance().GetSettings();
+    std::thread worker([&settings] {
+        for (uint32_t i = 1; i <= 200; ++i) {
+            AddShared(settings.trafficCounter, uint32_t(0x01010101));
+            StoreShared(settings.onlineState, uint8_t(i % 2 ? Settings::kOnlineLoggedIn : Settings::kOnlineOffline));
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        uint8_t bytes[Settings::kSize] = {};
+        settings.Write(bytes);
+        // Never torn: the four bytes of the counter move together.
+        EXPECT_TRUE(bytes[4] == bytes[5] && bytes[5] == bytes[6] && bytes[6] == bytes[7]);
+    }
+    worker.join();
 }
 
 TEST_F(SettingsRecord, SaveWritesEveryFieldAtItsOffset)

@@ -134,6 +134,27 @@ TEST_F(PlatformMessages, SendToAThreadThatEndsWithoutHandlingItAnswersZero)
     owner.join();
 }
 
+// A sender that ends as soon as it has its answer takes its queue with it; the thread that
+// answered touches nothing of that queue afterwards (checked by the race checker's build).
+TEST_F(PlatformMessages, ASenderThatEndsRightAfterItsAnswerLeavesNothingBehind)
+{
+    Handle w = MakeWindow();
+    // The window between the answer and the sender's end is small: many rounds find it.
+    constexpr size_t kRounds = 500;
+    for (size_t i = 0; i < kRounds; ++i) {
+        std::atomic<bool> answered{false};
+        std::thread sender([&] {
+            SendMessage(w, MsgUser + 4, 0, 0);
+            answered = true;
+        });
+        Message m;
+        while (!answered)
+            PeekMessage(&m, nullptr, 0, 0, PeekNoRemove);
+        sender.join();
+    }
+    EXPECT_EQ(s_log.size(), kRounds);
+}
+
 TEST_F(PlatformMessages, CloseDestroysThroughTheDefaultProcedure)
 {
     Handle w = MakeWindow();

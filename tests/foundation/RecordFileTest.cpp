@@ -3,6 +3,7 @@
 #include "FoundationFixture.h"
 
 #include "RecordFile.h"
+#include "SharedByte.h"
 
 #include <atomic>
 #include <chrono>
@@ -81,7 +82,7 @@ TEST_F(RecordFileSaves, TheSettingsFileEndsWithTheLastChangeWhileAnotherThreadSa
             app.SaveSettings();
     });
     for (int round = 0; round < 200; ++round) {
-        app.GetSettings().storageChoice = uint8_t(1 + round % 2);
+        StoreShared(app.GetSettings().storageChoice, uint8_t(1 + round % 2));
         ASSERT_EQ(app.SaveSettings(), 1);
     }
     stop = true;

@@ -19,6 +19,9 @@ wait "$pid"
 demo=$?
 [ "$shot" -eq 0 ] && [ "$demo" -eq 0 ]
 INNER
+# Where the demo is built with the race checker, the GL driver's own threads are left out.
+TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS }suppressions=$(cd "$(dirname "$0")/../support" && pwd)/tsan-gl-driver.supp"
+export TSAN_OPTIONS
 xvfb-run -a -s "-screen 0 640x800x24" bash "$work/inner.sh" "$demo" "$work/shot.png" || { echo "demo or screenshot failed"; exit 1; }
 colours="$(identify -format '%k' "$work/shot.png")"
 echo "screenshot has $colours colours"

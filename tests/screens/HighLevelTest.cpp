@@ -21,6 +21,7 @@
 #include "ScreenFactory.h"
 #include "ScreenMakers.h"
 #include "Settings.h"
+#include "SharedByte.h"
 #include "ScreenTestSetUp.h"
 #include "SmartphoneBuild.h"
 #include "TempDir.h"
@@ -157,8 +158,9 @@ TEST_F(HighLevelTest, OptionsShowTheStoredValuesInTheirRange)
         priv->textSize = c.textSize;
         priv->autoLogin = c.autoLogin;
         Settings& settings = AppController::Instance().GetSettings();
-        settings.storageChoice = c.storage;
-        settings.connectionPreference = c.preference;
+        // Stored as the screens store them: the worker may be saving the record meanwhile.
+        StoreShared(settings.storageChoice, c.storage);
+        StoreShared(settings.connectionPreference, c.preference);
         HighLevel* page = Open(HighLevel::kSettings);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(page->GetOption(i)->GetState(), c.states[i]) << "option " << i;

@@ -696,6 +696,8 @@ TEST_F(KVUserRegTest, AccountUpdateRoad)
     Key(reg, kKeySoftRight);
     EXPECT_FALSE(Posted(kMsgPurgeAndQuit));
     EXPECT_TRUE(MainShown());
+    // The worker records the last change into `sent`: it ends before the list goes away.
+    KVCommTransaction::ResetForTests();
 }
 
 // On the registered page the worker's later answers show on line 1.

@@ -69,6 +69,16 @@ bool UpdateJob::WaitForWorker(uint32_t timeoutMs)
     return m_doneSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_workDone; });
 }
 
+void UpdateJob::EndWorker(uint32_t timeoutMs)
+{
+    if (!m_worker.joinable())
+        return;
+    if (WaitForWorker(timeoutMs))
+        m_worker.join();
+    else
+        m_worker.detach();
+}
+
 void UpdateJob::MarkWorkDone()
 {
     {

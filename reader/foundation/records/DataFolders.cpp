@@ -105,6 +105,7 @@ LoginRecord& DataFolders::HeldLogin()
 
 void DataFolders::SetUserFolderFromId(uint32_t id)
 {
+    CriticalSectionGuard guard(m_lock);
     char16_t before[kUserFolderUnits];
     WStrCopy(before, m_userFolder);
     // User id 0 is no user: the user folders stay unaddressable.
@@ -113,9 +114,10 @@ void DataFolders::SetUserFolderFromId(uint32_t id)
     else
         UIntToWStr(id, m_userFolder, 10);
     // Private settings read before the user was known belong to no one: the user's own
-    // file wins when there is one; without one, what was set so far carries over.
+    // file wins when there is one; without one, what was set so far carries over. It is
+    // read now, by the thread that changed the user, before that thread tells anyone.
     if (m_privateLoaded && !WStrEqual(before, m_userFolder) && PrivateFileExists())
-        m_privateLoaded = false;
+        LoadPrivateSettings();
 }
 
 int DataFolders::PrivateFileExists()
@@ -195,8 +197,14 @@ int DataFolders::SaveLogin()
 
 PrivateSettings* DataFolders::GetPrivateSettings()
 {
-    if (m_privateLoaded)
-        return &m_private;
+    CriticalSectionGuard guard(m_lock);
+    if (!m_privateLoaded)
+        LoadPrivateSettings();
+    return &m_private;
+}
+
+void DataFolders::LoadPrivateSettings()
+{
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path);
     uint8_t bytes[PrivateSettings::kSize];
@@ -206,16 +214,28 @@ PrivateSettings* DataFolders::GetPrivateSettings()
     default: m_private.SetDefaults(); break;
     }
     m_privateLoaded = true;
-    return &m_private;
 }
 
 int DataFolders::SavePrivateSettings()
 {
+    return ChangePrivateSettings([](PrivateSettings&) {});
+}
+
+int DataFolders::ChangePrivateSettings(const std::function<void(PrivateSettings&)>& change)
+{
+    CriticalSectionGuard guard(m_lock);
+    PrivateSettings* settings = GetPrivateSettings();
+    change(*settings);
     char16_t path[kMaxPath];
     BuildPath(KVPath::kBaseProgram, kKindUserSystem, kPrivateFile, path);
-    PrivateSettings* settings = GetPrivateSettings();
     return RecordFile::SaveMade(path, PrivateSettings::kSize, [settings](uint8_t* bytes) {
         settings->Write(bytes);
         return 1;
     });
+}
+
+void DataFolders::CopyPrivateSettings(PrivateSettings* out)
+{
+    CriticalSectionGuard guard(m_lock);
+    *out = *GetPrivateSettings();
 }

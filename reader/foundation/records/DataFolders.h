@@ -10,6 +10,7 @@
 #include "PrivateSettings.h"
 
 #include <cstdint>
+#include <functional>
 
 class DataFolders {
 public:
@@ -56,8 +57,14 @@ public:
     // the file cannot be written.
     int SaveLogin();
 
+    // The private settings are loaded, reloaded, changed and saved under the lock: the
+    // worker changes and saves them too. Fields the worker writes are read through a copy.
     PrivateSettings* GetPrivateSettings();
     int SavePrivateSettings();
+    // Applies the change and saves the record, as one step under the lock; answers as
+    // SavePrivateSettings.
+    int ChangePrivateSettings(const std::function<void(PrivateSettings&)>& change);
+    void CopyPrivateSettings(PrivateSettings* out);
 
 private:
     DataFolders();
@@ -67,6 +74,7 @@ private:
     LoginRecord& HeldLogin();
     void SetUserFolderFromId(uint32_t id);
     int PrivateFileExists();
+    void LoadPrivateSettings();
     int BuildUnderLock(int baseKind, int folderKind, const char16_t* file, char16_t* out);
     int AddAndCreate(const char16_t* name);
 

@@ -1,6 +1,7 @@
 #include "KVPath.h"
 
 #include "AppController.h"
+#include "SharedByte.h"
 #include "StringHelpers.h"
 #include "platform/PlatformFileSystem.h"
 #include "platform/PlatformPaths.h"
@@ -71,7 +72,7 @@ int KVPath::SetBase(int kind)
             return 1;
         // The settings are touched before the base is set: loading them may build
         // paths of its own.
-        AppController::Instance().GetSettings().storageChoice = Settings::kStorageProgram;
+        StoreShared(AppController::Instance().GetSettings().storageChoice, uint8_t(Settings::kStorageProgram));
         return SetProgramBase();
     }
     return m_base[0] ? 1 : 0;

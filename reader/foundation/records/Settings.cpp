@@ -2,6 +2,7 @@
 
 #include "CSendPacket.h"
 #include "KVMemReader.h"
+#include "SharedByte.h"
 
 void Settings::Read(const uint8_t bytes[kSize])
 {
@@ -22,21 +23,22 @@ void Settings::Read(const uint8_t bytes[kSize])
     in.ReadBytes(spare, sizeof(spare));
 }
 
+// Either thread saves the record while the other may change a field of it.
 void Settings::Write(uint8_t bytes[kSize]) const
 {
     CSendPacket out(bytes, kSize);
-    out.WriteDword(updatePackageSize);
-    out.WriteDword(trafficCounter);
-    out.WriteWord(clientWord);
-    out.WriteWord(installedVersion);
-    out.WriteWord(newestVersion);
+    out.WriteDword(LoadShared(updatePackageSize));
+    out.WriteDword(LoadShared(trafficCounter));
+    out.WriteWord(LoadShared(clientWord));
+    out.WriteWord(LoadShared(installedVersion));
+    out.WriteWord(LoadShared(newestVersion));
     out.WriteBytes(deviceId, kDeviceIdSize);
-    out.WriteByte(connectionType);
-    out.WriteByte(storageChoice);
-    out.WriteByte(screenClass);
-    out.WriteByte(loginMonth);
-    out.WriteByte(updateReady);
-    out.WriteByte(onlineState);
-    out.WriteByte(connectionPreference);
+    out.WriteByte(LoadShared(connectionType));
+    out.WriteByte(LoadShared(storageChoice));
+    out.WriteByte(LoadShared(screenClass));
+    out.WriteByte(LoadShared(loginMonth));
+    out.WriteByte(LoadShared(updateReady));
+    out.WriteByte(LoadShared(onlineState));
+    out.WriteByte(LoadShared(connectionPreference));
     out.WriteBytes(spare, sizeof(spare));
 }
