@@ -50,7 +50,9 @@ TEST_F(SampleMagazineRunTest, EverySampleOpensAtEachPage)
         const ReaderRun run = RunReader(script + "quit", 30, QUILLORA_READER, {folder + "/" + s.file});
         ASSERT_EQ(run.status, 0) << run.errors;
         for (size_t i = 0; i < s.pageIds.size(); ++i) {
-            const std::string line = run.states.at("p" + std::to_string(i));
+            std::string key = "p";
+            key += std::to_string(i);
+            const std::string line = run.states.at(key);
             ExpectFields(line, {{"screen", "viewer"}, {"magazine", std::to_string(s.id)},
                                 {"pageid", std::to_string(s.pageIds[i])}});
         }

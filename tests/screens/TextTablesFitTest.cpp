@@ -263,8 +263,15 @@ std::vector<Composed> PriceQuestions()
                 const std::u16string p = price;
                 out.push_back({b.what, b.screens, b.box,
                                [p, short_] {
-                                   return std::u16string(Tip(100)) + p + Tip(56) +
-                                          (short_ ? u"," + std::u16string(Tip(101)) + Tip(102) : u"");
+                                   std::u16string text = Tip(100);
+                                   text += p;
+                                   text += Tip(56);
+                                   if (short_) {
+                                       text += u',';
+                                       text += Tip(101);
+                                       text += Tip(102);
+                                   }
+                                   return text;
                                },
                                question});
             }
