@@ -719,7 +719,8 @@ std::string ToOnlineBoard(bool cached = false)
 {
     return "key press Right;" + (cached ? std::string("waitmsg 0x3011 30000;waitmsg 0x3011 30000") : kTab1Ready) +
            ";key press Down;key press Right;key press Down;key press Enter;" +
-           (cached ? "wait 50;" : "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;");
+           (cached ? "waitstate magid=5001 30000;waitstate cover=1 30000;wait 10;"
+                   : "waitmsg 0x3014 30000;waitmsg 0x3006 30000;wait 10;");
 }
 
 // Preview fetches the header and opens the customisation board; the board left with
