@@ -54,8 +54,8 @@ public:
     // the window, so a window waiting here while handling that message is not stalled).
     bool WaitForWorker(uint32_t timeoutMs);
     // The window's loop is over: a worker done with its work has only its return left and
-    // is joined, so no thread of ours outlives this (a program started next is forked from
-    // a process without it); one still busy after timeoutMs is let go, so the end of the
+    // is joined, so no thread of ours outlives the loop (the reader started after it is forked
+    // from a process without it); one still busy after timeoutMs is let go, so the end of the
     // program does not wait on it.
     void EndWorker(uint32_t timeoutMs);
     void MarkWorkDone();

@@ -87,8 +87,6 @@ int StatusWindow::RunMessageLoop()
         plat::DispatchMessage(msg);
     }
     m_job.EndWorker(kWorkerWaitMs);
-    if (m_startReader)
-        m_startedReader = StartReader(m_job, m_host, m_info) == 1;
     return static_cast<int>(msg.wparam);
 }
 
@@ -240,9 +238,8 @@ void StatusWindow::OnComplete()
         plat::DestroyWindow(m_window);
         return;
     }
-    // The reader is started once the loop is over and the worker, which waits for this
-    // message to be handled, has ended.
-    m_startReader = m_profile.StartsReaderOnCompletion();
+    if (m_profile.StartsReaderOnCompletion())
+        m_startedReader = StartReader(m_job, m_host, m_info) == 1;
     plat::PostQuitMessage(0);
 }
 

@@ -26,14 +26,13 @@ public:
     // 1 when the window is up and the worker started; 0 when another updater's window is
     // there (it is brought forward) or anything failed.
     int CreateStatusWindow();
-    // Until the window ends the loop; then ends the worker and, where the completion asked
-    // for it, starts the reader. Answers the loop's exit code.
+    // Until the window ends the loop; then ends the worker. Answers the loop's exit code.
     int RunMessageLoop();
 
     plat::Handle Window() const { return m_window; }
     StatusView View() const;
     bool HasLogo() const { return !m_logo.IsEmpty(); }
-    // The first Smartphone build starts the reader on completion (after the loop).
+    // The first Smartphone build starts the reader from the completion message.
     bool StartedReader() const { return m_startedReader; }
 
     static plat::Result StatusWindowProc(plat::Handle window, uint32_t msg, plat::WParam wparam, plat::LParam lparam);
@@ -61,7 +60,6 @@ private:
     int m_dots = 0;
     bool m_completed = false;
     bool m_closePending = false;
-    bool m_startReader = false;
     bool m_startedReader = false;
 
     static StatusWindow* s_current;
