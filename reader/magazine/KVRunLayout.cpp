@@ -1,5 +1,6 @@
 #include "KVRunLayout.h"
 
+#include "DrawHelpers.h"
 #include "KVScreenImage.h"
 #include "Painter.h"
 #include "WrappedText.h"
@@ -20,12 +21,6 @@ LayoutPoint Place(const Painter& painter, const Rect& rect, const TextStyle& fon
                                      y, nullptr);
 }
 
-int32_t WidthOf(const Painter& painter, const TextStyle& font, const char16_t* text, uint32_t count)
-{
-    plat::Size size{};
-    return painter.Surface().MeasureText(text, 0, count, &font, &size) ? size.cx : 0;
-}
-
 // Whether the last character of the run (from offset, laid out from (x, y)) has to start a new
 // line because the next run begins with a closing mark that will not fit after it on its line:
 // a line never starts with a closing mark, across runs as within one.
@@ -43,8 +38,8 @@ bool LastGoesDownWithTheNextMark(const Painter& painter, const Rect& rect, const
     const LayoutPoint end = MeasureWrappedText(nullptr, &painter.Surface(), rect, &font, 0, run.text, &consumed,
                                                offset, wanted, -1, x, y, nullptr);
     // Only a character with company on its line goes down; alone it stays where it is.
-    return consumed == wanted && end.x - WidthOf(painter, font, &last, 1) > 0 &&
-           end.x + WidthOf(painter, nextFont, next.text, 1) > rect.w;
+    return consumed == wanted && end.x - TextWidth(painter.Surface(), &font, &last, 1) > 0 &&
+           end.x + TextWidth(painter.Surface(), &nextFont, next.text, 1) > rect.w;
 }
 }  // namespace
 

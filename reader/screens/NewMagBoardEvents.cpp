@@ -44,14 +44,6 @@ enum Tip {
 constexpr int kUiTimeout = 135;
 constexpr uint32_t kTimeoutError = 241;
 
-uint32_t Length(const char16_t* text)
-{
-    uint32_t n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 int NewMagBoard::HoldForCharge(uint32_t code)
@@ -381,11 +373,7 @@ void NewMagBoard::DrawTitle(const Painter& painter) const
 void NewMagBoard::PaintPriceLine(const Painter& painter, const TextStyle& style)
 {
     constexpr int32_t kLineY = 187, kPriceX = 98, kSizeX = 145, kLineEnd = 235, kGap = 6;
-    const auto width = [&](const char16_t* text) {
-        plat::Size size{};
-        const uint32_t length = Length(text);
-        return length && painter.MeasureText(text, 0, length, &style, &size) ? size.cx : 0;
-    };
+    const auto width = [&](const char16_t* text) { return TextWidth(painter.Surface(), &style, text); };
     painter.DrawString(kPriceX, kLineY, m_priceText, &style);
     const int32_t priceEnd = kPriceX + width(m_priceText);
     const int32_t sizeX = std::max(kSizeX, priceEnd + kGap);
@@ -435,9 +423,8 @@ void NewMagBoard::ShowRect(const Painter& painter)
         const TextStyle dark = Style(12, 17, 17, 17);
         // One line, centred in its place in the box.
         const Rect& text = m_geometry.messageText;
-        plat::Size size{};
-        painter.MeasureText(m_message, 0, Length(m_message), &dark, &size);
-        painter.DrawString(text.x + std::max(0, (text.w - size.cx) / 2), text.y, m_message, &dark);
+        const int32_t width = TextWidth(painter.Surface(), &dark, m_message);
+        painter.DrawString(text.x + std::max(0, (text.w - width) / 2), text.y, m_message, &dark);
     }
     painter.DrawLine(5, 299, 234, 299, Rgb(36, 60, 113));
 }

@@ -132,6 +132,13 @@ uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const ch
     return kept;
 }
 
+int32_t TextWidth(KVScreenImage& surface, const TextStyle* font, const char16_t* text, uint32_t count)
+{
+    const uint32_t n = count ? count : WStrLen(text);
+    plat::Size size{};
+    return n && surface.MeasureText(text, 0, n, font, &size) ? size.cx : 0;
+}
+
 std::u16string CutWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth)
 {
     if (!text)
@@ -158,12 +165,16 @@ uint32_t DrawTextCut(const Painter& painter, const TextStyle* font, const char16
 uint32_t DrawTextCutCentred(const Painter& painter, const TextStyle* font, const char16_t* text, int32_t x, int32_t y,
                             int32_t width)
 {
-    const std::u16string shown = CutWithMark(painter.Surface(), font, text, width);
-    plat::Size size{};
-    if (shown.empty() || !painter.MeasureText(shown.c_str(), 0, uint32_t(shown.size()), font, &size))
+    // Cut once, measure what shows once, and draw that.
+    int marked = 0;
+    const uint32_t kept = FitTextWithMark(painter.Surface(), font, text, width, &marked);
+    if (!kept && !marked)
         return 0;
-    const LayoutPoint at{x + std::max(0, (width - size.cx) / 2), y};
-    return DrawTextCut(painter, font, text, at, width, painter.SurfaceArea());
+    const std::u16string shown = std::u16string(text, kept) + (marked ? kCutMark : u"");
+    const int32_t shownWidth = TextWidth(painter.Surface(), font, shown.c_str(), uint32_t(shown.size()));
+    const LayoutPoint at{x + std::max(0, (width - shownWidth) / 2), y};
+    DrawTextFit(painter, font, shown.c_str(), at, width, painter.SurfaceArea());
+    return kept;
 }
 
 void DrawRoundedBox(const Painter& painter, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour1,

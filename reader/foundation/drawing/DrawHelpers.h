@@ -28,6 +28,8 @@ inline constexpr char16_t kCutMark[] = u"\u2026";
 // else the characters that fit beside the cut mark, with *marked set.
 uint32_t FitTextWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth,
                          int* marked);
+// The width of count characters of text (the whole text when count is 0) on surface; 0 for none.
+int32_t TextWidth(KVScreenImage& surface, const TextStyle* font, const char16_t* text, uint32_t count = 0);
 // What a line of maxWidth shows of text: the whole text, or what fits followed by the cut mark.
 std::u16string CutWithMark(KVScreenImage& surface, const TextStyle* font, const char16_t* text, int32_t maxWidth);
 // Draws text from point as DrawTextFit does when it fits maxWidth; a longer text is cut and
