@@ -16,6 +16,7 @@
 #include "ServiceHooks.h"
 #include "Settings.h"
 #include "SharedByte.h"
+#include "StringHelpers.h"
 #include "UIButton.h"
 #include "UICheckBoxHL.h"
 #include "UIFlash.h"
@@ -40,14 +41,6 @@ uint32_t CopyBounded(char16_t* out, const char16_t* text, uint32_t units)
     for (; text && n < units && text[n]; ++n)
         out[n] = text[n];
     out[n] = 0;
-    return n;
-}
-
-uint32_t Length(const char16_t* text)
-{
-    uint32_t n = 0;
-    while (text && text[n])
-        ++n;
     return n;
 }
 
@@ -165,13 +158,13 @@ void HighLevel::Send()
     char16_t number[kBoxUnits + 2];
     CopyBounded(name, editor.GetText(0), kBoxUnits + 1);
     CopyBounded(number, editor.GetText(1), kBoxUnits + 1);
-    if (Length(name) > kNameMax) {
+    if (WStrLen(name) > kNameMax) {
         ShowFormMessage(94);
         return;
     }
     // Only plain digits go out as the number: any other character would not survive its
     // cut to 8 bits.
-    if (Length(number) != kNumberDigits || !AllDigits(number)) {
+    if (WStrLen(number) != kNumberDigits || !AllDigits(number)) {
         ShowFormMessage(93);
         return;
     }

@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kWideSampleText = 2;  // UI text whose first character sets the width of wide characters
 
-bool IsWide(char16_t c)
-{
-    return IsWideCharacter(c);
-}
-
 bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
@@ -189,7 +184,7 @@ uint32_t TextWrapper::MarkBreakPoint() const
     if (at > m_segment && IsNameChar(m_text[at - 1])) {
         while (at > m_segment && IsNameChar(m_text[at - 1]))
             --at;
-    } else if (at > m_segment && IsWide(m_text[at - 1])) {
+    } else if (at > m_segment && IsWideCharacter(m_text[at - 1])) {
         --at;
     } else {
         return m_pos;  // nothing the mark closes on this line (a blank, or the line's start)
@@ -233,7 +228,7 @@ void TextWrapper::StepSymbol()
         BreakBefore();
         return;
     }
-    if (!IsWide(c)) {
+    if (!IsWideCharacter(c)) {
         Take(1, w);
         return;
     }
@@ -241,7 +236,7 @@ void TextWrapper::StepSymbol()
     if (w < wide - 1)
         w = wide;
     Take(1, w);
-    while (!Done() && IsWide(m_text[m_pos])) {
+    while (!Done() && IsWideCharacter(m_text[m_pos])) {
         if (m_x + w > m_rect.w) {
             BreakBefore();
             return;
