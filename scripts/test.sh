@@ -33,9 +33,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 results="$PWD/$build/ctest-results.xml"
 rm -f "$results"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --output-junit "$results" || true
+ctest_status=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --output-junit "$results" || ctest_status=$?
 tests_ok=1
 tests_line=$(bash scripts/ctest-verdict.sh "$results") || tests_ok=0
+# CTest writes a test it could not start (no executable, a failed fixture) as not run, as it
+# does a skip; its own status still counts it as failed.
+if [ "$ctest_status" -ne 0 ] && [ "$tests_ok" -eq 1 ]; then
+  tests_ok=0
+  tests_line="$tests_line, but CTest ended with status $ctest_status (a test not run that is no skip)"
+fi
 
 fuzz_ok=1
 fuzz_out="$PWD/build/fuzz.out"

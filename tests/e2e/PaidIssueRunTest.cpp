@@ -4,6 +4,7 @@
 // the double's run (flagged in the lists, never charged again), and each charge leaves the
 // balance with what is left.
 #include "HomeRunFixture.h"
+#include "TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@ protected:
         m_paid.clear();  // the account has paid nothing
     }
 
-    void UseReducedTexts()
-    {
-        fs::copy(QUILLORA_REDUCED_ICON_DATA_DIR, m_prog / "icon",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-
     // A fresh start of the reader on the same double: nothing kept of the issue read before.
     void ForgetIssues()
     {
@@ -36,16 +31,6 @@ protected:
             fs::remove_all(m_prog / kept);
     }
 };
-
-// The request log's lines, by their index.
-std::vector<std::string> Lines(const std::string& log)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The first line at or after 'from' that holds 'what' (lines.size() when none).
 size_t Find(const std::vector<std::string>& lines, const std::string& what, size_t from = 0)
@@ -87,8 +72,7 @@ TEST_F(PaidIssueRunTest, ReadNowOfAnUnpaidIssueAsksToPayAndThenReadsOn)
     for (const auto& b : builds) {
         SCOPED_TRACE(b.name);
         ForgetIssues();
-        if (b.reduced)
-            UseReducedTexts();
+        UseIconsOf(m_prog, b.program);
         StartDouble();
         const std::string prefix = std::string(b.name) + "-paid";
         const ReaderRun run = RunReader((b.reduced ? kReducedReadNow : kFullReadNow) +

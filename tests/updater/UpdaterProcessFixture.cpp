@@ -1,7 +1,7 @@
 #include "UpdaterProcessFixture.h"
+#include "TextLines.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/ImageCodec.h"
 
@@ -75,15 +75,6 @@ std::map<std::string, std::string> BaseEnvironment(const fs::path& folder, const
             {"XDG_RUNTIME_DIR", runtime},
             {"QUILLORA_MSGBOX", ""},
             {"LSAN_OPTIONS", std::string("suppressions=") + LSAN_SUPPRESSIONS}};
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ UpdateJob::UpdateJob(const std::filesystem::path& programFolder)
 
 UpdateJob::~UpdateJob()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    EndWorker();
 }
 
 std::filesystem::path UpdateJob::UnpackedPath() const
@@ -69,14 +68,10 @@ bool UpdateJob::WaitForWorker(uint32_t timeoutMs)
     return m_doneSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_workDone; });
 }
 
-void UpdateJob::EndWorker(uint32_t timeoutMs)
+void UpdateJob::EndWorker()
 {
-    if (!m_worker.joinable())
-        return;
-    if (WaitForWorker(timeoutMs))
+    if (m_worker.joinable())
         m_worker.join();
-    else
-        m_worker.detach();
 }
 
 void UpdateJob::MarkWorkDone()

@@ -53,11 +53,11 @@ public:
     // True once the worker has finished its work (it says so before its last message to
     // the window, so a window waiting here while handling that message is not stalled).
     bool WaitForWorker(uint32_t timeoutMs);
-    // The window's loop is over: a worker done with its work has only its return left and
-    // is joined, so no thread of ours outlives the loop (the reader started after it is forked
-    // from a process without it); one still busy after timeoutMs is let go, so the end of the
-    // program does not wait on it.
-    void EndWorker(uint32_t timeoutMs);
+    // Joins the worker, so no thread of ours outlives the window's loop (the reader started
+    // after it is forked from a process without it). The loop ends only once the worker said
+    // it is done, so only its return is left; a worker is never let go while it may still
+    // write the program folder or use this job.
+    void EndWorker();
     void MarkWorkDone();
 
 private:

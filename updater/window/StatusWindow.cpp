@@ -86,7 +86,7 @@ int StatusWindow::RunMessageLoop()
         plat::TranslateMessage(msg);
         plat::DispatchMessage(msg);
     }
-    m_job.EndWorker(kWorkerWaitMs);
+    m_job.EndWorker();
     return static_cast<int>(msg.wparam);
 }
 

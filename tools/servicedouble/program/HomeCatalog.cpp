@@ -19,8 +19,7 @@ constexpr uint32_t Price(uint32_t whole, uint32_t hundredths)
 // The price of `issues` issues, `percent` of their full price, in the same form.
 constexpr uint32_t Subscription(uint32_t price, uint32_t issues, uint32_t percent)
 {
-    const uint64_t hundredths = Hundredths(price) * issues * percent / 100;
-    return Price(uint32_t(hundredths / 100), uint32_t(hundredths % 100));
+    return MoneyOf(Hundredths(price) * issues * percent / 100);
 }
 
 struct Extra {
