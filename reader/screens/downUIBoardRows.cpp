@@ -551,6 +551,8 @@ void downUIBoard::ResumeDownloads()
     SwapDetailButton(kPauseId);
     m_detail->SetFocusedChild(m_pause, 1);
     m_downloadState = kRunning;
+    // Started again, it is tried again: the notice of its last stop goes.
+    SetStatusText(0, nullptr);
     const uint32_t id = GetRowId(m_selected);
     // The chosen magazine goes to the front of the shared list and is fetched first.
     ServiceHooks::Worker().SetAutoDownload(id, 1);

@@ -193,6 +193,23 @@ protected:
         return m_board;
     }
 
+    // The queue's first row stops (the worker tells the board), then the button is pressed:
+    // the notice box's text after that.
+    const char16_t* NoticeAfterAStopAndAPressOf(FakeWorker& worker, uint32_t button)
+    {
+        worker.stalled = [](uint32_t id) { return id == 601 ? int(WorkerRequests::kStalledIncomplete) : 0; };
+        Add(601, 2, 0, 2, 5, 1023);
+        Add(602, 2, 0);
+        Open();
+        ShowRow(downUIBoard::kRowQueue);
+        m_board->HandleSysMsg(notify::kError,
+                              notify::ErrorParam(notify::kErrorServiceIncomplete, request::kBackgroundDownload),
+                              request::kBackgroundDownload, 0);
+        EXPECT_NE(m_board->GetStatusBoxText(), nullptr);
+        Click(button);
+        return m_board->GetStatusBoxText();
+    }
+
     // The menu moved onto a row, as the keys or the pen would.
     void ShowRow(int16_t row)
     {
@@ -846,21 +863,20 @@ TEST_F(DownloadBoardTest, StalledFirstRowIsNotRunningAndItsStatusLineSaysWhy)
 }
 
 // The notice of a stopped download is about its row: deleting the row takes it away.
+// Deleting the row takes its notice along; so does starting it again: the start tries again,
+// and the old stop's notice over a running download would say that it had failed.
 TEST_F(DownloadBoardTest, StoppedDownloadsNoticeLeavesWithItsRow)
 {
     FakeWorker worker;
-    worker.stalled = [](uint32_t id) { return id == 601 ? int(WorkerRequests::kStalledIncomplete) : 0; };
-    Add(601, 2, 0, 2, 5, 1023);
-    Add(602, 2, 0);
-    Open();
-    ShowRow(downUIBoard::kRowQueue);
-    m_board->HandleSysMsg(notify::kError,
-                          notify::ErrorParam(notify::kErrorServiceIncomplete, request::kBackgroundDownload),
-                          request::kBackgroundDownload, 0);
-    ASSERT_NE(m_board->GetStatusBoxText(), nullptr);
-    Click(downUIBoard::kDeleteId);
-    EXPECT_EQ(m_board->GetStatusBoxText(), nullptr);
+    EXPECT_EQ(NoticeAfterAStopAndAPressOf(worker, downUIBoard::kDeleteId), nullptr);
     Frame("queue-stopped-row-deleted");
+}
+
+TEST_F(DownloadBoardTest, StoppedDownloadsNoticeLeavesWhenItIsStartedAgain)
+{
+    FakeWorker worker;
+    EXPECT_EQ(NoticeAfterAStopAndAPressOf(worker, downUIBoard::kStartId), nullptr);
+    Frame("queue-stopped-row-started");
 }
 
 // A stalled partial download's status line has five lines (issue, size, "downloaded", the
