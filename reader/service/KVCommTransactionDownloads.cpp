@@ -321,9 +321,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
             ClearStall(magazineId);
         }
         held = uint16_t(held + entry.received);
-        LoadListRecord listed;
-        const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
-        KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), mark);
+        KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), reading ? 1 : 2);
         const uint16_t readingPage = reading ? m_readingPage.load() : 0;
         // The page the viewer waits for is announced at once; the others are thinned out.
         if (reading && p == readingPage)
