@@ -265,17 +265,23 @@ void KVCommProtocol::Disconnect(int kind)
 
 // ---- Credentials and listed magazines ----
 
-void KVCommProtocol::RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second)
+void KVCommProtocol::SetCredentials(uint32_t userId, const char* password, const uint8_t* second)
 {
-    if (!password)
-        return;
     memset(m_password, 0, sizeof m_password);
-    strncpy(m_password, password, kPasswordSize);
-    m_userId = mode == 2 ? 0 : userId;
+    if (password)
+        strncpy(m_password, password, kPasswordSize);
+    m_userId = userId;
     if (second)
         memcpy(m_secondCredential, second, kKeySize);
     else
         memset(m_secondCredential, 0, kKeySize);
+}
+
+void KVCommProtocol::RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second)
+{
+    if (!password)
+        return;
+    SetCredentials(mode == 2 ? 0 : userId, password, second);
     if (g_poster)
         g_poster(request::kLogin, uint32_t(mode), 0, 1);
 }

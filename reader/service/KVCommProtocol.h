@@ -172,6 +172,8 @@ public:
     KVCMWAPComm* GetGatewayConnection() const { return m_gateway; }
 
 private:
+    // The account requests go out as (the second credential cleared when there is none).
+    void SetCredentials(uint32_t userId, const char* password, const uint8_t* second);
     using Reader = int (KVCommProtocol::*)(uint8_t* body, uint32_t size);
     struct ReaderEntry {
         uint16_t code;

@@ -79,11 +79,7 @@ void KVCommProtocol::SaveLoginRecord(const char16_t* userName)
 void KVCommProtocol::RestoreSavedCredentials()
 {
     DataFolders& folders = DataFolders::Instance();
-    m_userId = folders.GetUserId();
-    memset(m_password, 0, sizeof m_password);
-    if (const char* password = folders.GetPassword())
-        strncpy(m_password, password, kPasswordSize);
-    memset(m_secondCredential, 0, kKeySize);
+    SetCredentials(folders.GetUserId(), folders.GetPassword(), nullptr);
 }
 
 int KVCommProtocol::ReadRegisterReply(uint8_t* body, uint32_t size)

@@ -618,14 +618,6 @@ void KVCommTransaction::SetAutoDownload(uint32_t magazineId, int on)
 
 // ---- the worker ------------------------------------------------------------------------
 
-int KVCommTransaction::IsStalled(uint32_t magazineId)
-{
-    LoadListRecord listed;
-    if (!KVDownloadList::CopyRecord(magazineId, &listed) || listed.complete)
-        return WorkerRequests::kNotStalled;
-    return listed.stopReason;
-}
-
 std::vector<uint32_t> KVCommTransaction::StalledIds() const
 {
     std::lock_guard<std::mutex> guard(m_state);

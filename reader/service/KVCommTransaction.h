@@ -92,10 +92,6 @@ public:
     void OnTimerTick();
     void CancelReadingDownload();
     void SetAutoDownload(uint32_t magazineId, int on);
-    // Not 0 (a WorkerRequests::StallReason) when the magazine's background download stopped
-    // and waits for the user: the service cannot complete it or refuses it, or the storage
-    // cannot take it. Read from the mark its download record keeps.
-    int IsStalled(uint32_t magazineId);
     // The wanted page as the download numbers it: from 1, 0 for none (the viewer's index goes
     // through ReadingPageOfIndex).
     void SetReadingPage(uint16_t page) { m_readingPage.store(page); }

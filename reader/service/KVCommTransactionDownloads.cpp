@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kRefusedStatus = 131;
-constexpr uint8_t kQueued = 2;
 
 KVCommProtocol& Protocol()
 {
@@ -174,8 +173,10 @@ int KVCommTransaction::ContinueDownload(uint32_t magazineId, uint32_t titleId)
 
 uint8_t KVCommTransaction::StopReasonOfPass(uint32_t magazineId, int result) const
 {
+    // Only a magazine still queued and incomplete waits for the user (id 0 would match any).
     LoadListRecord listed;
-    if (!KVDownloadList::CopyRecord(magazineId, &listed) || listed.complete || listed.downloadState != kQueued)
+    uint32_t index = 0;
+    if (!magazineId || !KVDownloadList::FindQueued(&index, &listed, magazineId))
         return WorkerRequests::kNotStalled;
     // The storage refused what came: it will do so again until the user makes room.
     if (!result) {
@@ -321,9 +322,7 @@ int KVCommTransaction::DownloadPages(uint32_t magazineId, uint32_t titleId, bool
             ClearStall(magazineId);
         }
         held = uint16_t(held + entry.received);
-        LoadListRecord listed;
-        const uint8_t mark = reading ? 1 : (KVDownloadList::CopyRecord(magazineId, &listed) && listed.viewMark == 1 ? 1 : 2);
-        KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), mark);
+        KVDownloadList::NoteProgress(magazineId, held, uint16_t(count), reading ? 1 : 2);
         const uint16_t readingPage = reading ? m_readingPage.load() : 0;
         // The page the viewer waits for is announced at once; the others are thinned out.
         if (reading && p == readingPage)

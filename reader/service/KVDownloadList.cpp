@@ -210,7 +210,8 @@ int KVDownloadList::NoteProgress(uint32_t magazineId, uint16_t page, uint16_t pa
         return 0;
     r->lastPage = page;
     r->pageCount = pageCount;
-    if (viewMark)
+    // "Opened for reading" stays once set, as with SetViewMark.
+    if (viewMark && r->viewMark != 1)
         r->viewMark = viewMark;
     return 1;
 }

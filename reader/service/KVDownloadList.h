@@ -45,7 +45,7 @@ public:
     static int MoveToFront(uint32_t index);
     // After a page arrived: the pages the file holds (kept as the last page fetched, which
     // they are for a download from the first page on), the page count and the view mark
-    // (0 keeps it); saved with the list later.
+    // (0 keeps it, and "opened for reading" is never lowered); saved with the list later.
     static int NoteProgress(uint32_t magazineId, uint16_t pagesHeld, uint16_t pageCount, uint8_t viewMark);
 
     static int SetViewMark(uint32_t magazineId, uint8_t value);

@@ -58,11 +58,6 @@ void TransactionRequests::SetAutoDownload(uint32_t magazineId, int on)
     KVCommTransaction::Instance().SetAutoDownload(magazineId, on);
 }
 
-int TransactionRequests::IsStalled(uint32_t magazineId)
-{
-    return KVCommTransaction::Instance().IsStalled(magazineId);
-}
-
 void TransactionRequests::RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count)
 {
     AppController::Instance().MarkPagesWanted(magazineId, pageIds, count);

@@ -19,7 +19,6 @@ public:
     void SetAutoDownload(uint32_t magazineId, int on) override;
     int HasListedId(uint32_t magazineId) override;
     int IsIdle() override;
-    int IsStalled(uint32_t magazineId) override;
     void RequestPages(uint32_t magazineId, const uint32_t* pageIds, uint32_t count) override;
     void SetReadingPage(uint16_t pageIndex) override;
     void RequestLogin(int mode, uint32_t userId, const char* password, const uint8_t* second) override;

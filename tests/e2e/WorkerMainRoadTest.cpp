@@ -472,7 +472,7 @@ TEST_F(WorkerE2E, BackgroundPassThatBringsNothingStallsTheMagazineWithItsReason)
         Worker().AddToDownloadList(kMagazineId, 2);
         ASSERT_TRUE(WaitNote(notify::kError));
         ASSERT_TRUE(WaitIdle());
-        EXPECT_EQ(Worker().IsStalled(kMagazineId), c.reason);
+        EXPECT_EQ(TransactionRequests{}.IsStalled(kMagazineId), c.reason);
         const std::vector<Note> told = NotesOf({notify::kError});
         const Note stalled{notify::kError, notify::ErrorParam(c.error, request::kBackgroundDownload),
                            request::kBackgroundDownload};
@@ -506,7 +506,7 @@ TEST_F(WorkerE2E, MagazineStoppedByARefusalGoesOnWhenQueuedAgain)
     LoadListRecord listed;
     ASSERT_TRUE(KVDownloadList::CopyRecord(kMagazineId, &listed));
     EXPECT_NE(listed.stopReason, WorkerRequests::kNotStalled);
-    EXPECT_EQ(Worker().IsStalled(kMagazineId), listed.stopReason);
+    EXPECT_EQ(TransactionRequests{}.IsStalled(kMagazineId), listed.stopReason);
 
     NoteRecorder::Get().Clear();
     const size_t asked = service.Log().Count();

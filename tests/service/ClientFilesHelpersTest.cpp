@@ -272,6 +272,12 @@ TEST_F(DownloadListTest, MarksAndStatesAreSaved)
         KVDownloadList::SetViewMark(1, c.value);
         EXPECT_EQ(KVDownloadList::FindRecord(1)->viewMark, c.after);
     }
+    // A background page never lowers "opened for reading"; 0 keeps whatever is there.
+    for (const Case& c : {Case{0, 2, 2}, Case{1, 2, 1}, Case{2, 1, 1}, Case{2, 0, 2}, Case{1, 0, 1}}) {
+        KVDownloadList::FindRecord(1)->viewMark = c.before;
+        KVDownloadList::NoteProgress(1, 3, 9, c.value);
+        EXPECT_EQ(KVDownloadList::FindRecord(1)->viewMark, c.after) << int(c.before) << "+" << int(c.value);
+    }
     KVDownloadList::FindRecord(1)->viewMark = 0;
     KVDownloadList::SetViewMark(1, 2);
     EXPECT_EQ(Reloaded(1).viewMark, 2);
